@@ -1,0 +1,27 @@
+#include "core/text_helpers.h"
+
+#include <cstdlib>
+#include <cstring>
+
+std::string ConvertPathSeparators(const char* path) {
+  std::string out;
+  out.reserve(std::strlen(path) + 8);
+  for (const char* p = path; *p; ++p) {
+    if (*p == '/')
+      out += "\\\\";
+    else
+      out += *p;
+  }
+  return out;
+}
+
+size_t CopyString(const char* source, char* dest, size_t capacity) {
+  if (capacity == 0) return 0;
+  size_t n = std::strlen(source);
+  if (n > capacity - 1) n = capacity - 1;
+  std::memcpy(dest, source, n);
+  dest[n] = '\0';
+  return n + 1;
+}
+
+double StringToDouble(const char* text) { return std::strtod(text, nullptr); }

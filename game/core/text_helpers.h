@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Small helpers on texts shared by the readers.
+
+// A copy in which every '/' becomes two backslashes; the path mapping reads a run of backslashes as
+// one separator, so "db/x.csv" and "db\x.csv" name the same file.
+std::string ConvertPathSeparators(const char* path);
+
+// Copies source into dest (capacity bytes), cutting it to capacity - 1 characters, and always ends it
+// with a NUL. Answers the number of characters written including the NUL (0 when capacity is 0).
+size_t CopyString(const char* source, char* dest, size_t capacity);
+
+template <size_t N>
+size_t CopyString(const char* source, char (&dest)[N]) {
+  return CopyString(source, dest, N);
+}
+
+// The C library's conversion: leading blanks skipped, stops at the first character that cannot
+// continue a number, 0 when there is none.
+double StringToDouble(const char* text);

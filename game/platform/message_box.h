@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// The modal box of doubtful conditions, with the buttons Abort, Retry and Ignore.
+enum class MessageBoxAnswer { Abort, Retry, Ignore };
+
+class IMessageBox {
+public:
+  virtual ~IMessageBox() = default;
+  virtual MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) = 0;
+};
+
+// Writes caption and text to stderr and answers a chosen button at once, so nothing ever waits on it.
+// It remembers what it showed last, for tests.
+class NullMessageBox : public IMessageBox {
+public:
+  MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) override;
+
+  void SetAnswer(MessageBoxAnswer answer) { answer_ = answer; }
+  int ShownCount() const { return shown_; }
+  const std::string& LastCaption() const { return lastCaption_; }
+  const std::string& LastText() const { return lastText_; }
+  void ResetRecord();
+
+private:
+  MessageBoxAnswer answer_ = MessageBoxAnswer::Ignore;
+  int shown_ = 0;
+  std::string lastCaption_;
+  std::string lastText_;
+};

@@ -1,0 +1,56 @@
+#include "platform/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/message_box.h"
+#include "platform/sdl_message_box.h"
+#include "platform/sdl_window.h"
+#include "platform/thread_timer.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace {
+
+PlatformKind g_kind = PlatformKind::Null;
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+PlatformKind ChoosePlatformKind() {
+  const char* chosen = std::getenv("VORDANE_PLATFORM");
+  if (chosen && std::strcmp(chosen, "null") == 0) return PlatformKind::Null;
+  return HasDisplay() ? PlatformKind::Real : PlatformKind::Null;
+}
+
+void InitPlatform(PlatformKind kind) { g_kind = kind; }
+
+PlatformKind CurrentPlatformKind() { return g_kind; }
+
+NullMessageBox& NullPlatformMessageBox() {
+  static NullMessageBox box;
+  return box;
+}
+
+IMessageBox& PlatformMessageBox() {
+  if (g_kind == PlatformKind::Real) {
+    static SdlMessageBox box;
+    return box;
+  }
+  return NullPlatformMessageBox();
+}
+
+std::unique_ptr<ITimer> CreatePlatformTimer() {
+  if (g_kind == PlatformKind::Real) return std::make_unique<ThreadTimer>();
+  return std::make_unique<NullTimer>();
+}
+
+std::unique_ptr<IWindow> CreatePlatformWindow() {
+  if (g_kind == PlatformKind::Real) return std::make_unique<SdlWindow>();
+  return std::make_unique<NullWindow>();
+}

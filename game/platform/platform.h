@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+class IMessageBox;
+class NullMessageBox;
+class ITimer;
+class IWindow;
+
+// Which implementation of the platform services the program uses. Chosen once at start-up; until
+// then, and always in tests, the null one is in place.
+enum class PlatformKind { Null, Real };
+
+// VORDANE_PLATFORM=null, or no display, picks the null platform.
+PlatformKind ChoosePlatformKind();
+void InitPlatform(PlatformKind kind);
+PlatformKind CurrentPlatformKind();
+
+IMessageBox& PlatformMessageBox();
+// The null box, whatever the platform: tests choose its answer here.
+NullMessageBox& NullPlatformMessageBox();
+
+std::unique_ptr<ITimer> CreatePlatformTimer();
+std::unique_ptr<IWindow> CreatePlatformWindow();

@@ -1,0 +1,6 @@
+#include "platform/random.h"
+
+CRandom& GameRandom() {
+  static CRandom random;
+  return random;
+}

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds Vordane (Release), lays out the sample world in build/data and starts the game in it.
+# Switches are passed on: ./run.sh WINDOW, ./run.sh DEBUG WINDOW.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDANE_TESTS=OFF >/dev/null
+cmake --build build --target vordane
+
+# The sample world: the hand-written files of data/ plus what tools/ generates.
+rm -rf build/data
+mkdir -p build/data
+cp -R data/. build/data/
+
+cd build/data
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then
+  exec xvfb-run -a ../vordane "$@"
+fi
+exec ../vordane "$@"

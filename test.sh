@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Vordane with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_SANITIZE=ON -DVORDANE_BENCH=ON >/dev/null
+cmake --build build-test
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export VORDANE_PLATFORM=null
+cd build-test
+ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,134 @@
+#include "core/date.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Ymd {
+  int year, month, day;
+};
+
+void ExpectDate(const CDate& d, Ymd want) {
+  EXPECT_EQ(d.year, want.year);
+  EXPECT_EQ(d.month, want.month);
+  EXPECT_EQ(d.day, want.day);
+}
+
+CDate D(int year, int month, int day) { return CDate(int8_t(day), int8_t(month), int16_t(year)); }
+
+}  // namespace
+
+TEST(Date, DayNumberRoundTripsAndOrdersLikeDates) {
+  EXPECT_EQ(D(1066, 0, 0).ToDayNumber(), 1066 * 360);
+  EXPECT_EQ(D(1066, 1, 14).ToDayNumber(), 1066 * 360 + 44);
+  CDate d;
+  d.SetFromDayNumber(D(1453, 11, 29).ToDayNumber());
+  ExpectDate(d, {1453, 11, 29});
+  EXPECT_TRUE(CDate().IsZero());
+}
+
+TEST(Date, AddDaysAndMonthsNormalise) {
+  struct Case {
+    Ymd from;
+    int days, months;
+    Ymd want;
+  } cases[] = {
+      {{1065, 11, 29}, 1, 0, {1066, 0, 0}},
+      {{1066, 0, 0}, -1, 0, {1065, 11, 29}},
+      {{1066, 0, 0}, 360, 0, {1067, 0, 0}},
+      {{1066, 11, 5}, 0, 14, {1068, 1, 5}},
+      {{1066, 3, 5}, 0, -4, {1065, 11, 5}},
+  };
+  for (const Case& c : cases) {
+    CDate d = D(c.from.year, c.from.month, c.from.day);
+    if (c.days) d.AddDays(c.days);
+    if (c.months) d.AddMonths(c.months);
+    SCOPED_TRACE(testing::Message() << c.from.year << "-" << c.from.month << "-" << c.from.day);
+    ExpectDate(d, c.want);
+  }
+}
+
+TEST(Date, AddYearsNeverNormalises) {
+  CDate d = D(1066, 13, 45);  // out of range on purpose
+  d.AddYears(2);
+  ExpectDate(d, {1068, 13, 45});
+}
+
+TEST(Date, SpansAddSubtractSumAndDifference) {
+  const CDate later = D(1067, 3, 10), earlier = D(1066, 1, 5);
+  ExpectDate(later.Difference(earlier), {1, 2, 5});
+  const CDate back = earlier.Difference(later);
+  EXPECT_LE(back.year, 0);
+  EXPECT_LE(back.month, 0);
+  EXPECT_LE(back.day, 0);
+  EXPECT_EQ(back.ToDayNumber(), -later.Difference(earlier).ToDayNumber());
+
+  const CDate span = D(0, 11, 25);
+  ExpectDate(earlier.Sum(span), {1067, 1, 0});
+  ExpectDate(earlier, {1066, 1, 5});  // Sum leaves its date alone
+  CDate d = earlier;
+  EXPECT_EQ(&d.Add(span), &d);
+  ExpectDate(d, {1067, 1, 0});
+  d.Subtract(span);
+  ExpectDate(d, {1066, 1, 5});
+}
+
+TEST(Date, ComparisonsGoYearThenMonthThenDay) {
+  const CDate d = D(1100, 5, 10);
+  EXPECT_FALSE(d.IsAfter(d));
+  EXPECT_TRUE(d.IsNotBefore(d));
+  struct Case {
+    CDate other;
+    bool after;
+  } cases[] = {
+      {D(1099, 11, 29), true}, {D(1101, 0, 0), false}, {D(1100, 4, 29), true},
+      {D(1100, 6, 0), false},  {D(1100, 5, 9), true},  {D(1100, 5, 11), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(d.IsAfter(c.other), c.after);
+    EXPECT_EQ(d.IsNotBefore(c.other), c.after);
+    EXPECT_EQ(c.other.IsAfter(d), !c.after);
+  }
+}
+
+TEST(Date, CalendarDayUsesRealMonthLengths) {
+  struct Case {
+    int month, day, want;
+  } cases[] = {
+      {1, 29, 27},  // February: printed as the 28th
+      {0, 29, 29},  // January: printed as the 30th
+      {0, 0, 0}, {1, 0, 0}, {11, 0, 0}, {3, 15, 15}, {1, 15, 14},
+      {12, 7, 7}, {-1, 7, 7},  // a month outside the year answers the day unchanged
+  };
+  for (const Case& c : cases) EXPECT_EQ(D(1066, c.month, c.day).GetCalendarDay(), c.want) << c.month << "/" << c.day;
+}
+
+TEST(Date, CompactTextFormRoundTrips) {
+  char buffer[CDate::FormatSize];
+  D(1066, 0, 0).Format(buffer);
+  EXPECT_STREQ(buffer, "10660000");
+  D(1066, 1, 14).Format(buffer);
+  EXPECT_STREQ(buffer, "10660114");
+  D(812, 11, 29).Format(buffer);
+  EXPECT_STREQ(buffer, "08121129");
+
+  CDate d;
+  d.Parse(buffer);
+  ExpectDate(d, {812, 11, 29});
+  char text[] = "10660114";
+  d.Parse(text);
+  ExpectDate(d, {1066, 1, 14});
+  EXPECT_STREQ(text, "1066");  // the text is cut in place
+}
+
+TEST(Date, ParseOfShortTextGivesTheZeroDate) {
+  for (const char* given : {"", "1066", "1066011"}) {
+    char text[16];
+    std::strcpy(text, given);
+    CDate d = D(1200, 3, 3);
+    d.Parse(text);
+    EXPECT_TRUE(d.IsZero()) << '"' << given << '"';
+  }
+}

@@ -1,0 +1,31 @@
+#include "core/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(TextHelpers, ConvertPathSeparatorsDoublesBackslashes) {
+  EXPECT_EQ(ConvertPathSeparators("a/b/c"), "a\\\\b\\\\c");
+  EXPECT_EQ(ConvertPathSeparators("db\\x.csv"), "db\\x.csv");
+  EXPECT_EQ(ConvertPathSeparators(""), "");
+}
+
+TEST(TextHelpers, CopyStringCutsAndTerminates) {
+  char buffer[6];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(CopyString("", buffer), 1u);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(CopyString("abc", buffer), 4u);
+  EXPECT_STREQ(buffer, "abc");
+  EXPECT_EQ(CopyString("abcdefghij", buffer), 6u);
+  EXPECT_STREQ(buffer, "abcde");
+  EXPECT_EQ(CopyString("abc", buffer, 0), 0u);
+}
+
+TEST(TextHelpers, StringToDoubleReadsLikeTheCLibrary) {
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {{"1.5e2", 150.0}, {"12abc", 12.0}, {"abc", 0.0}, {"  -0.25", -0.25}, {"", 0.0}, {"3.", 3.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(StringToDouble(c.text), c.want) << c.text;
+}
