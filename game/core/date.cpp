@@ -31,9 +31,7 @@ CDate& CDate::SetFromDayNumber(int32_t n) {
   return *this;
 }
 
-void CDate::AddMonths(int32_t n) {
-  SetFromDayNumber((int32_t(year) * MonthsPerYear + month + n) * DaysPerMonth + day);
-}
+void CDate::AddMonths(int32_t n) { SetFromDayNumber((int32_t(year) * MonthsPerYear + month + n) * DaysPerMonth + day); }
 
 CDate& CDate::Add(const CDate& span) { return SetFromDayNumber(SpanTotal(*this, span, 1)); }
 

@@ -16,9 +16,7 @@ struct CObjectId {
 
   constexpr bool IsNull() const { return kind == 0 && id == 0; }
 
-  friend constexpr bool operator==(const CObjectId& a, const CObjectId& b) {
-    return a.id == b.id && a.kind == b.kind;
-  }
+  friend constexpr bool operator==(const CObjectId& a, const CObjectId& b) { return a.id == b.id && a.kind == b.kind; }
 };
 
 static_assert(sizeof(CObjectId) == 8);
@@ -33,8 +31,8 @@ inline constexpr uint16_t Province = 4;
 inline constexpr uint16_t DatabaseEvent = 7;
 inline constexpr uint16_t Session = 8;
 inline constexpr uint16_t Title = 11;
-inline constexpr uint16_t GlobalState = 14;  // crusade and papacy
-inline constexpr uint16_t RunTimeBase = 4712;  // plus this machine's slot in the session
+inline constexpr uint16_t GlobalState = 14;       // crusade and papacy
+inline constexpr uint16_t RunTimeBase = 4712;     // plus this machine's slot in the session
 inline constexpr uint16_t Unregistered = 0xFFFE;  // put into a registered object's kind when it leaves
 inline constexpr uint16_t Broadcast = 0xFFFF;
 }  // namespace ObjectKind

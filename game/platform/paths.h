@@ -19,5 +19,4 @@ bool IsSafeRelativePath(std::string_view path);
 
 // Maps folder + name when the name is safe (a plain file name unless subfolders are allowed);
 // answers nothing otherwise.
-std::optional<std::string> MapOutsideName(std::string_view folder, std::string_view name,
-                                          bool allowSubfolders = false);
+std::optional<std::string> MapOutsideName(std::string_view folder, std::string_view name, bool allowSubfolders = false);

@@ -6,8 +6,8 @@ MessageBoxAnswer SdlMessageBox::ShowAbortRetryIgnore(const char* caption, const 
   const SDL_MessageBoxButtonData buttons[] = {
       {0, int(MessageBoxAnswer::Abort), "Abort"},
       {0, int(MessageBoxAnswer::Retry), "Retry"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-       int(MessageBoxAnswer::Ignore), "Ignore"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, int(MessageBoxAnswer::Ignore),
+       "Ignore"},
   };
   SDL_MessageBoxData data{};
   data.flags = SDL_MESSAGEBOX_ERROR;

@@ -35,11 +35,8 @@ TEST(Date, AddDaysAndMonthsNormalise) {
     int days, months;
     Ymd want;
   } cases[] = {
-      {{1065, 11, 29}, 1, 0, {1066, 0, 0}},
-      {{1066, 0, 0}, -1, 0, {1065, 11, 29}},
-      {{1066, 0, 0}, 360, 0, {1067, 0, 0}},
-      {{1066, 11, 5}, 0, 14, {1068, 1, 5}},
-      {{1066, 3, 5}, 0, -4, {1065, 11, 5}},
+      {{1065, 11, 29}, 1, 0, {1066, 0, 0}}, {{1066, 0, 0}, -1, 0, {1065, 11, 29}}, {{1066, 0, 0}, 360, 0, {1067, 0, 0}},
+      {{1066, 11, 5}, 0, 14, {1068, 1, 5}}, {{1066, 3, 5}, 0, -4, {1065, 11, 5}},
   };
   for (const Case& c : cases) {
     CDate d = D(c.from.year, c.from.month, c.from.day);
@@ -99,8 +96,8 @@ TEST(Date, CalendarDayUsesRealMonthLengths) {
   } cases[] = {
       {1, 29, 27},  // February: printed as the 28th
       {0, 29, 29},  // January: printed as the 30th
-      {0, 0, 0}, {1, 0, 0}, {11, 0, 0}, {3, 15, 15}, {1, 15, 14},
-      {12, 7, 7}, {-1, 7, 7},  // a month outside the year answers the day unchanged
+      {0, 0, 0},   {1, 0, 0},  {11, 0, 0}, {3, 15, 15},
+      {1, 15, 14}, {12, 7, 7}, {-1, 7, 7},  // a month outside the year answers the day unchanged
   };
   for (const Case& c : cases) EXPECT_EQ(D(1066, c.month, c.day).GetCalendarDay(), c.want) << c.month << "/" << c.day;
 }

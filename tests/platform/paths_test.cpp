@@ -43,12 +43,18 @@ TEST(Paths, OutsideNamesStayInTheirFolder) {
     const char* name;
     bool plain, relative;
   } cases[] = {
-      {"autosave.qzg", true, true},     {"my game.qzg", true, true},
-      {"", false, false},               {".", false, true},
-      {"..", false, false},             {"../etc/passwd", false, false},
-      {"a\\..\\..\\x", false, false},   {"/etc/passwd", false, false},
-      {"\\etc\\passwd", false, false},  {"C:\\windows", false, false},
-      {"sub\\file.qzg", false, true},   {"sub/file.qzg", false, true},
+      {"autosave.qzg", true, true},
+      {"my game.qzg", true, true},
+      {"", false, false},
+      {".", false, true},
+      {"..", false, false},
+      {"../etc/passwd", false, false},
+      {"a\\..\\..\\x", false, false},
+      {"/etc/passwd", false, false},
+      {"\\etc\\passwd", false, false},
+      {"C:\\windows", false, false},
+      {"sub\\file.qzg", false, true},
+      {"sub/file.qzg", false, true},
       {"..hidden", true, true},
   };
   for (const Case& c : cases) {
