@@ -1,0 +1,209 @@
+#include "core/registry.h"
+
+#include <memory>
+
+#include "core/logs.h"
+
+namespace {
+
+struct Registries {
+  CIdRegistry database;
+  CIdRegistry runTime;
+};
+
+std::unique_ptr<Registries> g_registries;
+CObjectId g_generator;  // {generator kind, counter}; null until the first reset
+
+bool Unregistered(const CObjectId& id) { return id.IsNull() || id.kind == ObjectKind::Unregistered; }
+
+}  // namespace
+
+CIdRegistry::CIdRegistry() {
+  for (Entry*& bucket : buckets_) bucket = nullptr;
+}
+
+CIdRegistry::~CIdRegistry() { Clear(); }
+
+void CIdRegistry::Insert(CRegisteredHandle* object) {
+  Entry*& bucket = buckets_[BucketOf(object->GetId())];
+  bucket = new Entry{object, bucket};
+  ++count_;
+}
+
+bool CIdRegistry::Remove(CRegisteredHandle* object) {
+  for (Entry** link = &buckets_[BucketOf(object->GetId())]; *link; link = &(*link)->next) {
+    if ((*link)->object == object) {
+      Entry* gone = *link;
+      *link = gone->next;
+      delete gone;
+      --count_;
+      return true;
+    }
+  }
+  return false;
+}
+
+CRegisteredHandle* CIdRegistry::Find(uint16_t kind, uint32_t id) const {
+  const CObjectId wanted(kind, int64_t(id));
+  for (const Entry* entry = buckets_[BucketOf(wanted)]; entry; entry = entry->next)
+    if (entry->object->GetId() == wanted) return entry->object;
+  return nullptr;
+}
+
+void CIdRegistry::Clear() {
+  for (Entry*& bucket : buckets_) {
+    while (bucket) {
+      Entry* next = bucket->next;
+      delete bucket;
+      bucket = next;
+    }
+  }
+  count_ = 0;
+}
+
+bool IsDatabaseKind(uint16_t kind) {
+  switch (kind) {
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 17:
+    case 18:
+      return true;
+    default:
+      return kind >= ObjectKind::RunTimeBase;
+  }
+}
+
+void ResetIdRegistries(const CObjectId& id, int kindOffset) {
+  if (id.IsNull()) {
+    if (g_registries) {
+      g_registries->database.Clear();
+      g_registries->runTime.Clear();
+    }
+    g_generator = CObjectId(ObjectKind::RunTimeBase + kindOffset, 0);
+  }
+  if (!g_registries) g_registries = std::make_unique<Registries>();
+  if (id.kind == g_generator.kind) g_generator.id = id.id;
+}
+
+void DestroyIdRegistries() {
+  g_registries.reset();
+  g_generator = NullObjectId;
+}
+
+bool IdRegistriesExist() { return g_registries != nullptr; }
+
+void NewDynamicId(CObjectId& out) {
+  ++g_generator.id;
+  out = g_generator;
+}
+
+const CObjectId& CurrentGeneratorId() { return g_generator; }
+
+// --- CIdentifiedObject ---
+
+CIdentifiedObject::~CIdentifiedObject() {
+  if (g_registries && IsDatabaseKind(id_.kind) && !Unregistered(id_)) g_registries->database.Remove(this);
+}
+
+bool CIdentifiedObject::Register(const CObjectId& id) {
+  if (!IsDatabaseKind(id.kind)) {
+    id_ = id;
+    return true;
+  }
+  if (g_registries && g_registries->database.Find(id.kind, id.id)) CriticalError("Database Mismatch");
+  if (!Unregistered(id_)) Unregister();
+  id_ = id;
+  if (g_registries) g_registries->database.Insert(this);
+  return true;
+}
+
+bool CIdentifiedObject::RegisterNew() {
+  CObjectId id;
+  NewDynamicId(id);
+  return Register(id);
+}
+
+bool CIdentifiedObject::Unregister() {
+  if (!IsDatabaseKind(id_.kind)) {
+    id_.kind = ObjectKind::Unregistered;
+    return true;
+  }
+  if (!g_registries || Unregistered(id_)) return false;
+  g_registries->database.Remove(this);
+  id_.kind = ObjectKind::Unregistered;
+  return true;
+}
+
+int CIdentifiedObject::HandleEvent(CQZEvent&) { return 0; }
+
+// --- CIdHolder ---
+
+int CIdHolder::HandleEvent(CQZEvent&) { return 0; }
+
+// --- CDynamicObject ---
+
+CDynamicObject::CDynamicObject(const CObjectId& id) {
+  id_ = id;
+  if (g_registries) g_registries->runTime.Insert(this);
+}
+
+CDynamicObject::~CDynamicObject() {
+  if (g_registries && !Unregistered(id_)) g_registries->runTime.Remove(this);
+}
+
+bool CDynamicObject::Register(const CObjectId& id) {
+  if (!Unregistered(id_)) Unregister();
+  id_ = id;
+  if (g_registries) g_registries->runTime.Insert(this);
+  return true;
+}
+
+bool CDynamicObject::RegisterNew() {
+  CObjectId id;
+  NewDynamicId(id);
+  return Register(id);
+}
+
+bool CDynamicObject::Unregister() {
+  if (!g_registries || Unregistered(id_)) return false;
+  g_registries->runTime.Remove(this);
+  id_ = NullObjectId;
+  return true;
+}
+
+int CDynamicObject::HandleEvent(CQZEvent&) { return 0; }
+
+// --- Resolvers ---
+
+CObjectTables& ObjectTables() {
+  static CObjectTables tables;
+  return tables;
+}
+
+CIdentifiedObject* ResolveObjectId(const CObjectId& id) {
+  if (id.kind == ObjectKind::Province) {
+    const CObjectTables& tables = ObjectTables();
+    if (!tables.provinces || id.id >= uint32_t(tables.provinceCount)) return nullptr;
+    return tables.provinces[id.id];
+  }
+  if (!IsDatabaseKind(id.kind) || !g_registries) return nullptr;
+  return static_cast<CIdentifiedObject*>(g_registries->database.Find(id.kind, id.id));
+}
+
+CIdHolder* ResolveIdHolder(const CObjectId& id) {
+  const CObjectTables& tables = ObjectTables();
+  if (id.kind == ObjectKind::FixedReceiver) return tables.router;
+  if (id.kind == ObjectKind::Country && id.id < uint32_t(CObjectTables::CountryCount)) return tables.countries[id.id];
+  return nullptr;
+}
+
+CDynamicObject* FindDynamicObject(const CObjectId& id) {
+  if (!g_registries) return nullptr;
+  return static_cast<CDynamicObject*>(g_registries->runTime.Find(id.kind, id.id));
+}
