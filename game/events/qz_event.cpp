@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/registry.h"
+#include "events/event_catalogue.h"
 
 CQZEvent::CQZEvent(std::unique_ptr<uint8_t[]> payload) : block_(std::move(payload)), payload_(block_.get()) {}
 
@@ -22,3 +23,5 @@ int CQZEvent::DeliverToIdentified(CIdentifiedObject& receiver) { return receiver
 
 // Delivery comes with the scheduler's dispatch.
 int32_t CQZEvent::Process() { return 0; }
+
+const char* CQZEvent::TypeName() const { return EventTypeName(GetType()); }

@@ -35,6 +35,9 @@ public:
 
   virtual int32_t Process();
 
+  // The name of the event's type; "Uknown event %d" (in one shared buffer) for a type without one.
+  const char* TypeName() const;
+
   CEventHeader& GetHeader() { return *reinterpret_cast<CEventHeader*>(payload_); }
   const CEventHeader& GetHeader() const { return *reinterpret_cast<const CEventHeader*>(payload_); }
   uint8_t* GetPayload() { return payload_; }

@@ -46,6 +46,9 @@ TEST(EventHeader, NewEventHasNoDueDateAndTheDefaultFlags) {
   EXPECT_EQ(event.executeFlag, 1);
   EXPECT_EQ(event.copyFlag, 0);
   EXPECT_EQ(U32At(event, 20), 0u);  // left to the caller
+  EXPECT_STREQ(event.TypeName(), "APPSET_VICTORY");
+  CSimpleEvent unnamed(380, RouterId);
+  EXPECT_STREQ(unnamed.TypeName(), "Uknown event 380");
 }
 
 TEST(DateEvent, CarriesItsDateAt24) {
