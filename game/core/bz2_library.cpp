@@ -1,0 +1,168 @@
+#include "core/bz2_library.h"
+
+#include <bzlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/paths.h"
+
+namespace {
+
+constexpr size_t kMaxNameLength = 259;
+constexpr size_t kBlockSize = 4096;
+
+struct FileNames {
+  std::string source;      // b.qzg, as the game names it
+  std::string compressed;  // b.bz2
+};
+
+std::optional<FileNames> FormNames(const std::string& baseName) {
+  FileNames names{baseName + ".qzg", baseName + ".bz2"};
+  if (names.source.size() > kMaxNameLength || names.compressed.size() > kMaxNameLength) return std::nullopt;
+  return names;
+}
+
+void ReportOpenFailure(const std::string& name) {
+  std::printf("can't open [%s]\n", name.c_str());
+  std::fflush(stdout);
+  std::perror("reason");  // "reason: " and the system's words
+}
+
+// Modification time of an open file, to the nanosecond.
+bool ModificationTime(FILE* file, timespec& time) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0) return false;
+  time = info.st_mtim;
+  return true;
+}
+
+bool NotEarlier(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec >= b.tv_nsec;
+}
+
+// Compresses everything of source into target; false on the first read, bzip2 or write error.
+bool CompressStream(FILE* source, FILE* target, int level) {
+  int error = BZ_OK;
+  BZFILE* stream = BZ2_bzWriteOpen(&error, target, level, 0, 0);
+  if (error != BZ_OK) {
+    std::printf("can't bz2openstream\n");
+    return false;
+  }
+  char block[kBlockSize];
+  size_t read;
+  while (error == BZ_OK && (read = std::fread(block, 1, sizeof block, source)) > 0)
+    BZ2_bzWrite(&error, stream, block, static_cast<int>(read));
+  bool ok = error == BZ_OK && !std::ferror(source);
+  // Only a clean stream gets its end written; an abandoned one is removed by the caller.
+  if (ok) {
+    BZ2_bzWriteClose(&error, stream, 0, nullptr, nullptr);
+    ok = error == BZ_OK;
+  }
+  if (!ok) {
+    // libbz2 keeps the stream when the file has an error set; cleared, the stream is freed.
+    std::clearerr(target);
+    BZ2_bzWriteClose(&error, stream, 1, nullptr, nullptr);
+  }
+  return ok;
+}
+
+// Decompresses one bzip2 stream from source into target; false on the first bzip2 or write error,
+// so a damaged or cut archive is never taken for a whole one.
+bool DecompressStream(FILE* source, FILE* target) {
+  int error = BZ_OK;
+  BZFILE* stream = BZ2_bzReadOpen(&error, source, 0, 0, nullptr, 0);
+  if (error != BZ_OK) {
+    std::printf("can't bz2openstream\n");
+    return false;
+  }
+  char block[kBlockSize];
+  bool ok = true;
+  while (ok) {
+    const int read = BZ2_bzRead(&error, stream, block, sizeof block);
+    if (error != BZ_OK && error != BZ_STREAM_END) {
+      ok = false;
+    } else {
+      if (read > 0 && std::fwrite(block, 1, static_cast<size_t>(read), target) != static_cast<size_t>(read)) ok = false;
+      if (error == BZ_STREAM_END) break;
+    }
+  }
+  BZ2_bzReadClose(&error, stream);
+  return ok;
+}
+
+}  // namespace
+
+bool CBz2Library::Load() {
+  loaded = 1;
+  return true;
+}
+
+bool CBz2Library::CompressFile(const std::string& baseName, bool skipIfCurrent) {
+  const std::optional<FileNames> names = FormNames(baseName);
+  if (!names) return false;
+  const std::string compressedPath = MapGamePath(names->compressed);
+  if (skipIfCurrent) {
+    if (IsArchiveUpToDate(names->compressed, names->source)) return true;
+    std::remove(compressedPath.c_str());
+  }
+  FILE* source = std::fopen(MapGamePath(names->source).c_str(), "rb");
+  if (!source) {
+    ReportOpenFailure(names->source);
+    return false;
+  }
+  FILE* target = std::fopen(compressedPath.c_str(), "wb");
+  if (!target) {
+    std::printf("can't bz2openstream\n");
+    std::fclose(source);
+    return false;
+  }
+  bool ok = CompressStream(source, target, static_cast<int>(level));
+  ok = std::fclose(target) == 0 && ok;
+  std::fclose(source);
+  // A cut archive would pass for current at the next call.
+  if (!ok) std::remove(compressedPath.c_str());
+  return ok;
+}
+
+bool CBz2Library::DecompressFile(const std::string& baseName) {
+  const std::optional<FileNames> names = FormNames(baseName);
+  if (!names) return false;
+  const std::string sourcePath = MapGamePath(names->source);
+  FILE* target = std::fopen(sourcePath.c_str(), "wb");
+  if (!target) {
+    ReportOpenFailure(names->source);
+    return false;
+  }
+  const std::string compressedPath = MapGamePath(names->compressed);
+  FILE* source = std::fopen(compressedPath.c_str(), "rb");
+  bool ok = false;
+  if (!source) {
+    std::printf("can't bz2openstream\n");
+  } else {
+    ok = DecompressStream(source, target);
+    std::fclose(source);
+  }
+  ok = std::fclose(target) == 0 && ok;
+  if (!ok) {
+    std::remove(sourcePath.c_str());
+    return false;
+  }
+  std::remove(compressedPath.c_str());
+  return true;
+}
+
+bool IsArchiveUpToDate(const std::string& compressedName, const std::string& sourceName) {
+  FILE* compressed = std::fopen(MapGamePath(compressedName).c_str(), "rb");
+  FILE* source = std::fopen(MapGamePath(sourceName).c_str(), "rb");
+  timespec made{};
+  timespec changed{};
+  // Linux keeps no creation time everywhere; the archive is written once, so its last write marks
+  // when it was made.
+  const bool upToDate = compressed && source && ModificationTime(compressed, made) &&
+                        ModificationTime(source, changed) && NotEarlier(made, changed);
+  if (compressed) std::fclose(compressed);
+  if (source) std::fclose(source);
+  return upToDate;
+}

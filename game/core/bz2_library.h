@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Whole-file bzip2 compression of the game file that the host sends to the other players when a
+// multiplayer game starts. For a base name b (a game path without extension) the game file is b.qzg
+// and its compressed companion b.bz2.
+class CBz2Library {
+public:
+  CBz2Library() = default;
+  virtual ~CBz2Library() = default;
+
+  // True when the library is usable; libbz2 is linked, so it always is.
+  bool Load();
+  // b.qzg -> b.bz2. With skipIfCurrent an archive at least as new as b.qzg is kept as it is. On any
+  // failure no b.bz2 is left behind.
+  bool CompressFile(const std::string& baseName, bool skipIfCurrent);
+  // b.bz2 -> b.qzg, then b.bz2 is deleted. A damaged archive answers false, leaves no b.qzg and is
+  // itself kept.
+  bool DecompressFile(const std::string& baseName);
+
+private:
+  uint32_t loaded = 0;
+  // bzip2's block size in units of 100 k.
+  uint32_t level = 9;
+};
+
+// True when both files open and the archive was written no earlier than the source's last change.
+bool IsArchiveUpToDate(const std::string& compressedName, const std::string& sourceName);
