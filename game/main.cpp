@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/switches.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   InitPlatform(ChoosePlatformKind());
+  SetDebugSwitch(HasSwitch(argc, argv, "DEBUG"));
 
   WindowOptions options;
   options.title = "Vordane";
