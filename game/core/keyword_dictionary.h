@@ -21,7 +21,7 @@ public:
 
 private:
   bool hasName_ = false;
-  std::string name_;
+  std::string name_;  // folded to lower case, as it is compared
   std::string text_;  // a second text given with the name; the keyword table gives the keyword itself
   std::unique_ptr<CKeywordDictionary> lower_;
   std::unique_ptr<CKeywordDictionary> higher_;

@@ -1,8 +1,10 @@
 #include "core/keyword_table.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/keyword_dictionary.h"
+#include "core/text_helpers.h"
 
 namespace {
 
@@ -65,7 +67,26 @@ CKeywordDictionary& KeywordDictionary() {
   return dictionary;
 }
 
+namespace {
+
+// Middle first, then the middles of each half: the unbalanced tree comes out balanced, so that every
+// word of every script takes the fewest comparisons.
+void InsertBalanced(CKeywordDictionary& dictionary, const std::vector<const CKeywordRow*>& sorted, size_t begin,
+                    size_t end) {
+  if (begin >= end) return;
+  const size_t middle = begin + (end - begin) / 2;
+  dictionary.Insert(sorted[middle]->text, sorted[middle]->text, int32_t(sorted[middle]->id));
+  InsertBalanced(dictionary, sorted, begin, middle);
+  InsertBalanced(dictionary, sorted, middle + 1, end);
+}
+
+}  // namespace
+
 void BuildKeywordDictionary() {
-  CKeywordDictionary& dictionary = KeywordDictionary();
-  for (const CKeywordRow& row : kRows) dictionary.Insert(row.text, row.text, int32_t(row.id));
+  std::vector<const CKeywordRow*> sorted;
+  sorted.reserve(std::size(kRows));
+  for (const CKeywordRow& row : kRows) sorted.push_back(&row);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const CKeywordRow* a, const CKeywordRow* b) { return CompareNoCase(a->text, b->text) < 0; });
+  InsertBalanced(KeywordDictionary(), sorted, 0, sorted.size());
 }
