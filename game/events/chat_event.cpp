@@ -1,0 +1,22 @@
+#include "events/chat_event.h"
+
+#include <cstring>
+
+namespace {
+
+uint16_t TextLength(const char* text) { return uint16_t(strnlen(text, CChatEvent::MaxLength - 1) + 1); }
+
+}  // namespace
+
+CChatEvent::CChatEvent(const char* text, uint32_t value, const CObjectId& target)
+    : CTypedEvent(Type, target, sizeof(CChatPayload) + 2 + TextLength(text) + 2, 1) {
+  CChatPayload& data = GetData();
+  data.value = value;
+  data.length = TextLength(text);
+  // The block is zeroed, so the NUL after a cut text is already there.
+  std::memcpy(TailAt(offsetof(CChatPayload, text)), text, data.length - 1);
+}
+
+uint16_t CChatEvent::GetSize() const { return uint16_t(sizeof(CChatPayload) + 2 + GetData().length); }
+
+const char* CChatEvent::GetText() const { return reinterpret_cast<const char*>(TailAt(offsetof(CChatPayload, text))); }

@@ -1,0 +1,630 @@
+#include "events/event_catalogue.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The game builds no class for the type.
+constexpr CEventSizeRule NoClass() { return {}; }
+constexpr CEventSizeRule Fixed(uint16_t size) { return {size, 0, 0}; }
+constexpr CEventSizeRule Counted(uint16_t base, uint16_t elementSize, uint16_t countOffset) {
+  return {base, elementSize, countOffset};
+}
+
+// One row, written as the type with its departures chained on.
+struct Entry {
+  CEventTypeInfo info;
+
+  constexpr Entry As(uint32_t first) && {
+    info.layoutOf = first;
+    return *this;
+  }
+  constexpr Entry MovementReceiver() && {
+    info.receiver = EventReceiverRule::MovementReceiver;
+    return *this;
+  }
+  constexpr Entry CountryAt(uint8_t offset) && {
+    info.receiver = EventReceiverRule::CountryAt;
+    info.countryOffset = offset;
+    return *this;
+  }
+  constexpr Entry Process(EventProcessRule rule) && {
+    info.process = rule;
+    return *this;
+  }
+  constexpr Entry HoldsObjectId() && {
+    info.holdsObjectId = true;
+    return *this;
+  }
+  constexpr Entry AlsoBuilt(uint16_t size, const char* className = nullptr) && {
+    info.alsoBuiltSize = size;
+    info.alsoBuiltClass = className;
+    return *this;
+  }
+};
+
+constexpr Entry Row(bool network, uint32_t type, const char* name, CEventSizeRule size, const char* className) {
+  CEventTypeInfo info;
+  info.type = type;
+  info.name = name;
+  info.network = network;
+  info.size = size;
+  info.className = className;
+  info.layoutOf = type;
+  return {info};
+}
+// Types the network factory rebuilds from a message, and types that never cross the network.
+constexpr Entry Net(uint32_t type, const char* name, CEventSizeRule size, const char* className = nullptr) {
+  return Row(true, type, name, size, className);
+}
+constexpr Entry Local(uint32_t type, const char* name, CEventSizeRule size, const char* className = nullptr) {
+  return Row(false, type, name, size, className);
+}
+
+using enum EventProcessRule;
+
+constexpr Entry Catalogue[] = {
+    Net(0, "APPMSG_CHATSTRING", Counted(30, 1, 24), "CChatEvent"),
+    Net(1, "APPMSG_LOADGAME", Fixed(20), "CSimpleEvent"),
+    Net(2, "APPMSG_SCENARIO", Fixed(160), "CScenarioEvent"),
+    Net(3, "APPMSG_COUNTRY", Fixed(32)),
+    Local(4, "APPMSG_NETSPEECH", NoClass()),
+    Net(5, "APPSET_VICTORY", Fixed(24)),
+    Net(6, "APPSET_OPTIONS", Fixed(56)),
+    Local(7, "_CQZEVT_UPDATE_PLAYERS_", Fixed(20), "CSimpleEvent"),
+    Net(8, "_CQZEVT_PLAYER_DATA_", Fixed(108)),
+    Net(9, "_CQZEVT_PLAYER_REMOVE_", Fixed(24)),
+    Net(10, "_CQZEVT_SESSION_REMOVED_", Fixed(20), "CSimpleEvent"),
+    Net(11, "_CQZEVT_BOOTUP_READY_", Fixed(24)),
+    Local(12, "_CQZEVT_MOUSEWHEEL_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(13, "_CQZEVT_MOUSEMOVE_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(14, "_CQZEVT_MOUSELBUP_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(15, "_CQZEVT_MOUSERBUP_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(16, "_CQZEVT_MOUSEMBUP_", NoClass()),
+    Local(17, "_CQZEVT_MOUSELBDOWN_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(18, "_CQZEVT_MOUSERBDOWN_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(19, "_CQZEVT_MOUSELBHELD_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(20, "_CQZEVT_MOUSELBDOUBLECLICK_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Local(21, "_CQZEVT_KEYUP_", Fixed(36), "CMouseMoveEvent").Process(ScreenRoot),
+    Net(22, "_CQZEVT_TIMER_DAY_", Fixed(28), "CDateEvent"),
+    Net(23, "_CQZEVT_TIMER_MONTH_", Fixed(28), "CDateEvent"),
+    Net(24, "_CQZEVT_TIMER_YEAR_", Fixed(28), "CDateEvent"),
+    Net(25, "_CQZEVT_TIMER_TICK_LOOP_", Fixed(20), "CSimpleEvent"),
+    Local(26, "_CQZEVT_TICK_ANIMATIONS_", Fixed(24), "CAnimationTickEvent").Process(HandlerChain),
+    Net(27, "_CQZEVT_COMBAT_CREATE_", Fixed(40)),
+    Net(28, "_CQZEVT_COMBAT_DELETE_", Fixed(40)).As(27),
+    Net(29, "_CQZEVT_COMBAT_ADD_UNIT_", Fixed(40)).As(27),
+    Net(30, "_CQZEVT_COMBAT_DELETE_UNIT_", Fixed(40)).As(27),
+    Net(31, "_CQZEVT_COMBAT_REMOVE_UNIT_", Fixed(40)).As(27),
+    Net(32, "_CQZEVT_COMBAT_PHASE_", Fixed(40)).As(27),
+    Net(33, "_CQZEVT_COMBAT_STARTED_", Fixed(40)).As(27),
+    Net(34, "_CQZEVT_COMBAT_ENDED_", Fixed(40)).As(27),
+    Net(35, "_CQZEVT_COMBAT_RETREAT_", Fixed(36)),
+    Net(36, "_CQZEVT_COMBAT_RETREAT_NOW_", Fixed(36)).As(35),
+    Local(37, "_CQZEVT_COMBAT_RESULT_", NoClass()),
+    Net(38, "_CQZEVT_SIEGE_RESULT_", Fixed(36)),
+    Net(39, "_CQZEVT_CREATE_FORTRESS_UNIT_", Fixed(60)),
+    Net(40, "_CQZEVT_FORTRESS_DAMAGE_", Fixed(28)),
+    Net(41, "_CQZEVT_CITY_DAMAGE_", Fixed(24)),
+    Net(42, "_CQZEVT_UNIT_ADD_DESTINATION_", Fixed(32)),
+    Local(43, "_CQZEVT_UNIT_RETREAT_NOW_", NoClass()),
+    Net(44, "_CQZEVT_UNITMOVE_", Fixed(32)).As(42),
+    Net(45, "_CQZEVT_UNITMOVEDATE_", Fixed(36)),
+    Net(46, "_CQZEVT_UNITMOVECANCEL_", Fixed(32), "CUnitEvent"),
+    Net(47, "_CQZEVT_UNITMOVE_INVALID_", Fixed(32), "CUnitEvent"),
+    Net(48, "_CQZEVT_UNITCONTINUE_", Fixed(32), "CUnitEvent"),
+    Net(49, "_CQZEVT_UNITMOVEPATH_", Counted(38, 2, 30), "CUnitPathEvent").MovementReceiver(),
+    Net(50, "_CQZEVT_UNITMOVE_ADD_DEST_", Fixed(40), "CUnitMoveAddDestEvent"),
+    Net(51, "_CQZEVT_UNITDELETE_", Fixed(32), "CUnitEvent"),
+    Local(52, "_CQZEVT_UNITLOSSES_", NoClass()),
+    Net(53, "_CQZEVT_SET_RETREAT_MORALE_", Fixed(24)),
+    Net(54, "_CQZEVT_GOTO_FRIENDLY_PROVINCE_", Fixed(20), "CSimpleEvent"),
+    Net(55, "_CQZEVT_SET_IN_PROVINCE_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(56, "_CQZEVT_RENAME_OBJECT_", Fixed(92)),
+    Net(57, "_CQZEVT_UNITSERVERUPDATE_", Fixed(32)),
+    Net(58, "_CQZEVT_PROVDISC_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(59, "_CQZEVT_FINISHED_BUILD_FACILITY_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(60, "_CQZEVT_REQUEST_SPLIT_ARMY_", Fixed(32), "CUnitEvent"),
+    Net(61, "_CQZEVT_REQUEST_DISBAND_UNIT_", Fixed(32), "CUnitEvent"),
+    Net(62, "_CQZEVT_DISBAND_UNIT_", Fixed(32), "CUnitEvent"),
+    Net(63, "_CQZEVT_UNIT_SET_BLITZ_DEST_", Fixed(24), "CValueEvent"),
+    Net(64, "_CQZEVT_UNIT_HALT_", Fixed(32), "CUnitEvent"),
+    Net(65, "_CQZEVT_UNIT_ASSAULT_", Fixed(32), "CUnitEvent"),
+    Net(66, "_CQZEVT_CHANGE_COURT_POS_", Fixed(32)),
+    Net(67, "_CQZEVT_UNIT_UNLOADONARRIVAL_", Fixed(32), "CUnitEvent"),
+    Net(68, "_CQZEVT_UNIT_REMAINONBOARD_", Fixed(32), "CUnitEvent"),
+    Net(69, "_CQZEVT_UNIT_FINISH_", Fixed(32), "CUnitEvent").AlsoBuilt(24),
+    Net(70, "_CQZEVT_REQUEST_MERGE_", Fixed(36)),
+    Net(71, "_CQZEVT_REFRESHMAP_", Fixed(20), "CSimpleEvent"),
+    Net(72, "_CQZEVT_REFRESHWINDOWS_", Fixed(20), "CSimpleEvent"),
+    Net(73, "_CQZEVT_CLOSEALLWINDOWS_", Fixed(20), "CSimpleEvent"),
+    Net(74, "_CQZEVT_GAME_STARTED_", Fixed(20), "CSimpleEvent"),
+    Net(75, "_CQZEVT_GAME_END_", Fixed(20), "CSimpleEvent"),
+    Net(76, "_CQZEVT_GAME_WINNER_", Fixed(24)),
+    Local(77, "_CQZEVT_TOGGLE_CONSOLE_", Fixed(20), "CSimpleEvent"),
+    Net(78, "_CQZEVT_CHAT_WINDOW_", Fixed(20), "CSimpleEvent"),
+    Net(79, "_CQZEVT_CHANGE_PLAYER_", Fixed(20), "CSimpleEvent"),
+    Local(80, "_CQZEVT_LOOT_PROVINCE_", NoClass()),
+    Local(81, "_CQZEVT_UNLOOT_PROVINCE_", NoClass()),
+    Net(82, "_CQZEVT_GAINMONEY_", Fixed(28)),
+    Net(83, "_CQZEVT_LOSEMONEY_", Fixed(28)).As(82),
+    Net(84, "_CQZEVT_TRANSFER_ALL_ARMIES_", Fixed(40)),
+    Net(85, "_CQZEVT_TRANSFER_ALL_LEADERS_", Fixed(40)).As(84),
+    Net(86, "_CQZEVT_REQUEST_TRANSFER_OVERLOAD_FIX_", Fixed(40)).As(84),
+    Net(87, "_CQZEVT_TRANSFER_ONE_LEADER_", Fixed(44)),
+    Net(88, "_CQZEVT_DESTROY_FACILITY_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(89, "_CQZEVT_REQ_BUILD_FACILITY_", Fixed(44)),
+    Net(90, "_CQZEVT_EXEC_BUILD_FACILITY_", Fixed(44)).As(89),
+    Net(91, "_CQZEVT_BUILDFACILITY_FAILED_", Fixed(44)).As(89),
+    Net(92, "_CQZEVT_INCREASE_STABILITY_", Fixed(44)).As(89).AlsoBuilt(32, "CCharacterValueEvent"),
+    Net(93, "_CQZEVT_DECREASE_STABILITY_", Fixed(44)).As(89),
+    Net(94, "_CQZEVT_REQ_BOOST_INVESTMENT_", Fixed(32)),
+    Net(95, "_CQZEVT_EXEC_BOOST_INVESTMENT_", Fixed(32)).As(94),
+    Net(96, "_CQZEVT_GAIN_MANPOWER_", Fixed(24), "CValueEvent"),
+    Net(97, "_CQZEVT_LAND_INVESTMENT_", Fixed(24), "CValueEvent"),
+    Net(98, "_CQZEVT_SET_MERC_", Fixed(20), "CSimpleEvent"),
+    Net(99, "_CQZEVT_NAVAL_INVESTMENT_", Fixed(24), "CValueEvent"),
+    Net(100, "_CQZEVT_CREATE_ARMY_", Fixed(76)),
+    Net(101, "_CQZEVT_CREATE_AIR_", Fixed(76)),
+    Net(102, "_CQZEVT_CREATE_ARMY_ON_FLEET_", Fixed(68)),
+    Net(103, "_CQZEVT_CREATE_FLEET_", Fixed(76)),
+    Net(104, "_CQZEVT_CREATE_DIVISION_", Fixed(108), "CCreateDivisionEvent").HoldsObjectId(),
+    Net(105, "_CQZEVT_ADD_DIVISION_", Fixed(40)),
+    Net(106, "_CQZEVT_KILL_DIVISION_", Fixed(36)),
+    Net(107, "_CQZEVT_REMOVE_DIVISION_", Fixed(40)).As(105),
+    Net(108, "_CQZEVT_UPGRADE_DIVISION_", Fixed(36)).As(106),
+    Net(109, "_CQZEVT_REINFORCE_DIVISION_", Fixed(32)),
+    Local(110, "_CQZEVT_START_PROVINCE_PROJECT_", NoClass()),
+    Net(111, "_CQZEVT_PROVCHANGECONTROL_", Fixed(32), "CProvinceControlEvent"),
+    Net(112, "_CQZEVT_PROVCHANGEOWNER_", Fixed(32), "CProvinceControlEvent").AlsoBuilt(24, "CProvinceOwnerEvent"),
+    Net(113, "_CQZEVT_PROVBATTLEWON_", Counted(42, 4, 24)),
+    Net(114, "_CQZEVT_PROVBATTLELOST_", Counted(42, 4, 24)).As(113).AlsoBuilt(28),
+    Net(115, "_CQZEVT_PROVSIEGEWON_", Counted(42, 4, 24)).As(113),
+    Net(116, "_CQZEVT_PROVSIEGELOST_", Counted(42, 4, 24)).As(113),
+    Net(117, "_CQZEVT_DISCOVERPROVINCE_", Fixed(24), "CProvinceOwnerEvent"),
+    Local(118, "_CQZEVT_SEND_STATUS_", NoClass()),
+    Local(119, "_CQZEVT_EXEC_MISSIONARY_SUCCESS_", NoClass()),
+    Local(120, "_CQZEVT_EXEC_MISSIONARY_FAIL_", NoClass()),
+    Local(121, "_CQZEVT_SEND_MISSIONARY_", NoClass()),
+    Local(122, "_CQZEVT_GET_MISSIONARY_", NoClass()),
+    Local(123, "_CQZEVT_USE_MISSIONARY_", NoClass()),
+    Net(124, "_CQZEVT_SET_EVENTSELECTION_", Fixed(40)),
+    Net(125, "_CQZEVT_DIPLOMATIC_EVENT_", Fixed(168)),
+    Net(126, "_CQZEVT_DETORIATE_WAR_SCORE_", Fixed(24)),
+    Net(127, "_CQZEVT_EXPIRE_CONSTRUCTION_", Fixed(32)),
+    Net(128, "_CQZEVT_CHANGE_MODIFIER_", Fixed(32)),
+    Local(129, "_CQZEVT_CREATE_LEADER_", NoClass()),
+    Local(130, "_CQZEVT_ACTIVATE_LEADER_", NoClass()),
+    Local(131, "_CQZEVT_REQUEST_REPLACEMENT_LEADER_", NoClass()),
+    Local(132, "_CQZEVT_REQUEST_NEW_LEADER_", NoClass()),
+    Local(133, "_CQZEVT_KILL_LEADER_", NoClass()),
+    Local(134, "_CQZEVT_ARRIVE_LEADER_", NoClass()),
+    Local(135, "_CQZEVT_CREATE_MONARCH_", NoClass()),
+    Net(136, "_CQZEVT_SET_ADM_", Fixed(24), "CValueEvent"),
+    Net(137, "_CQZEVT_SET_MIL_", Fixed(24), "CValueEvent"),
+    Net(138, "_CQZEVT_SET_DIP_", Fixed(24), "CValueEvent"),
+    Net(139, "_CQZEVT_SET_TECH_GROUP_", Fixed(24), "CValueEvent"),
+    Local(140, "_CQZEVT_REQUEST_REPLACEMENT_MONARCH_", NoClass()),
+    Local(141, "_CQZEVT_ACTIVATE_MONARCH_", NoClass()),
+    Net(142, "_CQZEVT_REQUEST_INVESTMENT_CHANGE_", Fixed(40)),
+    Net(143, "_CQZEVT_INVESTMENT_CHANGE_", Fixed(40)).As(142),
+    Net(144, "_CQZEVT_EYR_ADD_ANOTHER_YEAR_", Fixed(20), "CSimpleEvent"),
+    Net(145, "_CQZEVT_EYR_REPORT_", Fixed(20), "CSimpleEvent"),
+    Net(146, "_CQZEVT_EYR_CLOSE_", Fixed(20), "CSimpleEvent"),
+    Local(147, "_CQZEVT_SONG_FINISHED_", NoClass()),
+    Local(148, "_CQZEVT_REMOVE_PLAYER_INFO_", NoClass()),
+    Net(149, "_CQZEVT_EXECUTE_EVENT_", Fixed(40)).As(124),
+    Local(150, "_CQZEVT_MISSION_ACTIVATED_", NoClass()),
+    Local(151, "_CQZEVT_MISSION_CHECK_", NoClass()),
+    Local(152, "_CQZEVT_REQUEST_NEW_MISSION_", NoClass()),
+    Local(153, "_CQZEVT_MISSION_COMPLETED_", NoClass()),
+    Local(154, "_CQZEVT_MISSION_FAILED_", NoClass()),
+    Local(155, "_CQZEVT_MISSION_NEWMISSION_", NoClass()),
+    Net(156, "_CQZEVT_CREATE_COUNTRY_", Counted(50, 4, 40), "CCreateCountryEvent"),
+    Net(157, "_CQZEVT_CHANGE_COUNTRY_", Fixed(28), "CChangeTagEvent"),
+    Net(158, "_CQZEVT_INFLATION_", Fixed(24)),
+    Net(159, "_CQZEVT_REQUEST_CONQUISTADOR_TEST_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(160, "_CQZEVT_REQUEST_NATIVE_ATTACK_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(161, "_CQZEVT_REQUEST_PERHAPS_NATIVE_ATTACK_", Fixed(24), "CProvinceOwnerEvent"),
+    Local(162, "_CQZEVT_SET_NATIVES_", NoClass()),
+    Net(163, "_CQZEVT_PACIFY_NATIVE_", Fixed(32), "CUnitEvent"),
+    Net(164, "_CQZEVT_SET_SEND_DATE_", Fixed(32)),
+    Net(165, "_CQZEVT_SWITCH_ALLEGIANCE_", Fixed(32), "CUnitEvent"),
+    Net(166, "_CQZEVT_ENABLE_GODMODE_", Fixed(20), "CSimpleEvent"),
+    Net(167, "_CQZEVT_DISABLE_GODMODE_", Fixed(20), "CSimpleEvent"),
+    Local(168, "_CQZEVT_AI_TICK_", Fixed(24), "CValueEvent"),
+    Net(169, "_CQZEVT_KILL_", Fixed(28)),
+    Net(170, "_CQZEVT_PAUSE_", Fixed(24)),
+    Net(171, "_CQZEVT_UNPAUSE_", Fixed(24)).As(170).AlsoBuilt(20, "CSimpleEvent"),
+    Net(172, "_CQZEVT_PAUSEADD_", Fixed(24)).As(170),
+    Net(173, "_CQZEVT_ECOTYPEGOODS_", Fixed(24)),
+    Net(174, "_CQZEVT_SET_TO_CITY_", Fixed(36)),
+    Net(175, "_CQZEVT_SET_MONARCH_NAME_", Fixed(84)),
+    Net(176, "_CQZEVT_TICK_RESOURCE_", Fixed(24)),
+    Net(177, "_CQZEVT_REQUEST_SET_MAINTENANCE_", Fixed(32)),
+    Net(178, "_CQZEVT_SET_MAINTENANCE_", Fixed(32)).As(177),
+    Local(179, "_CQZEVT_CREATE_ALLIANCE_", NoClass()),
+    Local(180, "_CQZEVT_ALLIANCE_ADD_OFFER_", NoClass()),
+    Local(181, "_CQZEVT_ALLIANCE_SUB_OFFER_", NoClass()),
+    Net(182, "_CQZEVT_REQUEST_SPLIT_WAR_", Fixed(36)),
+    Net(183, "_CQZEVT_SPLIT_WAR_", Fixed(84)),
+    Net(184, "_CQZEVT_WE_DECLARE_WAR_", Fixed(40)).CountryAt(28),
+    Net(185, "_CQZEVT_THEY_DECLARE_WAR_", Fixed(40)).As(184).CountryAt(28),
+    Net(186, "_CQZEVT_REQUEST_HONOR_ALLIANCE_", Fixed(56)),
+    Net(187, "_CQZEVT_REQUEST_HONOR_GUARANTEE_", Fixed(56)).As(186),
+    Net(188, "_CQZEVT_JOIN_WAR_", Fixed(40)).As(184).CountryAt(28),
+    Net(189, "_CQZEVT_OFFER_PEACE_", Fixed(36)).CountryAt(32),
+    Net(190, "_CQZEVT_REQ_OFFER_ANNEXATION_", Fixed(32)).CountryAt(20),
+    Net(191, "_CQZEVT_REQ_SET_ANNEXATION_", Fixed(32)).As(190).CountryAt(20),
+    Net(192, "_CQZEVT_REQ_DECLINE_ANNEXATION_", Fixed(32)).As(190).CountryAt(20),
+    Net(193, "_CQZEVT_REQ_ACCEPT_PEACE_", Fixed(36)).As(189).CountryAt(32),
+    Net(194, "_CQZEVT_REQ_DECLINE_PEACE_", Fixed(36)).As(189).CountryAt(32),
+    Net(195, "_CQZEVT_REQ_CREATE_PEACE_OFFER_", Counted(90, 8, 76)),
+    Net(196, "_CQZEVT_REQ_SETUP_WAR_", Fixed(40)).As(184).CountryAt(28),
+    Net(197, "_CQZEVT_REQ_DISHONOR_ALLIANCE_", Fixed(56)).As(186),
+    Net(198, "_CQZEVT_REQ_HONOR_ALLIANCE_", Fixed(56)).As(186),
+    Local(199, "_CQZEVT_REQ_DISHONOR_GUARANTEE_", NoClass()),
+    Local(200, "_CQZEVT_REQ_HONOR_GUARANTEE_", NoClass()),
+    Local(201, "_CQZEVT_REQ_DIPLOMATIC_REQUEST_", NoClass()),
+    Net(202, "_CQZEVT_EXEC_OFFER_ANNEXATION_", Fixed(32)).As(190).CountryAt(20),
+    Net(203, "_CQZEVT_EXEC_SET_ANNEXATION_", Fixed(32)).As(190).CountryAt(20),
+    Net(204, "_CQZEVT_EXEC_DECLINE_ANNEXATION_", Fixed(32)).As(190).CountryAt(20),
+    Local(205, "_CQZEVT_EXEC_DESTROY_ALLIANCE_", NoClass()),
+    Local(206, "_CQZEVT_EXEC_JOIN_ALLIANCE_", NoClass()),
+    Local(207, "_CQZEVT_EXEC_LEAVE_ALLIANCE_", NoClass()),
+    Local(208, "_CQZEVT_EXEC_INVITE_ALLIANCE_", NoClass()),
+    Local(209, "_CQZEVT_EXEC_ASKJOIN_ALLIANCE_", NoClass()),
+    Local(210, "_CQZEVT_EXEC_BANNED_FROM_ALLIANCE_", NoClass()),
+    Local(211, "_CQZEVT_EXEC_DECLINE_ALLIANCE_OFFER_", NoClass()),
+    Local(212, "_CQZEVT_EXEC_DECLINE_ALLIANCE_JOIN_", NoClass()),
+    Net(213, "_CQZEVT_EXEC_ACCEPT_PEACE_", Fixed(36)).As(189).CountryAt(32),
+    Net(214, "_CQZEVT_EXEC_DECLINE_PEACE_", Fixed(36)).As(189).CountryAt(32),
+    Net(215, "_CQZEVT_EXEC_CREATE_PEACE_OFFER_", Counted(90, 8, 76)).As(195),
+    Net(216, "_CQZEVT_EXEC_SETUP_WAR_", Fixed(40)).As(184).CountryAt(28),
+    Net(217, "_CQZEVT_EXEC_DISHONOR_ALLIANCE_", Fixed(56)).As(186),
+    Net(218, "_CQZEVT_EXEC_HONOR_ALLIANCE_", Fixed(56)).As(186),
+    Net(219, "_CQZEVT_EXEC_DISHONOR_GUARANTEE_", Fixed(56)).As(186),
+    Net(220, "_CQZEVT_EXEC_HONOR_GUARANTEE_", Fixed(56)).As(186),
+    Local(221, "_CQZEVT_EXEC_DIPLOMATIC_REQUEST_", NoClass()),
+    Net(222, "_CQZEVT_SENDGIFT_", Fixed(28)),
+    Net(223, "_CQZEVT_COUNTRY_BROKEN_", Fixed(20), "CSimpleEvent"),
+    Local(224, "_CQZEVT_ADD_ESCORTS_", NoClass()),
+    Local(225, "_CQZEVT_ADD_TRANSPORTS_", NoClass()),
+    Local(226, "_CQZEVT_REM_ESCORTS_", NoClass()),
+    Local(227, "_CQZEVT_REM_TRANSPORTS_", NoClass()),
+    Local(228, "_CQZEVT_ADD_WAR_ENTRY_", NoClass()),
+    Net(229, "_CQZEVT_CHANGE_BUDGET_", Fixed(48)),
+    Net(230, "_CQZEVT_LIBERATE_VASSAL_", Fixed(32)),
+    Net(231, "_CQZEVT_CHANGE_TAG_", Fixed(28), "CChangeTagEvent"),
+    Local(232, "_CQZEVT_REPLACE_LEADER_", NoClass()),
+    Local(233, "_CQZEVT_SETEVENTFLAG_", NoClass()),
+    Local(234, "_CQZEVT_NEW_EMPEROR_", NoClass()),
+    Net(235, "_CQZEVT_REQUEST_CANCEL_CONSTRUCTION_", Fixed(28)).As(169),
+    Net(236, "_CQZEVT_CANCEL_CONSTRUCTION_", Fixed(28)).As(169),
+    Net(237, "_CQZEVT_CHANGE_INCOME_PROVINCE_", Fixed(24)),
+    Net(238, "_CQZEVT_CHANGE_MANPOWER_PROVINCE_", Fixed(24)).As(237),
+    Net(239, "_CQZEVT_CHANGE_MINE_PROVINCE_", Fixed(24)).As(237),
+    Net(240, "_CQZEVT_CHANGE_NATIVE_AGRESSIVE_", Fixed(24)).As(237),
+    Net(241, "_CQZEVT_CHANGE_PROVINCE_RRISK_", Fixed(24)).As(237),
+    Net(242, "_CQZEVT_SET_CAPITAL_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(243, "_CQZEVT_CREATE_PRODUCTION_FACILITY_", Fixed(24)),
+    Local(244, "_CQZEVT_CANCEL_SHOWDOT_", Fixed(20), "CSimpleEvent"),
+    Net(245, "_CQZEVT_CHANGE_TE_", Fixed(24)),
+    Net(246, "_CQZEVT_CHANGE_PE_", Fixed(24)).As(245),
+    Net(247, "_CQZEVT_TRADE_RESTRICTIONS_", Fixed(20), "CSimpleEvent"),
+    Net(248, "_CQZEVT_ADD_CORE_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(249, "_CQZEVT_REMOVE_CORE_", Fixed(24), "CProvinceOwnerEvent"),
+    Net(250, "_CQZEVT_CREATE_COT_", Fixed(24)),
+    Net(251, "_CQZEVT_CREATE_BANK_", Fixed(20), "CSimpleEvent"),
+    Net(252, "_CQZEVT_CREATE_STOCK_", Fixed(20), "CSimpleEvent"),
+    Net(253, "_CQZEVT_GOLD_LOST_", Fixed(20), "CSimpleEvent"),
+    Net(254, "_CQZEVT_ADD_OWNERAREA_", Fixed(20), "CSimpleEvent"),
+    Net(255, "_CQZEVT_REQ_RELATION_", Fixed(32)),
+    Net(256, "_CQZEVT_EXEC_RELATION_", Fixed(32)).As(255),
+    Local(257, "_CQZEVT_SHADOW_MINISTER_", NoClass()),
+    Local(258, "_CQZEVT_CHANGE_MINISTER_", NoClass()),
+    Local(259, "_CQZEVT_INIT_MINISTER_", NoClass()),
+    Local(260, "_CQZEVT_ADD_MINISTER_", NoClass()),
+    Net(261, "_CQZEVT_START_GAME_TIMER_", Fixed(20), "CSimpleEvent"),
+    Net(262, "_CQZEVT_PLAYER_START_", Fixed(24)).As(11),
+    Net(263, "_CQZEVT_WE_HAVE_A_WINNER_", Fixed(28)),
+    Net(264, "_CQZEVT_WHITE_PEACE_", Fixed(28)),
+    Local(265, "_CQZEVT_QUESTIONBOX_OK_", Fixed(24)),
+    Local(266, "_CQZEVT_QUESTIONBOX_CANCEL_", Fixed(24)).As(265),
+    Net(267, "_CQZEVT_KICKOUT_PLAYER_", Fixed(24), "CValueEvent"),
+    Net(268, "_CQZEVT_TIMER_DATE_", Fixed(24), "CValueEvent"),
+    Net(269, "_CQZEVT_PING_", Fixed(24), "CValueEvent"),
+    Net(270, "_CQZEVT_I_WANT_SCENARIO_", Fixed(24), "CValueEvent"),
+    Net(271, "_CQZEVT_INIT_PACKET_", Fixed(28)),
+    Net(272, "_CQZEVT_PACKET_", Fixed(2076)),
+    Net(273, "_CQZEVT_PACKET_RECIVED_", Fixed(24), "CValueEvent"),
+    Net(274, "_CQZEVT_ADD_VP_", Fixed(28)),
+    Net(275, "_CQZEVT_CHECK_ECO_DATA_", Fixed(24), "CValueEvent"),
+    Net(276, "_CQZEVT_SET_OPTIONS_", Counted(26, 1, 20), "CSetOptionsEvent"),
+    Net(277, "_CQZEVT_UNITSIZELOSSES_", Fixed(48)),
+    Local(278, "_CQZEVT_DROP_PLAYER_INGAME_", NoClass()),
+    Local(279, "_CQZEVT_START_DEVELOPMENT_", NoClass()),
+    Local(280, "_CQZEVT_DEPLOY_DEVELOPMENT_", NoClass()),
+    Net(281, "_CQZEVT_CANCEL_DEVELOPMENT_", Fixed(28)).As(169),
+    Net(282, "_CQZEVT_DIVISION_LOSSES_", Fixed(144)),
+    Local(283, "_CQZEVT_DEPLOY_TO_POOL_", Fixed(56)),
+    Local(284, "_CQZEVT_PROMOTE_LEADER_", NoClass()),
+    Local(285, "_CQZEVT_ADD_WORKER_", NoClass()),
+    Local(286, "_CQZEVT_REMOVE_WORKER_", NoClass()),
+    Local(287, "_CQZEVT_BUILD_FACTORY_", NoClass()),
+    Local(288, "_CQZEVT_CHANGE_TAX_", NoClass()),
+    Net(289, "_CQZEVT_EXPAND_RAILROAD_", Fixed(24), "CValueEvent"),
+    Net(290, "_CQZEVT_GET_LOAN_", Fixed(28)),
+    Net(291, "_CQZEVT_PAY_LOAN_", Fixed(28)).As(290),
+    Net(292, "_CQZEVT_RAILROAD_LEVEL_", Fixed(24), "CValueEvent"),
+    Net(293, "_CQZEVT_RAILROAD_MODIFIER_", Fixed(24)),
+    Net(294, "_CQZEVT_RAILROAD_COST_MOD_", Fixed(24)).As(293),
+    Local(295, "_CQZEVT_ACTIVATE_BUILDING_TYPE_", NoClass()),
+    Net(296, "_CQZEVT_ACTIVATE_TORPEDO_ATTACK_", Fixed(20), "CSimpleEvent"),
+    Net(297, "_CQZEVT_TA_TO_HIT_", Fixed(24)).As(293),
+    Net(298, "_CQZEVT_GA_TO_HIT_", Fixed(24)).As(293),
+    Net(299, "_CQZEVT_COMBAT_LOSS_MOD_", Fixed(24)).As(293),
+    Net(300, "_CQZEVT_POP_GROWTH_MOD_", Fixed(24)).As(293),
+    Net(301, "_CQZEVT_ATTRITION_MOD_", Fixed(24)).As(293),
+    Net(302, "_CQZEVT_WORK_HOUR_EFF_", Fixed(24)).As(293),
+    Net(303, "_CQZEVT_ENEMY_DEF_MOD_", Fixed(24)).As(293),
+    Net(304, "_CQZEVT_PLURALITY_", Fixed(24)).As(293),
+    Net(305, "_CQZEVT_GOODS_SALE_MOD_", Fixed(24)).As(293),
+    Net(306, "_CQZEVT_BOND_SALE_MOD_", Fixed(24)).As(293),
+    Net(307, "_CQZEVT_TAX_EFF_", Fixed(24)).As(293),
+    Net(308, "_CQZEVT_LOAN_INTEREST_RATE_", Fixed(24)).As(293),
+    Net(309, "_CQZEVT_LOAN_REPAYMENT_EFF_", Fixed(24)).As(293),
+    Net(310, "_CQZEVT_MAY_INC_CAPACITY_", Fixed(20), "CSimpleEvent"),
+    Net(311, "_CQZEVT_CAPACITY_COST_MOD_", Fixed(24)).As(293),
+    Net(312, "_CQZEVT_BUILDING_COST_MOD_", Fixed(24)).As(293),
+    Net(313, "_CQZEVT_PRODUCTION_RATIO_", Fixed(24)).As(293),
+    Net(314, "_CQZEVT_CAPITALIST_BONUS_", Fixed(24)).As(293),
+    Net(315, "_CQZEVT_ARISTOCRAT_BONUS_", Fixed(24)).As(293),
+    Net(316, "_CQZEVT_RICH_STRATA_INCOME_MOD_", Fixed(24)).As(293),
+    Net(317, "_CQZEVT_MIDDLE_STRATA_INCOME_MOD_", Fixed(24)).As(293),
+    Net(318, "_CQZEVT_LOW_STRATA_INCOME_MOD_", Fixed(24)).As(293),
+    Local(319, "_CQZEVT_ACCOUNT_EFF_", NoClass()),
+    Local(320, "_CQZEVT_CONVERT_POP_TYPE_", NoClass()),
+    Local(321, "_CQZEVT_CONVERT_POP_", NoClass()),
+    Net(322, "_CQZEVT_ADD_SHIPS_", Fixed(32)),
+    Net(323, "_CQZEVT_EVENT_CHANCE_", Fixed(28)),
+    Net(324, "_CQZEVT_MINORITY_EMIGRATION_", Fixed(24)).As(293),
+    Net(325, "_CQZEVT_PRESTIGE_MOD_", Fixed(24)).As(293),
+    Net(326, "_CQZEVT_RESEARCH_MOD_", Fixed(24)).As(293),
+    Net(327, "_CQZEVT_COLONIAL_MIGRATION_", Fixed(24)).As(293),
+    Net(328, "_CQZEVT_COLONY_CREATION_PRESTIGE_MOD_", Fixed(24)).As(293),
+    Net(329, "_CQZEVT_SAME_CULTURE_PROV_PRESTIGE_MOD_", Fixed(24)).As(293),
+    Net(330, "_CQZEVT_DEFENSE_SPENDING_PRESTIGE_MOD_", Fixed(24)).As(293),
+    Net(331, "_CQZEVT_TECH_PRESTIGE_", Fixed(20), "CSimpleEvent"),
+    Local(332, "_CQZEVT_POP_MILITANCY_", Fixed(40)),
+    Local(333, "_CQZEVT_POP_CONSCIOUSNESS_", Fixed(40)).As(332),
+    Local(334, "_CQZEVT_POP_RESEARCH_MOD_", NoClass()),
+    Local(335, "_CQZEVT_DOMINANT_ISSUE_", Fixed(40)).As(332),
+    Local(336, "_CQZEVT_SOCIAL_ANTHROPOLOGY_", Fixed(24)),
+    Local(337, "_CQZEVT_VOTE_ON_IDEOLOGY_", Fixed(24)).As(336),
+    Net(338, "_CQZEVT_INTELLECTUAL_ESTABLISHMENT_", Fixed(24), "CValueEvent"),
+    Net(339, "_CQZEVT_GOVERNMENT_", Fixed(24), "CValueEvent"),
+    Net(340, "_CQZEVT_EXECUTIVE_DESIGNATION_", Fixed(24), "CValueEvent"),
+    Net(341, "_CQZEVT_PARTY_SYSTEM_", Fixed(24), "CValueEvent"),
+    Net(342, "_CQZEVT_NATIONAL_VALUE_", Fixed(24), "CValueEvent"),
+    Net(343, "_CQZEVT_VOTING_RIGHTS_", Fixed(24), "CValueEvent"),
+    Net(344, "_CQZEVT_PRESS_RIGHTS_", Fixed(24), "CValueEvent"),
+    Net(345, "_CQZEVT_POLITICAL_PARTIES_", Fixed(24), "CValueEvent"),
+    Net(346, "_CQZEVT_TRADE_UNIONS_", Fixed(24), "CValueEvent"),
+    Local(347, "_CQZEVT_PUBLIC_MEETINGS_", Fixed(24)).As(336),
+    Net(348, "_CQZEVT_MAX_WORKHOURS_", Fixed(24), "CValueEvent"),
+    Net(349, "_CQZEVT_MIN_WAGES_", Fixed(24), "CValueEvent"),
+    Net(350, "_CQZEVT_SAFETY_REGULATIONS_", Fixed(24), "CValueEvent"),
+    Net(351, "_CQZEVT_HEALTH_CARE_", Fixed(24), "CValueEvent"),
+    Net(352, "_CQZEVT_UNEMPLOYMENT_SUBSIDIES_", Fixed(24), "CValueEvent"),
+    Net(353, "_CQZEVT_PENSION_FUNDS_", Fixed(24), "CValueEvent"),
+    Net(354, "_CQZEVT_BAN_PARTY_", Fixed(24), "CValueEvent"),
+    Net(355, "_CQZEVT_ALLOW_PARTY_", Fixed(24), "CValueEvent"),
+    Net(356, "_CQZEVT_SLEEP_PARTY_", Fixed(24), "CValueEvent"),
+    Net(357, "_CQZEVT_WAKE_PARTY_", Fixed(24), "CValueEvent"),
+    Net(358, "_CQZEVT_GET_TECH_", Fixed(36)),
+    Local(359, "_CQZEVT_REGIME_FALLS_", NoClass()),
+    Local(360, "_CQZEVT_SET_LEADER_SKILL_", NoClass()),
+    Local(361, "_CQZEVT_SET_MINISTER_SKILL_", NoClass()),
+    Local(362, "_CQZEVT_SET_LEADER_LOYALTY_", NoClass()),
+    Local(363, "_CQZEVT_SET_MINISTER_LOYALTY_", NoClass()),
+    Local(364, "_CQZEVT_RESISTANCE_", NoClass()),
+    Net(365, "_CQZEVT_CIVIL_WAR_", Fixed(24)),
+    Net(366, "_CQZEVT_CIVIL_WAR_SPLIT_", Fixed(24)),
+    Net(367, "_CQZEVT_TRANSFER_DIVISION_", Fixed(32)),
+    Local(368, "_CQZEVT_HOLD_ELECTION_", NoClass()),
+    Net(369, "_CQZEVT_STEAL_TECH_", Fixed(28)),
+    Net(370, "_CQZEVT_GAIN_TECH_", Fixed(24), "CValueEvent"),
+    Local(371, "_CQZEVT_DETECT_UNITS_", NoClass()),
+    Net(372, "_CQZEVT_INDUSTRY_", Fixed(28)),
+    Net(373, "_CQZEVT_INFRASTRUCTURE_", Fixed(28)),
+    Net(374, "_CQZEVT_COASTAL_FORT_", Fixed(28)),
+    Net(375, "_CQZEVT_LAND_FORT_", Fixed(28)).As(374),
+    Net(376, "_CQZEVT_PROVINCE_KEYPOINTS_", Fixed(28)),
+    Net(377, "_CQZEVT_PRESTIGE_", Fixed(32), "CCharacterValueEvent").AlsoBuilt(24),
+    Net(378, "_CQZEVT_PEACE_", Fixed(28)).As(369),
+    Net(379, "_CQZEVT_ACCESS_", Fixed(28)).As(369),
+    Net(380, nullptr, Fixed(36)),
+    Net(381, nullptr, Fixed(36)).As(380),
+    Net(382, nullptr, Fixed(36)).As(380),
+    Net(383, nullptr, Fixed(36)).As(380),
+    Local(384, "_CQZEVT_KILL_MINISTER_", NoClass()),
+    Local(385, "_CQZEVT_UPDATE_DIVISION_VALUE_", Fixed(32)),
+    Local(386, "_CQZEVT_UPDATE_EXTRA_VALUE_", Fixed(32)).As(385),
+    Local(387, "_CQZEVT_NEW_UNIT_MODEL_", NoClass()),
+    Local(388, "_CQZEVT_ACTIVATE_UNIT_TYPE_", NoClass()),
+    Net(389, "_CQZEVT_RESEARCH_COST_", Fixed(28)),
+    Net(390, "_CQZEVT_RESEARCH_TIME_", Fixed(28)).As(389),
+    Net(391, "_CQZEVT_RESEARCH_POS_OFFSET_", Fixed(28)).As(389),
+    Net(392, "_CQZEVT_RESEARCH_NEG_OFFSET_", Fixed(28)).As(389),
+    Local(393, "_CQZEVT_PRODUCTION_MODIFIER_", NoClass()),
+    Net(394, "_CQZEVT_DEACTIVATE_TECH_", Fixed(24)),
+    Net(395, "_CQZEVT_EFFICIENCY_MODIFIER_", Fixed(28)),
+    Net(396, "_CQZEVT_PRIO_DEVELOPMENT_", Fixed(28)).As(169),
+    Local(397, "_CQZEVT_SET_TRADE_DEAL_", NoClass()),
+    Net(398, "_CQZEVT_PRIO_PROJECT_", Fixed(36)),
+    Net(399, "_CQZEVT_START_PROJECT_", Fixed(48)),
+    Net(400, "_CQZEVT_CANCEL_PROJECT_", Fixed(28)).As(169),
+    Net(401, "_CQZEVT_UNIT_MODIFIER_", Fixed(28)),
+    Net(402, "_CQZEVT_PORT_TAKEOVER_", Fixed(32)),
+    Net(403, "_CQZEVT_PAST_ELECTION_", Fixed(24), "CValueEvent"),
+    Net(404, "_CQZEVT_END_SATELLITE_", Fixed(28), "CChangeTagEvent"),
+    Net(405, "_CQZEVT_END_SATELLITE_MASTERY_", Fixed(28), "CChangeTagEvent"),
+    Net(406, "_CQZEVT_END_DOMINION_", Fixed(28), "CChangeTagEvent"),
+    Net(407, "_CQZEVT_END_DOMINION_MASTERY_", Fixed(28), "CChangeTagEvent"),
+    Net(408, "_CQZEVT_SET_FLAG_", Fixed(28)),
+    Net(409, "_CQZEVT_INC_FLAG_", Fixed(28)).As(408),
+    Local(410, "_CQZEVT_CHANGE_AI_CHANCE_", NoClass()),
+    Net(411, "_CQZEVT_RESEARCH_POINTS_", Fixed(24), "CValueEvent"),
+    Local(412, "_CQZEVT_NATIONAL_TRAUMA_", Fixed(24)).As(336),
+    Local(413, "_CQZEVT_SEPARATISM_", Fixed(24)).As(336),
+    Local(414, "_CQZEVT_REVANCHISM_", Fixed(24)).As(336),
+    Net(415, "_CQZEVT_TERMINATE_LOANS_", Fixed(20), "CSimpleEvent"),
+    Net(416, "_CQZEVT_EDUCATION_MOD_", Fixed(24)).As(293),
+    Net(417, "_CQZEVT_SOCIAL_REFORM_COST_MOD_", Fixed(24)).As(293),
+    Net(418, "_CQZEVT_POLITICAL_REFORM_COST_MOD_", Fixed(24)).As(293),
+    Local(419, "_CQZEVT_REBEL_SPAWN_RATE_", NoClass()),
+    Net(420, "_CQZEVT_DIPLOMATIC_EFFICIENCY_", Fixed(24)).As(293),
+    Net(421, "_CQZEVT_IMPREGNATION_", Fixed(44)),
+    Net(422, "_CQZEVT_BIRTH_", Fixed(92)),
+    Net(423, "_CQZEVT_DEATH_", Fixed(36)),
+    Local(424, "_CQZEVT_NEW_COURTIER_", NoClass()),
+    Net(425, "_CQZEVT_WIN_SIEGE_", Fixed(28)),
+    Net(426, "_CQZEVT_INDEPENDENCE_", Fixed(28)),
+    Net(427, "_CQZEVT_CHANGE_SIEGE_", Fixed(24)).As(293),
+    Net(428, "_CQZEVT_MARTIAL_", Fixed(32), "CCharacterValueEvent"),
+    Net(429, "_CQZEVT_DIPLOMACY_", Fixed(32), "CCharacterValueEvent"),
+    Net(430, "_CQZEVT_INTRIGUE_", Fixed(32), "CCharacterValueEvent"),
+    Net(431, "_CQZEVT_STEWARDSHIP_", Fixed(32), "CCharacterValueEvent"),
+    Net(432, "_CQZEVT_HEALTH_", Fixed(32), "CCharacterValueEvent"),
+    Net(433, "_CQZEVT_FERTILITY_", Fixed(32), "CCharacterValueEvent"),
+    Net(434, "_CQZEVT_LOYALTY_", Fixed(32), "CCharacterValueEvent"),
+    Net(435, nullptr, Fixed(32), "CCharacterValueEvent"),
+    Net(436, "_CQZEVT_PIETY_", Fixed(32), "CCharacterValueEvent"),
+    Net(437, "_CQZEVT_GOLD_", Fixed(32), "CCharacterValueEvent"),
+    Net(438, "_CQZEVT_SET_PROV_RELIGION_", Fixed(28)),
+    Net(439, "_CQZEVT_SET_CHAR_RELIGION_", Fixed(32)),
+    Net(440, "_CQZEVT_SET_PROV_CULTURE_", Fixed(28)),
+    Local(441, "_CQZEVT_SET_CHAR_CULTURE_", NoClass()),
+    Net(442, "_CQZEVT_ADD_TRAIT_", Fixed(32), "CTraitEvent"),
+    Net(443, "_CQZEVT_REMOVE_TRAIT_", Fixed(32), "CTraitEvent"),
+    Net(444, "_CQZEVT_ASSASSINATE_", Fixed(40)),
+    Net(445, "_CQZEVT_NEW_RULER_", Fixed(36)),
+    Net(446, "_CQZEVT_INHERIT_", Counted(82, 8, 68), "CInheritEvent"),
+    Net(447, "_CQZEVT_CREATE_RANDOM_COUSIN_", Fixed(40)),
+    Net(448, "_CQZEVT_CHARACTER_CREATION_", Fixed(132), "CCharacterCreationEvent"),
+    Net(449, "_CQZEVT_MOBILIZE_HOST_", Fixed(28)),
+    Net(450, "_CQZEVT_MOBILIZE_PROVINCE_", Fixed(28)),
+    Net(451, "_CQZEVT_START_BUILDING_PROVINCE_IMPROVEMENT_", Fixed(28)).As(450),
+    Net(452, "_CQZEVT_CANCEL_BUILDING_PROVINCE_IMPROVEMENT_", Fixed(24), "CValueEvent"),
+    Net(453, "_CQZEVT_CREATE_PROVINCE_IMPROVEMENT_", Fixed(28)).As(450),
+    Net(454, "_CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_", Fixed(28)).As(450),
+    Net(455, "_CQZEVT_ADD_ADVANCE_", Fixed(28)).As(450),
+    Net(456, "_CQZEVT_REMOVE_ADVANCE_", Fixed(28)).As(450),
+    Net(457, "_CQZEVT_CHANGE_PEASANT_NOBLES_PRIVILEGES_", Fixed(28)).As(323),
+    Net(458, "_CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_", Fixed(28)).As(323),
+    Net(459, "_CQZEVT_NOBLE_LOYALTY_", Fixed(24)).As(293),
+    Net(460, "_CQZEVT_NOBLE_PRIVILEGES_", Fixed(24)).As(293),
+    Net(461, "_CQZEVT_CLERGY_LOYALTY_", Fixed(24)).As(293),
+    Net(462, "_CQZEVT_CLERGY_PRIVILEGES_", Fixed(24)).As(293),
+    Net(463, "_CQZEVT_BURGHER_LOYALTY_", Fixed(24)).As(293),
+    Net(464, "_CQZEVT_BURGHER_PRIVILEGES_", Fixed(24)).As(293),
+    Net(465, "_CQZEVT_PEASANT_LOYALTY_", Fixed(24)).As(293),
+    Net(466, "_CQZEVT_PEASANT_PRIVILEGES_", Fixed(24)).As(293),
+    Net(467, "_CQZEVT_INSTITUTE_LAW_", Fixed(28)).As(425),
+    Local(468, "_CQZEVT_INSTITUTE_TAX_", NoClass()),
+    Net(469, "_CQZEVT_SET_DEVELOPMENT_FOCUS_", Fixed(28)).As(425),
+    Local(470, "_CQZEVT_REQUEST_", NoClass()),
+    Net(471, "_CQZEVT_RESPONSE_", Fixed(32)),
+    Net(472, "_CQZEVT_PEACE_REQUEST_", Counted(102, 8, 88), "CPeaceOfferEvent"),
+    Net(473, "_CQZEVT_REQUEST_MOBILIZE_HOST_", Fixed(44)),
+    Local(474, "_CQZEVT_REQUEST_GRAND_MOBILIZATION_", NoClass()),
+    Net(475, "_CQZEVT_REQUEST_OFFER_VASSALIZATION_", Fixed(44)).As(473),
+    Net(476, "_CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_", Fixed(44)).As(473),
+    Net(477, "_CQZEVT_REQUEST_OFFER_MARRIGE_", Fixed(60)),
+    Net(478, nullptr, Fixed(60)).As(477),
+    Net(479, "_CQZEVT_REQUEST_SUE_FOR_PEACE_", Counted(102, 8, 88), "CPeaceOfferEvent"),
+    Net(480, "_CQZEVT_REQUEST_REVOKE_TITLE_", Fixed(52)),
+    Net(481, "_CQZEVT_REQUEST_OFFER_ALLIANCE_", Fixed(44)).As(473),
+    Net(482, "_CQZEVT_TRIGGER_EVENT_", Fixed(56)),
+    Net(483, "_CQZEVT_SELECT_EFFECT_EVENT_", Fixed(68)),
+    Net(484, "_CQZEVT_EXECUTE_EFFECT_EVENT_", Fixed(60)),
+    Net(485, "_CQZEVT_BATTLE_RESULT_EVENT_", Fixed(120)),
+    Net(486, "_CQZEVT_ADD_PROVINCE_EFFECT_", Fixed(28)).As(450),
+    Net(487, "_CQZEVT_REMOVE_PROVINCE_EFFECT_", Fixed(28)).As(450),
+    Net(488, "_CQZEVT_CREATECLAIM_", Fixed(40)),
+    Net(489, "_CQZEVT_LOSECLAIM_", Fixed(36)),
+    Net(490, "_CQZEVT_GRANTTITLE_", Fixed(40)),
+    Net(491, "_CQZEVT_GRABTITLE_", Fixed(40)).As(490),
+    Net(492, "_CQZEVT_USURPTITLE_", Fixed(40)).As(490),
+    Net(493, "_CQZEVT_CLAIMTITLE_", Fixed(40)).As(490),
+    Net(494, "_CQZEVT_CREATEBISHOPRY_", Fixed(40)).As(490),
+    Net(495, "_CQZEVT_SETPAPALCONTROLLER_", Fixed(28)).As(426),
+    Net(496, "_CQZEVT_REQUEST_CHARACTER_TRANSFER_", Fixed(28)),
+    Net(497, "_CQZEVT_START_CRUSADES_", Fixed(24), "CValueEvent"),
+    Net(498, "_CQZEVT_CRUSADES_LOST_", Fixed(20), "CSimpleEvent"),
+    Net(499, "_CQZEVT_CRUSADES_WON_", Fixed(20), "CSimpleEvent"),
+    Net(500, "_CQZEVT_SET_WILLINHERIT_", Fixed(20), "CSimpleEvent"),
+    Net(501, "_CQZEVT_MISSCARRIGE_", Fixed(28)).As(426),
+    Net(502, "_CQZEVT_DEATH_CHILDBIRTH_", Fixed(28)).As(426),
+    Net(503, "_CQZEVT_LEAVE_COURT_", Fixed(28)).As(426),
+    Net(504, "_CQZEVT_SET_PEACE_", Fixed(36)),
+};
+static_assert(std::size(Catalogue) == EventTypeCount);
+
+constexpr bool RowsAreInTypeOrder() {
+  for (uint32_t i = 0; i < EventTypeCount; ++i)
+    if (Catalogue[i].info.type != i) return false;
+  return true;
+}
+static_assert(RowsAreInTypeOrder());
+
+}  // namespace
+
+std::optional<uint32_t> CEventSizeRule::SizeOf(const void* record, size_t length) const {
+  if (!IsCounted()) return base;
+  if (size_t(countOffset) + 2 > length) return std::nullopt;
+  uint16_t n;
+  std::memcpy(&n, static_cast<const unsigned char*>(record) + countOffset, sizeof n);
+  return SizeFor(n);
+}
+
+const CEventTypeInfo* FindEventType(uint32_t type) { return type < EventTypeCount ? &Catalogue[type].info : nullptr; }
+
+const char* EventTypeName(uint32_t type) {
+  const CEventTypeInfo* info = FindEventType(type);
+  if (info && info->name) return info->name;
+  static char unknown[32];
+  std::snprintf(unknown, sizeof unknown, "Uknown event %d", int32_t(type));
+  return unknown;
+}
+
+bool HasNetworkSupport(uint32_t type) {
+  const CEventTypeInfo* info = FindEventType(type);
+  return info && info->network;
+}
+
+CEventSizeRule EventSizeRule(uint32_t type) {
+  const CEventTypeInfo* info = FindEventType(type);
+  return info ? info->size : CEventSizeRule{};
+}
+
+CObjectId EventDefaultReceiver(uint32_t type, const void* record, size_t length) {
+  const CEventTypeInfo* info = FindEventType(type);
+  if (!info) return NullObjectId;
+  switch (info->receiver) {
+    case EventReceiverRule::None:
+      return NullObjectId;
+    case EventReceiverRule::MovementReceiver:
+      return MovementReceiverId;
+    case EventReceiverRule::CountryAt: {
+      if (size_t(info->countryOffset) + 4 > length) return NullObjectId;
+      uint32_t country;
+      std::memcpy(&country, static_cast<const unsigned char*>(record) + info->countryOffset, sizeof country);
+      return CObjectId(ObjectKind::Country, country);
+    }
+  }
+  return NullObjectId;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/object_id.h"
+#include "events/event_header.h"
+#include "events/payload_score.h"
+#include "events/typed_event.h"
+
+struct CInheritPayload {
+  CEventHeader header;
+  CObjectId testator;
+  CObjectId heir;
+  uint32_t characterId;  // the summarised character
+  CPayloadScore score;
+  uint32_t titleCount;
+  uint32_t claimCount;
+  uint32_t warCount;
+  uint16_t handleCount;  // titles + claims + wars
+  uint16_t unused;
+  CObjectId firstHandle;  // where the handles begin; they run on past the record
+};
+static_assert(sizeof(CInheritPayload) == 80);
+static_assert(offsetof(CInheritPayload, testator) == 20);
+static_assert(offsetof(CInheritPayload, heir) == 28);
+static_assert(offsetof(CInheritPayload, characterId) == 36);
+static_assert(offsetof(CInheritPayload, score) + offsetof(CPayloadScore, gold) == 44);
+static_assert(offsetof(CInheritPayload, titleCount) == 56);
+static_assert(offsetof(CInheritPayload, warCount) == 64);
+static_assert(offsetof(CInheritPayload, handleCount) == 68);
+static_assert(offsetof(CInheritPayload, firstHandle) == 72);
+
+// An inheritance (_CQZEVT_INHERIT_): who leaves what to whom, with the summary of a character.
+class CInheritEvent : public CTypedEvent<CInheritPayload> {
+public:
+  // The character summary as the character code hands it over.
+  struct Summary {
+    uint32_t characterId = 0;
+    float gold = 0;
+    float prestige = 0;
+    float piety = 0;
+    std::span<const CObjectId> titles;
+    std::span<const CObjectId> claims;
+    std::span<const CObjectId> wars;
+  };
+
+  CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& testator, const CObjectId& heir,
+                const Summary& summary);
+
+  // Read from the count field, so a payload rebuilt from a message answers what was sent.
+  uint16_t GetSize() const override;
+  // Titles, then claims, then wars, handleCount in all.
+  const CObjectId* GetHandles() const;
+};

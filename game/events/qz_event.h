@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/object_id.h"
+#include "events/event_header.h"
+
+class CDynamicObject;
+class CIdHolder;
+class CIdentifiedObject;
+
+// The shell of every order, timer tick, input action and network message. It owns one payload record,
+// header first, and decides nothing by itself: the scheduler keeps it until it is due, Process copies
+// it to the network and delivers it, the posting operations set its flags and due date.
+class CQZEvent {
+public:
+  // Takes over the payload block; the header sits at its start.
+  explicit CQZEvent(std::unique_ptr<uint8_t[]> payload);
+  virtual ~CQZEvent();
+  CQZEvent(const CQZEvent&) = delete;
+  CQZEvent& operator=(const CQZEvent&) = delete;
+
+  // Payload size in bytes.
+  virtual uint16_t GetSize() const;
+  virtual uint32_t GetType() const;
+  // Null, except for the few classes whose type names a receiver.
+  virtual CObjectId GetDefaultReceiver() const;
+
+  // The second half of a double dispatch: Process finds the target through one of the registered
+  // bases and calls the matching forwarder, which answers whatever the receiver answers.
+  virtual int DeliverToDynamic(CDynamicObject& receiver);
+  virtual int DeliverToHolder(CIdHolder& receiver);
+  virtual int DeliverToIdentified(CIdentifiedObject& receiver);
+
+  virtual int32_t Process();
+
+  CEventHeader& GetHeader() { return *reinterpret_cast<CEventHeader*>(payload_); }
+  const CEventHeader& GetHeader() const { return *reinterpret_cast<const CEventHeader*>(payload_); }
+  uint8_t* GetPayload() { return payload_; }
+  const uint8_t* GetPayload() const { return payload_; }
+
+  uint8_t sendFlag = 0;     // Process queues a network copy of the payload
+  uint8_t executeFlag = 1;  // Process delivers the event on this machine
+  // Set by the concrete constructor: 1 for a raw block of variable size (also every event rebuilt from
+  // a network message), 0 for a fixed record. Both are freed the same way here.
+  uint8_t copyFlag = 0;
+
+protected:
+  // The block the event owns. The payload is normally its start; the network message keeps its
+  // length word in front of the payload, so the two pointers may differ.
+  std::unique_ptr<uint8_t[]> block_;
+  uint8_t* payload_ = nullptr;
+};

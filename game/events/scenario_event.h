@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "events/event_header.h"
+#include "events/typed_event.h"
+
+struct CScenarioPayload {
+  CEventHeader header;
+  uint32_t value;       // given by the sender
+  char name[128];       // NUL-terminated
+  uint32_t fileLength;  // in bytes
+  uint32_t checksum;    // the sum of the file's bytes, each taken as a signed 8-bit value
+};
+static_assert(sizeof(CScenarioPayload) == 160);
+static_assert(offsetof(CScenarioPayload, value) == 20);
+static_assert(offsetof(CScenarioPayload, name) == 24);
+static_assert(offsetof(CScenarioPayload, fileLength) == 152);
+static_assert(offsetof(CScenarioPayload, checksum) == 156);
+
+// The host's announcement of the scenario file played (APPMSG_SCENARIO), to everybody.
+class CScenarioEvent : public CTypedEvent<CScenarioPayload> {
+public:
+  static constexpr uint32_t Type = 2;
+
+  // A longer name is cut to 127 characters.
+  CScenarioEvent(uint32_t value, const char* name, uint32_t fileLength, uint32_t checksum);
+};

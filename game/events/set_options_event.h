@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/object_id.h"
+#include "events/event_header.h"
+#include "events/typed_event.h"
+
+struct CSetOptionsPayload {
+  CEventHeader header;
+  uint16_t flagCount;  // n
+  uint8_t firstFlag;   // where the flag bytes begin; they run on past the record
+  uint8_t unused;
+};
+static_assert(sizeof(CSetOptionsPayload) == 24);
+static_assert(offsetof(CSetOptionsPayload, flagCount) == 20);
+static_assert(offsetof(CSetOptionsPayload, firstFlag) == 22);
+
+// The scenario option flags chosen for a game (_CQZEVT_SET_OPTIONS_), one byte each in list order.
+class CSetOptionsEvent : public CTypedEvent<CSetOptionsPayload> {
+public:
+  static constexpr uint32_t Type = 276;
+
+  CSetOptionsEvent(const CObjectId& target, std::span<const uint8_t> flags);
+
+  // Read from the count field, so a payload rebuilt from a message answers what was sent.
+  uint16_t GetSize() const override;
+  const uint8_t* GetFlags() const;
+};
