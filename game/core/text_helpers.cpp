@@ -25,3 +25,14 @@ size_t CopyString(const char* source, char* dest, size_t capacity) {
 }
 
 double StringToDouble(const char* text) { return std::strtod(text, nullptr); }
+
+int CompareNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    unsigned ca = static_cast<unsigned char>(*a);
+    unsigned cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
+    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+}

@@ -18,6 +18,10 @@ size_t CopyString(const char* source, char (&dest)[N]) {
   return CopyString(source, dest, N);
 }
 
+// Compares as the game compares names: byte by byte as unsigned values with only the ASCII capitals
+// A-Z folded to lower case; bytes from 0x80 up compare unchanged. Answers <0, 0 or >0.
+int CompareNoCase(const char* a, const char* b);
+
 // The C library's conversion: leading blanks skipped, stops at the first character that cannot
 // continue a number, 0 when there is none.
 double StringToDouble(const char* text);

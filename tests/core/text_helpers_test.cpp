@@ -29,3 +29,20 @@ TEST(TextHelpers, StringToDoubleReadsLikeTheCLibrary) {
   } cases[] = {{"1.5e2", 150.0}, {"12abc", 12.0}, {"abc", 0.0}, {"  -0.25", -0.25}, {"", 0.0}, {"3.", 3.0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(StringToDouble(c.text), c.want) << c.text;
 }
+
+TEST(TextHelpers, CompareNoCaseFoldsOnlyAsciiCapitals) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"Year", "yEAR", 0},  {"", "", 0},   {"ab", "abc", -1},
+      {"b", "A", 1},        {"Z", "[", 1},  // 'Z' compares as 'z', above '['
+      {"\xC9", "\xE9", -1},                 // bytes from 0x80 up are not folded
+      {"\xE9", "a", 1},                     // and compare as unsigned
+  };
+  for (const Case& c : cases) {
+    const int got = CompareNoCase(c.a, c.b);
+    EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " / " << c.b;
+  }
+}

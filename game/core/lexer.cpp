@@ -1,0 +1,247 @@
+#include "core/lexer.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "core/keyword_dictionary.h"
+#include "core/keyword_table.h"
+#include "core/logs.h"
+#include "core/named_flag_list.h"
+#include "core/text_helpers.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr size_t kReadSize = 64 * 1024;
+constexpr unsigned char kDirectiveMarker = 0xA4;
+
+const CNamedFlagList* g_optionFlags = nullptr;
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> classes{};
+  classes['='] = TOKEN_EQUALS;
+  classes['"'] = TOKEN_QUOTE;
+  classes['{'] = TOKEN_OPEN_BRACE;
+  classes['}'] = TOKEN_CLOSE_BRACE;
+  classes['('] = TOKEN_OPEN_PAREN;
+  classes[')'] = TOKEN_CLOSE_PAREN;
+  classes[','] = TOKEN_COMMA;
+  classes['!'] = TOKEN_COMMENT;
+  classes['#'] = TOKEN_COMMENT;
+  classes[';'] = TOKEN_COMMENT;
+  classes[kDirectiveMarker] = TOKEN_DIRECTIVE;
+  return classes;
+}
+
+// What isspace accepts in the C locale.
+constexpr std::array<bool, 256> MakeSpaces() {
+  std::array<bool, 256> spaces{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) spaces[c] = true;
+  return spaces;
+}
+
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+constexpr std::array<bool, 256> kSpaces = MakeSpaces();
+
+bool IsNumberText(const char* text) {
+  for (const char* p = text; *p; ++p)
+    if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-')) return false;
+  return true;
+}
+
+// "IF tag": the tag is the word after the directive's own word, cut to the length of a flag's tag.
+void CutDirectiveTag(const char* line, char (&tag)[256]) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+  while (*p && !kSpaces[*p]) ++p;
+  while (*p && kSpaces[*p]) ++p;
+  size_t n = 0;
+  while (*p && !kSpaces[*p]) {
+    if (n < sizeof tag - 1) tag[n++] = char(*p);
+    ++p;
+  }
+  tag[n] = '\0';
+}
+
+}  // namespace
+
+void CLexer::SetOptionFlags(const CNamedFlagList* flags) { g_optionFlags = flags; }
+
+CLexer::CLexer(const char* fileName, const char* mode) {
+  CopyString(fileName, name_);
+  // Line ends are handled here rather than by the C library.
+  std::string binaryMode = mode;
+  if (binaryMode.find('b') == std::string::npos) binaryMode += 'b';
+  file_ = std::fopen(MapGamePath(fileName).c_str(), binaryMode.c_str());
+  if (!file_) {
+    CriticalError("Couldn't open file:%s\n", fileName);
+    return;
+  }
+  if (binaryMode[0] == 'r') buffer_ = std::make_unique<unsigned char[]>(kReadSize);
+}
+
+CLexer::~CLexer() {
+  if (file_) std::fclose(file_);
+}
+
+uint32_t CLexer::CharClass(unsigned char byte) { return kClasses[byte]; }
+
+uint32_t CLexer::WordToToken() const {
+  // No keyword is made only of digits, '.' and '-', so testing for a number first finds the same
+  // id and spares the dictionary the many numbers of a saved game.
+  if (IsNumberText(current_.text)) return TOKEN_NUMBER;
+  const int32_t keyword = KeywordDictionary().FindNumber(current_.text);
+  return keyword >= 0 ? uint32_t(keyword) : TOKEN_TEXT;
+}
+
+bool CLexer::NextToken() {
+  if (pending_) {
+    pending_ = false;
+    return peekedResult_;
+  }
+  if (ended_) return false;
+  if (ReadToken()) return true;
+  ended_ = true;
+  return false;
+}
+
+const CToken& CLexer::PeekToken() {
+  if (!pending_) {
+    peekedResult_ = NextToken();
+    if (!peekedResult_) current_.id = TOKEN_END;
+    pending_ = true;
+  }
+  return current_;
+}
+
+bool CLexer::Refill() {
+  if (!buffer_) return false;
+  pos_ = 0;
+  end_ = std::fread(buffer_.get(), 1, kReadSize, file_);
+  return end_ > 0;
+}
+
+bool CLexer::ReadToken() {
+  for (;;) {
+    int c;
+    do {
+      c = Get();
+      if (c < 0) return false;
+      if (c == '\n') ++line_;
+    } while (kSpaces[c]);
+
+    current_.id = kClasses[c];
+    current_.text[0] = char(c);
+    current_.text[1] = '\0';
+    switch (current_.id) {
+      case TOKEN_WORD_CHAR:
+        ReadWord();
+        return true;
+      case TOKEN_QUOTE:
+        ReadQuotedText();
+        return true;
+      case TOKEN_COMMENT:
+        if (!SkipComment()) return false;
+        break;
+      case TOKEN_DIRECTIVE:
+        if (!ReadDirective()) return false;
+        break;
+      default:
+        return true;
+    }
+  }
+}
+
+// The first byte is in the text already. Ends before a byte of another class, which starts the next
+// token, or after a blank. A word longer than a token's text is cut; the rest of it is passed over.
+void CLexer::ReadWord() {
+  size_t n = 1;
+  for (;;) {
+    const int c = Peek();
+    if (c < 0) break;  // the last word of a file without a final newline still counts
+    if (kSpaces[c]) {
+      if (Get() == '\n') ++line_;
+      break;
+    }
+    if (kClasses[c] != TOKEN_WORD_CHAR) break;
+    ++pos_;
+    if (n < sizeof current_.text - 1) current_.text[n++] = char(c);
+  }
+  current_.text[n] = '\0';
+  current_.id = WordToToken();
+}
+
+// Nothing is escaped; the newlines inside are kept and not counted. An unterminated text runs to the
+// end of the file. A text longer than a token's is cut.
+void CLexer::ReadQuotedText() {
+  size_t n = 0;
+  for (;;) {
+    const int c = Get();
+    if (c < 0 || c == '"') break;
+    if (n < sizeof current_.text - 1) current_.text[n++] = char(c);
+  }
+  current_.text[n] = '\0';
+  current_.id = TOKEN_TEXT;
+}
+
+bool CLexer::SkipComment() {
+  for (;;) {
+    if (pos_ == end_ && !Refill()) return false;
+    const void* newline = std::memchr(buffer_.get() + pos_, '\n', end_ - pos_);
+    if (newline) {
+      pos_ = size_t(static_cast<const unsigned char*>(newline) - buffer_.get()) + 1;
+      ++line_;
+      return true;
+    }
+    pos_ = end_;
+  }
+}
+
+// A directive line: "IF tag" sets the skip switch to the option's flag; a line starting with 'E' or
+// whose second character is 'L' turns it over; others leave it. While it is on, the text up to and
+// including the next 0xA4 byte is passed over. A directive line shorter than two characters, or one
+// cut off by the end of the file, ends the input.
+bool CLexer::ReadDirective() {
+  size_t length = 0;
+  for (;;) {
+    const int c = Get();
+    if (c < 0) return false;
+    if (c == '\n') break;
+    if (length < kDirectiveSize - 1) directive_[length] = char(c);
+    ++length;
+  }
+  if (length < 2) return false;
+  ++line_;
+  directive_[length < kDirectiveSize - 1 ? length : kDirectiveSize - 1] = '\0';
+
+  if (directive_[0] == 'I') {
+    char tag[256];
+    CutDirectiveTag(directive_, tag);
+    skip_ = g_optionFlags && g_optionFlags->GetFlag(tag) != 0;
+  } else if (directive_[0] == 'E' || directive_[1] == 'L') {
+    skip_ = !skip_;
+  }
+  return skip_ ? SkipSection() : true;
+}
+
+bool CLexer::SkipSection() {
+  for (;;) {
+    const int c = Get();
+    if (c < 0) return false;
+    if (c == '\n') ++line_;
+    if (c == kDirectiveMarker) return true;
+  }
+}
+
+bool CLexer::WriteText(const char* text) {
+  if (!file_) return false;
+  for (const char* p = text; *p;) {
+    const char* newline = std::strchr(p, '\n');
+    const size_t run = newline ? size_t(newline - p) : std::strlen(p);
+    if (std::fwrite(p, 1, run, file_) != run) return false;
+    if (!newline) break;
+    if (std::fwrite("\r\n", 1, 2, file_) != 2) return false;
+    p = newline + 1;
+  }
+  return true;
+}

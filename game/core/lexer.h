@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "core/token.h"
+
+class CNamedFlagList;
+
+// Turns one script file into tokens: words, numbers, quoted texts and the punctuation of
+// key = value statements and their blocks. Comments run from '!', '#' or ';' to the end of the line.
+// A line starting with the byte 0xA4 is a directive that may skip the section behind it, by the
+// scenario's options. Opened for writing, it is the output file of the script writer.
+//
+// Lines end in LF or CR LF; a CR before an LF is dropped, as the game's text-mode files did.
+class CLexer {
+public:
+  static constexpr size_t kNameSize = 256;
+  static constexpr size_t kDirectiveSize = 8192;
+
+  // mode "r" to read, "w" to write. A file that cannot be opened is reported in the critical-error
+  // box; the lexer then has no file and reads nothing.
+  CLexer(const char* fileName, const char* mode);
+  virtual ~CLexer();
+  CLexer(const CLexer&) = delete;
+  CLexer& operator=(const CLexer&) = delete;
+
+  // Makes the next token current; false at the end of input, and at every call after it. A token
+  // that PeekToken read is handed out without reading.
+  bool NextToken();
+  // The next token without taking it: repeated peeks see the same token. At the end of input its id
+  // is TOKEN_END.
+  const CToken& PeekToken();
+
+  // The token id a byte starts; 0 for a byte that belongs to a word.
+  static uint32_t CharClass(unsigned char byte);
+  // The id of the current text read as a word: a keyword's, TOKEN_NUMBER or TOKEN_TEXT.
+  uint32_t WordToToken() const;
+
+  const CToken& Current() const { return current_; }
+  // Newlines consumed so far, from 0; reports print line + 1.
+  int32_t Line() const { return line_; }
+  // The file name as given, cut to 255 characters.
+  const char* Name() const { return name_; }
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Writes text to a lexer opened for writing, "\n" as CR LF. False when there is no file or the
+  // write fails.
+  bool WriteText(const char* text);
+
+  // The scenario options that directive lines consult; null (the default) means none is set. The
+  // owner of the settings fills the slot and keeps the list alive while scripts are read.
+  static void SetOptionFlags(const CNamedFlagList* flags);
+
+private:
+  bool ReadToken();
+  void ReadWord();
+  void ReadQuotedText();
+  bool SkipComment();
+  bool ReadDirective();
+  bool SkipSection();
+
+  bool Refill();
+  int Peek() {
+    if (pos_ == end_ && !Refill()) return -1;
+    return buffer_[pos_];
+  }
+  // A CR before an LF is dropped.
+  int Get() {
+    if (pos_ == end_ && !Refill()) return -1;
+    const int c = buffer_[pos_++];
+    if (c == '\r' && Peek() == '\n') return buffer_[pos_++];
+    return c;
+  }
+
+  bool peekedResult_ = false;
+  std::FILE* file_ = nullptr;
+  CToken current_;
+  bool pending_ = false;
+  bool skip_ = false;
+  bool ended_ = false;
+  int32_t line_ = 0;
+  char name_[kNameSize] = {};
+
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  char directive_[kDirectiveSize] = {};
+};
