@@ -103,6 +103,7 @@ char* FindMatchingFile(char (&out)[N], const char* pattern, int index, bool keep
   return FindMatchingFile(out, N, pattern, index, keepExtension);
 }
 
-// The application shell's window-message pump (take one waiting message and dispatch it), called after
-// every file is closed so that long loads keep the window responsive. Empty until the shell fills it.
+// The application shell's window-message pump, PumpOneWindowMessage (take one waiting message and
+// dispatch it), called after every file is closed so that long loads keep the window responsive.
+// Empty until the shell fills it.
 void SetWindowMessagePump(std::function<void()> pump);
