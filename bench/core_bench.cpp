@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/date.h"
+#include "core/table_reader.h"
 #include "platform/paths.h"
 
 // The day step and every dated comparison run through day numbers.
@@ -28,3 +29,40 @@ static void BM_MapGamePathFolded(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_MapGamePathFolded)->Arg(10)->Arg(200);
+
+// The databases are read through the table reader at start-up and on every load of a game.
+static void BM_TableReaderFields(benchmark::State& state) {
+  const auto root = std::filesystem::temp_directory_path() / "vordane-bench-table";
+  std::filesystem::create_directories(root);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(root);
+  int64_t bytes = 0;
+  {
+    std::ofstream out("table.csv", std::ios::binary);
+    for (int row = 0; row < 60000; ++row) {
+      const std::string line = std::to_string(row) + ";province_" + std::to_string(row) + ";" +
+                               std::to_string(row % 1000) + ".25;plains;1066;0;x\r\n";
+      out << line;
+      bytes += int64_t(line.size());
+    }
+  }
+  for (auto _ : state) {
+    CTableReader reader("table.csv");
+    const uint32_t lines = reader.CountLines();
+    int32_t id = 0;
+    float value = 0;
+    char text[64];
+    for (uint32_t i = 0; i < lines; ++i) {
+      reader.ReadInt(id);
+      reader.ReadString(text);
+      reader.ReadFloat(value);
+      reader.SkipLines(1);
+    }
+    benchmark::DoNotOptimize(id);
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_TableReaderFields)->Unit(benchmark::kMillisecond);
