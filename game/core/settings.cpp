@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/file.h"
+#include "core/named_flag_list.h"
 #include "core/text_helpers.h"
 #include "platform/computer_name.h"
 
@@ -93,6 +94,8 @@ void CSettingsRecord::Decode(const uint8_t (&bytes)[RecordSize]) {
   hintPage = Get32(bytes, L::HintPage);
   reserved1 = Get32(bytes, L::Reserved1);
 }
+
+CSettings::CSettings() : optionFlags(std::make_unique<CNamedFlagList>()) {}
 
 CSettings::~CSettings() = default;
 

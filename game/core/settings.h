@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -87,7 +88,7 @@ class CSettings {
 public:
   static constexpr const char* FileName = "config.qz";
 
-  CSettings() = default;
+  CSettings();
   ~CSettings();
   CSettings(const CSettings&) = delete;
   CSettings& operator=(const CSettings&) = delete;
@@ -108,8 +109,8 @@ public:
 
   // Its users read and write the fields directly.
   CSettingsRecord record;
-  // The scenario's option flags, owned here once the flag list exists; null until then.
-  CNamedFlagList* optionFlags = nullptr;
+  // The scenario's option flags; the script lexer consults them (CLexer::SetOptionFlags).
+  std::unique_ptr<CNamedFlagList> optionFlags;
 
 private:
   bool ReadRecord(const char* fileName, bool exactSize);

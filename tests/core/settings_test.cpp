@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/named_flag_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -70,6 +72,8 @@ TEST_F(Settings, FirstStartWritesTheDefaults) {
   for (const Field& f : fields) EXPECT_EQ(Get32(file, f.offset), f.value) << "offset " << f.offset;
   EXPECT_EQ(settings.record.gameSpeed, 2u);
   EXPECT_EQ(settings.record.hintPage, 1u);
+  ASSERT_NE(settings.optionFlags, nullptr);  // the scenario options start empty
+  EXPECT_TRUE(settings.optionFlags->Entries().IsEmpty());
 }
 
 TEST_F(Settings, ForeignOrShortFilesAreReplacedByTheDefaults) {
