@@ -1,13 +1,12 @@
 #include "core/settings.h"
 
-#include "core/named_flag_list.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "core/named_flag_list.h"
 #include "support/temp_dir.h"
 
 namespace {
