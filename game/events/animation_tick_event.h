@@ -14,8 +14,7 @@ struct CAnimationTickPayload {
 static_assert(sizeof(CAnimationTickPayload) == 24);
 static_assert(offsetof(CAnimationTickPayload, elapsedTicks) == 20);
 
-// The clock's animation step (_CQZEVT_TICK_ANIMATIONS_). Its own Process, which offers it straight to
-// the input handler chain, comes with the scheduler's dispatch.
+// The clock's animation step (_CQZEVT_TICK_ANIMATIONS_).
 class CAnimationTickEvent : public CTypedEvent<CAnimationTickPayload> {
 public:
   static constexpr uint32_t Type = 26;
@@ -23,4 +22,8 @@ public:
   CAnimationTickEvent(const CObjectId& target, uint32_t elapsedTicks) : CTypedEvent(Type, target) {
     GetData().elapsedTicks = elapsedTicks;
   }
+
+  // Straight to the handler chain's input offer (CHandlerChain::OfferInput), whatever the flags and
+  // the target; never copied to the network.
+  int32_t Process() override;
 };

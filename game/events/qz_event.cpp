@@ -21,7 +21,4 @@ int CQZEvent::DeliverToHolder(CIdHolder& receiver) { return receiver.HandleEvent
 
 int CQZEvent::DeliverToIdentified(CIdentifiedObject& receiver) { return receiver.HandleEvent(*this); }
 
-// Delivery comes with the scheduler's dispatch.
-int32_t CQZEvent::Process() { return 0; }
-
 const char* CQZEvent::TypeName() const { return EventTypeName(GetType()); }

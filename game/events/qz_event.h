@@ -33,6 +33,10 @@ public:
   virtual int DeliverToHolder(CIdHolder& receiver);
   virtual int DeliverToIdentified(CIdentifiedObject& receiver);
 
+  // Where the event takes effect: drops it when it is addressed to nobody, queues its network copy when
+  // the send flag is set, and when the execute flag is set delivers it to its target or along the
+  // broadcast chain. Answers the deciding receiver's answer, or 0. Neither frees the event nor changes
+  // its flags.
   virtual int32_t Process();
 
   // The name of the event's type; "Uknown event %d" (in one shared buffer) for a type without one.

@@ -1,0 +1,3 @@
+#include "core/named_object.h"
+
+int CNamedObject::HandleEvent(CQZEvent&) { return HandlerAnswer::NotHandled; }

@@ -1,0 +1,6 @@
+#include "events/event_hooks.h"
+
+CEventHooks& EventHooks() {
+  static CEventHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "core/list.h"
+#include "core/object_id.h"
+
+class CNetMessage;
+class CQZEvent;
+
+// The dated events, ordered by due date: a complete binary tree of separately allocated nodes, with
+// neither an array nor parent links. Nodes are numbered 1..count in level order; the bits of a node's
+// number below its highest bit, from the top, spell its path from the root (0 left, 1 right).
+// Among events with the same due date the order is the one the sifting gives, not the posting order.
+// The heap holds its events without owning them.
+class CEventHeap {
+public:
+  CEventHeap() = default;
+  virtual ~CEventHeap();
+  CEventHeap(const CEventHeap&) = delete;
+  CEventHeap& operator=(const CEventHeap&) = delete;
+
+  // The root's event (the earliest due) or null.
+  virtual CQZEvent* Front() const;
+  virtual uint32_t Count() const { return count_; }
+  virtual bool IsEmpty() const { return count_ == 0; }
+  // Pre-order: node, left subtree, right subtree.
+  virtual void ForEach(const std::function<void(CQZEvent&)>& fn) const;
+
+  // The largest power of two not above the count; 0 when empty.
+  uint32_t Level() const { return level_; }
+
+protected:
+  void Insert(CQZEvent* event);
+  // Removes and answers the root's event, whatever its date; null when empty.
+  virtual CQZEvent* Pop();
+  // Frees every node; the events are left alone.
+  virtual void RemoveAll();
+
+private:
+  struct Node {
+    CQZEvent* event;
+    Node* left = nullptr;
+    Node* right = nullptr;
+  };
+
+  Node* root_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t level_ = 0;
+};
+
+// The immediate queue: pushed at the tail, popped at the head.
+class CEventQueue : public CList<CQZEvent*> {
+public:
+  Node* Head() const { return GetHeadNode(); }
+  void Push(CQZEvent* event) { AddTail(event); }
+  // Null when empty.
+  CQZEvent* PopHead();
+};
+
+// Keeps every event between its posting and its run: the immediate queue (run as soon as possible, in
+// posting order, before any dated event), the dated heap, the input list and the network-out list.
+// It owns what its stores hold until it hands an event on. Main thread only, nothing is locked.
+class CScheduler : public CEventHeap {
+public:
+  CScheduler() = default;
+  // Deletes whatever is still stored.
+  ~CScheduler() override;
+
+  // Files the event: with immediate 0 and a due date whose day number is at least 1 into the heap (a
+  // date in the past too), otherwise into the immediate queue. Only the posting operations call it.
+  virtual void Post(std::unique_ptr<CQZEvent> event, uint8_t immediate);
+
+  // The immediate queue's first event; else the heap's root once today has reached its due date;
+  // else null.
+  virtual std::unique_ptr<CQZEvent> PopDue();
+  // Deletes every queued and dated event and every network message; the input list stays.
+  virtual void Clear();
+  // The immediate queue in order, then the dated events in pre-order.
+  void ForEach(const std::function<void(CQZEvent&)>& fn) const override;
+  // The immediate queue's first event, else the heap's root; dates are not looked at.
+  virtual CQZEvent* PeekNext() const;
+  // Read by the game clock to see whether a dated event is pending.
+  virtual CQZEvent* GetFront() const { return Front(); }
+  virtual uint32_t TotalCount() const { return queue_.Count() + Count(); }
+  virtual bool IsIdle() const { return IsEmpty() && queue_.IsEmpty(); }
+  virtual bool IsQueueEmpty() const { return queue_.IsEmpty(); }
+  virtual uint32_t QueueCount() const { return queue_.Count(); }
+
+  // Runs the next due event (RunEvent); false when none was due.
+  bool RunNext();
+  // Runs due events until none is left, those posted meanwhile included.
+  void Drain();
+
+  // Mouse and key events, run in posting order by RunInputEvents.
+  void PostInput(std::unique_ptr<CQZEvent> event);
+  void RunInputEvents();
+  uint32_t InputCount() const { return input_.Count(); }
+
+  // The network copies that Process makes; FlushNetworkOut sends them at the end of the frame.
+  void QueueNetworkMessage(std::unique_ptr<CNetMessage> message);
+  // Each message in order: stamped with today and sent when a session is active; deleted either way.
+  void FlushNetworkOut();
+  uint32_t NetworkOutCount() const { return networkOut_.Count(); }
+
+  // Neutralises the stored events of the type and target for which the predicate answers exactly 1:
+  // they get the null target, which Process drops, and still count until they run. Answers how many.
+  uint32_t RemoveByReceiver(uint32_t type, const CObjectId& target, const std::function<int(CQZEvent&)>& predicate);
+
+private:
+  CEventQueue queue_;
+  CList<CNetMessage*> networkOut_;
+  CList<CQZEvent*> input_;
+};
+
+// The program's one scheduler.
+CScheduler& GetScheduler();
