@@ -130,6 +130,7 @@ bool CLexer::ReadToken() {
       if (c == '\n') ++line_;
     } while (kSpaces[c]);
 
+    tokenLine_ = line_;
     current_.id = kClasses[c];
     current_.text[0] = char(c);
     current_.text[1] = '\0';

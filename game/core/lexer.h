@@ -42,6 +42,9 @@ public:
   const CToken& Current() const { return current_; }
   // Newlines consumed so far, from 0; reports print line + 1.
   int32_t Line() const { return line_; }
+  // The line (from 0) on which the current token began. A word takes the newline that ends it, so
+  // Line() has often moved on past the token already.
+  int32_t TokenLine() const { return tokenLine_; }
   // The file name as given, cut to 255 characters.
   const char* Name() const { return name_; }
   bool IsOpen() const { return file_ != nullptr; }
@@ -82,6 +85,7 @@ private:
   bool skip_ = false;
   bool ended_ = false;
   int32_t line_ = 0;
+  int32_t tokenLine_ = 0;
   char name_[kNameSize] = {};
 
   std::unique_ptr<unsigned char[]> buffer_;
