@@ -1,12 +1,15 @@
 #include "core/save_node.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "core/keyword_ids.h"
 #include "core/keyword_table.h"
+#include "core/parser.h"
 #include "core/script_writer.h"
 #include "core/token.h"
 
@@ -18,13 +21,28 @@ IdToTagHook g_idToTag;
 constexpr int kMaxLayoutDepth = 3;
 constexpr uint32_t kMaxOneLineChildren = 3;
 
-int WriteFixed(CParser& parser, uint32_t id) { return WriteTokenText(parser, id, TokenText(id)); }
+// The texts of every token id with their lengths, so that printing looks neither up nor measures.
+// The keyword table is constant data, ready before this is made.
+std::array<std::string_view, TOKEN_END + 1> MakeFixedTexts() {
+  std::array<std::string_view, TOKEN_END + 1> table{};
+  for (uint32_t i = 0; i < table.size(); ++i)
+    if (const char* text = TokenText(i)) table[i] = text;
+  return table;
+}
+
+const std::array<std::string_view, TOKEN_END + 1> kFixedTexts = MakeFixedTexts();
+
+std::string_view FixedText(uint32_t id) { return id < kFixedTexts.size() ? kFixedTexts[id] : std::string_view(); }
+
+int WriteFixed(CParser& parser, uint32_t id) {
+  const std::string_view text = FixedText(id);
+  return WriteTokenText(parser, id, text.data() ? text.data() : "", text.size());
+}
 
 int WriteInt(CParser& parser, int64_t value) {
   char text[24];
-  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-  *end = '\0';
-  return WriteTokenText(parser, TOKEN_NUMBER, text);
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return WriteTokenText(parser, TOKEN_NUMBER, text, size_t(end - text));
 }
 
 int WriteNewLine(CParser& parser, int indents) {
@@ -84,7 +102,7 @@ int CSaveStringNode::Write(CParser& parser, int) const {
   for (size_t i = 0; i < n; ++i) text[i] = text_[i] == '"' ? '\'' : text_[i];
   text[n] = '\0';
   if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
-  if (WriteTokenText(parser, TOKEN_TEXT, text) != 0) return -2;
+  if (WriteTokenText(parser, TOKEN_TEXT, text, n) != 0) return -2;
   if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
   return WriteFixed(parser, TOKEN_BLANK);
 }
@@ -96,8 +114,8 @@ CSaveKeywordNode::CSaveKeywordNode(const char* name)
     : CSaveValueNode(SaveNodeKind::Keyword), tokenId_(0), text_(name) {}
 
 int CSaveKeywordNode::Write(CParser& parser, int) const {
-  const char* text = tokenId_ != 0 ? TokenText(tokenId_) : text_.c_str();
-  if (WriteTokenText(parser, TOKEN_TEXT, text) != 0) return -2;
+  const std::string_view text = tokenId_ != 0 ? FixedText(tokenId_) : std::string_view(text_);
+  if (WriteTokenText(parser, TOKEN_TEXT, text.data() ? text.data() : "", text.size()) != 0) return -2;
   return WriteFixed(parser, TOKEN_BLANK);
 }
 
@@ -188,6 +206,11 @@ int CSaveBlockNode::Write(CParser& parser, int depth) const {
   if (severalLines && result == 0) result = WriteNewLine(parser, depth + 1);
   for (const CListNode<CSaveNode*>* node = first; node; node = node->next) {
     if (result != 0) return result;
+    // A large tree lies scattered over the heap: fetch the next child while this one prints.
+    if (node->next) {
+      __builtin_prefetch(node->next->next);
+      __builtin_prefetch(node->next->element);
+    }
     result = node->element->Write(parser, depth + 1);
     if (severalLines && result == 0) result = WriteNewLine(parser, depth + 1);
   }

@@ -12,20 +12,19 @@ bool PrintsBare(uint32_t id) { return id == TOKEN_QUOTE || (id >= TOKEN_TEXT && 
 
 }  // namespace
 
-int WriteTokenText(CParser& parser, uint32_t id, const char* text) {
+int WriteTokenText(CParser& parser, uint32_t id, const char* text, size_t length) {
   CLexer& lexer = parser.Lexer();
   if (!lexer.IsOpen()) return -2;
-  if (!text) text = "";
-  // The text is always an argument of the output, never a format: it may be a player's name.
-  char cut[CToken::kTextSize];
-  if (strnlen(text, sizeof cut) == sizeof cut) {
-    std::memcpy(cut, text, sizeof cut - 1);
-    cut[sizeof cut - 1] = '\0';
-    text = cut;
-  }
-  if (!lexer.WriteText(text)) return -2;
-  if (!PrintsBare(id) && !lexer.WriteText(" ")) return -2;
+  // The text goes out as it is, never through a format: it may be a player's name.
+  if (length > CToken::kTextSize - 1) length = CToken::kTextSize - 1;
+  if (!lexer.WriteText(text, length)) return -2;
+  if (!PrintsBare(id) && !lexer.WriteText(" ", 1)) return -2;
   return 0;
+}
+
+int WriteTokenText(CParser& parser, uint32_t id, const char* text) {
+  if (!text) text = "";
+  return WriteTokenText(parser, id, text, strnlen(text, CToken::kTextSize));
 }
 
 int WriteToken(CParser& parser, const CToken& token) { return WriteTokenText(parser, token.id, token.text); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CParser;
@@ -21,3 +22,5 @@ int WriteNode(CParser& parser, const CSaveNode& node);
 // WriteToken of a token with this id and text, without building one; the save tree prints through it.
 // The text is cut to a token's 511 characters.
 int WriteTokenText(CParser& parser, uint32_t id, const char* text);
+// The same with the text's length known (cut all the same).
+int WriteTokenText(CParser& parser, uint32_t id, const char* text, size_t length);
