@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/keyword_ids.h"
+#include "core/parser.h"
+#include "core/save_node.h"
+#include "core/text_helpers.h"
+
 namespace {
 
 constexpr int RealMonthLength[CDate::MonthsPerYear] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -68,4 +73,55 @@ void CDate::Parse(char* text) {
   month = int8_t(std::atoi(text + 4));
   text[4] = '\0';
   year = int16_t(std::atoi(text));
+}
+
+int CDate::Read(CParser& parser) {
+  for (;;) {
+    switch (parser.ReadStatement()) {
+      case STATEMENT_READ:
+        switch (parser.lhs.id) {
+          case KW_YEAR:
+            if (parser.rhs.id == TOKEN_NUMBER) year = int16_t(StringToInt(parser.rhs.text));
+            break;
+          case KW_MONTH: {
+            const uint32_t value = parser.rhs.id;
+            int32_t m = value >= KW_JANUARY && value <= KW_DECEMBER ? int32_t(value - KW_JANUARY)
+                                                                    : StringToInt(parser.rhs.text);
+            if (m < 0) m = 0;
+            if (m >= MonthsPerYear) m = MonthsPerYear - 1;
+            month = int8_t(m);
+            break;
+          }
+          case KW_DAY:
+            // The value goes into the 8-bit field first and is clamped there.
+            if (parser.rhs.id == TOKEN_NUMBER) day = int8_t(StringToInt(parser.rhs.text));
+            if (day >= DaysPerMonth) day = DaysPerMonth - 1;
+            if (day < 0) day = 0;
+            break;
+          default:
+            parser.ReportError("Date : Unexpected field");
+            return -2;
+        }
+        break;
+      case STATEMENT_BLOCK_END:
+        parser.Lexer().NextToken();
+        return 0;
+      case STATEMENT_INPUT_END:
+        return -1;
+      default:
+        if (parser.Lexer().PeekToken().id == TOKEN_CLOSE_BRACE) {
+          parser.Lexer().NextToken();
+          return 0;
+        }
+    }
+  }
+}
+
+CSaveBlockNode* CDate::Write() const {
+  CSaveBlockNode* block = new CSaveBlockNode();
+  block->AddChild(new CSavePairNode(KW_YEAR, new CSaveIntNode(year)));
+  const uint32_t monthKeyword = month >= 0 && month < MonthsPerYear ? KW_JANUARY + uint32_t(month) : KW_JANUARY;
+  block->AddChild(new CSavePairNode(KW_MONTH, new CSaveKeywordNode(monthKeyword)));
+  block->AddChild(new CSavePairNode(KW_DAY, new CSaveIntNode(day)));
+  return block;
 }

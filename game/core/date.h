@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+class CParser;
+class CSaveBlockNode;
+
 // The game's calendar value. Every month has 30 days and every year 12 months, so a date maps one to
 // one onto a day number; the real month lengths only serve to print the day of the month.
-// The script form (Read, Write) comes with the script reader; ticks conversions with the game clock.
+// Ticks conversions come with the game clock.
 class CDate {
 public:
   static constexpr int DaysPerMonth = 30;
@@ -47,6 +50,14 @@ public:
   // Reads what Format writes, cutting the text in place. A text of fewer than eight characters
   // gives the zero date.
   void Parse(char* text);
+
+  // Script form: { year = 1066 month = september day = 14 }, the month by its keyword and the day
+  // zero-based. Read takes the block after its "{"; missing keys keep their fields and values out of
+  // range are clamped. Answers 0 at the "}", -1 at the end of input, -2 at another key (reported, the
+  // rest of the block left unread).
+  int Read(CParser& parser);
+  // A new block (count 0); a month outside 0..11 is written as january.
+  CSaveBlockNode* Write() const;
 
   friend constexpr bool operator==(const CDate& a, const CDate& b) {
     return a.day == b.day && a.month == b.month && a.year == b.year;

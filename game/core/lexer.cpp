@@ -14,6 +14,7 @@
 namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
+constexpr size_t kWriteSize = 64 * 1024;
 constexpr unsigned char kDirectiveMarker = 0xA4;
 
 const CNamedFlagList* g_optionFlags = nullptr;
@@ -81,7 +82,9 @@ CLexer::CLexer(const char* fileName, const char* mode) {
 }
 
 CLexer::~CLexer() {
-  if (file_) std::fclose(file_);
+  if (!file_) return;
+  FlushWrites();
+  std::fclose(file_);
 }
 
 uint32_t CLexer::CharClass(unsigned char byte) { return kClasses[byte]; }
@@ -130,6 +133,7 @@ bool CLexer::ReadToken() {
       if (c == '\n') ++line_;
     } while (kSpaces[c]);
 
+    tokenLine_ = line_;
     current_.id = kClasses[c];
     current_.text[0] = char(c);
     current_.text[1] = '\0';
@@ -233,15 +237,45 @@ bool CLexer::SkipSection() {
   }
 }
 
-bool CLexer::WriteText(const char* text) {
-  if (!file_) return false;
-  for (const char* p = text; *p;) {
-    const char* newline = std::strchr(p, '\n');
-    const size_t run = newline ? size_t(newline - p) : std::strlen(p);
-    if (std::fwrite(p, 1, run, file_) != run) return false;
-    if (!newline) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) return false;
-    p = newline + 1;
+bool CLexer::WriteText(const char* text) { return WriteText(text, std::strlen(text)); }
+
+bool CLexer::WriteText(const char* text, size_t length) {
+  if (!file_ || writeFailed_) return false;
+  if (!writeBuffer_) writeBuffer_ = std::make_unique<char[]>(kWriteSize);
+  if (writeEnd_ + 2 * length <= kWriteSize) {
+    // Most texts are short tokens with room to spare.
+    for (size_t i = 0; i < length; ++i) {
+      if (text[i] == '\n') writeBuffer_[writeEnd_++] = '\r';
+      writeBuffer_[writeEnd_++] = text[i];
+    }
+    return true;
+  }
+  while (length > 0) {
+    const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
+    size_t run = newline ? size_t(newline - text) : length;
+    length -= run;
+    while (run > 0) {
+      if (writeEnd_ == kWriteSize && !FlushWrites()) return false;
+      const size_t n = run < kWriteSize - writeEnd_ ? run : kWriteSize - writeEnd_;
+      std::memcpy(writeBuffer_.get() + writeEnd_, text, n);
+      writeEnd_ += n;
+      text += n;
+      run -= n;
+    }
+    if (newline) {
+      if (writeEnd_ + 2 > kWriteSize && !FlushWrites()) return false;
+      writeBuffer_[writeEnd_++] = '\r';
+      writeBuffer_[writeEnd_++] = '\n';
+      ++text;
+      --length;
+    }
   }
   return true;
+}
+
+bool CLexer::FlushWrites() {
+  if (writeEnd_ == 0 || writeFailed_) return !writeFailed_;
+  writeFailed_ = std::fwrite(writeBuffer_.get(), 1, writeEnd_, file_) != writeEnd_;
+  writeEnd_ = 0;
+  return !writeFailed_;
 }

@@ -42,13 +42,19 @@ public:
   const CToken& Current() const { return current_; }
   // Newlines consumed so far, from 0; reports print line + 1.
   int32_t Line() const { return line_; }
+  // The line (from 0) on which the current token began. A word takes the newline that ends it, so
+  // Line() has often moved on past the token already.
+  int32_t TokenLine() const { return tokenLine_; }
   // The file name as given, cut to 255 characters.
   const char* Name() const { return name_; }
   bool IsOpen() const { return file_ != nullptr; }
 
   // Writes text to a lexer opened for writing, "\n" as CR LF. False when there is no file or the
-  // write fails.
+  // write fails. The text is gathered in a buffer of its own and reaches the file when the buffer is
+  // full and when the lexer closes: a failure shows at the write that fills the buffer, and from then
+  // on every write fails.
   bool WriteText(const char* text);
+  bool WriteText(const char* text, size_t length);
 
   // The scenario options that directive lines consult; null (the default) means none is set. The
   // owner of the settings fills the slot and keeps the list alive while scripts are read.
@@ -82,10 +88,17 @@ private:
   bool skip_ = false;
   bool ended_ = false;
   int32_t line_ = 0;
+  int32_t tokenLine_ = 0;
   char name_[kNameSize] = {};
+
+  bool FlushWrites();
 
   std::unique_ptr<unsigned char[]> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  // Writing goes through this rather than a C library call per token.
+  std::unique_ptr<char[]> writeBuffer_;
+  size_t writeEnd_ = 0;
+  bool writeFailed_ = false;
   char directive_[kDirectiveSize] = {};
 };

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+class CParser;
+class CSaveIdNode;
+
 // The handle of a game object: a kind and an id. Handles are values; the registries turn them into
 // live objects. The layout is also the wire layout inside event payloads (kind at 0, id at 4), so the
 // two bytes between them are a field of their own that always holds zero.
@@ -16,10 +19,19 @@ struct CObjectId {
 
   constexpr bool IsNull() const { return kind == 0 && id == 0; }
 
+  // Reads the body of a handle block, { type = kind id = id }, after its "{"; either key may be
+  // missing and keeps its field. Answers 0 at the "}", -1 at the end of input, -2 at another key
+  // (the rest of the block is left unread).
+  int Read(CParser& parser);
+
   friend constexpr bool operator==(const CObjectId& a, const CObjectId& b) { return a.id == b.id && a.kind == b.kind; }
 };
 
 static_assert(sizeof(CObjectId) == 8);
+
+// The save-tree node that prints the handle (new, count 0): a country's or title's as its tag, any
+// other as a block.
+CSaveIdNode* MakeObjectIdNode(const CObjectId& id);
 
 // Kinds of handles.
 namespace ObjectKind {

@@ -26,6 +26,8 @@ size_t CopyString(const char* source, char* dest, size_t capacity) {
 
 double StringToDouble(const char* text) { return std::strtod(text, nullptr); }
 
+int32_t StringToInt(const char* text) { return int32_t(std::strtol(text, nullptr, 10)); }
+
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
     unsigned ca = static_cast<unsigned char>(*a);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Small helpers on texts shared by the readers.
@@ -25,3 +26,6 @@ int CompareNoCase(const char* a, const char* b);
 // The C library's conversion: leading blanks skipped, stops at the first character that cannot
 // continue a number, 0 when there is none.
 double StringToDouble(const char* text);
+// The C library's integer conversion (atoi): leading blanks and a sign, then digits; 0 when there
+// are none. Values beyond 32 bits keep their low 32 bits of the 64-bit conversion.
+int32_t StringToInt(const char* text);

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "core/save_node.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "support/script_files.h"
 
 namespace {
 
@@ -128,4 +134,78 @@ TEST(Date, ParseOfShortTextGivesTheZeroDate) {
     d.Parse(text);
     EXPECT_TRUE(d.IsZero()) << '"' << given << '"';
   }
+}
+
+namespace {
+
+class DateScript : public testing::Test {
+protected:
+  void SetUp() override { NullPlatformMessageBox().ResetRecord(); }
+  void TearDown() override { NullPlatformMessageBox().ResetRecord(); }
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(DateScript, ReadClampsWhatIsOutOfRange) {
+  const struct {
+    std::string block;  // after its "{"
+    Ymd want;           // read into 1200-03-03
+    int answer;
+  } cases[] = {
+      {"year = 1066 month = september day = 14 }", {1066, 8, 14}, 0},
+      {"month = 13 day = 45 }", {1200, 11, 29}, 0},
+      {"month = -5 day = -3 }", {1200, 0, 0}, 0},
+      {"day = 200 }", {1200, 3, 0}, 0},  // 200 is -56 in the day's 8 bits
+      {"month = spring year = yes }", {1200, 0, 3}, 0},
+      {"month = \"7\" day = \"7\" }", {1200, 7, 3}, 0},  // a day must be a number; a month need not
+      {"}", {1200, 3, 3}, 0},
+      {"year = 1066 stray }", {1066, 3, 3}, -1},  // the brace went as the token after the key
+      {"year = 1066 stray word day = 9 }", {1066, 3, 9}, 0},
+      {"year = 1066 month = june", {1066, 5, 3}, -1},
+      {"year = 1066 month", {1066, 3, 3}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    auto parser = ParserOver(dir, c.block + "\n");
+    CDate d = D(1200, 3, 3);
+    EXPECT_EQ(d.Read(*parser), c.answer);
+    ExpectDate(d, c.want);
+    if (c.answer == 0) {
+      EXPECT_EQ(parser->Lexer().PeekToken().id, TOKEN_END);  // the "}" is taken
+    }
+  }
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
+TEST_F(DateScript, OtherKeyIsAScriptErrorAndStopsTheRead) {
+  auto parser = ParserOver(dir, "year = 1066\nhour = 3 day = 5 }\n");
+  CDate d = D(1200, 3, 3);
+  EXPECT_EQ(d.Read(*parser), -2);
+  ExpectDate(d, {1066, 3, 3});
+  EXPECT_EQ(NullPlatformMessageBox().LastText(),
+            "\n---  ERROR : (Date : Unexpected field) 'hour = 3' Line = 2 file = script.txt  ---\n"
+            "Do you still want to continue?");
+  EXPECT_EQ(parser->ReadStatement(), 1);
+  EXPECT_STREQ(parser->lhs.text, "day");
+}
+
+TEST_F(DateScript, WrittenAsAOneLineBlockThatReadsBack) {
+  for (const CDate& date : {D(1066, 8, 14), D(1453, 11, 29), D(-20, 0, 0)}) {
+    CSavePairNode* pair = new CSavePairNode(KW_STARTDATE, date.Write());
+    const std::string text = PrintNode(dir, *pair);
+    delete pair;
+    auto parser = ParserOver(dir, text + "\n");
+    ASSERT_EQ(parser->ReadStatement(), 1);
+    ASSERT_EQ(parser->rhs.id, TOKEN_OPEN_BRACE);
+    CDate back;
+    EXPECT_EQ(back.Read(*parser), 0);
+    EXPECT_EQ(back, date) << text;
+  }
+  CSaveBlockNode* block = D(1066, 8, 14).Write();
+  EXPECT_EQ(PrintNode(dir, *block), "{ year = 1066 month = september day = 14 } ");
+  delete block;
+  block = D(1066, 12, 3).Write();
+  EXPECT_EQ(PrintNode(dir, *block), "{ year = 1066 month = january day = 3 } ");
+  delete block;
 }

@@ -253,6 +253,22 @@ TEST_F(Lexer, OpensGamePathsAndWritesTextModeLineEnds) {
   EXPECT_EQ(reader.Line(), 2);
 }
 
+TEST_F(Lexer, WritesOfEverySizeKeepTheirBytesAcrossTheWriteBuffer) {
+  // Short and long pieces, newlines at every offset, so that some CR LF pairs fall on the buffer's end.
+  std::string written;
+  std::string want;
+  {
+    CLexer writer("big.txt", "w");
+    for (int i = 0; i < 40000; ++i) {
+      std::string piece = std::to_string(i) + (i % 3 ? " " : "\n");
+      if (i % 997 == 0) piece += std::string(70000, 'x') + "\n\n";
+      ASSERT_TRUE(writer.WriteText(piece.c_str()));
+      for (char c : piece) want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+  }
+  EXPECT_EQ(dir.Read("big.txt"), want);
+}
+
 TEST_F(Lexer, CharClassesOfEveryByte) {
   const std::string starters = "=\"{}(),!#;\xA4";
   const uint32_t classes[] = {1, 2, 3, 4, 5, 6, 8, 9, 9, 9, 10};

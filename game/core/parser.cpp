@@ -1,0 +1,52 @@
+#include "core/parser.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/logs.h"
+#include "core/switches.h"
+
+namespace {
+
+// Room for a message and the three token texts (511 characters each) and the file name (255) at
+// their longest; a longer message is cut.
+char g_errorText[2560];
+
+// Copies only the used part of the text: statements are read by the million.
+void CopyToken(CToken& to, const CToken& from) {
+  to.id = from.id;
+  const size_t n = strnlen(from.text, sizeof from.text - 1);
+  std::memcpy(to.text, from.text, n);
+  to.text[n] = '\0';
+}
+
+}  // namespace
+
+CParser::CParser(const char* fileName, const char* mode) : lexer_(std::make_unique<CLexer>(fileName, mode)) {}
+
+CParser::~CParser() = default;
+
+int CParser::ReadStatement() {
+  const uint32_t next = lexer_->PeekToken().id;
+  if (next == TOKEN_CLOSE_BRACE) return STATEMENT_BLOCK_END;
+  if (next == TOKEN_END) return STATEMENT_INPUT_END;
+  if (!lexer_->NextToken()) return STATEMENT_INPUT_END;
+  CopyToken(lhs, lexer_->Current());
+  statementLine_ = lexer_->TokenLine();
+
+  if (!lexer_->NextToken()) return STATEMENT_INPUT_END;
+  if (lexer_->Current().id != TOKEN_EQUALS) return STATEMENT_NO_EQUALS;
+  CopyToken(op, lexer_->Current());
+
+  if (!lexer_->NextToken()) return STATEMENT_INPUT_END;
+  CopyToken(rhs, lexer_->Current());
+  return STATEMENT_READ;
+}
+
+void CParser::ReportError(const char* message) {
+  // The line is the statement's own: the lexer's counter has often passed the newline behind it.
+  std::snprintf(g_errorText, sizeof g_errorText, "ERROR : (%s) '%s %s %s' Line = %d file = %s", message, lhs.text,
+                op.text, rhs.text, int(statementLine_ + 1), lexer_->Name());
+  CriticalError("%s", g_errorText);
+  if (DebugSwitch()) LogDebug(">>>SCRIPTERROR<<< ===>   %s\n", g_errorText);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/lexer.h"
+#include "core/token.h"
+
+// What every reader and writer of a script file holds: the file's lexer, and the last statement read
+// as three tokens, key = value. Readers loop on ReadStatement inside a block and switch on its answer:
+enum StatementResult : int {
+  STATEMENT_READ = 1,        // lhs, op and rhs hold key, "=" and value
+  STATEMENT_BLOCK_END = 0,   // the next token is "}", still to be read
+  STATEMENT_INPUT_END = -1,  // the end of input, or a read that found no token
+  STATEMENT_NO_EQUALS = -2,  // the token after the key is not "=": both are consumed, lhs keeps the key
+};
+
+class CParser {
+public:
+  // mode "r" to read, "w" to write; the lexer opens the file (and reports a file it cannot open).
+  CParser(const char* fileName, const char* mode);
+  ~CParser();
+  CParser(const CParser&) = delete;
+  CParser& operator=(const CParser&) = delete;
+
+  // One statement key = value; see StatementResult. The value may be any token, "{" included: the
+  // caller reads the block next.
+  int ReadStatement();
+  // Shows a script error with the last statement and where it stands in the critical-error box; with
+  // the DEBUG switch it goes to the debug log too. Reading goes on when the box is closed.
+  void ReportError(const char* message);
+
+  CLexer& Lexer() { return *lexer_; }
+
+  CToken lhs;
+  CToken op;
+  CToken rhs;
+  // Set by the scenario reader after each of its post-load fix-ups, so that each runs once per file.
+  bool titlesLinked = false;
+  bool familiesLinked = false;
+
+private:
+  std::unique_ptr<CLexer> lexer_;
+  int32_t statementLine_ = 0;  // where lhs began, from 0
+};
