@@ -10,7 +10,7 @@ COwningList::~COwningList() {
 }
 
 int COwningList::Dispatch(CQZEvent& event) {
-  ++dispatchDepth_;
+  if (dispatchDepth_++ == 0) walkerIterating_ = IsIterating();
   SetIterating(true);
   int result = HandlerAnswer::NotHandled;
   for (Node* node = GetTailNode(); node;) {
@@ -29,7 +29,7 @@ int COwningList::Dispatch(CQZEvent& event) {
     if (answer == HandlerAnswer::Done) {
       RemoveAndDelete(element);
     } else if (answer == HandlerAnswer::ToFront) {
-      Remove(element);
+      RemoveLive(element);
       AddTail(element);
     }
     result = HandlerAnswer::Handled;
@@ -41,15 +41,27 @@ int COwningList::Dispatch(CQZEvent& event) {
 
 void COwningList::EndDispatch() {
   if (--dispatchDepth_ != 0) return;
-  SetIterating(false);
-  PurgeDeleted();
+  // Inside somebody else's walk the flag and the purge are the walker's.
+  if (!walkerIterating_) {
+    SetIterating(false);
+    PurgeDeleted();
+  }
   std::vector<CNamedObject*> doomed;
   doomed.swap(doomed_);
   for (CNamedObject* element : doomed) delete element;
 }
 
+void COwningList::RemoveLive(CNamedObject* element) {
+  for (Node* node = GetHeadNode(); node; node = node->next) {
+    if (!node->deleted && Equals(node->element, element)) {
+      RemoveNode(Iterator(node));
+      return;
+    }
+  }
+}
+
 void COwningList::RemoveAndDelete(CNamedObject* element) {
-  Remove(element);
+  RemoveLive(element);
   if (!element) return;
   if (IsDispatching())
     DeleteLater(element);

@@ -32,9 +32,13 @@ public:
   bool IsDispatching() const { return dispatchDepth_ != 0; }
 
 private:
+  // Removes the first node of the element that is not already marked: a node marked earlier in the
+  // walk still holds the element until the purge.
+  void RemoveLive(CNamedObject* element);
   void DeleteLater(CNamedObject* element);
   void EndDispatch();
 
-  uint32_t dispatchDepth_ = 0;  // a receiver may run an event at once that reaches the list again
+  uint32_t dispatchDepth_ = 0;    // a receiver may run an event at once that reaches the list again
+  bool walkerIterating_ = false;  // a walker of its own had set the flag when the Dispatch began
   std::vector<CNamedObject*> doomed_;
 };

@@ -113,6 +113,9 @@ CIdentifiedObject::~CIdentifiedObject() {
 
 bool CIdentifiedObject::Register(const CObjectId& id) {
   if (!IsDatabaseKind(id.kind)) {
+    // Leave the database first: an entry under the old handle would outlive the object, since the
+    // destructor looks only at the handle it holds then.
+    if (IsDatabaseKind(id_.kind) && !Unregistered(id_)) Unregister();
     id_ = id;
     return true;
   }

@@ -125,6 +125,38 @@ TEST(OwningList, ADispatchInsideADispatchLeavesTheDeletionsToTheOuterOne) {
   EXPECT_EQ(countries.Order(), (Log{"c", "a"}));
 }
 
+// b is brought to the front by an inner Dispatch (its old node stays marked until the purge), then
+// dissolved in the same outer walk: the live node must go, not the marked one.
+TEST(OwningList, AnElementMovedAndThenDissolvedInOneWalkLeavesTheList) {
+  Countries countries(0, 2);
+  CSimpleEvent inner(9, BroadcastObjectId);
+  countries.a->action = [&] {
+    countries.list.Dispatch(inner);  // a passes, b takes it and moves to the tail
+    countries.list.RemoveAndDelete(countries.b);
+  };
+  countries.list.Dispatch(countries.event);
+  EXPECT_EQ(countries.Order(), (Log{"c", "a"}));
+  EXPECT_EQ(countries.log.back(), "~b");
+  countries.log.clear();
+  countries.list.Dispatch(countries.event);  // nobody offered a freed receiver
+  EXPECT_EQ(countries.log, (Log{"a", "c"}));
+}
+
+// A walker that owns the iterating flag keeps it, and its marked nodes, through a Dispatch.
+TEST(OwningList, DispatchDuringAWalkLeavesTheFlagAndThePurgeToTheWalker) {
+  Countries countries;
+  {
+    CListWalk walk(countries.list);
+    countries.list.Remove(countries.c);  // the walker's removal: marked
+    countries.list.Dispatch(countries.event);
+    EXPECT_TRUE(countries.list.IsIterating());
+    EXPECT_EQ(countries.list.Count(), 3u);
+    EXPECT_EQ(countries.log, (Log{"a", "b"}));  // the marked one is not offered
+  }
+  EXPECT_EQ(countries.Order(), (Log{"b", "a"}));
+  delete countries.c;
+}
+
 TEST(OwningList, AReceiverThatDeletesItselfAndPassesLetsTheWalkGoOn) {
   Countries countries;
   countries.b->action = [&] { countries.list.RemoveAndDelete(countries.b); };

@@ -85,6 +85,12 @@ TEST_F(Registry, OnlyDatabaseKindsEnterTheDatabase) {
     EXPECT_TRUE(t.Unregister());
     EXPECT_EQ(t.GetId().kind, 0xFFFE);
   }
+  {
+    Title moved(CObjectId(11, 6));
+    moved.Register(CObjectId(4, 1));  // leaves the database on the way out of its database kind
+    EXPECT_EQ(ResolveObjectId(CObjectId(11, 6)), nullptr);
+  }
+  EXPECT_EQ(ResolveObjectId(CObjectId(11, 6)), nullptr);
   Title generated;
   generated.RegisterNew();
   EXPECT_EQ(generated.GetId(), CObjectId(4712, 1));
