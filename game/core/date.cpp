@@ -46,6 +46,14 @@ CDate CDate::Sum(const CDate& span) const { return FromTotal(SpanTotal(*this, sp
 
 CDate CDate::Difference(const CDate& other) const { return FromTotal(SpanTotal(*this, other, -1)); }
 
+int32_t CDate::TicksSinceStart(const CDate& start, uint32_t ticksPerDay) const {
+  return (ToDayNumber() - start.ToDayNumber()) * int32_t(ticksPerDay);
+}
+
+CDate& CDate::SetFromTicks(int32_t ticks, const CDate& start, uint32_t ticksPerDay) {
+  return SetFromDayNumber(ticks / int32_t(ticksPerDay) + start.ToDayNumber());
+}
+
 bool CDate::IsAfter(const CDate& other) const {
   if (year != other.year) return year > other.year;
   if (month != other.month) return month > other.month;

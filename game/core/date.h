@@ -7,7 +7,6 @@ class CSaveBlockNode;
 
 // The game's calendar value. Every month has 30 days and every year 12 months, so a date maps one to
 // one onto a day number; the real month lengths only serve to print the day of the month.
-// Ticks conversions come with the game clock.
 class CDate {
 public:
   static constexpr int DaysPerMonth = 30;
@@ -36,6 +35,11 @@ public:
   CDate& Subtract(const CDate& span);
   CDate Sum(const CDate& span) const;
   CDate Difference(const CDate& other) const;
+
+  // Game ticks between the game's start date and this date at the clock's rate, and back: the date
+  // start + ticks / ticksPerDay days (truncated). The game clock passes both.
+  int32_t TicksSinceStart(const CDate& start, uint32_t ticksPerDay) const;
+  CDate& SetFromTicks(int32_t ticks, const CDate& start, uint32_t ticksPerDay);
 
   bool IsAfter(const CDate& other) const;
   bool IsNotBefore(const CDate& other) const;

@@ -27,6 +27,8 @@ public:
   static constexpr uint16_t MaxLength = 0xFFFF - 2 - (sizeof(CChatPayload) + 2);
 
   CChatEvent(const char* text, uint32_t value, const CObjectId& target);
+  // Rebuilt from a network message.
+  explicit CChatEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 
   // Read from the length field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -20,4 +20,6 @@ static_assert(offsetof(CDatePayload, date) + offsetof(CPayloadDate, date) == 24)
 class CDateEvent : public CTypedEvent<CDatePayload> {
 public:
   CDateEvent(uint32_t type, const CObjectId& target, CDate date) : CTypedEvent(type, target) { GetData().date = date; }
+  // Rebuilt from a network message.
+  explicit CDateEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "core/date.h"
@@ -8,6 +10,31 @@ class CIdentifiedObject;
 class CNetMessage;
 class COwningList;
 class CQZEvent;
+
+// The main interface's pause flag (u8). It lives here rather than in the interface because the clock's
+// timer thread reads it: static storage that is never freed, read and written as an atomic. While no
+// main interface exists it is absent, and the clock counts no game ticks.
+class CPauseFlag {
+public:
+  CPauseFlag() = default;
+  CPauseFlag(const CPauseFlag& other) : state_(other.state_.load()) {}
+  CPauseFlag& operator=(const CPauseFlag& other) {
+    state_.store(other.state_.load());
+    return *this;
+  }
+
+  // The main interface sets it when it comes into being and marks it absent when it goes.
+  void Set(uint8_t paused) { state_.store(paused ? Paused : Clear); }
+  void SetAbsent() { state_.store(Absent); }
+  // A main interface exists and is not paused.
+  bool AllowsGameTicks() const { return state_.load() == Clear; }
+
+private:
+  static constexpr int8_t Absent = -1;
+  static constexpr int8_t Clear = 0;
+  static constexpr int8_t Paused = 1;
+  std::atomic<int8_t> state_{Absent};
+};
 
 // Everything event processing and posting need of the other subsystems, in one place. Each owner fills
 // its slots when it comes into being and empties them when it goes; an empty slot is an absent receiver
@@ -22,12 +49,23 @@ struct CEventHooks {
   // IsHostOrSinglePlayer: false only on a client of an active session. Empty means true.
   Flag isHostOrSinglePlayer;
 
+  // --- Settings record: the game speed, 0..7; empty means 0 ---
+  std::function<uint32_t()> gameSpeed;
+  // --- Global game state (CGlobals): the game's start date, the origin of game ticks; empty means the zero date ---
+  std::function<CDate()> startDate;
+
   // --- In-game menu (CInGameMenu): first in every broadcast while open ---
   Flag inGameMenuOpen;
   Handler inGameMenu;
 
   // --- Main interface: its game-winner operation takes _CQZEVT_GAME_WINNER_ ---
   Handler gameWinner;
+  CPauseFlag mainInterfacePause;  // read by the clock's timer thread, see CPauseFlag
+  Flag pauseBoxShowing;           // CGameClock::Resume waits for the pause box to close
+  // The local country's id; empty while no main interface exists.
+  std::function<uint32_t()> localCountry;
+  // ShowEndOfGameBox (local country id, winner country id): fills the end-of-game box and shows it.
+  std::function<void(uint32_t, uint32_t)> showEndOfGameBox;
 
   // --- Front end: CFrontEnd::Update takes every broadcast while no game runs ---
   Handler frontEndUpdate;
@@ -36,6 +74,7 @@ struct CEventHooks {
   Handler gameHandler;                          // CGame::HandleEvent; its answer is not used
   Flag gameStarted;                             // set by its handler on _CQZEVT_GAME_STARTED_
   std::function<void()> clearGameStartPending;  // when _CQZEVT_START_GAME_TIMER_ is processed
+  Flag gameStartPending;                        // set by game initialisation
 
   // --- Game clock (CGameClock) ---
   Handler clockHandler;
@@ -45,6 +84,13 @@ struct CEventHooks {
 
   // --- Event router: its own broadcast handler (targeted events reach it through the registries) ---
   Handler routerHandler;
+  // The router's family receivers, made by game initialisation right after the router ({2, id}).
+  Handler unitRequestReceiver;  // id 1, HandleUnitRequest
+  Handler combatReceiver;       // id 2
+  Handler movementReceiver;     // id 3, unit movement and attrition
+  Handler realmReceiver;        // id 6
+  Handler titleReceiver;        // id 9
+  Handler characterReceiver;    // id 10
 
   // --- Network session (CNetSession) ---
   Flag sessionExists;
@@ -54,6 +100,10 @@ struct CEventHooks {
   std::function<void(CNetMessage&)> sendToAll;
   // The session receiver: handles {8, x} and {2, 7}.
   CIdentifiedObject* sessionReceiver = nullptr;
+  // CNetwork::HandlePing (player index): lowers that player's lag counter.
+  std::function<void(uint32_t)> handlePing;
+  // Clears the active flag of the player with that index in the session's player table.
+  std::function<void(uint32_t)> dropPlayer;
 
   // --- Broadcast receivers once the game has started ---
   Handler mapView;                            // CMapView::HandleEvent, answer not used

@@ -48,6 +48,8 @@ public:
 
   CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& testator, const CObjectId& heir,
                 const Summary& summary);
+  // Rebuilt from a network message.
+  explicit CInheritEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

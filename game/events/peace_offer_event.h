@@ -60,6 +60,8 @@ public:
 
   CPeaceOfferEvent(uint32_t type, const CObjectId& target, const CObjectId& requestId, uint32_t sender,
                    uint32_t recipient, CDate requestDate, const Terms& terms);
+  // Rebuilt from a network message.
+  explicit CPeaceOfferEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -52,6 +52,10 @@ public:
   // Set by the concrete constructor: 1 for a raw block of variable size (also every event rebuilt from
   // a network message), 0 for a fixed record. Both are freed the same way here.
   uint8_t copyFlag = 0;
+  // The session player id of the machine a received event came from, outside the payload so the wire
+  // bytes stay as they are; NoSender for an event made on this machine.
+  static constexpr uint32_t NoSender = 0;
+  uint32_t senderPlayer = NoSender;
 
 protected:
   // The block the event owns. The payload is normally its start; the network message keeps its

@@ -26,4 +26,6 @@ public:
 
   // A longer name is cut to 127 characters.
   CScenarioEvent(uint32_t value, const char* name, uint32_t fileLength, uint32_t checksum);
+  // Rebuilt from a network message.
+  explicit CScenarioEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 };

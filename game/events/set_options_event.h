@@ -24,6 +24,8 @@ public:
   static constexpr uint32_t Type = 276;
 
   CSetOptionsEvent(const CObjectId& target, std::span<const uint8_t> flags);
+  // Rebuilt from a network message.
+  explicit CSetOptionsEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -15,4 +15,6 @@ static_assert(sizeof(CSimplePayload) == 20);
 class CSimpleEvent : public CTypedEvent<CSimplePayload> {
 public:
   CSimpleEvent(uint32_t type, const CObjectId& target) : CTypedEvent(type, target) {}
+  // Rebuilt from a network message.
+  explicit CSimpleEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 };

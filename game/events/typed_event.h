@@ -13,6 +13,12 @@
 #include "core/object_id.h"
 #include "events/qz_event.h"
 
+// A payload record as a network message carried it.
+struct CReceivedRecord {
+  const uint8_t* bytes;
+  uint16_t size;
+};
+
 // The event class of one payload record layout. Records are standard-layout structs of fixed-width
 // fields that begin with the header; concrete classes add their constructors, and those whose record
 // has a variable tail also their own GetSize.
@@ -26,6 +32,14 @@ class CTypedEvent : public CQZEvent {
 public:
   // A fixed record: zeroed, with the type, the target and a due date of day 0, month 0, year 0.
   CTypedEvent(uint32_t type, const CObjectId& target) : CTypedEvent(type, target, sizeof(Record), 0) {}
+
+  // A record rebuilt from a network message: the bytes as received, in a block never smaller than the
+  // record and with 4 spare bytes past them, all zero where the message had nothing.
+  explicit CTypedEvent(const CReceivedRecord& received)
+      : CQZEvent(NewRecord(std::max<size_t>(received.size, sizeof(Record)) + 4)) {
+    copyFlag = 1;
+    std::memcpy(payload_, received.bytes, received.size);
+  }
 
   uint16_t GetSize() const override { return uint16_t(sizeof(Record)); }
 

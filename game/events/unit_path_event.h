@@ -27,6 +27,8 @@ public:
   static constexpr uint32_t Type = 49;
 
   CUnitPathEvent(const CObjectId& target, uint8_t flag, std::span<const uint16_t> provinces);
+  // Rebuilt from a network message.
+  explicit CUnitPathEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

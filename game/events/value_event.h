@@ -18,4 +18,6 @@ static_assert(offsetof(CValuePayload, value) == 20);
 class CValueEvent : public CTypedEvent<CValuePayload> {
 public:
   CValueEvent(uint32_t type, const CObjectId& target) : CTypedEvent(type, target) {}
+  // Rebuilt from a network message.
+  explicit CValueEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
 };

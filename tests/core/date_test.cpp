@@ -209,3 +209,15 @@ TEST_F(DateScript, WrittenAsAOneLineBlockThatReadsBack) {
   EXPECT_EQ(PrintNode(dir, *block), "{ year = 1066 month = january day = 3 } ");
   delete block;
 }
+
+TEST(Date, GameTicksCountWholeDaysFromTheStartDate) {
+  const CDate start = D(1066, 0, 0);
+  EXPECT_EQ(D(1066, 1, 5).TicksSinceStart(start, 6), (30 + 5) * 6);
+  EXPECT_EQ(D(1065, 11, 29).TicksSinceStart(start, 512), -512);
+
+  CDate d;
+  d.SetFromTicks(35 * 6 + 5, start, 6);  // a day that is not over yet does not count
+  ExpectDate(d, {1066, 1, 5});
+  d.SetFromTicks(D(1200, 7, 3).TicksSinceStart(start, 266), start, 266);
+  ExpectDate(d, {1200, 7, 3});
+}
