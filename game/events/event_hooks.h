@@ -46,8 +46,6 @@ struct CEventHooks {
 
   // --- Application shell ---
   Flag isGameRunning;  // IsGameRunning: the front end is gone and the game is initialised
-  // IsHostOrSinglePlayer: false only on a client of an active session. Empty means true.
-  Flag isHostOrSinglePlayer;
 
   // --- Settings record: the game speed, 0..7; empty means 0 ---
   std::function<uint32_t()> gameSpeed;
@@ -95,6 +93,7 @@ struct CEventHooks {
   // --- Network session (CNetSession) ---
   Flag sessionExists;
   Flag sessionActive;
+  Flag sessionIsHost;      // this machine hosts the session
   Handler sessionHandler;  // CNetSession::HandleEvent; 3 ends a broadcast
   // CNetwork::SendEventMessage: the message to all players, under the session's send lock.
   std::function<void(CNetMessage&)> sendToAll;
@@ -127,8 +126,9 @@ struct CEventHooks {
   Handler offerInput;
 
   bool IsGameRunning() const { return isGameRunning && isGameRunning(); }
-  bool IsHostOrSinglePlayer() const { return !isHostOrSinglePlayer || isHostOrSinglePlayer(); }
   bool IsSessionActive() const { return sessionExists && sessionExists() && sessionActive && sessionActive(); }
+  // IsHostOrSinglePlayer: no session, an inactive one, or this machine hosts it; false only on a client.
+  bool IsHostOrSinglePlayer() const { return !IsSessionActive() || (sessionIsHost && sessionIsHost()); }
   CDate Today() const { return today ? today() : CDate(); }
 };
 

@@ -38,10 +38,18 @@ protected:
     CEventHooks& hooks = EventHooks();
     hooks.sessionExists = [] { return true; };
     hooks.sessionActive = [] { return true; };
-    hooks.isHostOrSinglePlayer = [host] { return host; };
+    hooks.sessionIsHost = [host] { return host; };
     hooks.sendToAll = [this](CNetMessage& message) {
       sent.emplace_back(message.GetBuffer(), message.GetBuffer() + message.GetByteCount());
     };
+  }
+
+  // The host (or a single player) or a client of an active session that sends nowhere.
+  static void ActAs(bool host) {
+    CEventHooks& hooks = EventHooks();
+    hooks.sessionExists = [host] { return !host; };
+    hooks.sessionActive = [] { return true; };
+    hooks.sessionIsHost = [] { return false; };
   }
 
   static void SetToday(const CDate& date) {

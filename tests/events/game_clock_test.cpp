@@ -215,7 +215,7 @@ TEST_F(Clock, NoMoreThanTenDaysGoOutInOneStepAndTheRestIsDropped) {
 }
 
 TEST_F(Clock, AClientOnlyMakesTheAnimationTick) {
-  EventHooks().isHostOrSinglePlayer = [] { return false; };
+  ActAs(false);
   Tick(60);
   clock->Update();
   EXPECT_EQ(animationTicks, std::vector<uint32_t>{60});

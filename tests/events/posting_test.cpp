@@ -33,6 +33,20 @@ protected:
 
 }  // namespace
 
+TEST_F(Posting, OnlyAClientOfAnActiveSessionIsNotTheHost) {
+  const struct {
+    bool exists, active, host, want;
+  } cases[] = {
+      {false, false, false, true}, {true, false, false, true}, {true, true, true, true}, {true, true, false, false}};
+  for (const auto& c : cases) {
+    CEventHooks& hooks = EventHooks();
+    hooks.sessionExists = [e = c.exists] { return e; };
+    hooks.sessionActive = [a = c.active] { return a; };
+    hooks.sessionIsHost = [h = c.host] { return h; };
+    EXPECT_EQ(hooks.IsHostOrSinglePlayer(), c.want) << c.exists << c.active << c.host;
+  }
+}
+
 TEST_F(Posting, QueuedOperationsSetTheirFlagsAndChooseTheStore) {
   struct Case {
     const char* name;
@@ -60,7 +74,7 @@ TEST_F(Posting, QueuedOperationsSetTheirFlagsAndChooseTheStore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GetScheduler().Clear();
-    EventHooks().isHostOrSinglePlayer = [host = c.host] { return host; };
+    ActAs(c.host);
     c.post();
     ASSERT_EQ(GetScheduler().TotalCount(), 1u);
     EXPECT_EQ(GetScheduler().Count(), c.dated ? 1u : 0u);
@@ -118,7 +132,7 @@ TEST_F(Posting, AtOnceOperationsRunProcessAndDeleteTheEvent) {
     SCOPED_TRACE(c.name);
     GetScheduler().Clear();
     receiver.types.clear();
-    EventHooks().isHostOrSinglePlayer = [host = c.host] { return host; };
+    ActAs(c.host);
     bool deleted = false;
     auto event = std::make_unique<WatchedEvent>(_CQZEVT_EXECUTE_EVENT_, SessionReceiverId, &deleted);
     event->sendFlag = c.send;

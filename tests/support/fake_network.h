@@ -70,7 +70,7 @@ public:
     CEventHooks& hooks = EventHooks();
     hooks.sessionExists = [] { return true; };
     hooks.sessionActive = [&machine] { return machine.IsActive(); };
-    hooks.isHostOrSinglePlayer = [&machine] { return machine.IsHost(); };
+    hooks.sessionIsHost = [&machine] { return machine.IsHost(); };
     hooks.sendToAll = [&machine](CNetMessage& message) { SendEventMessage(machine, message); };
     hooks.handlePing = [&machine](uint32_t index) { HandlePing(machine, index); };
     hooks.dropPlayer = [&machine](uint32_t index) { DropPlayer(machine, index); };
