@@ -273,6 +273,8 @@ bool CLexer::WriteText(const char* text, size_t length) {
   return true;
 }
 
+bool CLexer::Flush() { return file_ && FlushWrites() && std::fflush(file_) == 0; }
+
 bool CLexer::FlushWrites() {
   if (writeEnd_ == 0 || writeFailed_) return !writeFailed_;
   writeFailed_ = std::fwrite(writeBuffer_.get(), 1, writeEnd_, file_) != writeEnd_;

@@ -55,6 +55,8 @@ public:
   // on every write fails.
   bool WriteText(const char* text);
   bool WriteText(const char* text, size_t length);
+  // Hands what is gathered to the file; false when there is no file or any write so far failed.
+  bool Flush();
 
   // The scenario options that directive lines consult; null (the default) means none is set. The
   // owner of the settings fills the slot and keeps the list alive while scripts are read.

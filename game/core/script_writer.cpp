@@ -36,4 +36,9 @@ int WriteTokenRepeated(CParser& parser, const CToken& token, uint32_t count) {
   return 0;
 }
 
-int WriteNode(CParser& parser, const CSaveNode& node) { return node.Write(parser, 0); }
+// The tree's last bytes may still sit in the lexer's buffer: a save is only good once they are out.
+int WriteNode(CParser& parser, const CSaveNode& node) {
+  const int result = node.Write(parser, 0);
+  if (result == 0 && !parser.Lexer().Flush()) return -2;
+  return result;
+}

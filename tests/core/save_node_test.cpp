@@ -176,6 +176,12 @@ TEST_F(SaveTree, FailedWritesReachTheCaller) {
     EXPECT_EQ(WriteNode(full, *big), -2);
     delete big;
   }
+  {
+    // A small tree fits the writer's buffer: its failure shows when the buffer goes out.
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "full2.txt");
+    CParser full("full2.txt", "w");
+    EXPECT_EQ(WriteNode(full, *tree), -2);
+  }
   delete tree;
 }
 
