@@ -258,17 +258,10 @@ bool FileExists(const char* name) {
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
+// Name order with letters folded; names that differ only in case keep a fixed order.
 bool FoldedLess(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
-    const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
+  const int c = CompareNoCase(a.c_str(), b.c_str());
+  return c != 0 ? c < 0 : a < b;
 }
 
 // The names in the pattern's folder that its last component matches, in name order.

@@ -7,18 +7,7 @@
 #include <vector>
 
 #include "core/list.h"
-
-// Folds only the ASCII capitals A to Z; bytes from 0x80 up stay as they are, so 'É' and 'é' differ.
-constexpr char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-// The case-insensitive text comparison: folded bytes compared as unsigned values.
-inline int CompareTextFolded(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const auto x = static_cast<unsigned char>(FoldAsciiCase(*a));
-    const auto y = static_cast<unsigned char>(FoldAsciiCase(*b));
-    if (x != y || x == 0) return int(x) - int(y);
-  }
-}
+#include "core/text_helpers.h"
 
 template <class T>
 struct CStringTreeNode {
@@ -66,7 +55,7 @@ public:
     entries.reserve(pending_.Count());
     for (auto it = pending_.Begin(); !it.IsEnd(); it.PostIncrement()) entries.push_back(it.GetElement());
     std::sort(entries.begin(), entries.end(),
-              [](const Entry* a, const Entry* b) { return CompareTextFolded(a->key.c_str(), b->key.c_str()) < 0; });
+              [](const Entry* a, const Entry* b) { return CompareNoCase(a->key.c_str(), b->key.c_str()) < 0; });
 
     const size_t n = entries.size();
     auto insert = [&](size_t i) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/logs.h"
+#include "core/text_helpers.h"
 
 CTableReader::CTableReader(const char* fileName) : file_(fileName) {
   if (file_.TakeError()) {
@@ -38,8 +39,7 @@ bool CTableReader::ReadString(char* buffer, uint32_t capacity) { return ReadFiel
 bool CTableReader::ReadInt(int32_t& out) {
   char text[NumberSize];
   const bool more = ReadField(text, NumberSize);
-  const long long value = std::strtoll(text, nullptr, 10);
-  out = int32_t(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+  out = StringToInt(text);
   return more;
 }
 

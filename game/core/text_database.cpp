@@ -60,7 +60,7 @@ void CTextDatabase::LoadLanguageFile(const char* fileName, int language) {
   auto text = std::make_unique<char[]>(TextSize);
   for (;;) {
     bool more = reader.ReadString(key);
-    if (CompareTextFolded(key, "#EOF") == 0 || !more) break;
+    if (CompareNoCase(key, "#EOF") == 0 || !more) break;
     bool atLineEnd = reader.EndedAtLineEnd();
 
     if (key[0] == '#' || std::strlen(key) <= 1) {

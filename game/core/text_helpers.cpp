@@ -26,14 +26,15 @@ size_t CopyString(const char* source, char* dest, size_t capacity) {
 
 double StringToDouble(const char* text) { return std::strtod(text, nullptr); }
 
-int32_t StringToInt(const char* text) { return int32_t(std::strtol(text, nullptr, 10)); }
+int32_t StringToInt(const char* text) {
+  const long long value = std::strtoll(text, nullptr, 10);
+  return int32_t(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
 
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    unsigned ca = static_cast<unsigned char>(*a);
-    unsigned cb = static_cast<unsigned char>(*b);
-    if (ca >= 'A' && ca <= 'Z') ca += 'a' - 'A';
-    if (cb >= 'A' && cb <= 'Z') cb += 'a' - 'A';
+    const unsigned ca = static_cast<unsigned char>(FoldAsciiCase(*a));
+    const unsigned cb = static_cast<unsigned char>(FoldAsciiCase(*b));
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }

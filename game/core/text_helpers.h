@@ -22,10 +22,12 @@ size_t CopyString(const char* source, char (&dest)[N]) {
 // Compares as the game compares names: byte by byte as unsigned values with only the ASCII capitals
 // A-Z folded to lower case; bytes from 0x80 up compare unchanged. Answers <0, 0 or >0.
 int CompareNoCase(const char* a, const char* b);
+// Folds only the ASCII capitals A to Z; bytes from 0x80 up stay as they are, so 'É' and 'é' differ.
+constexpr char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 // The C library's conversion: leading blanks skipped, stops at the first character that cannot
 // continue a number, 0 when there is none.
 double StringToDouble(const char* text);
 // The C library's integer conversion (atoi): leading blanks and a sign, then digits; 0 when there
-// are none. Values beyond 32 bits keep their low 32 bits of the 64-bit conversion.
+// are none. Values beyond 32 bits are held at the nearest limit, as the game's original runtime did.
 int32_t StringToInt(const char* text);
