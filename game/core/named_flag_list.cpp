@@ -1,6 +1,13 @@
 #include "core/named_flag_list.h"
 
+#include <utility>
+
+#include "core/keyword_ids.h"
+#include "core/lexer.h"
+#include "core/parser.h"
+#include "core/text_database.h"
 #include "core/text_helpers.h"
+#include "core/token.h"
 
 CNamedFlag::CNamedFlag(const char* tagText, const char* displayText, uint8_t value) : flag(value) {
   CopyString(tagText, tag);
@@ -32,3 +39,32 @@ void CNamedFlagList::Add(std::unique_ptr<CNamedFlag> entry) {
 }
 
 void CNamedFlagList::Clear() { DeleteAll(entries_); }
+
+int CNamedFlagList::Read(CParser& parser) {
+  auto entry = std::make_unique<CNamedFlag>();
+  int answer = -1;
+  for (;;) {
+    const int statement = parser.ReadStatement();
+    if (statement == STATEMENT_READ) {
+      if (parser.lhs.id == KW_TAG) {
+        CopyString(parser.rhs.text, entry->tag);
+      } else if (parser.lhs.id == KW_NAME) {
+        const char* text = TextDatabase().GetText(parser.rhs.text);
+        CopyString(text == CTextDatabase::UnknownText ? parser.rhs.text : text, entry->text);
+      } else if (parser.lhs.id == KW_STATUS) {
+        entry->flag = parser.rhs.id == KW_YES ? 1 : 0;
+      }
+      continue;
+    }
+    if (statement == STATEMENT_INPUT_END) break;
+    const uint32_t next = parser.Lexer().PeekToken().id;
+    if (next == TOKEN_CLOSE_BRACE) {
+      parser.Lexer().NextToken();
+      answer = 0;
+      break;
+    }
+    if (next == TOKEN_END) break;
+  }
+  Add(std::move(entry));
+  return answer;
+}

@@ -5,6 +5,8 @@
 
 #include "core/list.h"
 
+class CParser;
+
 // One option a scenario offers: its tag (the name script directives use), the text the front end
 // shows, and whether the player switched it on.
 struct CNamedFlag {
@@ -35,6 +37,11 @@ public:
   void Add(std::unique_ptr<CNamedFlag> entry);
   // Deletes every entry.
   void Clear();
+  // Reads one option block after its "{", { tag = word name = TEXT_KEY status = yes }, into a new
+  // entry and adds it as Add does. A name that is no text key is taken as the text itself; a status
+  // other than yes leaves the flag off; other keys are passed over. Answers 0 at the "}", -1 at the
+  // end of input (the entry is added all the same).
+  int Read(CParser& parser);
 
   // The entries in the order added, for the front end to show and switch.
   const CList<CNamedFlag*>& Entries() const { return entries_; }

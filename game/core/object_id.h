@@ -18,6 +18,10 @@ struct CObjectId {
   constexpr CObjectId(int k, int64_t i) : kind(uint16_t(k)), id(uint32_t(i)) {}
 
   constexpr bool IsNull() const { return kind == 0 && id == 0; }
+  constexpr void Set(int k, int64_t i) {
+    kind = uint16_t(k);
+    id = uint32_t(i);
+  }
 
   // Reads the body of a handle block, { type = kind id = id }, after its "{"; either key may be
   // missing and keeps its field. Answers 0 at the "}", -1 at the end of input, -2 at another key

@@ -3,8 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/date.h"
+#include "core/list.h"
 #include "core/logs.h"
+#include "core/object_id.h"
 #include "core/switches.h"
+#include "core/text_helpers.h"
 
 namespace {
 
@@ -49,4 +53,36 @@ void CParser::ReportError(const char* message) {
                 op.text, rhs.text, int(statementLine_ + 1), lexer_->Name());
   CriticalError("%s", g_errorText);
   if (DebugSwitch()) LogDebug(">>>SCRIPTERROR<<< ===>   %s\n", g_errorText);
+}
+
+int CParser::ReadNumberList(CList<uint32_t>& list) {
+  while (lexer_->NextToken()) {
+    const CToken& token = lexer_->Current();
+    if (token.id == TOKEN_CLOSE_BRACE) break;
+    if (token.id != TOKEN_NUMBER) continue;
+    const auto number = uint32_t(StringToInt(token.text));
+    if (number != 0 || !list.Contains(0)) list.AddTail(number);
+  }
+  return 0;
+}
+
+int CParser::ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list) {
+  auto peekPastCommas = [this] {
+    while (lexer_->PeekToken().id == TOKEN_COMMA) lexer_->NextToken();
+    return lexer_->PeekToken().id;
+  };
+  for (;;) {
+    const uint32_t next = peekPastCommas();
+    if (next == TOKEN_END) return 0;
+    lexer_->NextToken();
+    if (next == TOKEN_CLOSE_BRACE) return 0;
+    if (next != TOKEN_OPEN_BRACE) return -2;
+    CDate date;
+    if (date.Read(*this) != 0) return -2;
+    if (peekPastCommas() != TOKEN_NUMBER) return -2;
+    lexer_->NextToken();
+    const int32_t number = StringToInt(lexer_->Current().text);
+    if (number < 0) return -2;
+    list.AddTail({date, CObjectId(kind, number)});
+  }
 }

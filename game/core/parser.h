@@ -6,6 +6,10 @@
 #include "core/lexer.h"
 #include "core/token.h"
 
+template <class T>
+class CList;
+struct CDatedPair;
+
 // What every reader and writer of a script file holds: the file's lexer, and the last statement read
 // as three tokens, key = value. Readers loop on ReadStatement inside a block and switch on its answer:
 enum StatementResult : int {
@@ -29,6 +33,15 @@ public:
   // Shows a script error with the last statement and where it stands in the critical-error box; with
   // the DEBUG switch it goes to the debug log too. Reading goes on when the box is closed.
   void ReportError(const char* message);
+
+  // Lists, read after their "{" up to and including their "}"; commas between items are passed over.
+  // Numbers: a non-zero one is always appended, a 0 only when the list holds no 0 yet; a token that is
+  // no number is passed over. Answers 0, also when the input ends inside the list.
+  int ReadNumberList(CList<uint32_t>& list);
+  // Pairs of a date block and a number, appended as {date, handle {kind, number}}. Answers 0, also when
+  // the input ends between pairs; -2 at a bad date or a missing or negative number (the rest of the
+  // list left unread).
+  int ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list);
 
   CLexer& Lexer() { return *lexer_; }
 

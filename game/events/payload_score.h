@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/score_triple.h"
+
 // The score triple as event payloads carry it: 4 bytes that carry nothing (always written as zeros),
 // then gold, prestige and piety.
 struct CPayloadScore {
@@ -13,6 +15,10 @@ struct CPayloadScore {
 
   constexpr CPayloadScore() = default;
   constexpr CPayloadScore(float g, float pr, float pi) : gold(g), prestige(pr), piety(pi) {}
+  explicit CPayloadScore(const CScoreTriple& score)
+      : gold(score.GetGold()), prestige(score.GetPrestige()), piety(score.GetPiety()) {}
+
+  CScoreTriple ToTriple() const { return {gold, prestige, piety}; }
 };
 
 static_assert(sizeof(CPayloadScore) == 16);

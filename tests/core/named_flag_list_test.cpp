@@ -5,6 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "support/script_files.h"
+#include "support/texts.h"
+
 namespace {
 
 std::unique_ptr<CNamedFlag> Entry(const char* tag, const char* text, uint8_t flag) {
@@ -60,4 +65,48 @@ TEST(NamedFlagList, TextsFromOutsideAreCutToTheirFields) {
   CNamedFlag entry(longTag.c_str(), longText.c_str(), 1);
   EXPECT_EQ(std::string(entry.tag), longTag.substr(0, 255));
   EXPECT_EQ(std::string(entry.text), longText.substr(0, 255));
+}
+
+TEST(NamedFlagList, ReadsOptionBlocksIntoEntries) {
+  TempDir dir;
+  LoadTexts(dir, {{"OPT_FOG", "Fog of war"}});
+  const struct {
+    const char* block;  // after its "{"
+    int answer;
+    const char* tag;
+    const char* text;
+    uint8_t flag;
+  } cases[] = {
+      {"tag = fog name = OPT_FOG status = yes } tail", 0, "fog", "Fog of war", 1},
+      {"name = \"Historical leaders\" tag = hist status = no } tail", 0, "hist", "Historical leaders", 0},
+      {"tag = crusades status = on other = 1 } tail", 0, "crusades", "", 0},
+      {"status = yes tag = cut", -1, "cut", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    CNamedFlagList flags;
+    auto parser = ParserOver(dir, std::string(c.block) + "\n");
+    EXPECT_EQ(flags.Read(*parser), c.answer);
+    ASSERT_EQ(flags.Entries().Count(), 1u);
+    const CNamedFlag* entry = flags.Entries().Begin().GetElement();
+    EXPECT_STREQ(entry->tag, c.tag);
+    EXPECT_STREQ(entry->text, c.text);
+    EXPECT_EQ(entry->flag, c.flag);
+    if (c.answer == 0) {
+      EXPECT_STREQ(parser->Lexer().PeekToken().text, "tail");
+    }
+  }
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  UnloadTexts(dir);
+}
+
+TEST(NamedFlagList, ReadKeepsTheFirstOptionOfATag) {
+  TempDir dir;
+  CNamedFlagList flags;
+  auto parser = ParserOver(dir, "tag = fog name = first status = yes } tag = FOG name = second } rest\n");
+  EXPECT_EQ(flags.Read(*parser), 0);
+  EXPECT_EQ(flags.Read(*parser), 0);
+  EXPECT_EQ(flags.Entries().Count(), 1u);
+  EXPECT_STREQ(flags.Find("fog")->text, "first");
+  EXPECT_EQ(flags.GetFlag("fog"), 1);
 }

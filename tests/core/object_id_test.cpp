@@ -18,6 +18,9 @@ TEST(ObjectId, EqualityNeedsKindAndId) {
   EXPECT_FALSE(CObjectId(0, 5) == NullObjectId);
   EXPECT_FALSE(CObjectId(3, 5) == CObjectId(4, 5));
   EXPECT_TRUE(CObjectId(3, 5) == CObjectId(3, 5));
+  CObjectId set;
+  set.Set(4, -1);
+  EXPECT_EQ(set, CObjectId(4, 0xFFFFFFFFu));
 }
 
 TEST(ObjectId, FixedHandlesAndSignedIds) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/keyword_ids.h"
+#include "core/list.h"
 #include "core/logs.h"
 #include "core/point.h"
 #include "core/script_object.h"
@@ -205,4 +206,74 @@ TEST_F(Parser, PointReadsXAndYAndSkipsOtherKeys) {
   CSaveBlockNode* written = CPoint{3, -4}.Write();
   EXPECT_EQ(PrintNode(dir, *written), "{ x = 3 y = -4 } ");
   delete written;
+}
+
+namespace {
+
+template <class T>
+std::vector<T> Elements(const CList<T>& list) {
+  std::vector<T> elements;
+  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) elements.push_back(it.GetElement());
+  return elements;
+}
+
+}  // namespace
+
+TEST_F(Parser, NumberListsTakeOneZeroAtMost) {
+  const struct {
+    const char* list;  // after its "{"
+    std::vector<uint32_t> start;
+    std::vector<uint32_t> want;
+    uint32_t next;
+  } cases[] = {
+      {"0 5 0 5 } tail", {}, {0, 5, 5}, TOKEN_TEXT},
+      {"1, 2 ,3 }", {}, {1, 2, 3}, TOKEN_END},
+      {"0 7 }", {4, 0}, {4, 0, 7}, TOKEN_END},
+      {"1 word = 2 }", {}, {1, 2}, TOKEN_END},  // what is no number is passed over
+      {"8 9", {}, {8, 9}, TOKEN_END},
+      {"}", {}, {}, TOKEN_END},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    CList<uint32_t> list;
+    for (uint32_t n : c.start) list.AddTail(n);
+    auto parser = Over(std::string(c.list) + "\n");
+    EXPECT_EQ(parser->ReadNumberList(list), 0);
+    EXPECT_EQ(Elements(list), c.want);
+    EXPECT_EQ(parser->Lexer().PeekToken().id, c.next);
+  }
+}
+
+TEST_F(Parser, DatedIdListsPairADateWithANumber) {
+  const struct {
+    const char* list;  // after its "{"
+    int answer;
+    std::vector<CDatedPair> want;
+    int shown;
+  } cases[] = {
+      {"{ year = 1066 month = march day = 4 } 17 , { year = 1100 } 3 }",
+       0,
+       {{{4, 2, 1066}, {4, 17}}, {{0, 0, 1100}, {4, 3}}},
+       0},
+      {"{ year = 1066 }, 17, }", 0, {{{0, 0, 1066}, {4, 17}}}, 0},
+      {"}", 0, {}, 0},
+      {"{ year = 1066 } 17", 0, {{{0, 0, 1066}, {4, 17}}}, 0},
+      {"{ year = 1066 } -3 }", -2, {}, 0},
+      {"{ year = 1066 } }", -2, {}, 0},
+      {"17 }", -2, {}, 0},
+      {"{ era = 1066 } 17 }", -2, {}, 1},
+      {"{ year = 1066 } 5 { year", -2, {{{0, 0, 1066}, {4, 5}}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    NullPlatformMessageBox().ResetRecord();
+    CList<CDatedPair> list;
+    auto parser = Over(std::string(c.list) + "\n");
+    EXPECT_EQ(parser->ReadDatedIdList(ObjectKind::Province, list), c.answer);
+    EXPECT_EQ(Elements(list), c.want);
+    EXPECT_EQ(Shown(), c.shown);
+    if (c.answer == 0) {
+      EXPECT_EQ(parser->Lexer().PeekToken().id, TOKEN_END);
+    }
+  }
 }
