@@ -95,7 +95,7 @@ struct CEventHooks {
   Flag sessionActive;
   Flag sessionIsHost;      // this machine hosts the session
   Handler sessionHandler;  // CNetSession::HandleEvent; 3 ends a broadcast
-  // CNetwork::SendEventMessage: the message to all players, under the session's send lock.
+  // CNetwork::SendEventMessage: the message to all players (SendEventMessage takes the Netlog Mutex).
   std::function<void(CNetMessage&)> sendToAll;
   // The session receiver: handles {8, x} and {2, 7}.
   CIdentifiedObject* sessionReceiver = nullptr;

@@ -123,8 +123,7 @@ CQZEvent* CEventQueue::PopHead() {
 
 CScheduler::~CScheduler() {
   CScheduler::Clear();
-  for (auto it = input_.Begin(); !it.IsEnd();) delete it.PostIncrement().GetElement();
-  input_.RemoveAll();
+  DeleteAll(input_);
 }
 
 void CScheduler::Post(std::unique_ptr<CQZEvent> event, uint8_t immediate) {
@@ -146,8 +145,7 @@ void CScheduler::Clear() {
   while (CQZEvent* event = queue_.PopHead()) delete event;
   CEventHeap::ForEach([](CQZEvent& event) { delete &event; });
   RemoveAll();
-  for (auto it = networkOut_.Begin(); !it.IsEnd();) delete it.PostIncrement().GetElement();
-  networkOut_.RemoveAll();
+  DeleteAll(networkOut_);
 }
 
 void CScheduler::ForEach(const std::function<void(CQZEvent&)>& fn) const {

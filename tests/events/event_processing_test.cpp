@@ -18,8 +18,10 @@
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/net_message.h"
+#include "events/record_event.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
+#include "events/unit_path_event.h"
 #include "events/value_event.h"
 #include "support/temp_dir.h"
 
@@ -263,6 +265,10 @@ TEST_F(EventSystem, TheNetworkCopyShowsThePayloadAsPosted) {
 }
 
 TEST(NetMessage, CarriesThePayloadBehindItsLengthWord) {
+  const uint16_t path[] = {3, 4, 5};
+  std::vector<uint8_t> packet(2076, 0);
+  packet[0] = uint8_t(_CQZEVT_PACKET_);
+  packet[1] = uint8_t(_CQZEVT_PACKET_ >> 8);
   struct Case {
     const char* name;
     std::unique_ptr<CQZEvent> event;
@@ -273,6 +279,8 @@ TEST(NetMessage, CarriesThePayloadBehindItsLengthWord) {
       {"header only", std::make_unique<CSimpleEvent>(8, RouterId), 22, 24},
       {"one word", std::make_unique<CValueEvent>(9, RouterId), 26, 28},
       {"two characters of chat", std::make_unique<CChatEvent>("hi", 2, ChatTargetId), 35, 40},
+      {"a path of three provinces", std::make_unique<CUnitPathEvent>(RouterId, 1, path), 46, 48},
+      {"a game file packet", std::make_unique<CRecordEvent>(CReceivedRecord{packet.data(), 2076}), 2078, 2080},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,6 +293,9 @@ TEST(NetMessage, CarriesThePayloadBehindItsLengthWord) {
     EXPECT_EQ(message.GetHeader().target, c.event->GetHeader().target);
     EXPECT_EQ(std::vector<uint8_t>(message.GetBuffer() + 4, message.GetBuffer() + 4 + c.event->GetSize()),
               std::vector<uint8_t>(c.event->GetPayload(), c.event->GetPayload() + c.event->GetSize()));
+    // Everything up to the byte count is the message's own (the sanitizer checks the reach).
+    const std::vector<uint8_t> wire(message.GetBuffer(), message.GetBuffer() + message.GetByteCount());
+    EXPECT_EQ(wire.size(), c.bytes);
   }
 }
 
