@@ -94,7 +94,10 @@ void CGameClock::Update() {
   // Clients never make days: the host's _CQZEVT_TIMER_DATE_ reaches them.
   if (!hooks.IsHostOrSinglePlayer()) return;
   // Time that passes while the host is busy is not made up later: the game slows down instead.
-  if (!SchedulerIsBusy()) dayFraction_ += float(gameTicks - gameTicksSeen_) / float(ticksPerDay_);
+  // Only time that has passed counts: a new date set by the game (a new game, a loaded one) may put
+  // the game ticks below those seen, which must not wrap into years.
+  const int32_t passed = int32_t(gameTicks - gameTicksSeen_);
+  if (!SchedulerIsBusy() && passed > 0) dayFraction_ += float(passed) / float(ticksPerDay_);
   gameTicksSeen_ = gameTicks;
 
   const float whole = std::trunc(dayFraction_);

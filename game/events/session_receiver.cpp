@@ -14,8 +14,6 @@
 
 namespace {
 
-CSessionReceiver* g_receiver = nullptr;
-
 // A word of the record; 0 when the record ends before it.
 uint32_t WordAt(const CQZEvent& event, size_t offset) {
   uint32_t value = 0;
@@ -31,13 +29,9 @@ int32_t DaysToAdvance(const CQZEvent& event) {
 
 }  // namespace
 
-CSessionReceiver::CSessionReceiver() : CIdentifiedObject(SessionReceiverId) {
-  g_receiver = this;
-  EventHooks().sessionReceiver = this;
-}
+CSessionReceiver::CSessionReceiver() : CIdentifiedObject(SessionReceiverId) { EventHooks().sessionReceiver = this; }
 
 CSessionReceiver::~CSessionReceiver() {
-  if (g_receiver == this) g_receiver = nullptr;
   CEventHooks& hooks = EventHooks();
   if (hooks.sessionReceiver == this) hooks.sessionReceiver = nullptr;
 }
@@ -85,4 +79,4 @@ void CSessionReceiver::TakeWinner(CQZEvent& event) {
   if (hooks.localCountry && hooks.showEndOfGameBox) hooks.showEndOfGameBox(hooks.localCountry(), winner);
 }
 
-CSessionReceiver* GetSessionReceiver() { return g_receiver; }
+CSessionReceiver* GetSessionReceiver() { return static_cast<CSessionReceiver*>(EventHooks().sessionReceiver); }

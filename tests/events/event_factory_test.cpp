@@ -253,6 +253,20 @@ TEST_F(Factory, TheWireCarriesTheLengthWordAndPadsToFourBytes) {
   }
 }
 
+TEST_F(Factory, AMessageToOnePlayerReachesOnlyThatPlayer) {
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& joining = network.Join(false);
+  FakeNetwork::Machine& other = network.Join(false);
+  CSimpleEvent event(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId);
+  SendEventMessageTo(host, CNetMessage(event), joining.OwnPlayerId());
+  EXPECT_EQ(joining.inbox.size(), 1u);
+  EXPECT_TRUE(other.inbox.empty());
+  ASSERT_FALSE(joining.inbox.empty());
+  EXPECT_EQ(joining.inbox.front().first, host.OwnPlayerId());
+  EXPECT_EQ(joining.inbox.front().second.size(), 24u);
+}
+
 TEST_F(Factory, TwoMachinesExchangeACommandByteForByte) {
   FakeNetwork network;
   FakeNetwork::Machine& host = network.Join(true);

@@ -265,6 +265,21 @@ TEST_F(Clock, SetDateCountsGameTicksFromTheStartDate) {
   EXPECT_EQ(*GetCurrentDate(), CDate(10, 0, 1066));
 }
 
+// The front end's frames run the clock before a game sets its start date: the game ticks fall back
+// below those seen, and that is no time passing.
+TEST_F(Clock, ANewDateBelowTheTicksSeenMakesNoDays) {
+  Tick(30);
+  clock->Update();
+  TakeDays();
+  clock->SetDate(Today);  // game ticks back to 0
+  Tick(1);
+  clock->Update();
+  EXPECT_EQ(TakeDays(), Days{});
+  Tick(6 * 3);  // from here time counts again
+  clock->Update();
+  EXPECT_EQ(TakeDays(), Days{3});
+}
+
 TEST_F(Clock, ResumeWaitsForARunningGameItsStartAndThePauseBox) {
   struct Case {
     const char* name;
