@@ -85,7 +85,8 @@ void CDate::Parse(char* text) {
 
 int CDate::Read(CParser& parser) {
   for (;;) {
-    switch (parser.ReadStatement()) {
+    const int statement = parser.ReadStatement();
+    switch (statement) {
       case STATEMENT_READ:
         switch (parser.lhs.id) {
           case KW_YEAR:
@@ -111,16 +112,8 @@ int CDate::Read(CParser& parser) {
             return -2;
         }
         break;
-      case STATEMENT_BLOCK_END:
-        parser.Lexer().NextToken();
-        return 0;
-      case STATEMENT_INPUT_END:
-        return -1;
-      default:
-        if (parser.Lexer().PeekToken().id == TOKEN_CLOSE_BRACE) {
-          parser.Lexer().NextToken();
-          return 0;
-        }
+      default:  // the "}", or a key without "=" that is passed over
+        if (const int end = parser.EndOfBlock(statement); end != 1) return end;
     }
   }
 }

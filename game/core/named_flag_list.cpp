@@ -56,14 +56,10 @@ int CNamedFlagList::Read(CParser& parser) {
       }
       continue;
     }
-    if (statement == STATEMENT_INPUT_END) break;
-    const uint32_t next = parser.Lexer().PeekToken().id;
-    if (next == TOKEN_CLOSE_BRACE) {
-      parser.Lexer().NextToken();
-      answer = 0;
+    if (const int end = parser.EndOfBlock(statement); end != 1) {
+      answer = end;
       break;
     }
-    if (next == TOKEN_END) break;
   }
   Add(std::move(entry));
   return answer;

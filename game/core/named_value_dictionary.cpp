@@ -64,13 +64,7 @@ void CNamedValueDictionary::Read(CParser& parser) {
       entry.release();
       continue;
     }
-    if (answer == STATEMENT_INPUT_END) break;
-    const uint32_t next = parser.Lexer().PeekToken().id;
-    if (next == TOKEN_CLOSE_BRACE) {
-      parser.Lexer().NextToken();
-      break;
-    }
-    if (next == TOKEN_END) break;
+    if (parser.EndOfBlock(answer) != 1) break;
   }
   Build();
 }

@@ -8,7 +8,8 @@
 
 int CObjectId::Read(CParser& parser) {
   for (;;) {
-    switch (parser.ReadStatement()) {
+    const int statement = parser.ReadStatement();
+    switch (statement) {
       case STATEMENT_READ:
         if (parser.lhs.id == KW_TYPE) {
           kind = uint16_t(StringToInt(parser.rhs.text));
@@ -20,16 +21,8 @@ int CObjectId::Read(CParser& parser) {
           return -2;
         }
         break;
-      case STATEMENT_INPUT_END:
-        return -1;
-      default: {
-        const uint32_t next = parser.Lexer().PeekToken().id;
-        if (next == TOKEN_CLOSE_BRACE) {
-          parser.Lexer().NextToken();
-          return 0;
-        }
-        if (next == TOKEN_END) return -1;
-      }
+      default:  // the "}", or a key without "=" that is passed over
+        if (const int end = parser.EndOfBlock(statement); end != 1) return end;
     }
   }
 }

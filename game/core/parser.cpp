@@ -86,3 +86,16 @@ int CParser::ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list) {
     list.AddTail({date, CObjectId(kind, number)});
   }
 }
+
+int CParser::EndOfBlock(int statement) {
+  if (statement == STATEMENT_INPUT_END) return -1;
+  switch (lexer_->PeekToken().id) {
+    case TOKEN_CLOSE_BRACE:
+      lexer_->NextToken();
+      return 0;
+    case TOKEN_END:
+      return -1;
+    default:
+      return 1;
+  }
+}

@@ -30,6 +30,10 @@ public:
   // One statement key = value; see StatementResult. The value may be any token, "{" included: the
   // caller reads the block next.
   int ReadStatement();
+  // What a block reader does after a statement that read no pair: at a "}" it takes it and answers 0
+  // (the block is done); at the end of input -1; otherwise 1, and the reader goes on with the next
+  // statement (a key without "=" is passed over).
+  int EndOfBlock(int statement);
   // Shows a script error with the last statement and where it stands in the critical-error box; with
   // the DEBUG switch it goes to the debug log too. Reading goes on when the box is closed.
   void ReportError(const char* message);

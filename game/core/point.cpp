@@ -8,7 +8,8 @@
 
 int CPoint::Read(CParser& parser) {
   for (;;) {
-    switch (parser.ReadStatement()) {
+    const int statement = parser.ReadStatement();
+    switch (statement) {
       case STATEMENT_READ:
         if (parser.lhs.id == KW_X)
           x = StringToInt(parser.rhs.text);
@@ -17,16 +18,8 @@ int CPoint::Read(CParser& parser) {
         else
           DebugTrace("error in cpoint at line %d\n", int(parser.Lexer().Line() + 1));
         break;
-      case STATEMENT_BLOCK_END:
-        parser.Lexer().NextToken();
-        return 0;
-      case STATEMENT_INPUT_END:
-        return -1;
-      default:
-        if (parser.Lexer().PeekToken().id == TOKEN_CLOSE_BRACE) {
-          parser.Lexer().NextToken();
-          return 0;
-        }
+      default:  // the "}", or a key without "=" that is passed over
+        if (const int end = parser.EndOfBlock(statement); end != 1) return end;
     }
   }
 }

@@ -33,7 +33,8 @@ CScoreTriple CScoreIncome::GetTotal() const {
 
 int CScoreIncome::Read(CParser& parser) {
   for (;;) {
-    switch (parser.ReadStatement()) {
+    const int statement = parser.ReadStatement();
+    switch (statement) {
       case STATEMENT_READ: {
         size_t i = 0;
         while (i < std::size(kEntryKeys) && kEntryKeys[i] != parser.lhs.id) ++i;
@@ -44,16 +45,8 @@ int CScoreIncome::Read(CParser& parser) {
         if (const int answer = entries_[i].Read(parser); answer != 0) return answer;
         break;
       }
-      case STATEMENT_INPUT_END:
-        return -1;
-      default:
-        switch (parser.Lexer().PeekToken().id) {
-          case TOKEN_CLOSE_BRACE:
-            parser.Lexer().NextToken();
-            return 0;
-          case TOKEN_END:
-            return -1;
-        }
+      default:  // the "}", or a key without "=" that is passed over
+        if (const int end = parser.EndOfBlock(statement); end != 1) return end;
     }
   }
 }

@@ -19,7 +19,8 @@ CSaveBlockNode* CScoreTriple::Write() const {
 
 int CScoreTriple::Read(CParser& parser) {
   for (;;) {
-    switch (parser.ReadStatement()) {
+    const int statement = parser.ReadStatement();
+    switch (statement) {
       case STATEMENT_READ: {
         float* part = parser.lhs.id == KW_GOLD       ? &gold_
                       : parser.lhs.id == KW_PRESTIGE ? &prestige_
@@ -33,16 +34,8 @@ int CScoreTriple::Read(CParser& parser) {
         std::sscanf(parser.rhs.text, "%f", part);
         break;
       }
-      case STATEMENT_INPUT_END:
-        return -1;
       default:  // the "}", or a key without "=" that is passed over
-        switch (parser.Lexer().PeekToken().id) {
-          case TOKEN_CLOSE_BRACE:
-            parser.Lexer().NextToken();
-            return 0;
-          case TOKEN_END:
-            return -1;
-        }
+        if (const int end = parser.EndOfBlock(statement); end != 1) return end;
     }
   }
 }
