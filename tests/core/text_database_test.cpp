@@ -152,7 +152,7 @@ TEST_F(TextDatabase, SampleLanguageFilesLoadCleanly) {
   const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
   std::filesystem::copy(data / "config", dir.Path() / "config");
   for (const char* file : CTextDatabase::LanguageFiles)
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / std::string(file).replace(6, 1, "/"))) << file;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "config" / (file + 7))) << file;  // after "config\"
   for (int language = 0; language < CTextDatabase::LanguageCount; ++language) {
     SCOPED_TRACE(language);
     db.Load(language);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,9 +55,11 @@ protected:
 
   static std::string Describe(const CQZEvent& event) {
     std::string text = EventTypeName(event.GetType());
-    if (event.GetSize() == 28)
-      text += " " + std::to_string(U8At(event, 24)) + "/" + std::to_string(U8At(event, 25)) + "/" +
-              std::to_string(I16At(event, 26));
+    if (event.GetSize() == 28) {
+      char date[32];
+      std::snprintf(date, sizeof date, " %u/%u/%d", U8At(event, 24), U8At(event, 25), I16At(event, 26));
+      text += date;
+    }
     return text;
   }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,7 +50,11 @@ protected:
     EventHooks().isGameRunning = [] { return true; };
     EventHooks().gameHandler = [this](CQZEvent& event) {
       std::string text = EventTypeName(event.GetType());
-      if (event.GetSize() == 28) text += " " + std::to_string(U8At(event, 24)) + "/" + std::to_string(U8At(event, 25));
+      if (event.GetSize() == 28) {
+        char date[24];
+        std::snprintf(date, sizeof date, " %u/%u", U8At(event, 24), U8At(event, 25));
+        text += date;
+      }
       if (event.sendFlag) text += " sent";
       log.push_back(text);
       return 0;
