@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
