@@ -209,31 +209,22 @@ char CFile::GetChar(bool quiet) {
   return ReadChar(c, quiet) ? c : '\0';
 }
 
-uint32_t CFile::ReadLine(char* buffer, uint32_t capacity) {
+uint32_t CFile::ReadText(char* buffer, uint32_t capacity, bool lineEnds) {
   uint32_t count = 0;
   uint32_t stored = 0;
   for (;;) {
     const char c = GetChar();
     ++count;
-    if (c == '\0' || c == '\r' || c == '\n') break;
-    if (stored + 1 < capacity) buffer[stored++] = c;
-  }
-  if (capacity > 0) buffer[stored] = '\0';
-  return count;
-}
-
-uint32_t CFile::ReadString(char* buffer, uint32_t capacity) {
-  uint32_t count = 0;
-  uint32_t stored = 0;
-  for (;;) {
-    const char c = GetChar();
-    ++count;
-    if (c == '\0') break;
+    if (c == '\0' || (lineEnds && (c == '\r' || c == '\n'))) break;
     if (buffer && stored + 1 < capacity) buffer[stored++] = c;
   }
   if (buffer && capacity > 0) buffer[stored] = '\0';
   return count;
 }
+
+uint32_t CFile::ReadLine(char* buffer, uint32_t capacity) { return ReadText(buffer, capacity, true); }
+
+uint32_t CFile::ReadString(char* buffer, uint32_t capacity) { return ReadText(buffer, capacity, false); }
 
 bool CFile::IsEof() const { return !stream_ || std::feof(stream_) != 0; }
 

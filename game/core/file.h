@@ -73,6 +73,8 @@ public:
   const char* GetLastError() const { return lastError_; }
 
 private:
+  // Reads up to a NUL (or a line end when lineEnds is set); answers the characters read.
+  uint32_t ReadText(char* buffer, uint32_t capacity, bool lineEnds);
   void OpenWithMode(const char* name, const char* mode);
   void CloseStream();
   void Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));

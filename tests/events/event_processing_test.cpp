@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/named_object.h"
@@ -344,10 +345,13 @@ private:
   bool* deleted_;
 };
 
-class Identified : public CIdentifiedObject {
+// A receiver on one of the registered bases that logs its name and gives a fixed answer.
+template <class Base>
+class Named : public Base {
 public:
-  Identified(const CObjectId& id, Log& log, std::string name, int answer)
-      : CIdentifiedObject(id), log_(log), name_(std::move(name)), answer_(answer) {}
+  template <class... BaseArgs>
+  Named(Log& log, std::string name, int answer, BaseArgs&&... args)
+      : Base(std::forward<BaseArgs>(args)...), log_(log), name_(std::move(name)), answer_(answer) {}
   int HandleEvent(CQZEvent&) override {
     log_.push_back(name_);
     return answer_;
@@ -359,19 +363,10 @@ private:
   int answer_;
 };
 
-class Holder : public CIdHolder {
-public:
-  Holder(Log& log, std::string name, int answer) : log_(log), name_(std::move(name)), answer_(answer) {}
-  int HandleEvent(CQZEvent&) override {
-    log_.push_back(name_);
-    return answer_;
-  }
-
-private:
-  Log& log_;
-  std::string name_;
-  int answer_;
+struct Identified : Named<CIdentifiedObject> {
+  Identified(const CObjectId& id, Log& log, std::string name, int answer) : Named(log, std::move(name), answer, id) {}
 };
+using Holder = Named<CIdHolder>;
 
 // One receiver of each kind that a target can resolve to.
 class Targets : public EventSystem {
