@@ -89,7 +89,6 @@ void CopyEntries(CFlagPalette& flag, const CPaletteTables& from, int first, int 
 void ReadCountryFile() {
   CTableReader reader("db\\country.csv");
   reader.SkipLines(1);
-  bool seen[CountryTagCount] = {};
   char tag[CCountryTag::TextSize];
   char colour[CCountryTag::TextSize];
   char culture[CCountryTag::TextSize];
@@ -112,13 +111,7 @@ void ReadCountryFile() {
     record.culture = uint32_t(CultureIndexByName(culture));
     if (record.culture == 0) CriticalError("%s", "Error in DB");
     record.BuildFlag(top, bottom);
-    seen[id] = true;
     if (!more) break;
-  }
-  for (uint32_t id = 0; id < CountryTagCount; ++id) {
-    if (!seen[id]) DebugTrace("Missing %s in country.csv\r\n", g_tags[id].tag);
-    if (std::strcmp(GetCountryShortName(id), CTextDatabase::UnknownText) == 0)
-      DebugTrace("Missing name for %s\r\n", g_tags[id].tag);
   }
 }
 
