@@ -16,7 +16,7 @@
 namespace {
 
 // Large enough for what a few kilobytes of seed archive hold, small enough to keep runs quick.
-constexpr uint64_t kLimit = 1 << 20;
+constexpr uint64_t kLimit = 64 << 10;
 
 // Every stream of the file in order through BZ2_bzRead; nothing when a stream is damaged or cut, when
 // bytes follow that are no stream, or when the output passes the limit.
