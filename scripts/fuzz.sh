@@ -46,7 +46,7 @@ summary=()
 failed=0
 for name in "${targets[@]}"; do
   runs="$root/build-fuzz/runs/$name"
-  mkdir -p "$runs/corpus" "$runs/crashes"
+  mkdir -p "$runs/corpus" "$runs/crashes" "$runs/tmp"
   options=(-fork=1 -timeout=5 -rss_limit_mb=2048 -max_len=4096 -max_total_time="$seconds" -close_fd_mask=3
     -artifact_prefix="$runs/crashes/")
   for dict in "fuzz/corpus/$name"/*.dict; do
@@ -54,7 +54,9 @@ for name in "${targets[@]}"; do
   done
   echo "== $name: $seconds s"
   status=0
-  (cd "$runs" && "$root/build-fuzz/fuzz/fuzz_$name" "${options[@]}" "$runs/corpus" "$root/fuzz/corpus/$name") \
+  # The targets' game folders and libFuzzer's job files: a job ended mid-input leaves its folder here.
+  (cd "$runs" && TMPDIR="$runs/tmp" "$root/build-fuzz/fuzz/fuzz_$name" "${options[@]}" "$runs/corpus" \
+    "$root/fuzz/corpus/$name") \
     >"$runs/log.txt" 2>&1 || status=$?
   # The last progress line: "#<executions>: cov: <edges> ft: ..."
   last=$(grep -E '^#[0-9]+: cov: ' "$runs/log.txt" | tail -n 1 || true)
