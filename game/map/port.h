@@ -23,8 +23,6 @@ public:
 
 private:
   CList<CUnit*> units_;
-  uint8_t spare_ = 0;
   uint32_t seaProvince_ = 0;
-  uint8_t pending_ = 0;  // a draw with the sprite's mode forced is due
   uint8_t enabled_ = 1;
 };
