@@ -6,18 +6,18 @@
 // The modal box of doubtful conditions, with the buttons Abort, Retry and Ignore.
 enum class MessageBoxAnswer { Abort, Retry, Ignore };
 // The icon of a box with the one button OK.
-enum class MessageBoxIcon { Information, Warning, Stop };
+enum class MessageBoxIcon { None, Information, Warning, Stop };
 
 class IMessageBox {
 public:
   virtual ~IMessageBox() = default;
   virtual MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) = 0;
-  // A notice with the button OK; returns when it is closed.
+  // A notice with one OK button, above every window; returns when it is closed.
   virtual void ShowOk(const char* caption, const char* text, MessageBoxIcon icon) = 0;
 };
 
-// Writes caption and text to stderr and answers a chosen button (OK for a notice) at once, so nothing ever waits on it.
-// It remembers what it showed last, for tests.
+// Writes caption and text to stderr and answers a chosen button (OK for a notice) at once, so nothing
+// ever waits on it. It counts the boxes of both kinds and remembers what it showed last, for tests.
 class NullMessageBox : public IMessageBox {
 public:
   MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) override;

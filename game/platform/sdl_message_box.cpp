@@ -24,7 +24,8 @@ MessageBoxAnswer SdlMessageBox::ShowAbortRetryIgnore(const char* caption, const 
 }
 
 void SdlMessageBox::ShowOk(const char* caption, const char* text, MessageBoxIcon icon) {
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  Uint32 flags = 0;
+  if (icon == MessageBoxIcon::Information) flags = SDL_MESSAGEBOX_INFORMATION;
   if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
   if (icon == MessageBoxIcon::Stop) flags = SDL_MESSAGEBOX_ERROR;
   if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) {

@@ -15,7 +15,8 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "shell_fixture.h"
-#include "support/damaged_copies.h"
+#include "support/damage.h"
+#include "support/sample_world.h"
 
 namespace {
 
@@ -92,8 +93,9 @@ TEST_F(Startup, MusicIniNamesTheMusicFolderFromItsSeventhCharacter) {
 TEST_F(Startup, DamagedSettingsFilesGiveUsableValues) {
   CRandom random;
   random.Seed(20261214);
-  const std::string settings = ReadSample("settings.txt");
-  const std::string music = ReadSample("music.ini");
+  CopySampleWorld(dir);
+  const std::string settings = dir.Read("settings.txt");
+  const std::string music = dir.Read("music.ini");
   ASSERT_FALSE(settings.empty());
   ASSERT_FALSE(music.empty());
   for (int n = 0; n < 40; ++n) {
