@@ -5,11 +5,17 @@
 #include "app/shell_slots.h"
 #include "core/settings.h"
 #include "events/session_receiver.h"
+#include "gfx/DirectSound.h"
 #include "platform/window.h"
 
 std::unique_ptr<CSettings>& SettingsSlot() {
   static std::unique_ptr<CSettings> settings;
   return settings;
+}
+
+std::unique_ptr<CSoundDevice>& SoundDeviceSlot() {
+  static std::unique_ptr<CSoundDevice> sound;
+  return sound;
 }
 
 std::unique_ptr<IWindow>& MainWindowSlot() {
@@ -25,6 +31,8 @@ CShellState& Shell() {
 }
 
 CSettings* GetSettings() { return SettingsSlot().get(); }
+
+CSoundInterface* GetSoundDevice() { return SoundDeviceSlot().get(); }
 
 IWindow* MainWindow() { return MainWindowSlot().get(); }
 

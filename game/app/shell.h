@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CSettings;
+class CSoundInterface;
 class IWindow;
 
 // The shell's program-wide state: one instance, owned by the shell for the whole run.
@@ -46,6 +47,8 @@ CShellState& Shell();
 
 // The settings object, made at start-up and freed at shut-down; null outside.
 CSettings* GetSettings();
+// The sound device with the game's 36 effects, made at start-up and freed at shut-down; null outside.
+CSoundInterface* GetSoundDevice();
 // The main window; null before it is made and after the run.
 IWindow* MainWindow();
 

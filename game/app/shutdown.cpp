@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
+#include "gfx/DirectSound.h"
 
 void ShutdownApplication() {
   CShellHooks& hooks = ShellHooks();
@@ -31,7 +32,7 @@ void ShutdownApplication() {
   CallHook(hooks.freeTraits);
   CallHook(hooks.freePortraitLayers);
   CallHook(hooks.freeCoatOfArmsPictures);
-  // 11: the sound device
+  SoundDeviceSlot().reset();      // 11
   CallHook(hooks.deleteConsole);  // 12
   CallHook(hooks.freeMapTables);  // 13
   CallHook(hooks.deleteMapView);

@@ -29,10 +29,6 @@ struct CLoadingStep {
 std::span<const CLoadingStep> LoadingSteps();
 void RunLoadingSteps();
 
-// The 36 sound effects, by id from 1.
-inline constexpr int kSoundEffectCount = 36;
-extern const char* const kSoundEffectFiles[kSoundEffectCount];
-
 // The main loop, until the application has shut down.
 void RunMainLoop();
 // The front end has closed on a chosen game: the display is set again and the game object made.

@@ -9,12 +9,17 @@
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
+#include "core/settings.h"
 #include "events/game_clock.h"
 #include "events/session_receiver.h"
+#include "gfx/DirectSound.h"
+#include "gfx/sound_effects.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/sound_output.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
+#include "support/sample_world.h"
 
 namespace {
 
@@ -22,8 +27,7 @@ namespace {
 class Entry : public ShellTest {
 protected:
   Entry() {
-    const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
-    std::filesystem::copy(data, dir.Path(), std::filesystem::copy_options::recursive);
+    CopySampleWorld(dir);
     RecordActions();
   }
 
@@ -44,6 +48,7 @@ protected:
 
 TEST_F(Entry, StartsReachesTheLoopAndEndsWhenTheWindowCloses) {
   int frames = 0;
+  int loadedSounds = 0;
   std::string icon;
   WindowOptions options;
   ShellHooks().drawFrontEnd = [&] {
@@ -52,6 +57,7 @@ TEST_F(Entry, StartsReachesTheLoopAndEndsWhenTheWindowCloses) {
       options = NullMainWindow().Options();
       EXPECT_NE(GetGameClock(), nullptr);
       EXPECT_NE(GetSessionReceiver(), nullptr);
+      if (const auto* sound = dynamic_cast<const CSoundDevice*>(GetSoundDevice())) loadedSounds = sound->GetSlotCount();
       NullMainWindow().RequestClose();
     }
   };
@@ -71,6 +77,41 @@ TEST_F(Entry, StartsReachesTheLoopAndEndsWhenTheWindowCloses) {
   EXPECT_TRUE(std::filesystem::exists("config.qz"));
   EXPECT_TRUE(std::filesystem::exists("history.txt"));
   EXPECT_EQ(Shell().screenWidth, 1024);
+  EXPECT_EQ(loadedSounds, 36);
+  EXPECT_EQ(GetSoundDevice(), nullptr);
+}
+
+TEST_F(Entry, TheSoundStepLoadsTheEffectsByIdAtTheSettingsVolume) {
+  {
+    CSettings settings;
+    settings.Load();
+    settings.record.soundVolume = 70;
+    settings.Save();
+  }
+  std::filesystem::remove(dir.Path() / "sfx" / "wave" / "Even_Revolt.wav");  // id 24
+  std::vector<std::string> names;
+  std::vector<int32_t> attenuations;
+  int32_t master = 0;
+  ShellHooks().drawFrontEnd = [&] {
+    const auto* sound = dynamic_cast<const CSoundDevice*>(GetSoundDevice());
+    ASSERT_NE(sound, nullptr);
+    master = sound->GetMasterVolume();
+    for (int id = 1; id <= 36; ++id) {
+      const int slot = sound->GetSlotOfId(id);
+      names.push_back(slot < 0 ? "" : sound->GetSlotName(slot));
+      if (slot < 0) continue;
+      const auto* buffer = dynamic_cast<const NullSoundBuffer*>(sound->GetBuffer(0, slot));
+      attenuations.push_back(buffer ? buffer->Attenuation() : 1);
+    }
+    NullMainWindow().RequestClose();
+  };
+  EXPECT_EQ(WinMain(""), 0);
+  ASSERT_EQ(names.size(), 36u);
+  for (int id = 1; id <= 36; ++id) EXPECT_EQ(names[size_t(id - 1)], id == 24 ? "" : SoundEffectFiles[id - 1]) << id;
+  EXPECT_EQ(names[10], "sfx\\wave\\Combat_SeigeLost.wav");
+  EXPECT_EQ(attenuations, std::vector<int32_t>(35, -3000));  // 7,000 of 10,000 on every slot
+  EXPECT_EQ(master, 7000);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 
 TEST_F(Entry, ADisplayThatCannotBeSetEndsTheRunAfterAWholeShutdown) {

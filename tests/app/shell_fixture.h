@@ -18,6 +18,7 @@
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
 #include "events/scheduler.h"
+#include "gfx/DirectSound.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "support/temp_dir.h"
@@ -25,7 +26,8 @@
 // Every slot of the table that takes nothing and answers nothing, for recorders.
 #define VORDANE_SHELL_ACTIONS(X)                                                                                       \
   X(computeDataChecksum)                                                                                               \
-  X(deleteGame) X(serviceRequests) X(loadTerrainTable) X(loadProvinceImprovements) X(unloadProvinceImprovements)       \
+  X(deleteGame)                                                                                                        \
+  X(serviceRequests) X(loadTerrainTable) X(loadProvinceImprovements) X(unloadProvinceImprovements)                     \
       X(loadProvinceEffects) X(loadAdvances) X(freeAdvanceGroups) X(freeMapTables) X(createMapView) X(deleteMapView)   \
           X(resizeMapViewToScreen) X(loadCountryTags) X(setCountyCultures) X(resetPlayerTypes) X(initGlobals)          \
               X(shutdownGlobals) X(loadFirstNames) X(loadPortraitLayers) X(loadCoatOfArmsPictures) X(loadLaws) X(      \
@@ -60,6 +62,8 @@ protected:
     ShellHooks() = CShellHooks();
     Shell() = CShellState();
     SettingsSlot().reset();
+    SoundDeviceSlot().reset();
+    CSoundDevice::ResetErrorBoxForNewRun();
     CLexer::SetOptionFlags(nullptr);
     DestroyMainWindow();
     ClearPostedMessages();
