@@ -213,6 +213,18 @@ TEST_F(MainWindowProc, AClickStopsAPlayingVideoAndItsReleaseIsSwallowed) {
   EXPECT_EQ(closed, 3);
 }
 
+TEST_F(MainWindowProc, AVideoPlayedToItsEndKeepsTheWindowAnswering) {
+  StartClock();
+  int steps = 0;
+  bool playing = true;
+  ShellHooks().videoPlaying = [&] { return playing; };
+  ShellHooks().stepVideo = [&] { playing = ++steps < 3; };
+  for (int i = 0; i < 5; ++i) NullMainWindow().Inject(Wheel(120));
+  RunVideoUntilDone();
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(GetScheduler().InputCount(), 3u);  // one message a step
+}
+
 TEST_F(MainWindowProc, ClosingOnlyRecordsTheDestroyEvenInsideAFileClose) {
   int shutDowns = 0;
   ShellHooks().deleteNetwork = [&] { ++shutDowns; };
