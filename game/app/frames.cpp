@@ -36,11 +36,6 @@ int32_t FrontEndScreenId() {
   return hooks.frontEndScreenId ? hooks.frontEndScreenId() : -1;
 }
 
-bool FrontEndShown() {
-  const CShellHooks& hooks = ShellHooks();
-  return !hooks.frontEndShown || hooks.frontEndShown();
-}
-
 void UpdateClock() {
   if (CGameClock* clock = GetGameClock()) clock->Update();
 }
@@ -82,18 +77,13 @@ void EndGame() {
   CallHook(hooks.deleteGame);
 }
 
-void DeleteWaitingPicture() {
-  CallHook(ShellHooks().deleteWaitingPicture);
-  Shell().waitingPicture = false;
-}
-
 // The multiplayer waiting picture and its list of players, until the game has started.
 void ShowWaitingPicture() {
   CShellState& shell = Shell();
   CShellHooks& hooks = ShellHooks();
   if (AskHook(hooks.gameExists) && AskHook(hooks.gameStarted)) DeleteWaitingPicture();
   if (!shell.waitingPicture) return;
-  if (!AskHook(hooks.isMultiplayerGame) || FrontEndShown()) {
+  if (!AskHook(hooks.isMultiplayerGame) || IsFrontEndShown()) {
     DeleteWaitingPicture();
     return;
   }
@@ -131,7 +121,7 @@ void RunInGameFrame() {
   if (AskHook(hooks.networkExists)) CallHook(hooks.updateSession);
   if (AskHook(hooks.fogOfWarPending)) CallHook(hooks.updateFogOfWar);
 
-  if (!FrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
+  if (!IsFrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
     CallHook(hooks.drawHandlerChain);
     CallHook(hooks.drawConsole);
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "core/settings.h"
 #include "events/session_receiver.h"
@@ -43,3 +44,8 @@ void MakeSessionReceiver() {
 }
 
 void FreeSessionReceiver() { delete GetSessionReceiver(); }
+
+void DeleteWaitingPicture() {
+  CallHook(ShellHooks().deleteWaitingPicture);
+  Shell().waitingPicture = false;
+}

@@ -55,3 +55,6 @@ IWindow* MainWindow();
 // The session receiver {8, 1}: made at start-up and again for every game; the old one goes first.
 void MakeSessionReceiver();
 void FreeSessionReceiver();
+
+// Frees the multiplayer waiting picture, if any.
+void DeleteWaitingPicture();

@@ -197,3 +197,9 @@ inline void CallHook(const CShellHooks::Action& action) {
   if (action) action();
 }
 inline bool AskHook(const CShellHooks::Flag& flag) { return flag && flag(); }
+
+// IsFrontEndShown: with no front end yet there is no game to begin, so it counts as showing.
+inline bool IsFrontEndShown() {
+  const CShellHooks& hooks = ShellHooks();
+  return !hooks.frontEndShown || hooks.frontEndShown();
+}

@@ -49,33 +49,31 @@ int32_t LineNumber(const char* text) {
   return int32_t(value);
 }
 
-void Call(const CShellHooks::Action& action) { CallHook(action); }
-
 // --- The work of the loading steps ---
 
 void LoadGlobals5() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.loadCountryTags);
-  Call(hooks.loadPortraitLayers);
+  CallHook(hooks.loadCountryTags);
+  CallHook(hooks.loadPortraitLayers);
 }
 
-void LoadGlobals10() { Call(ShellHooks().loadCoatOfArmsPictures); }
+void LoadGlobals10() { CallHook(ShellHooks().loadCoatOfArmsPictures); }
 
 void LoadGlobals15() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.loadLaws);
-  Call(hooks.loadProvinceImprovements);
-  Call(hooks.loadProvinceEffects);
+  CallHook(hooks.loadLaws);
+  CallHook(hooks.loadProvinceImprovements);
+  CallHook(hooks.loadProvinceEffects);
 }
 
 void LoadGlobals20() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.loadAdvances);
-  Call(hooks.loadCombatStats);
+  CallHook(hooks.loadAdvances);
+  CallHook(hooks.loadCombatStats);
 }
 
 void LoadGlobals25() {
-  Call(ShellHooks().loadTraits);
+  CallHook(ShellHooks().loadTraits);
   MakeSessionReceiver();
 }
 
@@ -85,8 +83,8 @@ void InitSound() {
   sound = std::make_unique<CSoundDevice>();
   LoadSoundEffects(*sound);
   if (const CSettings* settings = GetSettings()) sound->SetMasterVolume(int(settings->record.soundVolume));
-  Call(hooks.createPlaylist);
-  Call(hooks.createNetwork);
+  CallHook(hooks.createPlaylist);
+  CallHook(hooks.createNetwork);
 }
 
 void InitInterface40() {
@@ -96,20 +94,20 @@ void InitInterface40() {
     hooks.getPalette("statusbar.act");
     hooks.getPalette("blob.bmp");
   }
-  Call(hooks.loadButtonSkins);
+  CallHook(hooks.loadButtonSkins);
 }
 
 void InitInterface42() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.fillPercentBarColours);
-  Call(hooks.resetPlayerTypes);
-  Call(hooks.createSpanTable);
-  Call(hooks.createMapView);
-  Call(hooks.buildWindowFrames);
-  Call(hooks.createHandlerChain);
-  Call(hooks.createScreenRoot);
+  CallHook(hooks.fillPercentBarColours);
+  CallHook(hooks.resetPlayerTypes);
+  CallHook(hooks.createSpanTable);
+  CallHook(hooks.createMapView);
+  CallHook(hooks.buildWindowFrames);
+  CallHook(hooks.createHandlerChain);
+  CallHook(hooks.createScreenRoot);
   if (hooks.setActiveCursor) hooks.setActiveCursor(kActiveCursor);
-  Call(hooks.createInfoOverlay);
+  CallHook(hooks.createInfoOverlay);
   if (!CreateGameClock(15)) CriticalError("%s", "Fatal error: Could not initialize timer! ");
 }
 
@@ -120,8 +118,8 @@ void InitMapSprites() {
 
 void InitGlobals95() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.setCountyCultures);
-  Call(hooks.initGlobals);
+  CallHook(hooks.setCountyCultures);
+  CallHook(hooks.initGlobals);
 }
 
 void ShowFrontEnd() {
@@ -154,9 +152,9 @@ void MakeSettings() {
 
 void LoadGlobalTables() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.loadTerrainTable);
+  CallHook(hooks.loadTerrainTable);
   BuildTrigTables();
-  Call(hooks.buildBlendTables);
+  CallHook(hooks.buildBlendTables);
   if (!TextDatabase().Load(0)) CriticalError("%s", "TextDB Error");
 }
 
@@ -169,7 +167,7 @@ void GiveClientRect() {
 
 void LoadStaticFonts() {
   CShellHooks& hooks = ShellHooks();
-  Call(hooks.createFontRegistry);
+  CallHook(hooks.createFontRegistry);
   if (hooks.loadStaticFont)
     for (const CStaticFont& font : kStaticFonts) hooks.loadStaticFont(font);
 }
@@ -183,16 +181,6 @@ void ShowStartPicture() {
   ShellHooks().drawPictureToFrame(kStartPicture);
   Present(3);
   Present(2);
-}
-
-bool FrontEndShown() {
-  const CShellHooks& hooks = ShellHooks();
-  return !hooks.frontEndShown || hooks.frontEndShown();
-}
-
-void DeleteWaitingPicture() {
-  CallHook(ShellHooks().deleteWaitingPicture);
-  Shell().waitingPicture = false;
 }
 
 // The display could not be set: reported, everything released, and the run ends with a failure.
@@ -217,7 +205,7 @@ void ShowWaitingPicture() {
   if (!hooks.loadWaitingPicture) return;
   hooks.loadWaitingPicture(kStartPicture);
   Shell().waitingPicture = true;
-  Call(hooks.drawWaitingPicture);
+  CallHook(hooks.drawWaitingPicture);
   Present(2);
   if (hooks.darkenWaitingPicture) hooks.darkenWaitingPicture({100, 100, 924, 668}, 0.5f);
   if (hooks.writeOnWaitingPicture)
@@ -302,7 +290,7 @@ std::span<const CLoadingStep> LoadingSteps() { return kLoadingSteps; }
 
 void RunLoadingSteps() {
   CShellHooks& hooks = ShellHooks();
-  for (const CLoadingStep& step : kLoadingSteps) {
+  for (const CLoadingStep& step : LoadingSteps()) {
     if (hooks.updateLoadingScreen) hooks.updateLoadingScreen(step.progress, TextDatabase().GetText(step.key));
     step.work();
   }
@@ -316,15 +304,15 @@ bool BeginGame() {
       FailVideo();
       return false;
     }
-    Call(hooks.resetMode);
-    Call(hooks.loadFrameImages);
-    Call(hooks.resizeMapViewToScreen);
+    CallHook(hooks.resetMode);
+    CallHook(hooks.loadFrameImages);
+    CallHook(hooks.resizeMapViewToScreen);
     ShowWaitingPicture();
   }
   char fileName[256];
   const char* chosen = hooks.frontEndChosenName ? hooks.frontEndChosenName() : "";
   std::snprintf(fileName, sizeof fileName, "%.251s.qzg", chosen ? chosen : "");
-  if (AskHook(hooks.gameExists)) Call(hooks.deleteGame);
+  if (AskHook(hooks.gameExists)) CallHook(hooks.deleteGame);
   if (hooks.createGame) hooks.createGame(fileName);
   if (hooks.setGameOverCode) hooks.setGameOverCode(0);
   if (!AskHook(hooks.isMultiplayerGame)) DeleteWaitingPicture();
@@ -346,12 +334,12 @@ void RunMainLoop() {
       shell.quitRequested = true;
       shell.running = false;
     }
-    if (AskHook(hooks.networkExists)) Call(hooks.pollSession);
-    Call(hooks.updatePlaylist);
+    if (AskHook(hooks.networkExists)) CallHook(hooks.pollSession);
+    CallHook(hooks.updatePlaylist);
     if (shell.quitRequested) continue;
-    if (AskHook(hooks.videoPlaying)) Call(hooks.stepVideo);
+    if (AskHook(hooks.videoPlaying)) CallHook(hooks.stepVideo);
 
-    if (FrontEndShown()) {
+    if (IsFrontEndShown()) {
       // While the waiting picture of a game that is going away remains, no frame runs.
       if (!shell.waitingPicture) {
         RunFrontEndFrame();
@@ -375,7 +363,7 @@ int WinMain(const char* commandLine) {
   ReadSwitches(commandLine);                                                   // 2
   ReadSettingsFile();                                                          // 4
   ReadMusicIni();                                                              // 5
-  Call(hooks.computeDataChecksum);                                             // 6
+  CallHook(hooks.computeDataChecksum);                                         // 6
   GameRandom().Seed(StartupSeed());                                            // 7
   // 8: the Netlog Mutex (NetlogMutex) lives for the whole program.
   EmptyHistoryLog();         // 9
@@ -383,7 +371,7 @@ int WinMain(const char* commandLine) {
   LoadGlobalTables();        // 11
   TakeDatePattern();         // 12
   BuildKeywordDictionary();  // 13
-  Call(hooks.loadFirstNames);
+  CallHook(hooks.loadFirstNames);
   // 14
   shell.running = true;
   SetWindowMessagePump(PumpOneMessage);
@@ -394,23 +382,23 @@ int WinMain(const char* commandLine) {
     return FinishRun();
   }
   MainWindow()->SetIcon("gfx\\icon.bmp");  // 16
-  Call(hooks.createDisplayManager);        // 17
-  Call(hooks.createVideoPlayer);
-  Call(hooks.createInputDevice);
-  Call(hooks.findCdromDrive);  // 18
+  CallHook(hooks.createDisplayManager);    // 17
+  CallHook(hooks.createVideoPlayer);
+  CallHook(hooks.createInputDevice);
+  CallHook(hooks.findCdromDrive);  // 18
   // 19: no intro player is started; start-up goes on at once, as when the player cannot be run.
   if (!SetDisplayMode()) {  // 20
     FailVideo();
     return FinishRun();
   }
-  GiveClientRect();                         // 21
-  if (hooks.fillFrame) hooks.fillFrame(0);  // 22
-  Call(hooks.createPlaceholderElement);     // 23
-  LoadStaticFonts();                        // 24
-  ShowStartPicture();                       // 25
-  Call(hooks.createLoadingScreen);          // 26
+  GiveClientRect();                          // 21
+  if (hooks.fillFrame) hooks.fillFrame(0);   // 22
+  CallHook(hooks.createPlaceholderElement);  // 23
+  LoadStaticFonts();                         // 24
+  ShowStartPicture();                        // 25
+  CallHook(hooks.createLoadingScreen);       // 26
   RunLoadingSteps();
-  Call(hooks.deleteLoadingScreen);  // 27
+  CallHook(hooks.deleteLoadingScreen);  // 27
   shell.gameFrameActive = false;
 
   RunMainLoop();
