@@ -1,10 +1,14 @@
 #include <string>
 
 #include "app/startup.h"
+#include "country/country_startup.h"
+#include "map/map_loading.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
+  InstallMapShellHooks();
+  InstallCountryShellHooks();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -1,0 +1,25 @@
+#include "map/map_loading.h"
+
+#include "app/shell_hooks.h"
+#include "map/province.h"
+#include "map/province_table.h"
+#include "map/terrain.h"
+
+bool LoadMapTables() {
+  CreateProvinceArray();
+  OpenProvinceTable();
+  LoadProvinces();
+  return true;
+}
+
+void FreeMapTables() {
+  CloseProvinceTable();
+  FreeProvinceArray();
+}
+
+void InstallMapShellHooks() {
+  CShellHooks& hooks = ShellHooks();
+  hooks.loadTerrainTable = LoadTerrainTable;
+  hooks.loadMapTables = LoadMapTables;
+  hooks.freeMapTables = FreeMapTables;
+}
