@@ -16,6 +16,9 @@ public:
   void PumpEvents() override;
   bool IsCloseRequested() const override { return closeRequested_; }
   bool ReadFrame(Frame565& out) override;
+  bool SetDisplayMode(int width, int height, bool fullScreen) override;
+  uint32_t GreenMask() const override { return 0x07E0; }
+  void GetPointer(int& x, int& y) const override;
 
 private:
   bool Upload(const uint16_t* pixels, int width, int height, int pitch);

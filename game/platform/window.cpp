@@ -22,6 +22,13 @@ void NullWindow::Present(const uint16_t* pixels, int width, int height, int pitc
   CopyFrame(pixels, width, height, pitch, last_);
 }
 
+bool NullWindow::SetDisplayMode(int width, int height, bool fullScreen) {
+  options_.width = width;
+  options_.height = height;
+  options_.fullScreen = fullScreen;
+  return true;
+}
+
 bool NullWindow::ReadFrame(Frame565& out) {
   if (last_.pixels.empty()) return false;
   out = last_;

@@ -31,6 +31,14 @@ public:
   virtual bool IsCloseRequested() const = 0;
   // The frame on screen now, read back; false when there is none.
   virtual bool ReadFrame(Frame565& out) = 0;
+
+  // --- What the display needs of the window ---
+  // Frames of width x height from now on, over the whole screen or in the window's client area.
+  virtual bool SetDisplayMode(int width, int height, bool fullScreen) = 0;
+  // The green bits of the window's 16-bit pixels: 0x07E0 for RGB565, 0x03E0 for RGB555.
+  virtual uint32_t GreenMask() const = 0;
+  // Where the pointer is, in frame pixels from the frame's top-left corner; it may lie outside.
+  virtual void GetPointer(int& x, int& y) const = 0;
 };
 
 // No window: keeps the last frame presented; a test closes it by hand.
@@ -42,8 +50,14 @@ public:
   void PumpEvents() override {}
   bool IsCloseRequested() const override { return closeRequested_; }
   bool ReadFrame(Frame565& out) override;
+  bool SetDisplayMode(int width, int height, bool fullScreen) override;
+  uint32_t GreenMask() const override { return greenMask_; }
+  void GetPointer(int& x, int& y) const override { x = pointerX_, y = pointerY_; }
 
   void RequestClose() { closeRequested_ = true; }
+  // Any mask, so that a test can try the other pixel formats.
+  void SetGreenMask(uint32_t mask) { greenMask_ = mask; }
+  void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
   bool IsOpen() const { return open_; }
   const WindowOptions& Options() const { return options_; }
 
@@ -52,6 +66,9 @@ private:
   Frame565 last_;
   bool open_ = false;
   bool closeRequested_ = false;
+  uint32_t greenMask_ = 0x07E0;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };
 
 // Copies a frame with a pitch into a packed frame.
