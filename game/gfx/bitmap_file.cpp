@@ -96,7 +96,10 @@ bool CBitmapFile::ReadHeader(CFile& file, BmpHeader& header) {
   const uint16_t bits = header.bitCount;
   if (bits != 1 && bits != 8 && bits != 16 && bits != 24) return false;
   if (header.compression > 1 || (header.compression == 1 && bits != 8)) return false;
-  return header.pixelOffset <= file.GetSize();
+  if (header.pixelOffset > file.GetSize()) return false;
+  // Uncompressed rows that the file cannot hold are refused before anything is made for them.
+  const uint64_t rows = uint64_t((bits * header.width + 31) / 32) * 4 * uint64_t(header.height);
+  return header.compression == 1 || rows <= file.GetSize() - header.pixelOffset;
 }
 
 bool CBitmapFile::ReadPixels(CFile& file, uint8_t* destination, int destinationPitch) {
