@@ -2,13 +2,15 @@
 
 #include "app/startup.h"
 #include "country/country_startup.h"
+#include "gfx/display_slots.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
-  InstallMapShellHooks();
-  InstallCountryShellHooks();
+  FillDisplaySlots();
+  FillMapSlots();
+  FillCountrySlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -3,7 +3,7 @@
 #include "app/shell_hooks.h"
 #include "country/country_tag.h"
 
-void InstallCountryShellHooks() {
+void FillCountrySlots() {
   CShellHooks& hooks = ShellHooks();
   hooks.loadCountryTags = LoadCountryTags;
   hooks.setCountyCultures = SetCountyCultures;

@@ -17,7 +17,7 @@ void FreeMapTables() {
   FreeProvinceArray();
 }
 
-void InstallMapShellHooks() {
+void FillMapSlots() {
   CShellHooks& hooks = ShellHooks();
   hooks.loadTerrainTable = LoadTerrainTable;
   hooks.loadMapTables = LoadMapTables;

@@ -9,4 +9,4 @@ bool LoadMapTables();
 void FreeMapTables();
 
 // Fills the start-up slots of the terrain table and the map (the program's entry calls it).
-void InstallMapShellHooks();
+void FillMapSlots();

@@ -25,8 +25,8 @@ class StartUp : public ShellTest {
 protected:
   StartUp() {
     CopySampleWorld(dir);
-    InstallMapShellHooks();
-    InstallCountryShellHooks();
+    FillMapSlots();
+    FillCountrySlots();
   }
   ~StartUp() override { SetIdToTagHook(nullptr); }
 };
