@@ -11,7 +11,7 @@ public:
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     for (const char* folder : {"config", "db"})
-      std::filesystem::copy(std::filesystem::path(VORDANE_DATA) / folder, root_ / folder,
+      std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / folder, root_ / folder,
                             std::filesystem::copy_options::recursive);
     std::filesystem::current_path(root_);
   }

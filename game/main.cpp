@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "country/country_startup.h"
+#include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
   FillDisplaySlots();
+  FillCountryPaletteSlots();
   FillMapSlots();
   FillCountrySlots();
   const std::string commandLine = JoinCommandLine(argc, argv);

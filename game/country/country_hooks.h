@@ -15,7 +15,8 @@ struct CFlagPalette {
 };
 
 // What the country subsystem needs of subsystems built after it, in one place. Each owner fills its
-// slots where the program starts; an empty slot is the absent service noted beside it.
+// slots where the program starts (the display: FillCountryPaletteSlots); an empty slot is the absent
+// service noted beside it.
 // Where a palette of the cache keeps those four tables.
 struct CPaletteTables {
   const uint32_t* colours = nullptr;

@@ -9,8 +9,10 @@
 #include "app/startup.h"
 #include "core/culture.h"
 #include "core/save_node.h"
+#include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
+#include "gfx/country_palettes.h"
 #include "map/map_loading.h"
 #include "map/province.h"
 #include "map/province_table.h"
@@ -25,10 +27,14 @@ class StartUp : public ShellTest {
 protected:
   StartUp() {
     CopySampleWorld(dir);
+    FillCountryPaletteSlots();
     FillMapSlots();
     FillCountrySlots();
   }
-  ~StartUp() override { SetIdToTagHook(nullptr); }
+  ~StartUp() override {
+    SetIdToTagHook(nullptr);
+    CountryHooks() = {};
+  }
 };
 
 }  // namespace
@@ -47,6 +53,7 @@ TEST_F(StartUp, ReadsTheWorldsTablesInOrderAndLetsTheProvincesGoAtExit) {
     EXPECT_EQ(GetCountryTag(101)->culture, uint32_t(CultureIndexByName("frankish")));
     EXPECT_EQ(GetCountryTag(105)->culture, uint32_t(CultureIndexByName("norman")));
     EXPECT_STREQ(ShellHooks().countryShortName(101), paris->GetName());
+    EXPECT_NE(GetCountryTag(101)->flag.colours[200], 0u);  // from its palettes
     NullMainWindow().RequestClose();
   };
   EXPECT_EQ(WinMain(""), 0);
