@@ -275,6 +275,18 @@ bool CLexer::WriteText(const char* text, size_t length) {
 
 bool CLexer::Flush() { return file_ && FlushWrites() && std::fflush(file_) == 0; }
 
+bool CLexer::Close() {
+  if (!file_) return false;
+  const bool written = FlushWrites();
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  buffer_.reset();
+  pos_ = end_ = 0;
+  ended_ = true;
+  pending_ = false;
+  return written && closed;
+}
+
 bool CLexer::FlushWrites() {
   if (writeEnd_ == 0 || writeFailed_) return !writeFailed_;
   writeFailed_ = std::fwrite(writeBuffer_.get(), 1, writeEnd_, file_) != writeEnd_;

@@ -57,6 +57,9 @@ public:
   bool WriteText(const char* text, size_t length);
   // Hands what is gathered to the file; false when there is no file or any write so far failed.
   bool Flush();
+  // Hands what is gathered to the file and closes it; false when there was no file, any write failed
+  // or the close did. The lexer reads and writes nothing afterwards.
+  bool Close();
 
   // The scenario options that directive lines consult; null (the default) means none is set. The
   // owner of the settings fills the slot and keeps the list alive while scripts are read.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -11,6 +12,8 @@
 #include "core/text_helpers.h"
 
 namespace {
+
+TagToIdHook g_tagToId;
 
 // Room for a message and the three token texts (511 characters each) and the file name (255) at
 // their longest; a longer message is cut.
@@ -87,6 +90,28 @@ int CParser::ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list) {
   }
 }
 
+int CParser::ReadTagList(CList<uint32_t>& list) {
+  while (lexer_->NextToken()) {
+    const CToken& token = lexer_->Current();
+    if (token.id == TOKEN_CLOSE_BRACE) break;
+    if (token.id != TOKEN_COMMA) list.AddTail(TagToId(token.text));
+  }
+  return 0;
+}
+
+int CParser::SkipBlock() {
+  uint32_t depth = 1;
+  while (lexer_->NextToken()) {
+    const uint32_t id = lexer_->Current().id;
+    if (id == TOKEN_OPEN_BRACE) {
+      ++depth;
+    } else if (id == TOKEN_CLOSE_BRACE && --depth == 0) {
+      return 0;
+    }
+  }
+  return -1;
+}
+
 int CParser::EndOfBlock(int statement) {
   if (statement == STATEMENT_INPUT_END) return -1;
   switch (lexer_->PeekToken().id) {
@@ -99,3 +124,7 @@ int CParser::EndOfBlock(int statement) {
       return 1;
   }
 }
+
+void SetTagToIdHook(TagToIdHook hook) { g_tagToId = std::move(hook); }
+
+uint32_t TagToId(const char* tag) { return g_tagToId ? g_tagToId(tag) : 0; }
