@@ -12,6 +12,7 @@ cmake --build build --target vordane
 rm -rf build/data
 mkdir -p build/data
 cp -R data/. build/data/
+mkdir -p "build/data/scenarios/save games"
 
 cd build/data
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then

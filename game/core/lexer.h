@@ -34,6 +34,11 @@ public:
   // is TOKEN_END.
   const CToken& PeekToken();
 
+  // Passes over the tokens of depth open blocks up to and including the "}" that closes the outermost,
+  // which becomes current, without telling words apart: braces count except inside quoted texts,
+  // comments and skipped sections. False at the end of input.
+  bool SkipBlocks(uint32_t depth);
+
   // The token id a byte starts; 0 for a byte that belongs to a word.
   static uint32_t CharClass(unsigned char byte);
   // The id of the current text read as a word: a keyword's, TOKEN_NUMBER or TOKEN_TEXT.

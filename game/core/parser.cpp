@@ -99,18 +99,7 @@ int CParser::ReadTagList(CList<uint32_t>& list) {
   return 0;
 }
 
-int CParser::SkipBlock() {
-  uint32_t depth = 1;
-  while (lexer_->NextToken()) {
-    const uint32_t id = lexer_->Current().id;
-    if (id == TOKEN_OPEN_BRACE) {
-      ++depth;
-    } else if (id == TOKEN_CLOSE_BRACE && --depth == 0) {
-      return 0;
-    }
-  }
-  return -1;
-}
+int CParser::SkipBlock() { return lexer_->SkipBlocks(1) ? 0 : -1; }
 
 int CParser::EndOfBlock(int statement) {
   if (statement == STATEMENT_INPUT_END) return -1;
