@@ -6,13 +6,8 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDANE_TESTS=OFF >/dev/null
-cmake --build build --target vordane
-
-# The sample world: the hand-written files of data/ plus what tools/ generates.
-rm -rf build/data
-mkdir -p build/data
-cp -R data/. build/data/
-mkdir -p "build/data/scenarios/save games"
+# The sample world (the hand-written files of data/ plus what tools/ generates) goes to build/data.
+cmake --build build --target vordane sample_world
 
 cd build/data
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then

@@ -10,6 +10,8 @@ MessageBoxAnswer NullMessageBox::ShowAbortRetryIgnore(const char* caption, const
   return answer_;
 }
 
+void NullMessageBox::ShowOk(const char* caption, const char* text) { ShowAbortRetryIgnore(caption, text); }
+
 void NullMessageBox::ResetRecord() {
   shown_ = 0;
   lastCaption_.clear();

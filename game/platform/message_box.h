@@ -9,13 +9,16 @@ class IMessageBox {
 public:
   virtual ~IMessageBox() = default;
   virtual MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) = 0;
+  // A notice with one OK button, above every window.
+  virtual void ShowOk(const char* caption, const char* text) = 0;
 };
 
 // Writes caption and text to stderr and answers a chosen button at once, so nothing ever waits on it.
-// It remembers what it showed last, for tests.
+// It counts the boxes of both kinds and remembers what it showed last, for tests.
 class NullMessageBox : public IMessageBox {
 public:
   MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) override;
+  void ShowOk(const char* caption, const char* text) override;
 
   void SetAnswer(MessageBoxAnswer answer) { answer_ = answer; }
   int ShownCount() const { return shown_; }

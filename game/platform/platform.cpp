@@ -5,7 +5,9 @@
 
 #include "platform/message_box.h"
 #include "platform/sdl_message_box.h"
+#include "platform/sdl_sound_output.h"
 #include "platform/sdl_window.h"
+#include "platform/sound_output.h"
 #include "platform/thread_timer.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -53,4 +55,9 @@ std::unique_ptr<ITimer> CreatePlatformTimer() {
 std::unique_ptr<IWindow> CreatePlatformWindow() {
   if (g_kind == PlatformKind::Real) return std::make_unique<SdlWindow>();
   return std::make_unique<NullWindow>();
+}
+
+std::unique_ptr<ISoundOutput> CreatePlatformSoundOutput() {
+  if (g_kind == PlatformKind::Real) return std::make_unique<SdlSoundOutput>();
+  return std::make_unique<NullSoundOutput>();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 class IMessageBox;
+class ISoundOutput;
 class NullMessageBox;
 class ITimer;
 class IWindow;
@@ -22,3 +23,5 @@ NullMessageBox& NullPlatformMessageBox();
 
 std::unique_ptr<ITimer> CreatePlatformTimer();
 std::unique_ptr<IWindow> CreatePlatformWindow();
+// Not yet open: the sound device opens it.
+std::unique_ptr<ISoundOutput> CreatePlatformSoundOutput();

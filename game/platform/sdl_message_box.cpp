@@ -22,3 +22,10 @@ MessageBoxAnswer SdlMessageBox::ShowAbortRetryIgnore(const char* caption, const 
   }
   return MessageBoxAnswer(pressed);
 }
+
+void SdlMessageBox::ShowOk(const char* caption, const char* text) {
+  if (SDL_ShowSimpleMessageBox(0, caption, text, nullptr) != 0) {
+    NullMessageBox fallback;
+    fallback.ShowOk(caption, text);
+  }
+}

@@ -6,4 +6,5 @@
 class SdlMessageBox : public IMessageBox {
 public:
   MessageBoxAnswer ShowAbortRetryIgnore(const char* caption, const char* text) override;
+  void ShowOk(const char* caption, const char* text) override;
 };

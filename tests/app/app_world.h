@@ -92,12 +92,5 @@ protected:
     ReadScenario(parser);
   }
 
-  // The sample world's scenarios and databases, copied into the folder.
-  void CopySampleWorld() const {
-    const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
-    for (const char* folder : {"scenarios", "db", "config"})
-      std::filesystem::copy(data / folder, dir.Path() / folder, std::filesystem::copy_options::recursive);
-  }
-
   TempDir dir;
 };

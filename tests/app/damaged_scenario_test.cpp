@@ -9,13 +9,15 @@
 #include "app_world.h"
 #include "core/settings.h"
 #include "platform/random.h"
-#include "support/damaged.h"
+#include "support/damage.h"
+#include "support/sample_world.h"
 
 TEST_F(AppTest, DamagedScenariosReadToAnEnd) {
   const std::string files[] = {"scenarios/sample_1066.qzg", "db/dynasties.txt", "db/events.txt"};
+  CopySampleWorld(dir);
   std::string samples[3];
   for (int i = 0; i < 3; ++i) {
-    samples[i] = ReadSample(files[i]);
+    samples[i] = dir.Read(files[i]);
     ASSERT_FALSE(samples[i].empty());
   }
   CSettings settings;

@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
+#include "support/sample_world.h"
 #include "support/texts.h"
 
 namespace {
@@ -395,7 +396,7 @@ TEST_F(Game, ASaveReplacesTheOldFileOnlyWhenItWasWrittenWhole) {
 }
 
 TEST_F(Game, TheSampleScenarioReadsWhole) {
-  CopySampleWorld();
+  CopySampleWorld(dir);
   TextDatabase().Load(0);
   CGameHooks& hooks = GameHooks();
   Strings names;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/file.h"
@@ -12,10 +15,18 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "support/damaged.h"
+#include "support/damage.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+std::string ReadSample(const std::string& relative) {
+  const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
+  std::ifstream in(data / relative, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 class DamagedInput : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "platform/sound_output.h"
 #include "platform/thread_timer.h"
 #include "platform/timer.h"
 #include "platform/window.h"
@@ -25,6 +26,7 @@ TEST(Platform, TestsRunOnTheNullPlatform) {
   EXPECT_EQ(&PlatformMessageBox(), static_cast<IMessageBox*>(&NullPlatformMessageBox()));
   EXPECT_NE(dynamic_cast<NullTimer*>(CreatePlatformTimer().get()), nullptr);
   EXPECT_NE(dynamic_cast<NullWindow*>(CreatePlatformWindow().get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullSoundOutput*>(CreatePlatformSoundOutput().get()), nullptr);
 }
 
 TEST(Platform, NullChosenByEnvironmentOrMissingDisplay) {

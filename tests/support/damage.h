@@ -1,22 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/random.h"
 
-// The bytes of a file of the sample world (data/), as the repository holds it.
-inline std::string ReadSample(const std::string& relative) {
-  const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
-  std::ifstream in(data / relative, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// Copy number n of the file: cut short, bytes overwritten, or both; the first bytes sometimes become a
+// Copy number n of a file: cut short, bytes overwritten, or both; the first bytes sometimes become a
 // 16-bit text mark.
 inline std::string Damaged(const std::string& bytes, int n, CRandom& random) {
   std::string copy = bytes;

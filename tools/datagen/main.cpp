@@ -1,0 +1,133 @@
+// Makes the generated files of the sample world under the folder given on the command line: the sound
+// effects (0.1 s of silence each, 16-bit mono PCM at 22,050 Hz) and the window icon. The output is the
+// same bytes on every run.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gfx/sound_effects.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes& out, uint32_t value) {
+  out.push_back(uint8_t(value));
+  out.push_back(uint8_t(value >> 8));
+}
+
+void Put32(Bytes& out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// A game path ("sfx\wave\x.wav") under the root.
+std::filesystem::path UnderRoot(const std::filesystem::path& root, std::string gamePath) {
+  for (char& c : gamePath)
+    if (c == '\\') c = '/';
+  return root / gamePath;
+}
+
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) std::fprintf(stderr, "datagen: cannot write %s\n", path.c_str());
+  return bool(out);
+}
+
+Bytes SilentWave() {
+  constexpr uint32_t rate = 22050;
+  constexpr uint32_t blockAlign = 2;  // one channel of 16 bits
+  constexpr uint32_t dataLength = rate / 10 * blockAlign;
+  Bytes out;
+  PutTag(out, "RIFF");
+  Put32(out, 4 + (8 + 16) + (8 + dataLength));
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, 1);
+  Put32(out, rate);
+  Put32(out, rate * blockAlign);
+  Put16(out, blockAlign);
+  Put16(out, 16);
+  PutTag(out, "data");
+  Put32(out, dataLength);
+  out.resize(out.size() + dataLength, 0);
+  return out;
+}
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The window icon: a gold crown over a red shield with a gold rim, on black.
+Rgb IconPixel(int x, int y) {
+  const Rgb black{0, 0, 0}, gold{224, 176, 48}, red{176, 32, 32};
+  const double dx = std::fabs(x + 0.5 - 16.0);
+  if (y >= 11 && y <= 30) {
+    const double half = y <= 21 ? 12.0 : 12.0 - (y - 21) * 1.3;
+    if (dx < half) return (dx >= half - 2.0 || y <= 12) ? gold : red;
+  }
+  if (y >= 7 && y <= 9 && dx < 8.0) return gold;  // the crown's band
+  for (int point : {9, 16, 23}) {                 // its three points
+    const double tip = std::fabs(x + 0.5 - point);
+    if (y >= 2 && y < 7 && tip < (y - 1) * 0.5) return gold;
+  }
+  return black;
+}
+
+Bytes IconBitmap() {
+  constexpr int size = 32;
+  constexpr uint32_t pixelBytes = size * size * 3;  // rows of 96 bytes need no padding
+  Bytes out;
+  PutTag(out, "BM\0\0");
+  out.resize(2);
+  Put32(out, 14 + 40 + pixelBytes);
+  Put32(out, 0);
+  Put32(out, 14 + 40);
+  Put32(out, 40);
+  Put32(out, size);
+  Put32(out, size);
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);  // no compression
+  Put32(out, pixelBytes);
+  Put32(out, 2835);  // 72 dots an inch
+  Put32(out, 2835);
+  Put32(out, 0);
+  Put32(out, 0);
+  for (int y = size - 1; y >= 0; --y)  // bottom row first
+    for (int x = 0; x < size; ++x) {
+      const Rgb c = IconPixel(x, y);
+      out.push_back(c.b);
+      out.push_back(c.g);
+      out.push_back(c.r);
+    }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: datagen <sample world folder>\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  bool ok = true;
+  const Bytes wave = SilentWave();
+  for (const char* name : SoundEffectFiles) ok = WriteFile(UnderRoot(root, name), wave) && ok;
+  ok = WriteFile(UnderRoot(root, "gfx\\icon.bmp"), IconBitmap()) && ok;
+  return ok ? 0 : 1;
+}
