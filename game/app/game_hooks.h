@@ -110,7 +110,8 @@ struct CGameHooks {
   Step linkTitlesAfterLoad;    // at the first dynasty statement of a file
   Step linkFamiliesAfterLoad;  // right after it
   Step checkScenario;          // CheckScenario, once the whole file is read
-  // The saved-game writer: WriteSavedGame into a parser opened for writing; 0 when all was written.
+  // The saved-game writer: WriteSavedGame into a parser opened for writing; 0 when all was written. Its
+  // header is ScenarioInfoOrEmpty().Write(), so a game read without header saves one too.
   std::function<int(CParser&)> writeSavedGame;
 
   // --- The scenario reader's block readers, by top-level keyword ---

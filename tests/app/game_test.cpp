@@ -289,12 +289,15 @@ TEST_F(Game, ATutorialReleasesTheClockAtOnceAStandardGameWaitsForItsBox) {
   StartClock();
   RecordSteps();
   GetGameClock()->SetDate(CDate(3, 1, 1066));
-  for (const bool tutorial : {true, false}) {
-    SCOPED_TRACE(tutorial ? "tutorial" : "standard");
-    dir.Write("scenarios/test.qzg", std::string("header = { tutorial = ") + (tutorial ? "yes" : "no") + " }\r\n");
+  // A game without header counts as a standard game.
+  for (const char* header : {"header = { tutorial = yes }", "header = { tutorial = no }", ""}) {
+    SCOPED_TRACE(header);
+    const bool tutorial = std::strstr(header, "yes") != nullptr;
+    dir.Write("scenarios/test.qzg", std::string(header) + "\r\n");
     steps.clear();
     CGame game("scenarios\\test.qzg");
     EXPECT_EQ(IsTutorialScenario(), tutorial);
+    EXPECT_EQ(GetScenarioInfo() == nullptr, *header == '\0');
     EXPECT_EQ(std::find(steps.begin(), steps.end(), "intro STANDARDGAME") != steps.end(), !tutorial);
     EXPECT_TRUE(AskFlag(EventHooks().gameStartPending));
     EXPECT_EQ(LogHistoryLine(), "x");

@@ -104,7 +104,8 @@ TEST_F(ScenarioReader, ErrorsAreReportedAndEndTheFileOnlyWhereTheyMust) {
   }
 }
 
-TEST_F(ScenarioReader, IncludesReadNestedFilesInsideTheFolderOnce) {
+TEST_F(ScenarioReader, IncludesAndEventFilesAreReadInsideTheFolderOnce) {
+  GameHooks().eventFile = [this](const char* name) { read.push_back(std::string("event ") + name); };
   dir.Write("db/inc.txt", "country = { tag = FRAN }\r\nbad = 1\r\ncountry = { tag = NORM }\r\n");
   ReadText(
       "include = \"db\\inc.txt\"\r\n"
@@ -113,11 +114,15 @@ TEST_F(ScenarioReader, IncludesReadNestedFilesInsideTheFolderOnce) {
       "include = \"..\\outside.txt\"\r\n"
       "include = \"/etc/hostname\"\r\n"
       "include = \"C:\\boot.ini\"\r\n"
+      "event = \"db\\events\\crusades.txt\"\r\n"
+      "event = \"db\\..\\..\\crusades.txt\"\r\n"
       "country = { tag = SWED }\r\n");
   // The included file's error ends that file only.
-  EXPECT_EQ(read, (Strings{"country 1278", "rebuild", "country 1280", "country 1298", "rebuild"}));
-  EXPECT_EQ(ReportedErrors(), (Strings{"Illegal top level object", "file includes itself", "illegal include file name",
-                                       "illegal include file name", "illegal include file name"}));
+  EXPECT_EQ(read, (Strings{"country 1278", "rebuild", "country 1280", "event db\\events\\crusades.txt", "country 1298",
+                           "rebuild"}));
+  EXPECT_EQ(ReportedErrors(),
+            (Strings{"Illegal top level object", "file includes itself", "illegal include file name",
+                     "illegal include file name", "illegal include file name", "illegal event file name"}));
 
   // A circle through another file is cut where it closes.
   read.clear();
