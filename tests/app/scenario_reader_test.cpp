@@ -135,8 +135,13 @@ TEST_F(ScenarioReader, IncludesAndEventFilesAreReadInsideTheFolderOnce) {
 }
 
 TEST_F(ScenarioReader, IncludesNestSixteenDeep) {
-  for (int n = 1; n <= 20; ++n)
-    dir.Write("n" + std::to_string(n) + ".txt", "include = \"n" + std::to_string(n + 1) + ".txt\"\r\n");
+  // Built piece by piece: "n" + std::to_string(n) trips a false warning of g++ 12 in Release.
+  for (int n = 1; n <= 20; ++n) {
+    std::string name = "n", next = "include = \"n";
+    name += std::to_string(n) + ".txt";
+    next += std::to_string(n + 1) + ".txt\"\r\n";
+    dir.Write(name, next);
+  }
   ReadText("include = \"n1.txt\"\r\n");
   // The game's file and sixteen levels below it.
   EXPECT_EQ(read, Strings(17, "rebuild"));
