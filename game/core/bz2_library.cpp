@@ -68,27 +68,53 @@ bool CompressStream(FILE* source, FILE* target, int level) {
   return ok;
 }
 
-// Decompresses one bzip2 stream from source into target; false on the first bzip2 or write error,
-// so a damaged or cut archive is never taken for a whole one.
-bool DecompressStream(FILE* source, FILE* target) {
-  int error = BZ_OK;
-  BZFILE* stream = BZ2_bzReadOpen(&error, source, 0, 0, nullptr, 0);
-  if (error != BZ_OK) {
-    std::printf("can't bz2openstream\n");
-    return false;
-  }
-  char block[kBlockSize];
-  bool ok = true;
-  while (ok) {
-    const int read = BZ2_bzRead(&error, stream, block, sizeof block);
-    if (error != BZ_OK && error != BZ_STREAM_END) {
-      ok = false;
-    } else {
-      if (read > 0 && std::fwrite(block, 1, static_cast<size_t>(read), target) != static_cast<size_t>(read)) ok = false;
-      if (error == BZ_STREAM_END) break;
+// Unpacks every bzip2 stream of source in order into target, as the bzip2 tool does. False on the first
+// bzip2, read or write error, at bytes after a stream that are not a whole stream of their own, and as
+// soon as the output would pass limit bytes: a damaged, cut or swollen archive is never taken for a good
+// one.
+bool DecompressStreams(FILE* source, FILE* target, uint64_t limit) {
+  char in[kBlockSize];
+  char out[kBlockSize];
+  bz_stream stream{};
+  bool inStream = false;    // a stream has begun and not yet ended
+  bool anyStream = false;   // at least one stream has ended
+  bool outputFull = false;  // the last step filled the output: more may wait without new input
+  uint64_t written = 0;
+  bool ok = false;
+  for (;;) {
+    if (stream.avail_in == 0 && !outputFull) {
+      const size_t read = std::fread(in, 1, sizeof in, source);
+      if (read == 0) {
+        ok = !std::ferror(source) && !inStream && anyStream;
+        break;
+      }
+      stream.next_in = in;
+      stream.avail_in = static_cast<unsigned>(read);
+    }
+    if (!inStream) {
+      if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) {
+        std::printf("can't bz2openstream\n");
+        break;
+      }
+      inStream = true;
+    }
+    stream.next_out = out;
+    stream.avail_out = sizeof out;
+    const int result = BZ2_bzDecompress(&stream);
+    if (result != BZ_OK && result != BZ_STREAM_END) break;
+    const size_t produced = sizeof out - stream.avail_out;
+    outputFull = stream.avail_out == 0;
+    if (produced > limit - written) break;
+    written += produced;
+    if (produced > 0 && std::fwrite(out, 1, produced, target) != produced) break;
+    if (result == BZ_STREAM_END) {
+      BZ2_bzDecompressEnd(&stream);
+      inStream = false;
+      anyStream = true;
+      outputFull = false;
     }
   }
-  BZ2_bzReadClose(&error, stream);
+  if (inStream) BZ2_bzDecompressEnd(&stream);
   return ok;
 }
 
@@ -126,7 +152,7 @@ bool CBz2Library::CompressFile(const std::string& baseName, bool skipIfCurrent) 
   return ok;
 }
 
-bool CBz2Library::DecompressFile(const std::string& baseName) {
+bool CBz2Library::DecompressFile(const std::string& baseName, uint64_t maxSize) {
   const std::optional<FileNames> names = FormNames(baseName);
   if (!names) return false;
   const std::string sourcePath = MapGamePath(names->source);
@@ -141,7 +167,7 @@ bool CBz2Library::DecompressFile(const std::string& baseName) {
   if (!source) {
     std::printf("can't bz2openstream\n");
   } else {
-    ok = DecompressStream(source, target);
+    ok = DecompressStreams(source, target, maxSize);
     std::fclose(source);
   }
   ok = std::fclose(target) == 0 && ok;

@@ -16,9 +16,14 @@ public:
   // b.qzg -> b.bz2. With skipIfCurrent an archive at least as new as b.qzg is kept as it is. On any
   // failure no b.bz2 is left behind.
   bool CompressFile(const std::string& baseName, bool skipIfCurrent);
-  // b.bz2 -> b.qzg, then b.bz2 is deleted. A damaged archive answers false, leaves no b.qzg and is
-  // itself kept.
-  bool DecompressFile(const std::string& baseName);
+  // What an archive may unpack to when the caller expects no particular size.
+  static constexpr uint64_t DefaultMaxSize = uint64_t(64) << 20;
+
+  // b.bz2 -> b.qzg, every stream of the archive in order, then b.bz2 is deleted. A damaged or cut
+  // archive, bytes after its last stream that are no whole stream, or an output of more than maxSize
+  // bytes answer false, leave no b.qzg and keep the archive. A network game passes the file length
+  // that the host's scenario announcement carries.
+  bool DecompressFile(const std::string& baseName, uint64_t maxSize = DefaultMaxSize);
 
 private:
   uint32_t loaded = 0;

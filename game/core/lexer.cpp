@@ -98,6 +98,15 @@ CLexer::~CLexer() {
 
 uint32_t CLexer::CharClass(unsigned char byte) { return kClasses[byte]; }
 
+bool CLexer::IsPlainWord(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (kClasses[byte] != TOKEN_WORD_CHAR || kSpaces[byte]) return false;
+  }
+  return true;
+}
+
 uint32_t CLexer::WordToToken() const {
   // No keyword is made only of digits, '.' and '-', so testing for a number first finds the same
   // id and spares the dictionary the many numbers of a saved game.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "core/token.h"
 
@@ -41,6 +42,9 @@ public:
 
   // The token id a byte starts; 0 for a byte that belongs to a word.
   static uint32_t CharClass(unsigned char byte);
+  // Whether the text reads back as this one word: not empty, and no blank, punctuation, comment sign or
+  // directive byte in it. Writers quote any other text that comes from outside.
+  static bool IsPlainWord(std::string_view text);
   // The id of the current text read as a word: a keyword's, TOKEN_NUMBER or TOKEN_TEXT.
   uint32_t WordToToken() const;
 

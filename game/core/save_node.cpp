@@ -9,6 +9,7 @@
 
 #include "core/keyword_ids.h"
 #include "core/keyword_table.h"
+#include "core/lexer.h"
 #include "core/parser.h"
 #include "core/script_writer.h"
 #include "core/token.h"
@@ -50,6 +51,25 @@ int WriteNewLine(CParser& parser, int indents) {
   for (int i = 0; i < indents; ++i)
     if (WriteFixed(parser, TOKEN_INDENT) != 0) return -2;
   return 0;
+}
+
+int WriteQuoted(CParser& parser, std::string_view text) {
+  // The reader ends a quoted text at the first quote, so one inside would break the file for good.
+  char quoted[CToken::kTextSize];
+  const size_t n = text.size() < sizeof quoted - 1 ? text.size() : sizeof quoted - 1;
+  for (size_t i = 0; i < n; ++i) quoted[i] = text[i] == '"' ? '\'' : text[i];
+  if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
+  if (WriteTokenText(parser, TOKEN_TEXT, quoted, n) != 0) return -2;
+  if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
+  return WriteFixed(parser, TOKEN_BLANK);
+}
+
+// A name from outside (a flag's, a tag) stays a bare word where it reads back as one, so files of plain
+// names keep their bytes; any other is quoted, which the readers take as a key or a value alike.
+int WriteName(CParser& parser, std::string_view name) {
+  if (!CLexer::IsPlainWord(name)) return WriteQuoted(parser, name);
+  if (WriteTokenText(parser, TOKEN_TEXT, name.data(), name.size()) != 0) return -2;
+  return WriteFixed(parser, TOKEN_BLANK);
 }
 
 }  // namespace
@@ -95,17 +115,7 @@ bool CSaveStringNode::AssignFrom(CSaveNode& other) {
   return true;
 }
 
-int CSaveStringNode::Write(CParser& parser, int) const {
-  // The reader ends a quoted text at the first quote, so one inside would break the file for good.
-  char text[CToken::kTextSize];
-  const size_t n = text_.size() < sizeof text - 1 ? text_.size() : sizeof text - 1;
-  for (size_t i = 0; i < n; ++i) text[i] = text_[i] == '"' ? '\'' : text_[i];
-  text[n] = '\0';
-  if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
-  if (WriteTokenText(parser, TOKEN_TEXT, text, n) != 0) return -2;
-  if (WriteFixed(parser, TOKEN_QUOTE) != 0) return -2;
-  return WriteFixed(parser, TOKEN_BLANK);
-}
+int CSaveStringNode::Write(CParser& parser, int) const { return WriteQuoted(parser, text_); }
 
 CSaveKeywordNode::CSaveKeywordNode(uint32_t tokenId)
     : CSaveValueNode(SaveNodeKind::Keyword), tokenId_(tokenId), text_("identifier") {}
@@ -114,7 +124,8 @@ CSaveKeywordNode::CSaveKeywordNode(const char* name)
     : CSaveValueNode(SaveNodeKind::Keyword), tokenId_(0), text_(name) {}
 
 int CSaveKeywordNode::Write(CParser& parser, int) const {
-  const std::string_view text = tokenId_ != 0 ? FixedText(tokenId_) : std::string_view(text_);
+  if (tokenId_ == 0) return WriteName(parser, text_);
+  const std::string_view text = FixedText(tokenId_);
   if (WriteTokenText(parser, TOKEN_TEXT, text.data() ? text.data() : "", text.size()) != 0) return -2;
   return WriteFixed(parser, TOKEN_BLANK);
 }
@@ -133,8 +144,7 @@ bool CSaveIdNode::AssignFrom(CSaveNode& other) {
 int CSaveIdNode::Write(CParser& parser, int) const {
   if (id_.kind == ObjectKind::Country || id_.kind == ObjectKind::Title) {
     const char* tag = g_idToTag ? g_idToTag(id_.id) : nullptr;
-    if (WriteTokenText(parser, TOKEN_TEXT, tag ? tag : "NONE") != 0) return -2;
-    return WriteFixed(parser, TOKEN_BLANK);
+    return WriteName(parser, tag ? std::string_view(tag, strnlen(tag, CToken::kTextSize)) : "NONE");
   }
   // Always on one line, whatever the depth.
   if (WriteFixed(parser, TOKEN_OPEN_BRACE) != 0 || WriteFixed(parser, KW_TYPE) != 0 ||

@@ -143,7 +143,9 @@ private:
   std::string text_;
 };
 
-// A keyword, printed as its text: by token id, or by a name that is no keyword (id 0).
+// A keyword, printed as its text: by token id, or by a name that is no keyword (id 0). A name that the
+// lexer would not read back as one word (a blank, a brace or a comment sign in it, or nothing at all) is
+// printed as a quoted text, its double quotes as apostrophes.
 class CSaveKeywordNode : public CSaveValueNode {
 public:
   // Its own text is then "identifier"; it prints the keyword's text.
@@ -161,7 +163,8 @@ private:
   std::string text_;
 };
 
-// A handle: a country's or title's as its tag, any other as the block { type = kind id = id }.
+// A handle: a country's or title's as its tag (quoted as a name is), any other as the block
+// { type = kind id = id }.
 class CSaveIdNode : public CSaveKeywordNode {
 public:
   explicit CSaveIdNode(const CObjectId& id);

@@ -1,7 +1,9 @@
 #include "core/bz2_library.h"
 
+#include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +42,25 @@ protected:
 
   bool Exists(const char* name) const { return fs::exists(dir.Path() / name); }
 
+  // Whether the archive unpacks, whole, to these bytes; a failure must leave no game file and keep the
+  // archive.
+  void ExpectUnpacks(const std::string& archive, const std::string* bytes, uint64_t maxSize, const std::string& what) {
+    dir.Write("game.bz2", archive);
+    testing::internal::CaptureStdout();
+    const bool unpacked = bz2.DecompressFile("game", maxSize);
+    testing::internal::GetCapturedStdout();
+    if (bytes) {
+      EXPECT_TRUE(unpacked) << what;
+      EXPECT_EQ(dir.Read("game.qzg"), *bytes) << what;
+      EXPECT_FALSE(Exists("game.bz2")) << what;
+    } else {
+      EXPECT_FALSE(unpacked) << what;
+      EXPECT_FALSE(Exists("game.qzg")) << what;
+      EXPECT_EQ(dir.Read("game.bz2"), archive) << what;  // kept for a look
+    }
+    fs::remove(dir.Path() / "game.qzg");
+  }
+
   TempDir dir;
   CBz2Library bz2;
 };
@@ -58,7 +79,7 @@ TEST_F(Bz2Library, FilesComeBackByteForByte) {
     }
 
     fs::remove(dir.Path() / "game.qzg");
-    ASSERT_TRUE(bz2.DecompressFile("game")) << size;
+    ASSERT_TRUE(bz2.DecompressFile("game", size)) << size;  // exactly the size expected
     EXPECT_EQ(dir.Read("game.qzg"), bytes) << size;
     EXPECT_FALSE(Exists("game.bz2")) << size;
   }
@@ -89,18 +110,67 @@ TEST_F(Bz2Library, DamagedArchiveAnswersFalseAndLeavesNoPartialFile) {
     std::string archive;
   } cases[] = {
       // Only the stream's closing checksum is wrong: every byte of the file has been written by then.
-      {"stream checksum", flipped(good.size() - 2)},         {"block data", flipped(good.size() / 2)},
-      {"cut in half", good.substr(0, good.size() / 2)},      {"last byte missing", good.substr(0, good.size() - 1)},
-      {"not bzip2", "PK\x03\x04 not a bzip2 stream at all"}, {"empty", ""},
+      {"stream checksum", flipped(good.size() - 2)},
+      {"block data", flipped(good.size() / 2)},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"last byte missing", good.substr(0, good.size() - 1)},
+      {"not bzip2", "PK\x03\x04 not a bzip2 stream at all"},
+      {"empty", ""},
+      // What follows a whole stream must be whole streams too.
+      {"trailing junk", good + "junk"},
+      {"trailing zero byte", good + std::string(1, '\0')},
+      {"trailing stream header", good + "BZh9"},
+      {"second stream cut", good + good.substr(0, 100)},
   };
-  for (const Case& c : cases) {
-    dir.Write("game.bz2", c.archive);
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(bz2.DecompressFile("game")) << c.what;
-    testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(Exists("game.qzg")) << c.what;
-    EXPECT_EQ(dir.Read("game.bz2"), c.archive) << c.what;  // kept for a look
+  for (const Case& c : cases) ExpectUnpacks(c.archive, nullptr, CBz2Library::DefaultMaxSize, c.what);
+}
+
+TEST_F(Bz2Library, StreamsOneAfterAnotherUnpackInOrder) {
+  const std::string first = SampleBytes(70000);
+  const std::string second(5000, 'b');
+  const std::string both = first + second;
+  ExpectUnpacks(ArchiveOf(first) + ArchiveOf(second), &both, CBz2Library::DefaultMaxSize, "two streams");
+  ExpectUnpacks(ArchiveOf(first) + ArchiveOf("") + ArchiveOf(second), &both, CBz2Library::DefaultMaxSize,
+                "an empty stream between");
+}
+
+TEST_F(Bz2Library, OutputPastTheLimitAnswersFalseAndLeavesNoFile) {
+  const std::string bytes = SampleBytes(10000);
+  const std::string archive = ArchiveOf(bytes);
+  const std::string twice = bytes + bytes;
+  ExpectUnpacks(archive, &bytes, bytes.size(), "exactly the limit");
+  ExpectUnpacks(archive, nullptr, bytes.size() - 1, "one byte past");
+  ExpectUnpacks(archive + archive, &twice, twice.size(), "two streams at the limit");
+  ExpectUnpacks(archive + archive, nullptr, twice.size() - 1, "the second stream passes it");
+}
+
+// A few hundred bytes that swell to more than the default 64 MB: without a size given, they are refused.
+TEST_F(Bz2Library, AnArchiveThatSwellsPastTheDefaultIsRefused) {
+  std::string archive(4096, '\0');
+  bz_stream stream{};
+  ASSERT_EQ(BZ2_bzCompressInit(&stream, 9, 0, 0), BZ_OK);
+  static char zeros[1 << 16];
+  uint64_t left = CBz2Library::DefaultMaxSize + 1;
+  size_t used = 0;
+  int result = BZ_RUN_OK;
+  while (result != BZ_STREAM_END) {
+    const unsigned chunk = unsigned(std::min<uint64_t>(left, sizeof zeros));
+    stream.next_in = zeros;
+    stream.avail_in = chunk;
+    stream.next_out = archive.data() + used;
+    stream.avail_out = unsigned(archive.size() - used);
+    result = BZ2_bzCompress(&stream, left == 0 ? BZ_FINISH : BZ_RUN);
+    ASSERT_TRUE(result == BZ_RUN_OK || result == BZ_FINISH_OK || result == BZ_STREAM_END) << result;
+    left -= chunk - stream.avail_in;
+    used = archive.size() - stream.avail_out;
   }
+  BZ2_bzCompressEnd(&stream);
+  archive.resize(used);
+  ASSERT_LT(archive.size(), 1000u);
+  dir.Write("game.bz2", archive);
+  EXPECT_FALSE(bz2.DecompressFile("game"));
+  EXPECT_FALSE(Exists("game.qzg"));
+  EXPECT_TRUE(Exists("game.bz2"));
 }
 
 TEST_F(Bz2Library, MissingFilesAreReportedAndLeaveNothingBehind) {

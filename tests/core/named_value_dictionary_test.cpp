@@ -146,3 +146,32 @@ TEST_F(NamedValues, ReadSkipsStatementsWithoutEqualsAndStopsAtTheEndOfInput) {
   cut.Set("e", 5);  // usable after a cut-off block
   EXPECT_EQ(cut.Find("E")->value, 5);
 }
+
+TEST_F(NamedValues, NamesThatAreNoPlainWordsSurviveASave) {
+  // A blank, a comment sign, a brace: each would break the block if printed bare.
+  const std::map<std::string, int> odd = {
+      {"big army", 1},      {"#1", 5}, {"}", 7}, {"{", 2}, {"a=b", 3}, {"semi;colon", 4}, {"tab\tand\nline", 6},
+      {"\xA4IF option", 8},
+  };
+  for (const auto& [name, value] : odd) dictionary.Set(name.c_str(), int16_t(value));
+  dictionary.Set("after", 9);
+  dictionary.Set("say \"hi\"", 10);  // the format has no escape: the quotes come back as apostrophes
+
+  CNamedValueDictionary back;
+  ReadBlock(back, Printed(dictionary) + " tail");
+  std::map<std::string, int> expected = odd;
+  expected["after"] = 9;
+  expected["say 'hi'"] = 10;
+  std::map<std::string, int> flags;
+  back.ForEach([&](CNamedValue* entry) { flags[entry->name] = entry->value; });
+  EXPECT_EQ(flags, expected);
+  EXPECT_EQ(next, TOKEN_TEXT);  // the block ended at its own "}"
+}
+
+TEST_F(NamedValues, PlainNamesKeepTheirBytes) {
+  for (const char* name : {"alpha", "gold", "1066", "\xC9t\xE9", "under_score"}) dictionary.Set(name, 3);
+  dictionary.Set("beta", -1);
+  EXPECT_EQ(Printed(dictionary),
+            "{ \r\n    \xC9t\xE9 = 3 \r\n    1066 = 3 \r\n    alpha = 3 \r\n    beta = -1 \r\n    gold = 3 \r\n"
+            "    under_score = 3 \r\n    } ");
+}

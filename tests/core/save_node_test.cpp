@@ -144,8 +144,9 @@ TEST_F(SaveTree, TextsArePrintedAsTextsNeverAsFormats) {
 TEST_F(SaveTree, HandlesPrintAsTagsOrBlocks) {
   const auto print = [&](const CObjectId& id) { return Print(Pair(KW_OWNER, MakeObjectIdNode(id))); };
   EXPECT_EQ(print({3, 17}), "owner = NONE ");  // no tag table yet
-  SetIdToTagHook([](uint32_t id) { return id == 17 ? "NOR" : nullptr; });
+  SetIdToTagHook([](uint32_t id) { return id == 17 ? "NOR" : id == 19 ? "NEW ORDER" : nullptr; });
   EXPECT_EQ(print({3, 17}), "owner = NOR ");
+  EXPECT_EQ(print({3, 19}), "owner = \"NEW ORDER\" ");  // a tag from outside that is no plain word
   EXPECT_EQ(print({11, 17}), "owner = NOR ");
   EXPECT_EQ(print({3, 18}), "owner = NONE ");
   EXPECT_EQ(print({4, 17}), "owner = { type = 4 id = 17 } ");

@@ -1,0 +1,85 @@
+#include "fuzz_support.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/keyword_table.h"
+#include "core/logs.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folders {
+  fs::path root;  // holds the game folder and nothing else
+  fs::path game;
+  std::string gameText;
+
+  Folders() {
+    std::string pattern = (fs::temp_directory_path() / "vordane-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) FuzzFailure("a temporary folder can be made", __FILE__, __LINE__);
+    root = pattern;
+    game = root / "game";
+    gameText = game.string();
+    fs::create_directory(game);
+    fs::current_path(game);
+    InitPlatform(PlatformKind::Null);
+    NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
+    BuildKeywordDictionary();
+  }
+  ~Folders() {
+    std::error_code ec;
+    fs::current_path(root.parent_path(), ec);
+    fs::remove_all(root, ec);
+  }
+};
+
+Folders& TheFolders() {
+  static Folders folders;
+  return folders;
+}
+
+}  // namespace
+
+FuzzRun::FuzzRun() { TheFolders(); }
+
+FuzzRun::~FuzzRun() {
+  const Folders& folders = TheFolders();
+  CloseLogs();
+  NullPlatformMessageBox().ResetRecord();
+  for (const fs::directory_entry& entry : fs::directory_iterator(folders.game)) fs::remove_all(entry.path());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folders.root))
+    if (entry.path() != folders.game)
+      FuzzFailure(("nothing is written outside the game folder: " + entry.path().string()).c_str(), __FILE__, __LINE__);
+  // A reader must not leave the game folder as the current directory either.
+  FUZZ_CHECK(fs::current_path() == folders.game);
+}
+
+void FuzzRun::Write(const std::string& relative, std::string_view bytes) const {
+  const fs::path full = TheFolders().game / relative;
+  fs::create_directories(full.parent_path());
+  std::ofstream(full, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string FuzzRun::Read(const std::string& relative) const {
+  std::ifstream in(TheFolders().game / relative, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool FuzzRun::Exists(const std::string& relative) const { return fs::exists(TheFolders().game / relative); }
+
+const std::string& FuzzRun::GameFolder() { return TheFolders().gameText; }
+
+void FuzzFailure(const char* what, const char* file, int line) {
+  std::fprintf(stderr, "\n%s:%d: broken promise: %s\n", file, line, what);
+  std::fflush(stderr);
+  std::abort();
+}
