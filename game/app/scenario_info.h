@@ -14,7 +14,7 @@ class CSaveNode;
 
 // A country a player may choose, as the front end shows it before the game is loaded: the ruler's
 // titles, portrait and sex, and the tier of his highest title.
-class CSelectableNation : public CSaveable {
+class CSelectableNation final : public CSaveable {
 public:
   static constexpr size_t DnaSize = 20;  // 19 characters
   static constexpr const char* DefaultDna = "01234567890123456789";
@@ -40,7 +40,7 @@ public:
 // loading it (name, years, nations, imposed options, the map's owners and capitals for the preview),
 // and what a saved game needs beyond the world (the player's country, the run-time id counters, the
 // option file).
-class ScenarioInfo : public CSaveable {
+class ScenarioInfo final : public CSaveable {
 public:
   static constexpr uint32_t CountryCount = 1423;
   static constexpr uint32_t ProvinceCount = 1004;
