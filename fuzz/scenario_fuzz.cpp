@@ -4,12 +4,13 @@
 // passes over by their braces end where reading them token by token ends.
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/game_hooks.h"
 #include "app/scenario_info.h"
 #include "app/scenario_reader.h"
+#include "app/shell_slots.h"
 #include "core/lexer.h"
 #include "core/parser.h"
 #include "core/registry.h"
@@ -74,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Write("scenarios/game.qzg", bytes);
   run.Write("db/inc.txt", bytes);
   SetTagToIdHook(FuzzTagToId);
-  CSettings settings;
-  GameHooks().settings = [&settings] { return &settings; };
+  SettingsSlot() = std::make_unique<CSettings>();
   {
     CParser parser("scenarios\\game.qzg", "r");
     FUZZ_CHECK(ReadScenario(parser) == 0);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetScenarioInfo(nullptr);
   savedCountryId = 0;
   DestroyIdRegistries();
-  GameHooks() = CGameHooks();
+  SettingsSlot().reset();
   SetTagToIdHook(nullptr);
   return 0;
 }

@@ -1,10 +1,13 @@
 #include <string>
 
+#include "app/game.h"
 #include "app/startup.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
+  // The owners of the shell's slots fill them before it starts.
+  InstallGameObject();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -8,6 +8,9 @@
 #include "app/game_hooks.h"
 #include "app/scenario_info.h"
 #include "app/scenario_reader.h"
+#include "app/shell.h"
+#include "app/shell_hooks.h"
+#include "app/version.h"
 #include "core/logs.h"
 #include "core/object_id.h"
 #include "core/owning_list.h"
@@ -23,7 +26,6 @@
 #include "events/game_clock.h"
 #include "events/posting.h"
 #include "events/scheduler.h"
-#include "events/session_receiver.h"
 #include "events/simple_event.h"
 #include "platform/paths.h"
 
@@ -42,29 +44,25 @@ bool g_loading = false;
 int32_t g_loadingProgress = 0;
 
 void DrawLoadingScreen(const char* textKey) {
-  if (const auto& draw = GameHooks().drawLoadingScreen) draw(g_loadingProgress, TextDatabase().GetText(textKey));
+  const auto& update = ShellHooks().updateLoadingScreen;
+  if (update) update(g_loadingProgress, TextDatabase().GetText(textKey));
 }
 
 void OpenLoadingScreen() {
-  RunStep(GameHooks().openLoadingScreen);
+  CallHook(ShellHooks().createLoadingScreen);
   g_loading = true;
   g_loadingProgress = 0;
 }
 
 void CloseLoadingScreen() {
-  RunStep(GameHooks().closeLoadingScreen);
+  CallHook(ShellHooks().deleteLoadingScreen);
   g_loading = false;
 }
 
-int LocalPlayerNumber() {
-  const auto& number = GameHooks().localPlayerNumber;
-  return number ? int(number()) : 0;
-}
-
-// A network whose session holds more than one player.
-bool IsSharedGame() {
-  const CGameHooks& hooks = GameHooks();
-  return AskGameFlag(hooks.networkExists) && hooks.sessionPlayerCount && hooks.sessionPlayerCount() > 1;
+// The game object's own, the one program-wide pointer.
+std::unique_ptr<CGame>& GameSlot() {
+  static std::unique_ptr<CGame> game;
+  return game;
 }
 
 void DeleteCountryReceivers() {
@@ -113,7 +111,7 @@ bool CGame::InitGame() {
   // 1. Nothing runs the clock until the start is released.
   clockHeld = 1;
   // 2. Handles made on this machine get a kind of their own, 4712 + its slot in the session.
-  ResetIdRegistries(NullObjectId, LocalPlayerNumber());
+  ResetIdRegistries(NullObjectId, int(LocalPlayerNumber()));
   // 3.
   RunStep(hooks.createTitleTable);
   RunStep(hooks.createEventManager);
@@ -133,8 +131,7 @@ bool CGame::InitGame() {
   // 7. The receivers, each where the event system finds it.
   g_router.reset();
   g_router = std::make_unique<CEventRouter>();
-  delete GetSessionReceiver();
-  new CSessionReceiver();  // held by the event hooks until the shut-down deletes it
+  MakeSessionReceiver();
   RunStep(hooks.createUnitRequestReceiver);
   RunStep(hooks.createCharacterList);
   RunStep(hooks.createMovementReceiver);
@@ -145,7 +142,7 @@ bool CGame::InitGame() {
   RunStep(hooks.createConsole);
   // 8.
   RunStep(hooks.loadProvinces);
-  RunStep(hooks.setCountyCultures);
+  CallHook(ShellHooks().setCountyCultures);
   // 9.
   SetLoadingStep(15, "INIT_SCENARIO");
   LoadScenarioAndCheck(fileName);
@@ -167,7 +164,7 @@ bool CGame::InitGame() {
     RunStep(hooks.setBootupReadyPending);
   } else {
     QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_GAME_STARTED_, BroadcastObjectId));
-    if (AskGameFlag(hooks.networkExists)) RunStep(hooks.clearBootupReadyPending);
+    if (AskHook(ShellHooks().networkExists)) RunStep(hooks.clearBootupReadyPending);
   }
   // 17.
   SetLoadingStep(95, "INIT_SCRIPT");
@@ -177,8 +174,8 @@ bool CGame::InitGame() {
     QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
   } else {
     if (hooks.openIntroBox) hooks.openIntroBox("STANDARDGAME");
-    const CSettings* settings = hooks.settings ? hooks.settings() : nullptr;
-    if (!IsSharedGame() && settings && settings->record.hintsShown) RunStep(hooks.openHintWindow);
+    const CSettings* settings = GetSettings();
+    if (!IsMultiplayerGame() && settings && settings->record.hintsShown) RunStep(hooks.openHintWindow);
   }
   // 19. - 21.
   gameInitialised = true;
@@ -218,7 +215,7 @@ bool CGame::Shutdown() {
   RunStep(hooks.deleteRealmReceiver);
   RunStep(hooks.deleteMovementReceiver);
   g_router.reset();
-  delete GetSessionReceiver();
+  FreeSessionReceiver();
   // 7.
   RunStep(hooks.removeMapView);
   // 8.
@@ -257,9 +254,7 @@ void CGame::ServiceRequests() {
     if (clock) clock->SetRunning(false);
     WriteSavedGameFile();
     // The options of this game go beside it, whatever file a header once named.
-    const auto& settingsHook = GameHooks().settings;
-    if (CSettings* settings = settingsHook ? settingsHook() : nullptr)
-      settings->SaveTo((std::string(fileName) + ".cfg").c_str());
+    if (CSettings* settings = GetSettings()) settings->SaveTo((std::string(fileName) + ".cfg").c_str());
     if (clock) clock->Resume();
   }
   saveRequested = 0;
@@ -287,6 +282,28 @@ bool CGame::WriteSavedGameFile() {
 }
 
 CGame* GetGame() { return g_game; }
+
+void InstallGameObject() {
+  CShellHooks& hooks = ShellHooks();
+  hooks.computeDataChecksum = ComputeDataChecksum;
+  hooks.createGame = [](const char* name) {
+    GameSlot().reset();
+    GameSlot() = std::make_unique<CGame>(name);
+  };
+  hooks.deleteGame = [] { GameSlot().reset(); };
+  hooks.gameExists = [] { return GameSlot() != nullptr; };
+  hooks.gameOverCode = [] { return GameSlot() ? GameSlot()->gameOverCode : 0u; };
+  hooks.setGameOverCode = [](uint32_t code) {
+    if (GameSlot()) GameSlot()->gameOverCode = code;
+  };
+  hooks.gameStarted = [] { return GameSlot() && GameSlot()->gameStarted; };
+  hooks.gameQuitting = [] { return GameSlot() && GameSlot()->quitting; };
+  hooks.isMultiplayerGame = IsMultiplayerGame;
+  hooks.isTutorialScenario = IsTutorialScenario;
+  hooks.serviceRequests = [] {
+    if (GameSlot()) GameSlot()->ServiceRequests();
+  };
+}
 
 COwningList* CountryReceiverList() { return g_countryReceivers.get(); }
 
@@ -329,9 +346,15 @@ void ResetCountriesAndCharacterSheet() {
 
 bool IsGameRunning() { return !IsFrontEndShown() && gameInitialised; }
 
-bool IsFrontEndShown() { return AskGameFlag(GameHooks().frontEndShown); }
+bool IsMultiplayerGame() {
+  const CShellHooks& hooks = ShellHooks();
+  return AskHook(hooks.networkExists) && hooks.sessionPlayerCount && hooks.sessionPlayerCount() > 1;
+}
 
-bool IsMultiplayerGame() { return IsSharedGame(); }
+uint32_t LocalPlayerNumber() {
+  const auto& number = ShellHooks().localPlayerId;
+  return number ? number() : 0;
+}
 
 bool IsHostOrSinglePlayer() { return EventHooks().IsHostOrSinglePlayer(); }
 

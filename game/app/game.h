@@ -70,6 +70,9 @@ private:
 
 // The game that exists, or null.
 CGame* GetGame();
+// Fills the shell's slots of the game object and the version record: the main loop makes the game
+// through it (and owns it so), the frames ask it and serve its requests, shut-down deletes it.
+void InstallGameObject();
 
 // Set at the end of InitGame, cleared by Shutdown.
 extern bool gameInitialised;
@@ -90,11 +93,12 @@ bool LoadScenarioAndCheck(const char* fileName);
 void ResetCountriesAndCharacterSheet();
 
 // Questions about the running game.
-bool IsGameRunning();  // the front end does not show and the game is initialised
-bool IsFrontEndShown();
-bool IsMultiplayerGame();     // a network whose session holds more than one player
-bool IsHostOrSinglePlayer();  // this machine executes commands itself
-bool IsTutorialScenario();    // the loaded scenario information says so
+// The front end's showing flag is the shell's IsFrontEndShown.
+bool IsGameRunning();          // the front end does not show and the game is initialised
+bool IsMultiplayerGame();      // a network whose session holds more than one player
+bool IsHostOrSinglePlayer();   // this machine executes commands itself
+bool IsTutorialScenario();     // the loaded scenario information says so
+uint32_t LocalPlayerNumber();  // this machine's number in the session, 0 without one
 // The clock's today is GetCurrentDate of the game clock.
 CDate GetScenarioStartDate();
 CDate GetScenarioEndDate();

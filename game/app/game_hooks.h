@@ -9,7 +9,6 @@
 
 class CDynamicObject;
 class CParser;
-class CSettings;
 
 // What a ruler offers the header of a saved game when his country may be chosen as a nation: the facts
 // that decide it and the nation's own fields.
@@ -23,9 +22,10 @@ struct CNationFacts {
 };
 
 // Everything the game object, the scenario reader and the scenario information need of the subsystems
-// built after them, in one place. Each owner fills its slots where the program starts and empties
-// them when it goes; an empty slot is an absent service: a step that does nothing, a query that
-// answers 0 or false, a block reader whose block is passed over by its braces.
+// built after them, in one place, besides what the shell's hooks already hold (the front end, the
+// loading screen, the network's players, the county cultures). Each owner fills its slots where the program starts and
+// empties them when it goes; an empty slot is an absent service: a step that does nothing, a query that answers 0 or
+// false, a block reader whose block is passed over by its braces.
 struct CGameHooks {
   using Step = std::function<void()>;
   using Flag = std::function<bool()>;
@@ -86,8 +86,7 @@ struct CGameHooks {
   Step loadMapArrows;    // LoadMapArrows, with the map's dark and light colour tables
   Step freeMapArrows;    // FreeMapArrows
   // Map and provinces:
-  Step loadProvinces;      // LoadProvinces: the province rows again
-  Step setCountyCultures;  // SetCountyCultures: one-county countries take their province's culture
+  Step loadProvinces;  // LoadProvinces: the province rows again
   // For each province slot 0..1003: an owner without controller controls it; a current county holder
   // who is not the owner's ruler gets a country of his own (CreateCountryForHolder) and moves into it.
   Step settleProvinces;
@@ -100,10 +99,7 @@ struct CGameHooks {
   Step createFixedCountries;    // REBE with its built-in ruler holding title 1422, NONE without ruler
   Step releaseComputerPlayers;  // every country's computer player, then the players' shared state
   Step rebuildCountryCourts;    // countries 0..1422: RebuildCharacterList, then RebuildCourt
-  // Network (CNetwork and its session):
-  Flag networkExists;
-  std::function<uint32_t()> sessionPlayerCount;
-  std::function<uint32_t()> localPlayerNumber;  // this machine's slot in the session
+  // Network (CNetwork; whether it exists, its players and this machine's number are the shell's slots):
   Step setBootupReadyPending;
   Step clearBootupReadyPending;
   // Post-load fix-ups and consistency pass:
@@ -139,15 +135,6 @@ struct CGameHooks {
   std::function<std::optional<CNationFacts>(uint32_t countryId)> nationFacts;  // none: no such country
   std::function<uint32_t(uint32_t countryId)> countryCapital;                  // 0 for none
   std::function<uint32_t(uint32_t provinceId)> provinceOwner;                  // 0 for unowned
-
-  // --- Application shell ---
-  Flag frontEndShown;                    // CFrontEnd's showing flag
-  std::function<CSettings*()> settings;  // the settings object, null while none exists
-  // The loading screen: made with 300 and shown; its progress and status text set and redrawn;
-  // deleted.
-  Step openLoadingScreen;
-  std::function<void(int32_t percent, const char* text)> drawLoadingScreen;
-  Step closeLoadingScreen;
 };
 
 CGameHooks& GameHooks();

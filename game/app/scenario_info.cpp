@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/game_hooks.h"
+#include "app/shell.h"
 #include "core/named_flag_list.h"
 #include "core/parser.h"
 #include "core/registry.h"
@@ -123,10 +124,7 @@ int ScenarioInfo::Read(CParser& parser) {
     if (statement != STATEMENT_READ) {
       const int end = parser.EndOfBlock(statement);
       if (end == 1) continue;
-      if (end == 0 && !IdRegistriesExist()) {
-        const CGameHooks& hooks = GameHooks();
-        ResetIdRegistries(NullObjectId, hooks.localPlayerNumber ? int(hooks.localPlayerNumber()) : 0);
-      }
+      if (end == 0 && !IdRegistriesExist()) ResetIdRegistries(NullObjectId, int(LocalPlayerNumber()));
       return end;
     }
     const char* value = parser.rhs.text;
@@ -176,7 +174,7 @@ int ScenarioInfo::Read(CParser& parser) {
         if (OpensBlock(parser)) {
           // Added to the settings' options unless one with its tag is there; without settings it goes
           // nowhere.
-          CSettings* settings = GameHooks().settings ? GameHooks().settings() : nullptr;
+          CSettings* settings = GetSettings();
           CNamedFlagList scratch;
           (settings && settings->optionFlags ? *settings->optionFlags : scratch).Read(parser);
         }
@@ -232,7 +230,7 @@ CSaveNode* ScenarioInfo::Write() const {
     AddPair(*block, KW_SAVED, MakeObjectIdNode(CObjectId(ObjectKind::Country, localCountry())));
   AddPair(*block, KW_OPTIONMODE, new CSaveIntNode(optionMode));
 
-  const CSettings* settings = hooks.settings ? hooks.settings() : nullptr;
+  const CSettings* settings = GetSettings();
   AddPair(*block, KW_SET_AI_AGGRESIVE,
           new CSaveIntNode(settings ? int32_t(settings->record.aiAggressiveness) : aiAggressiveness));
   AddPair(*block, KW_SET_DIFFICULTY, new CSaveIntNode(settings ? int32_t(settings->record.difficulty) : difficulty));

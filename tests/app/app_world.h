@@ -12,10 +12,13 @@
 #include "app/game_hooks.h"
 #include "app/scenario_info.h"
 #include "app/scenario_reader.h"
+#include "app/shell_hooks.h"
+#include "app/shell_slots.h"
 #include "core/logs.h"
 #include "core/parser.h"
 #include "core/registry.h"
 #include "core/save_node.h"
+#include "core/settings.h"
 #include "core/switches.h"
 #include "core/text_database.h"
 #include "events/event_hooks.h"
@@ -33,8 +36,9 @@ inline const std::map<std::string, uint32_t>& WorldTags() {
   return tags;
 }
 
-// Game, reader and header tests start from no game: the hooks empty, the scheduler and registries
-// fresh, no scenario information, the world's tag table in place. The DEBUG switch is on, so every
+// Game, reader and header tests start from no game: the hooks empty but for the front end, which is
+// closed, the scheduler and registries fresh, no settings and no scenario information, the world's tag
+// table in place. The DEBUG switch is on, so every
 // error the reader reports is copied to the debug log, where ReportedErrors finds them in order.
 class AppTest : public testing::Test {
 protected:
@@ -54,6 +58,7 @@ protected:
   }
   ~AppTest() override {
     Reset();
+    ShellHooks() = CShellHooks();
     SetTagToIdHook(nullptr);
     SetIdToTagHook(nullptr);
     std::filesystem::remove_all(dir.Path() / "config");
@@ -63,6 +68,9 @@ protected:
   static void Reset() {
     EventHooks() = CEventHooks();
     GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    ShellHooks().frontEndShown = [] { return false; };
+    SettingsSlot().reset();
     GetScheduler().Clear();
     SetScenarioInfo(nullptr);
     savedCountryId = 0;
@@ -83,6 +91,12 @@ protected:
       errors.push_back(log.substr(begin, log.find(") '", begin) - begin));
     }
     return errors;
+  }
+
+  // The settings object, made on first use.
+  static CSettings& Settings() {
+    if (!SettingsSlot()) SettingsSlot() = std::make_unique<CSettings>();
+    return *SettingsSlot();
   }
 
   // Reads the text as a whole scenario file.

@@ -20,8 +20,7 @@ TEST_F(AppTest, DamagedScenariosReadToAnEnd) {
     samples[i] = dir.Read(files[i]);
     ASSERT_FALSE(samples[i].empty());
   }
-  CSettings settings;
-  GameHooks().settings = [&settings] { return &settings; };
+  Settings();  // options go somewhere
   SetDebugSwitch(false);
   CRandom random;
   random.Seed(1066);

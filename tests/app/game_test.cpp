@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/frames.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/version.h"
 #include "app_world.h"
 #include "core/named_flag_list.h"
 #include "core/owning_list.h"
@@ -71,7 +75,6 @@ std::vector<std::pair<CGameHooks::Step*, const char*>> StepSlots(CGameHooks& h) 
       {&h.loadMapArrows, "arrows"},
       {&h.freeMapArrows, "free arrows"},
       {&h.loadProvinces, "provinces"},
-      {&h.setCountyCultures, "cultures"},
       {&h.settleProvinces, "settle"},
       {&h.buildTerritoryBlocks, "blocks"},
       {&h.destroyTerritoryBlocks, "destroy blocks"},
@@ -85,8 +88,6 @@ std::vector<std::pair<CGameHooks::Step*, const char*>> StepSlots(CGameHooks& h) 
       {&h.linkTitlesAfterLoad, "link titles"},
       {&h.linkFamiliesAfterLoad, "link families"},
       {&h.checkScenario, "check"},
-      {&h.openLoadingScreen, "open loading"},
-      {&h.closeLoadingScreen, "close loading"},
   };
 }
 
@@ -94,9 +95,7 @@ class Game : public AppTest {
 protected:
   Game() {
     dir.Write("scenarios/test.qzg", "");
-    CGameHooks& hooks = GameHooks();
-    hooks.settings = [this] { return &settings; };
-    hooks.drawLoadingScreen = [this](int32_t percent, const char* text) {
+    ShellHooks().updateLoadingScreen = [this](int32_t percent, const char* text) {
       progress.push_back(std::to_string(percent) + " " + text);
     };
   }
@@ -107,7 +106,11 @@ protected:
     CGameHooks& hooks = GameHooks();
     for (auto [slot, name] : StepSlots(hooks)) *slot = [this, name = std::string(name)] { steps.push_back(name); };
     hooks.openIntroBox = [this](const char* prefix) { steps.push_back(std::string("intro ") + prefix); };
-    hooks.drawLoadingScreen = [this](int32_t percent, const char* text) {
+    CShellHooks& shell = ShellHooks();
+    shell.setCountyCultures = [this] { steps.push_back("cultures"); };
+    shell.createLoadingScreen = [this] { steps.push_back("open loading"); };
+    shell.deleteLoadingScreen = [this] { steps.push_back("close loading"); };
+    shell.updateLoadingScreen = [this](int32_t percent, const char* text) {
       steps.push_back(std::to_string(percent) + " " + text);
     };
     hooks.createUnitRequestReceiver = [this] {
@@ -155,7 +158,7 @@ protected:
     return events;
   }
 
-  CSettings settings;
+  CSettings& settings = Settings();
   Strings steps;
   Strings progress;
 };
@@ -167,7 +170,7 @@ TEST_F(Game, InitGameAndShutdownRunTheirStepsInOrder) {
   settings.record.hintsShown = 1;
   StartClock();
   RecordSteps();
-  GameHooks().localPlayerNumber = [] { return 2u; };
+  ShellHooks().localPlayerId = [] { return 2u; };
   dir.Write("scenarios/test.qzg", "country = { tag = FRAN }\r\ndynasty = { }\r\n");
 
   auto game = std::make_unique<CGame>("scenarios\\test.qzg");
@@ -262,13 +265,12 @@ TEST_F(Game, TheHostEndsTheGameIn1453AndStartsItAloneOrThroughTheSession) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
     steps.clear();
     CDate endDate(5, 3, 1500);
     CGameHooks& hooks = GameHooks();
     hooks.endDate = [&endDate] { return endDate; };
     hooks.setEndDate = [&endDate](const CDate& date) { endDate = date; };
-    hooks.networkExists = [&c] { return c.network; };
+    ShellHooks().networkExists = [&c] { return c.network; };
     hooks.setBootupReadyPending = [this] { steps.push_back("bootup pending"); };
     hooks.clearBootupReadyPending = [this] { steps.push_back("bootup clear"); };
     CEventHooks& events = EventHooks();
@@ -313,7 +315,7 @@ TEST_F(Game, ATutorialReleasesTheClockAtOnceAStandardGameWaitsForItsBox) {
 
 TEST_F(Game, IsGameRunningWaitsForTheFrontEndToClose) {
   bool frontEnd = true;
-  GameHooks().frontEndShown = [&frontEnd] { return frontEnd; };
+  ShellHooks().frontEndShown = [&frontEnd] { return frontEnd; };
   EXPECT_FALSE(IsGameRunning());
   {
     CGame game("scenarios\\test.qzg");
@@ -462,4 +464,36 @@ TEST_F(Game, EachCountryStatementAdvancesTheLoadingScreenUpTo95) {
   for (int n = 80; n < 90; ++n) expected.push_back("95 scenario");
   expected.push_back("95 script");
   EXPECT_EQ(progress, expected);
+}
+
+TEST_F(Game, TheShellBeginsServesAndEndsTheGameThroughItsSlots) {
+  InstallGameObject();
+  CShellHooks& shell = ShellHooks();
+  shell.computeDataChecksum();
+  EXPECT_EQ(VersionRecord().versionNumber, 20071122u);
+
+  std::filesystem::create_directories(dir.Path() / "scenarios" / "save games");
+  shell.frontEndChosenName = [] { return "scenarios\\test"; };
+  GameHooks().writeSavedGame = [](CParser& parser) { return parser.Lexer().WriteText("saved\n") ? 0 : -2; };
+  Shell() = CShellState();
+  ASSERT_TRUE(BeginGame());
+  ASSERT_NE(GetGame(), nullptr);
+  EXPECT_STREQ(GetGame()->fileName, "scenarios\\test.qzg");
+  EXPECT_TRUE(AskHook(shell.gameExists));
+  EXPECT_FALSE(AskHook(shell.gameStarted));
+  EXPECT_FALSE(AskHook(shell.isMultiplayerGame) || AskHook(shell.isTutorialScenario));
+
+  RunInGameFrame();  // _CQZEVT_GAME_STARTED_ runs
+  EXPECT_TRUE(AskHook(shell.gameStarted));
+  GetGame()->SetFileName("scenarios\\save games\\autosave.qzg");
+  GetGame()->saveRequested = 1;
+  RunInGameFrame();
+  EXPECT_EQ(dir.Read("scenarios/save games/autosave.qzg"), "saved\r\n");
+
+  shell.setGameOverCode(1);
+  EXPECT_EQ(shell.gameOverCode(), 1u);
+  RunInGameFrame();
+  EXPECT_FALSE(AskHook(shell.gameExists));
+  EXPECT_EQ(GetGame(), nullptr);
+  Shell() = CShellState();
 }

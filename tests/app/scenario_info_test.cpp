@@ -137,10 +137,9 @@ TEST_F(Header, NationsArraysAndTextsKeepToTheirFields) {
 }
 
 TEST_F(Header, OptionsJoinTheSettingsAndIdsMoveTheGenerator) {
-  CSettings settings;
+  CSettings& settings = Settings();
   settings.optionFlags->Add(std::make_unique<CNamedFlag>("fog", "Fog of war", 0));
-  GameHooks().settings = [&settings] { return &settings; };
-  GameHooks().localPlayerNumber = [] { return 3u; };
+  ShellHooks().localPlayerId = [] { return 3u; };
 
   Read("option = { tag = FOG name = \"Other\" status = yes }\r\noption = { tag = historical status = yes }");
   const CNamedFlagList& flags = *settings.optionFlags;
@@ -160,12 +159,11 @@ TEST_F(Header, OptionsJoinTheSettingsAndIdsMoveTheGenerator) {
 
 TEST_F(Header, ReadingWhatItWritesGivesTheSameHeader) {
   dir.Write("scenarios/save.qzg", "");
-  CSettings settings;
+  CSettings& settings = Settings();
   settings.record.aiAggressiveness = 2;
   settings.record.difficulty = 3;
   settings.record.gameSpeed = 4;
   CGameHooks& hooks = GameHooks();
-  hooks.settings = [&settings] { return &settings; };
   CGame game("scenarios\\save.qzg");
   EventHooks().localCountry = [] { return 1278u; };
   hooks.countryCapital = [](uint32_t id) { return id % 1000 + 1; };
