@@ -283,7 +283,7 @@ bool CGame::WriteSavedGameFile() {
 
 CGame* GetGame() { return g_game; }
 
-void InstallGameObject() {
+void FillGameSlots() {
   CShellHooks& hooks = ShellHooks();
   hooks.computeDataChecksum = ComputeDataChecksum;
   hooks.createGame = [](const char* name) {

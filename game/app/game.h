@@ -72,7 +72,7 @@ private:
 CGame* GetGame();
 // Fills the shell's slots of the game object and the version record: the main loop makes the game
 // through it (and owns it so), the frames ask it and serve its requests, shut-down deletes it.
-void InstallGameObject();
+void FillGameSlots();
 
 // Set at the end of InitGame, cleared by Shutdown.
 extern bool gameInitialised;

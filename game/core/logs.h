@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -20,6 +21,9 @@ void LogDebug(const char* format, ...) VORDANE_PRINTF(1, 2);
 void CriticalError(const char* format, ...) VORDANE_PRINTF(1, 2);
 // Diagnostics that have no output.
 inline void DebugTrace(const char*, ...) {}
+// The second trace function, with a level word before the format; no output either.
+inline void DebugPrintf(uint32_t, const char* format, ...) VORDANE_PRINTF(2, 3);
+inline void DebugPrintf(uint32_t, const char*, ...) {}
 
 // The game's started flag and current date, for the history stamp: answers the date while a game has
 // started, nothing otherwise. The game object fills it; empty means no game.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "platform/paths.h"
@@ -201,6 +202,26 @@ bool SdlWindow::Upload(const uint16_t* pixels, int width, int height, int pitch)
 
 void SdlWindow::Present(const uint16_t* pixels, int width, int height, int pitch) {
   if (Upload(pixels, width, height, pitch)) SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::SetDisplayMode(int width, int height, bool fullScreen) {
+  if (!window_ || !renderer_ || width <= 0 || height <= 0) return false;
+  if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+  return SDL_RenderSetLogicalSize(renderer_, width, height) == 0;
+}
+
+void SdlWindow::GetPointer(int& x, int& y) const {
+  x = y = 0;
+  if (!window_ || !renderer_) return;
+  // The global position, so that a pointer outside the window is still known.
+  int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&globalX, &globalY);
+  SDL_GetWindowPosition(window_, &windowX, &windowY);
+  float logicalX = 0, logicalY = 0;
+  SDL_RenderWindowToLogical(renderer_, globalX - windowX, globalY - windowY, &logicalX, &logicalY);
+  x = int(std::floor(logicalX));
+  y = int(std::floor(logicalY));
 }
 
 uint32_t SdlWindow::ModifierMask() const {

@@ -42,6 +42,13 @@ void NullWindow::RequestClose() {
   Inject({.kind = WindowInputKind::Close});
 }
 
+bool NullWindow::SetDisplayMode(int width, int height, bool fullScreen) {
+  options_.width = width;
+  options_.height = height;
+  options_.fullScreen = fullScreen;
+  return true;
+}
+
 bool NullWindow::ReadFrame(Frame565& out) {
   if (last_.pixels.empty()) return false;
   out = last_;

@@ -88,6 +88,14 @@ public:
   // The window's icon from a 32 x 32 BMP picture (a game path); false when it cannot be read.
   virtual bool SetIcon(const char* gamePath) = 0;
   virtual WindowRect GetClientRect() const = 0;
+
+  // --- What the display needs of the window ---
+  // Frames of width x height from now on, over the whole screen or in the window's client area.
+  virtual bool SetDisplayMode(int width, int height, bool fullScreen) = 0;
+  // The green bits of the window's 16-bit pixels: 0x07E0 for RGB565, 0x03E0 for RGB555.
+  virtual uint32_t GreenMask() const = 0;
+  // Where the pointer is, in frame pixels from the frame's top-left corner; it may lie outside.
+  virtual void GetPointer(int& x, int& y) const = 0;
 };
 
 // No window: keeps the last frame presented and the icon's name; input is what a test injects.
@@ -106,6 +114,13 @@ public:
   void Inject(const WindowInput& input) { input_.push_back(input); }
   // As the player closing the window: the close input is queued.
   void RequestClose();
+  bool SetDisplayMode(int width, int height, bool fullScreen) override;
+  uint32_t GreenMask() const override { return greenMask_; }
+  void GetPointer(int& x, int& y) const override { x = pointerX_, y = pointerY_; }
+
+  // Any mask, so that a test can try the other pixel formats.
+  void SetGreenMask(uint32_t mask) { greenMask_ = mask; }
+  void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
   bool IsOpen() const { return open_; }
   const WindowOptions& Options() const { return options_; }
   const std::string& Icon() const { return icon_; }
@@ -119,6 +134,9 @@ private:
   int presented_ = 0;
   bool open_ = false;
   bool closeRequested_ = false;
+  uint32_t greenMask_ = 0x07E0;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };
 
 // Copies a frame with a pitch into a packed frame.

@@ -467,7 +467,7 @@ TEST_F(Game, EachCountryStatementAdvancesTheLoadingScreenUpTo95) {
 }
 
 TEST_F(Game, TheShellBeginsServesAndEndsTheGameThroughItsSlots) {
-  InstallGameObject();
+  FillGameSlots();
   CShellHooks& shell = ShellHooks();
   shell.computeDataChecksum();
   EXPECT_EQ(VersionRecord().versionNumber, 20071122u);

@@ -1,0 +1,211 @@
+#include "pictures.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+void Put16(Bytes& out, uint32_t value) {
+  out.push_back(uint8_t(value));
+  out.push_back(uint8_t(value >> 8));
+}
+
+void Put32(Bytes& out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+// The two headers of an uncompressed BMP with bottom-up rows.
+Bytes BmpHeaders(int width, int height, int bitCount, uint32_t tableBytes, uint32_t pixelBytes) {
+  Bytes out = {'B', 'M'};
+  const uint32_t offset = 14 + 40 + tableBytes;
+  Put32(out, offset + pixelBytes);
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, uint32_t(width));
+  Put32(out, uint32_t(height));
+  Put16(out, 1);
+  Put16(out, uint32_t(bitCount));
+  Put32(out, 0);
+  Put32(out, pixelBytes);
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, bitCount == 8 ? 256 : 0);
+  Put32(out, 0);
+  return out;
+}
+
+Bytes Bitmap24(int width, int height, const std::function<Rgb(int, int)>& pixel) {
+  const int rowBytes = (width * 3 + 3) & ~3;
+  Bytes out = BmpHeaders(width, height, 24, 0, uint32_t(rowBytes * height));
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = pixel(x, y);
+      out.push_back(c.b);
+      out.push_back(c.g);
+      out.push_back(c.r);
+    }
+    out.resize(out.size() + size_t(rowBytes - width * 3), 0);
+  }
+  return out;
+}
+
+using Palette = std::array<Rgb, 256>;
+
+Bytes Bitmap8(int width, int height, const Palette& palette, const std::function<uint8_t(int, int)>& index) {
+  const int rowBytes = (width + 3) & ~3;
+  Bytes out = BmpHeaders(width, height, 8, 1024, uint32_t(rowBytes * height));
+  for (const Rgb& c : palette) out.insert(out.end(), {c.b, c.g, c.r, 0});
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) out.push_back(index(x, y));
+    out.resize(out.size() + size_t(rowBytes - width), 0);
+  }
+  return out;
+}
+
+// An Adobe colour table: 256 red, green, blue triples.
+Bytes ColourTable(const Palette& palette) {
+  Bytes out;
+  for (const Rgb& c : palette) out.insert(out.end(), {c.r, c.g, c.b});
+  return out;
+}
+
+uint8_t Mix(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * t)); }
+
+Rgb Mix(Rgb a, Rgb b, double t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
+
+// Index 0 is transparent and index 1 the shadow in every palette; neither colour is ever looked for.
+constexpr Rgb Transparent{255, 0, 255};
+constexpr Rgb Shadow{8, 8, 8};
+
+// The 216 colours of six levels of red, green and blue, from index `first` on.
+void PutCube(Palette& palette, int first) {
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        palette[size_t(first + (r * 6 + g) * 6 + b)] = {uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)};
+}
+
+// The default palette: the two fixed entries, the cube, then a grey ramp from black to white.
+Palette DefaultPalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  PutCube(palette, 2);
+  for (int i = 218; i < 256; ++i) palette[size_t(i)] = Mix({0, 0, 0}, {255, 255, 255}, (i - 218) / 37.0);
+  return palette;
+}
+
+// The map arrows: dark red to yellow for marching, dark to light green for the way back.
+Palette ArrowPalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  for (int i = 2; i < 129; ++i) palette[size_t(i)] = Mix({96, 0, 0}, {255, 240, 64}, (i - 2) / 126.0);
+  for (int i = 129; i < 256; ++i) palette[size_t(i)] = Mix({0, 64, 16}, {160, 240, 160}, (i - 129) / 126.0);
+  return palette;
+}
+
+// The percentage bars: their five colours from green to red, the countries' colours by colour index, then
+// the cube and greys for the rest.
+Palette StatusBarPalette() {
+  static const Rgb bars[] = {{0, 255, 0}, {128, 255, 0}, {255, 255, 0}, {255, 160, 0}, {255, 0, 0}};
+  static const Rgb countries[] = {{0, 0, 0},       {64, 255, 64}, {192, 160, 0},  {96, 192, 255},  {212, 212, 212},
+                                  {255, 192, 128}, {96, 96, 0},   {255, 255, 0},  {160, 160, 160}, {255, 255, 0},
+                                  {192, 192, 192}, {0, 140, 0},   {0, 0, 255},    {255, 128, 128}, {255, 255, 255},
+                                  {128, 64, 32},   {255, 0, 0},   {128, 255, 96}, {255, 192, 0},   {160, 128, 64},
+                                  {0, 0, 128},     {128, 0, 0},   {255, 160, 0}};
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  int at = 2;
+  for (const Rgb& c : bars) palette[size_t(at++)] = c;
+  for (const Rgb& c : countries) palette[size_t(at++)] = c;
+  PutCube(palette, at);
+  for (int i = at + 216; i < 256; ++i) palette[size_t(i)] = Mix({32, 32, 32}, {224, 224, 224}, (i - at - 216) / 9.0);
+  return palette;
+}
+
+// The blob's palette: a ramp from deep blue through gold to white.
+Palette BlobPalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  for (int i = 2; i < 129; ++i) palette[size_t(i)] = Mix({16, 24, 96}, {224, 176, 48}, (i - 2) / 126.0);
+  for (int i = 129; i < 256; ++i) palette[size_t(i)] = Mix({224, 176, 48}, {255, 255, 255}, (i - 129) / 126.0);
+  return palette;
+}
+
+// A round blob: transparent outside, the ramp growing toward its middle, a shadow ring at its rim.
+uint8_t BlobPixel(int x, int y) {
+  const double d = std::hypot(x - 7.5, y - 7.5);
+  if (d > 7.5) return 0;
+  if (d > 6.5) return 1;
+  return uint8_t(2 + std::lround((6.5 - d) / 6.5 * 253));
+}
+
+// The start picture: sky over the sea, and the continent round its inner sea where the map places it
+// (map x 3,100..6,300 and y 1,500..3,900 at a fifth of their size), its shore, lowlands and hills, the
+// northern island and the strait in the east.
+Rgb StartPixel(int x, int y) {
+  constexpr int horizon = 170;
+  if (y < horizon) return Mix({96, 148, 216}, {204, 222, 240}, double(y) / horizon);
+  const Rgb sea = Mix({40, 84, 150}, {18, 44, 100}, double(y - horizon) / (768 - horizon));
+
+  const double cx = 512, cy = 480;
+  const double dx = (x - cx) / 320.0, dy = (y - cy) / 240.0;
+  const double angle = std::atan2(dy, dx);
+  const double coast = 1.0 + 0.07 * std::sin(5 * angle) + 0.04 * std::sin(11 * angle + 1.0);
+  const double outer = std::hypot(dx, dy) / coast;
+  const double inner = std::hypot((x - 505) / 120.0, (y - 475) / 72.0);
+  const double island = std::hypot((x - 640) / 26.0, (y - 212) / 14.0);
+  const bool strait = x > 600 && x < 900 && std::abs(y - 470 - (x - 600) / 20) < 4;
+
+  double land = -1;  // how far inside the land, 0 at the shore
+  if (outer < 1.0 && inner > 1.0 && !strait) land = std::min((1.0 - outer) * 8, (inner - 1.0) * 4);
+  if (island < 1.0) land = (1.0 - island) * 2;
+  if (land < 0) return sea;
+  if (land < 0.08) return {206, 192, 140};
+  if (land < 2.2) return Mix({112, 150, 72}, {80, 116, 54}, land / 2.2);
+  return Mix({120, 110, 76}, {176, 164, 140}, std::min(1.0, (land - 2.2) / 1.5));
+}
+
+// The active cursor: a white arrow with a black rim on the transparent green.
+Rgb CursorPixel(int x, int y) {
+  static const char* const rows[16] = {
+      "B...............", "BB..............", "BWB.............", "BWWB............",
+      "BWWWB...........", "BWWWWB..........", "BWWWWWB.........", "BWWWWWWB........",
+      "BWWWWWWWB.......", "BWWWWWWWWB......", "BWWWWWBBBBB.....", "BWWBWWB.........",
+      "BWB.BWWB........", "BB...BWWB.......", "B....BWWB.......", "......BB........",
+  };
+  switch (rows[y][x]) {
+    case 'B':
+      return {0, 0, 0};
+    case 'W':
+      return {255, 255, 255};
+    default:
+      return {0, 255, 0};
+  }
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> MakePictures() {
+  std::vector<GeneratedFile> files;
+  files.push_back({"gfx\\dummy.bmp", Bitmap24(16, 16, [](int, int) { return Rgb{255, 0, 255}; })});
+  files.push_back({"gfx\\load_1024.bmp", Bitmap24(1024, 768, StartPixel)});
+  files.push_back({"gfx\\interface\\cursor_active.bmp", Bitmap24(16, 16, CursorPixel)});
+  files.push_back({"gfx\\palette\\palette.act", ColourTable(DefaultPalette())});
+  files.push_back({"gfx\\palette\\arrows.act", ColourTable(ArrowPalette())});
+  files.push_back({"gfx\\palette\\statusbar.act", ColourTable(StatusBarPalette())});
+  files.push_back({"gfx\\palette\\blob.bmp", Bitmap8(16, 16, BlobPalette(), BlobPixel)});
+  return files;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A file of the sample world by its game path ("gfx\dummy.bmp") and its bytes.
+struct GeneratedFile {
+  std::string gamePath;
+  std::vector<uint8_t> bytes;
+};
+
+// The pictures and palettes the display needs from the start: the placeholder picture, the start
+// picture, the active cursor and the palettes of start-up.
+std::vector<GeneratedFile> MakePictures();
