@@ -27,6 +27,7 @@
 #include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
+#include "gfx/display_manager.h"
 #include "platform/paths.h"
 
 bool gameInitialised = false;
@@ -123,7 +124,7 @@ bool CGame::InitGame() {
   SetLoadingStep(12, "INIT_PROVINCES");
   // 5.
   gameStarted = 0;
-  RunStep(hooks.loadPalette);
+  CDisplayManager::SetDefaultPalette("palette.act");
   // 6.
   RunStep(hooks.clearCountryArray);
   RunStep(hooks.resetCharacterSheet);

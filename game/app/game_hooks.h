@@ -79,8 +79,7 @@ struct CGameHooks {
   Step openHintWindow;                                   // CHintWindow
   // Main interface:
   Step resetCharacterSheet;  // ResetCharacterSheet
-  // Display and map view:
-  Step loadPalette;      // the display manager makes "palette.act" the current palette
+  // Map view:
   Step registerMapView;  // the map view into the handler chain: 100/0, 250/2, 500/4, 2150/3
   Step removeMapView;    // CHandlerChain::Remove of the map view
   Step loadMapArrows;    // LoadMapArrows, with the map's dark and light colour tables

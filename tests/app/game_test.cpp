@@ -23,6 +23,8 @@
 #include "events/game_clock.h"
 #include "events/qz_event.h"
 #include "events/session_receiver.h"
+#include "gfx/display_manager.h"
+#include "gfx/palette.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
@@ -69,7 +71,6 @@ std::vector<std::pair<CGameHooks::Step*, const char*>> StepSlots(CGameHooks& h) 
       {&h.createMessageLog, "message log"},
       {&h.openHintWindow, "hints"},
       {&h.resetCharacterSheet, "sheet"},
-      {&h.loadPalette, "palette"},
       {&h.registerMapView, "map view"},
       {&h.removeMapView, "remove map view"},
       {&h.loadMapArrows, "arrows"},
@@ -181,7 +182,6 @@ TEST_F(Game, InitGameAndShutdownRunTheirStepsInOrder) {
                             "relations",
                             "open loading",
                             "12 provinces...",
-                            "palette",
                             "clear countries",
                             "sheet",
                             "clear countries",
@@ -216,6 +216,7 @@ TEST_F(Game, InitGameAndShutdownRunTheirStepsInOrder) {
                             "offices",
                             "pope"}));
   EXPECT_EQ(CurrentGeneratorId(), CObjectId(4714, 0));
+  EXPECT_EQ(CDisplayManager::GetDefaultPalette(), GetPalette("palette.act"));
   EXPECT_TRUE(gameInitialised);
   EXPECT_EQ(game->clockHeld, 1);
   EXPECT_EQ(game->gameStarted, 0);
