@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/game.h"
 #include "app/startup.h"
 #include "country/country_startup.h"
 #include "gfx/country_palettes.h"
@@ -9,7 +10,9 @@
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
+  // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
+  FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();
   FillCountrySlots();
