@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vordane (Release), lays out the sample world in build/data and starts the game in it.
-# Switches are passed on: ./run.sh WINDOW, ./run.sh DEBUG WINDOW.
+# A switch is passed on: ./run.sh WINDOW or ./run.sh DEBUG. The whole command line is compared with each
+# switch, so only one can be given: "./run.sh DEBUG WINDOW" sets neither.
 set -euo pipefail
 cd "$(dirname "$0")"
 

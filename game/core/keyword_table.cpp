@@ -83,6 +83,8 @@ void InsertBalanced(CKeywordDictionary& dictionary, const std::vector<const CKey
 }  // namespace
 
 void BuildKeywordDictionary() {
+  // Filled once: a second start-up in the same process finds it built.
+  if (KeywordDictionary().FindNumber(kRows[0].text) >= 0) return;
   std::vector<const CKeywordRow*> sorted;
   sorted.reserve(std::size(kRows));
   for (const CKeywordRow& row : kRows) sorted.push_back(&row);

@@ -22,6 +22,7 @@ std::span<const CKeywordRow> KeywordTable();
 const char* TokenText(uint32_t id);
 
 // The game's one keyword dictionary, through which the lexer finds keyword ids. Empty until
-// BuildKeywordDictionary fills it from the table, once at start-up before any script is read.
+// BuildKeywordDictionary fills it from the table, once at start-up before any script is read; a
+// second call finds it filled and leaves it.
 CKeywordDictionary& KeywordDictionary();
 void BuildKeywordDictionary();

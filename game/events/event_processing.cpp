@@ -10,6 +10,7 @@
 #include "events/animation_tick_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/input_event.h"
 #include "events/net_message.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
@@ -139,3 +140,5 @@ int32_t CQZEvent::Process() {
 }
 
 int32_t CAnimationTickEvent::Process() { return OfferEvent(EventHooks().offerInput, *this); }
+
+int32_t CScreenInputEvent::Process() { return OfferEvent(EventHooks().screenRootInput, *this); }

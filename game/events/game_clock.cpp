@@ -154,8 +154,7 @@ bool CreateGameClock(unsigned periodMs, std::unique_ptr<ITimer> timer) {
 }
 
 void DestroyGameClock() {
-  if (!g_clock) return;
-  if (!g_clock->Stop()) CriticalError("%s", "Timer didn't shut down properly\r\n");
+  if (!g_clock || !g_clock->Stop()) CriticalError("%s", "Timer didn't shut down properly\r\n");
   delete std::exchange(g_clock, nullptr);
 }
 

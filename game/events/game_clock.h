@@ -55,6 +55,8 @@ public:
   // Pausing code clears it directly (a save, the shut-down, the pausing windows, a winner).
   void SetRunning(bool on) { running_.store(on ? 1 : 0); }
   uint32_t GetTickCounter() const { return tickCounter_.load(); }
+  // The tick counter as the last Update saw it.
+  uint32_t GetTickCounterSeen() const { return tickCounterSeen_; }
   uint32_t GetGameTicks() const { return gameTicks_.load(); }
   uint32_t GetGameTicksSeen() const { return gameTicksSeen_; }
   // The game's shut-down sets it to 0.
@@ -87,8 +89,8 @@ private:
 bool CreateGameClock(unsigned periodMs);
 // The same with a timer of the caller's choice (tests pass a NullTimer).
 bool CreateGameClock(unsigned periodMs, std::unique_ptr<ITimer> timer);
-// Stops the timer and frees the clock. A clock whose timer was not running shows "Timer didn't shut
-// down properly" in the critical-error box and is freed anyway.
+// Stops the timer and frees the clock. No clock, or one whose timer was not running, shows "Timer
+// didn't shut down properly" in the critical-error box; the clock is freed anyway.
 void DestroyGameClock();
 // The one clock; null while none exists.
 CGameClock* GetGameClock();

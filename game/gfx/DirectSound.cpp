@@ -151,7 +151,7 @@ std::unique_ptr<ISoundBuffer> CSoundDevice::CreateBuffer(const SoundFormat& form
     if (!g_errorBoxShown) {
       g_errorBoxShown = true;
       PlatformMessageBox().ShowOk(TextDatabase().GetText("ERROR_SOUND_NAME"),
-                                  TextDatabase().GetText("ERROR_SOUND_DESC"));
+                                  TextDatabase().GetText("ERROR_SOUND_DESC"), MessageBoxIcon::None);
     }
     return nullptr;
   }

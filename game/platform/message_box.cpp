@@ -7,13 +7,21 @@ MessageBoxAnswer NullMessageBox::ShowAbortRetryIgnore(const char* caption, const
   ++shown_;
   lastCaption_ = caption;
   lastText_ = text;
+  lastIcon_.reset();
   return answer_;
 }
 
-void NullMessageBox::ShowOk(const char* caption, const char* text) { ShowAbortRetryIgnore(caption, text); }
+void NullMessageBox::ShowOk(const char* caption, const char* text, MessageBoxIcon icon) {
+  std::fprintf(stderr, "[%s] %s\n", caption, text);
+  ++shown_;
+  lastCaption_ = caption;
+  lastText_ = text;
+  lastIcon_ = icon;
+}
 
 void NullMessageBox::ResetRecord() {
   shown_ = 0;
   lastCaption_.clear();
   lastText_.clear();
+  lastIcon_.reset();
 }

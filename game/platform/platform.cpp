@@ -39,6 +39,11 @@ NullMessageBox& NullPlatformMessageBox() {
   return box;
 }
 
+NullDeviceRefusals& NullRefusals() {
+  static NullDeviceRefusals refusals;
+  return refusals;
+}
+
 IMessageBox& PlatformMessageBox() {
   if (g_kind == PlatformKind::Real) {
     static SdlMessageBox box;

@@ -21,6 +21,13 @@ IMessageBox& PlatformMessageBox();
 // The null box, whatever the platform: tests choose its answer here.
 NullMessageBox& NullPlatformMessageBox();
 
+// Tests make the null devices refuse to start, to see how the game answers. All false at first.
+struct NullDeviceRefusals {
+  bool window = false;  // NullWindow::Open fails
+  bool timer = false;   // NullTimer::Start fails
+};
+NullDeviceRefusals& NullRefusals();
+
 std::unique_ptr<ITimer> CreatePlatformTimer();
 std::unique_ptr<IWindow> CreatePlatformWindow();
 // Not yet open: the sound device opens it.

@@ -23,9 +23,13 @@ MessageBoxAnswer SdlMessageBox::ShowAbortRetryIgnore(const char* caption, const 
   return MessageBoxAnswer(pressed);
 }
 
-void SdlMessageBox::ShowOk(const char* caption, const char* text) {
-  if (SDL_ShowSimpleMessageBox(0, caption, text, nullptr) != 0) {
+void SdlMessageBox::ShowOk(const char* caption, const char* text, MessageBoxIcon icon) {
+  Uint32 flags = 0;
+  if (icon == MessageBoxIcon::Information) flags = SDL_MESSAGEBOX_INFORMATION;
+  if (icon == MessageBoxIcon::Warning) flags = SDL_MESSAGEBOX_WARNING;
+  if (icon == MessageBoxIcon::Stop) flags = SDL_MESSAGEBOX_ERROR;
+  if (SDL_ShowSimpleMessageBox(flags, caption, text, nullptr) != 0) {
     NullMessageBox fallback;
-    fallback.ShowOk(caption, text);
+    fallback.ShowOk(caption, text, icon);
   }
 }

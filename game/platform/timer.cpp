@@ -1,7 +1,9 @@
 #include "platform/timer.h"
 
+#include "platform/platform.h"
+
 bool NullTimer::Start(unsigned periodMs, std::function<void()> callback) {
-  if (running_ || !callback) return false;
+  if (running_ || !callback || NullRefusals().timer) return false;
   periodMs_ = periodMs;
   callback_ = std::move(callback);
   running_ = true;

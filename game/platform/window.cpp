@@ -1,6 +1,11 @@
 #include "platform/window.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+
+#include "platform/paths.h"
+#include "platform/platform.h"
 
 void CopyFrame(const uint16_t* pixels, int width, int height, int pitch, Frame565& out) {
   out.width = width;
@@ -12,14 +17,29 @@ void CopyFrame(const uint16_t* pixels, int width, int height, int pitch, Frame56
 }
 
 bool NullWindow::Open(const WindowOptions& options) {
+  if (NullRefusals().window) return false;
   options_ = options;
   open_ = true;
   closeRequested_ = false;
+  input_.clear();
   return true;
 }
 
 void NullWindow::Present(const uint16_t* pixels, int width, int height, int pitch) {
   CopyFrame(pixels, width, height, pitch, last_);
+  ++presented_;
+}
+
+bool NullWindow::NextInput(WindowInput& out) {
+  if (input_.empty()) return false;
+  out = input_.front();
+  input_.pop_front();
+  return true;
+}
+
+void NullWindow::RequestClose() {
+  closeRequested_ = true;
+  Inject({.kind = WindowInputKind::Close});
 }
 
 bool NullWindow::SetDisplayMode(int width, int height, bool fullScreen) {
@@ -33,4 +53,10 @@ bool NullWindow::ReadFrame(Frame565& out) {
   if (last_.pixels.empty()) return false;
   out = last_;
   return true;
+}
+
+bool NullWindow::SetIcon(const char* gamePath) {
+  icon_ = gamePath;
+  struct stat info {};
+  return ::stat(MapGamePath(gamePath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -306,7 +306,7 @@ TEST_F(Clock, ResumeWaitsForARunningGameItsStartAndThePauseBox) {
   }
 }
 
-TEST_F(Clock, TheClockFillsItsHooksAndDestroyingItWithoutATimerShowsTheBox) {
+TEST_F(Clock, TheClockFillsItsHooksAndDestroyingItWithoutATimerOrWithoutAClockShowsTheBox) {
   CEventHooks& hooks = EventHooks();
   EXPECT_TRUE(AskFlag(hooks.clockTimerExists));
   CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
@@ -328,4 +328,9 @@ TEST_F(Clock, TheClockFillsItsHooksAndDestroyingItWithoutATimerShowsTheBox) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
   EXPECT_NE(NullPlatformMessageBox().LastText().find("Timer didn't shut down properly"), std::string::npos);
   EXPECT_EQ(GetGameClock(), nullptr);
+
+  // No clock at all (start-up never made one): the same box, not silence.
+  DestroyGameClock();
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 2);
+  EXPECT_NE(NullPlatformMessageBox().LastText().find("Timer didn't shut down properly"), std::string::npos);
 }
