@@ -7,6 +7,7 @@
 #include "core/logs.h"
 #include "gfx/DirectDraw.h"
 #include "gfx/image_lock.h"
+#include "gfx/run_length.h"
 #include "platform/display_device.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 class CDisplaySurface;
 class CPalette;
+struct RunLengthHeader;
 
 // The picture of the whole toolkit: interface pieces, map layers, sprites, fonts, windows' surfaces, and
 // both images of the display. Its pixels live in a display surface, 16-bit in the display's pixel format
@@ -94,6 +95,8 @@ public:
   int GetOriginX() const { return originX_; }
   int GetOriginY() const { return originY_; }
   bool HasColourKeyPixels() const { return hasColourKeyPixels_; }
+  bool HasRunLength() const { return runLength_ != nullptr; }
+  const RunLengthHeader* GetRunLength() const { return runLength_.get(); }
   bool IsLocked() const { return lockCount_ != 0; }
   bool IsSurfaceLocked() const { return surfaceLocked_; }
 
@@ -110,6 +113,7 @@ private:
   CDisplaySurface* surface_ = nullptr;
   std::unique_ptr<CDisplaySurface> ownedSurface_;
   int32_t level_ = 32;
+  std::unique_ptr<RunLengthHeader> runLength_;
   std::string name_;
   int32_t kind_ = 0;
   bool surfaceLocked_ = false;
