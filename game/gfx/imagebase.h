@@ -77,6 +77,14 @@ public:
   static const uint8_t* GetFirstProductTable();
   static const uint8_t* GetSecondProductTable();
 
+  // Cuts an 8-bit picture into frameCount frames of equal width side by side and codes each as runs; the
+  // pixels and the surface are freed. False, and nothing done, for a 16-bit picture or a second time.
+  bool MakeRunLength(int frameCount);
+  // The current frame with its top-left at (x, y) of a 16-bit target (before the zoom), only its pixels
+  // inside the source rectangle (frame coordinates), drawn as the kind says: 3 lighten, 4 blend at the
+  // level, 5 darken, any other plain. Only pixels inside the target are written.
+  void BlitRunLength(CImageBase* target, int x, int y, const CRect& source);
+
   bool LoadToVideoMemory(const char* fileName);
   bool LoadToSystemMemory(const char* fileName);
 
