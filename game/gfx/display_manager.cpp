@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell.h"
 #include "core/file.h"
 #include "core/logs.h"
 #include "gfx/DirectDraw.h"
@@ -28,7 +29,6 @@ struct DisplayState {
   int cursorCount = 0;
   int currentCursor = 0;
   int activeCursor = 0;
-  bool lastWindowed = false;
 };
 
 DisplayState& State() {
@@ -39,11 +39,6 @@ DisplayState& State() {
 // The object whose deletion releases the display; a plain pointer, so that pictures deleted at exit
 // can still compare with it.
 const CDisplayManager* g_initialiser = nullptr;
-
-bool IsWindowed() {
-  if (GfxHooks().isWindowed) return GfxHooks().isWindowed();
-  return State().lastWindowed;
-}
 
 void PutU16(std::vector<uint8_t>& out, uint32_t value) {
   out.push_back(uint8_t(value));
@@ -108,7 +103,6 @@ bool CDisplayManager::BuildDisplay(int width, int height, int bits, bool windowe
     LogDebug("DD Is not initialized properly.\n");
     return false;
   }
-  state.lastWindowed = windowed;
   const bool modeSet = state.wrapper->SetMode(width, height, bits, !windowed);
   if (!state.frame) {
     state.frame = std::make_unique<CDrawImage>(width, height, bits, CImageBase::SystemKind);
@@ -142,7 +136,7 @@ bool CDisplayManager::BuildDisplay(int width, int height, int bits, bool windowe
 }
 
 void CDisplayManager::Present() {
-  if (GfxHooks().isApplicationActive && !GfxHooks().isApplicationActive()) return;
+  if (!Shell().applicationActive) return;
   DisplayState& state = State();
   if (!state.frame || !state.display || !state.wrapper) return;
   // In a window the draw surface is the client area, so the frame lands at (0, 0) there too.
@@ -157,14 +151,14 @@ void CDisplayManager::Present() {
 void CDisplayManager::ResetMode() {
   DisplayState& state = State();
   if (!state.frame) return;
-  SetMode(state.frame->GetWidth(), state.frame->GetHeight(), 16, IsWindowed());
+  SetMode(state.frame->GetWidth(), state.frame->GetHeight(), 16, Shell().windowed);
   SetUpCursors();
 }
 
 void CDisplayManager::ReactivateDisplay() {
   DisplayState& state = State();
   if (!state.frame) return;
-  RecreateDisplay(state.frame->GetWidth(), state.frame->GetHeight(), 16, IsWindowed());
+  RecreateDisplay(state.frame->GetWidth(), state.frame->GetHeight(), 16, Shell().windowed);
   SetUpCursors();
 }
 

@@ -20,14 +20,14 @@ public:
   bool NextInput(WindowInput& out) override;
   bool IsCloseRequested() const override { return closeRequested_; }
   bool ReadFrame(Frame565& out) override;
-  bool SetDisplayMode(int width, int height, bool fullScreen) override;
-  uint32_t GreenMask() const override { return 0x07E0; }
-  void GetPointer(int& x, int& y) const override;
   bool SetIcon(const char* gamePath) override;
   WindowRect GetClientRect() const override;
 
   // One SDL event in the game's terms, appended to the input queue (some give none, a key two).
   void Translate(const SDL_Event& event);
+  bool SetDisplayMode(int width, int height, bool fullScreen) override;
+  uint32_t GreenMask() const override { return 0x07E0; }
+  void GetPointer(int& x, int& y) const override;
 
 private:
   bool Upload(const uint16_t* pixels, int width, int height, int pitch);

@@ -85,6 +85,9 @@ public:
   virtual bool IsCloseRequested() const = 0;
   // The frame on screen now, read back; false when there is none.
   virtual bool ReadFrame(Frame565& out) = 0;
+  // The window's icon from a 32 x 32 BMP picture (a game path); false when it cannot be read.
+  virtual bool SetIcon(const char* gamePath) = 0;
+  virtual WindowRect GetClientRect() const = 0;
 
   // --- What the display needs of the window ---
   // Frames of width x height from now on, over the whole screen or in the window's client area.
@@ -93,9 +96,6 @@ public:
   virtual uint32_t GreenMask() const = 0;
   // Where the pointer is, in frame pixels from the frame's top-left corner; it may lie outside.
   virtual void GetPointer(int& x, int& y) const = 0;
-  // The window's icon from a 32 x 32 BMP picture (a game path); false when it cannot be read.
-  virtual bool SetIcon(const char* gamePath) = 0;
-  virtual WindowRect GetClientRect() const = 0;
 };
 
 // No window: keeps the last frame presented and the icon's name; input is what a test injects.
@@ -108,6 +108,12 @@ public:
   bool NextInput(WindowInput& out) override;
   bool IsCloseRequested() const override { return closeRequested_; }
   bool ReadFrame(Frame565& out) override;
+  bool SetIcon(const char* gamePath) override;
+  WindowRect GetClientRect() const override { return {0, 0, options_.width, options_.height}; }
+
+  void Inject(const WindowInput& input) { input_.push_back(input); }
+  // As the player closing the window: the close input is queued.
+  void RequestClose();
   bool SetDisplayMode(int width, int height, bool fullScreen) override;
   uint32_t GreenMask() const override { return greenMask_; }
   void GetPointer(int& x, int& y) const override { x = pointerX_, y = pointerY_; }
@@ -115,12 +121,6 @@ public:
   // Any mask, so that a test can try the other pixel formats.
   void SetGreenMask(uint32_t mask) { greenMask_ = mask; }
   void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
-  bool SetIcon(const char* gamePath) override;
-  WindowRect GetClientRect() const override { return {0, 0, options_.width, options_.height}; }
-
-  void Inject(const WindowInput& input) { input_.push_back(input); }
-  // As the player closing the window: the close input is queued.
-  void RequestClose();
   bool IsOpen() const { return open_; }
   const WindowOptions& Options() const { return options_; }
   const std::string& Icon() const { return icon_; }

@@ -9,6 +9,7 @@
 #include "events/game_clock.h"
 #include "events/qz_event.h"
 #include "gfx/cached_image.h"
+#include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
 #include "gfx/drawable.h"
 #include "gfx/graphic_element.h"
@@ -42,6 +43,7 @@ protected:
   DrawWiring() {
     CopySampleWorld(dir);
     RecordActions();
+    FillDisplaySlots();
     FillDrawSlots();
   }
 };
@@ -56,8 +58,10 @@ TEST_F(DrawWiring, FramesDrawTheChainByPriorityAndShutDownEmptiesIt) {
   ShellHooks().drawFrontEnd = [&] {
     if (++frames == 1) {
       ASSERT_NE(g_handlerChain, nullptr);
-      placeholderCached = GetPlaceholderElement() &&
-                          CPictureCache::Find(CGraphicElement::PlaceholderFile) == GetPlaceholderElement()->GetImage();
+      placeholderCached =
+          GetPlaceholderElement() &&
+          CPictureCache::Find(CGraphicElement::PlaceholderFile) == GetPlaceholderElement()->GetImage() &&
+          GetPlaceholderElement()->GetImage()->GetSurface();
       g_handlerChain->Insert(&root, 1000, 0);
       g_handlerChain->Insert(&map, 100, 0);
       g_handlerChain->Insert(&overlay, 2500, 2);

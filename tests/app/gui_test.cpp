@@ -1,11 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
 #include "gfx/DirectSound.h"
+#include "gfx/bitmap_file.h"
+#include "gfx/display_slots.h"
+#include "gfx/draw_slots.h"
+#include "gfx/gfx_support.h"
+#include "gfx/graphic_element.h"
+#include "gfx/handler_chain.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 #include "shell_fixture.h"
 #include "support/sample_world.h"
 
@@ -39,4 +48,73 @@ TEST_F(GuiShell, StartsOnSdlAndEndsWhenTheWindowCloses) {
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(loadedSounds, 36);
   EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// With the display in its slots, as the program runs: the start picture shows in the window.
+TEST_F(GuiShell, ShowsTheStartPictureInAWindow) {
+  FillDisplaySlots();
+  int frames = 0;
+  int width = 0;
+  bool matches = false;
+  ShellHooks().drawFrontEnd = [&] {
+    if (++frames > 1) return;
+    Frame565 shown;
+    if (MainWindow()->ReadFrame(shown)) {
+      width = shown.width;
+      CBitmapFile start("gfx\\load_1024.bmp");
+      matches = shown.width == 1024 && shown.height == 768;
+      for (int y = 0; matches && y < 768; ++y)
+        matches = std::memcmp(&shown.pixels[size_t(y) * 1024], start.GetPixelAddress(0, y), 1024 * 2) == 0;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  EXPECT_EQ(width, 1024);
+  EXPECT_TRUE(matches);
+}
+
+// Two overlapping elements on the handler chain, drawn by the frame's draw pass into the window: the
+// higher priority lies on top.
+TEST_F(GuiShell, TheDrawPassPaintsHigherPrioritiesOnTop) {
+  dir.Write("gfx/red.bmp", Picture24(64, 64, [](int, int) { return Rgb{255, 0, 0}; }));
+  dir.Write("gfx/blue.bmp", Picture24(64, 64, [](int, int) { return Rgb{0, 0, 255}; }));
+  FillDisplaySlots();
+  FillDrawSlots();
+  CGraphicElement* low = nullptr;
+  CGraphicElement* high = nullptr;
+  int frames = 0;
+  uint16_t under = 0, over = 0, overlap = 0;
+  ShellHooks().drawFrontEnd = [&] {
+    if (++frames == 1) {
+      // Made in the reverse order, so that only the priorities order them.
+      high = new CGraphicElement("gfx\\blue.bmp");
+      high->SetPosition(132, 132);
+      low = new CGraphicElement("gfx\\red.bmp");
+      low->SetPosition(100, 100);
+      g_handlerChain->Insert(high, 200, 0);
+      g_handlerChain->Insert(low, 100, 0);
+      return;
+    }
+    if (frames > 2) return;
+    Frame565 shown;
+    if (MainWindow()->ReadFrame(shown) && shown.width == 1024) {
+      under = shown.pixels[size_t(110) * 1024 + 110];
+      overlap = shown.pixels[size_t(150) * 1024 + 150];
+      over = shown.pixels[size_t(190) * 1024 + 190];
+    }
+    // The cache goes at shut-down: the elements leave before.
+    g_handlerChain->Remove(low);
+    g_handlerChain->Remove(high);
+    delete low;
+    delete high;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  EXPECT_EQ(under, 0xF800);
+  EXPECT_EQ(overlap, 0x001F);
+  EXPECT_EQ(over, 0x001F);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "core/logs.h"
 #include "gfx/DirectDraw.h"
 #include "gfx/draw_image.h"
@@ -154,12 +155,12 @@ TEST_F(DisplayTest, PresentShowsTheFrameInTheWindow) {
   EXPECT_EQ(FramePixel(shown, 7, 3), 0xBEEF);
 
   // While the application is not active nothing is copied or shown.
-  GfxHooks().isApplicationActive = [] { return false; };
+  Shell().applicationActive = false;
   frame->Fill(0x5555);
   CDisplayManager::Present();
   ASSERT_TRUE(window.ReadFrame(shown));
   EXPECT_EQ(FramePixel(shown, 0, 0), 0x1234);
-  GfxHooks().isApplicationActive = nullptr;
+  Shell().applicationActive = true;
 
   // A new mode keeps the same two images and makes their pixels again.
   ASSERT_TRUE(CDisplayManager::SetMode(10, 6, 16, true));
@@ -228,7 +229,7 @@ TEST_F(DisplayTest, TheSoftwareCursorShowsInFullScreenOnly) {
   // A switch to a window: the cursors are set up again and the system pointer shows instead.
   int reloads = 0;
   GfxHooks().reloadScreenRootCursors = [&] { ++reloads; };
-  GfxHooks().isWindowed = [] { return true; };
+  Shell().windowed = true;
   CDisplayManager::ResetMode();
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(CDisplayManager::GetActiveCursor(), 1);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell.h"
 #include "gfx/display_manager.h"
 #include "gfx/gfx_hooks.h"
 #include "platform/display_device.h"
@@ -95,6 +96,7 @@ protected:
     StopDisplay();
     DisplayFaults().Clear();
     GfxHooks() = CGfxHooks{};
+    Shell() = CShellState();
   }
 
   // Init on the window, then SetMode; answers SetMode's answer.
