@@ -88,8 +88,9 @@ struct RunLengthPainter {
   }
 
   // type: 0 skip, 1 shadow, 2 coloured (fill or literal) with index i.
+  template <Mode M>
   void Paint(uint16_t& t, int type, uint8_t i) const {
-    switch (mode) {
+    switch (M) {
       case Plain:
         if (type == 1) t = uint16_t((t >> 1) & layout.halfMask);
         if (type == 2) t = uint16_t(table[i]);
@@ -111,6 +112,65 @@ struct RunLengthPainter {
     }
   }
 };
+
+// Walks the codes of one frame. Between two drawn rows 2^z rows of frame-width pixels pass, so the column
+// phase of a drawn row's pixel is its column's low z bits. The pixels of a run that are drawn are found
+// once per run: those whose column lies in the source rectangle, whose phase is 0 and whose place lies on
+// the target.
+template <RunLengthPainter::Mode M>
+void WalkFrame(const RunLengthPainter& painter, const RunLengthFrame& frame, int frameWidth, int z, int mask, int x,
+               int y, const CRect& source, const CImageBase& target, uint8_t* pixels) {
+  const int targetWidth = target.GetWidth(), targetHeight = target.GetHeight(), pitch = target.GetPitch();
+  const int firstRow = source.top >> z, endRow = source.bottom >> z;
+  // Columns whose place lies on the target.
+  const int64_t visibleFrom = std::max<int64_t>({source.left, 0, (-int64_t(x)) << z});
+  const int64_t visibleTo = std::min<int64_t>({source.right, frameWidth, (int64_t(targetWidth) - x) << z});
+  const int step = mask + 1;
+
+  int column = 0, rowPhase = 0, row = 0;
+  uint16_t* out = nullptr;
+  // Whether the current frame row is drawn, and where.
+  auto RowDrawn = [&] {
+    const int64_t ty = int64_t(y) + row;
+    if (rowPhase != 0 || row < firstRow || row >= endRow || ty < 0 || ty >= targetHeight) return false;
+    out = reinterpret_cast<uint16_t*>(pixels + size_t(ty) * size_t(pitch));
+    return true;
+  };
+  bool rowDrawn = RowDrawn();
+  const uint8_t* code = frame.codes.get();
+  for (int32_t i = 0; i < frame.codeCount; ++i) {
+    const uint8_t c = *code++;
+    const int n = c & 63, type = c >> 6;
+    const uint8_t* indices = code;
+    if (type == 2) code += 1;
+    if (type == 3) code += n;
+    if (rowDrawn && (type != 0 || M == RunLengthPainter::Darken)) {
+      int64_t from = std::max<int64_t>(column, visibleFrom);
+      const int64_t to = std::min<int64_t>(column + n, visibleTo);
+      from = (from + mask) & ~int64_t(mask);
+      if (M == RunLengthPainter::Plain && z == 0 && type >= 2) {
+        // Full size, the common case: contiguous pixels through the table.
+        uint16_t* at = out + x + from;
+        if (type == 2)
+          std::fill(at, at + (to - from), uint16_t(painter.table[indices[0]]));
+        else
+          for (int64_t k = from; k < to; ++k) *at++ = uint16_t(painter.table[indices[k - column]]);
+      } else if (type == 3) {
+        for (int64_t k = from; k < to; k += step) painter.Paint<M>(out[x + (k >> z)], 2, indices[k - column]);
+      } else {
+        const uint8_t index = type == 2 ? indices[0] : 0;
+        for (int64_t k = from; k < to; k += step) painter.Paint<M>(out[x + (k >> z)], type, index);
+      }
+    }
+    column += n;
+    if (column >= frameWidth) {
+      column = 0;
+      rowPhase = (rowPhase + 1) & mask;
+      if (rowPhase == 0) ++row;
+      rowDrawn = RowDrawn();
+    }
+  }
+}
 
 }  // namespace
 
@@ -150,7 +210,6 @@ void CImageBase::BlitRunLength(CImageBase* target, int x, int y, const CRect& so
 
   const int z = std::clamp(zoomShift_, 0, 16);
   const int mask = z >= 1 && z <= 5 ? (1 << z) - 1 : 0;
-  const int firstRow = source.top >> z, endRow = source.bottom >> z;
 
   const bool rgb565 = GetPixelFormat() != Rgb555;
   RunLengthPainter painter{};
@@ -169,51 +228,18 @@ void CImageBase::BlitRunLength(CImageBase* target, int x, int y, const CRect& so
   CImageLock lock(*target);
   uint8_t* pixels = lock.Pixels();
   if (!pixels) return;
-  const int targetWidth = target->width_, targetHeight = target->height_, pitch = target->pitch_;
-
-  int column = 0, columnPhase = 0, rowPhase = 0, row = 0;
-  const uint8_t* code = frame.codes.get();
-  auto paint = [&](int type, uint8_t index) {
-    if (columnPhase == 0 && rowPhase == 0 && column >= source.left && column < source.right && row >= firstRow &&
-        row < endRow) {
-      // Only pixels that lie on the target are formed and written.
-      const int64_t tx = int64_t(x) + (column >> z), ty = int64_t(y) + row;
-      if (tx >= 0 && tx < targetWidth && ty >= 0 && ty < targetHeight) {
-        auto* t = reinterpret_cast<uint16_t*>(pixels + size_t(ty) * size_t(pitch) + size_t(tx) * 2);
-        painter.Paint(*t, type, index);
-      }
-    }
-    ++column;
-    columnPhase = (columnPhase + 1) & mask;
-  };
-  for (int32_t i = 0; i < frame.codeCount; ++i) {
-    const uint8_t c = *code++;
-    const int n = c & 63;
-    switch (c >> 6) {
-      case 0:
-        if (painter.mode == RunLengthPainter::Darken) {
-          for (int k = 0; k < n; ++k) paint(0, 0);
-        } else {
-          column += n;
-          columnPhase = (columnPhase + n) & mask;
-        }
-        break;
-      case 1:
-        for (int k = 0; k < n; ++k) paint(1, 0);
-        break;
-      case 2: {
-        const uint8_t index = *code++;
-        for (int k = 0; k < n; ++k) paint(2, index);
-        break;
-      }
-      default:
-        for (int k = 0; k < n; ++k) paint(2, *code++);
-        break;
-    }
-    if (column >= header.frameWidth) {
-      column = 0;
-      rowPhase = (rowPhase + 1) & mask;
-      if (rowPhase == 0) ++row;
-    }
+  switch (painter.mode) {
+    case RunLengthPainter::Plain:
+      WalkFrame<RunLengthPainter::Plain>(painter, frame, header.frameWidth, z, mask, x, y, source, *target, pixels);
+      break;
+    case RunLengthPainter::Lighten:
+      WalkFrame<RunLengthPainter::Lighten>(painter, frame, header.frameWidth, z, mask, x, y, source, *target, pixels);
+      break;
+    case RunLengthPainter::Blend:
+      WalkFrame<RunLengthPainter::Blend>(painter, frame, header.frameWidth, z, mask, x, y, source, *target, pixels);
+      break;
+    case RunLengthPainter::Darken:
+      WalkFrame<RunLengthPainter::Darken>(painter, frame, header.frameWidth, z, mask, x, y, source, *target, pixels);
+      break;
   }
 }
