@@ -8,6 +8,7 @@
 #include "events/animation_tick_event.h"
 #include "gfx/cached_image.h"
 #include "gfx/handler_chain.h"
+#include "gfx/palette.h"
 #include "gfx_support.h"
 
 namespace {
@@ -211,6 +212,27 @@ TEST_P(Elements, AOneShotElementOnTheChainPlaysAndIsDeleted) {
   EXPECT_EQ(shot->GetFrame(), 1);
   EXPECT_EQ(chain.OfferInput(tick), 3);
   EXPECT_TRUE(chain.IsEmpty());
+}
+
+TEST_P(Elements, APrivatePaletteComesFromThePicturesFile) {
+  std::string table(1024, '\0');
+  table[5 * 4 + 2] = char(200);  // index 5: red 200
+  // The palette of a picture is the file of the picture's name in the palette folder.
+  const std::string picture =
+      BuildBmp({4, 1, 8, 0, 40, 0, table, Rows8(4, 1, [](int x, int) { return uint8_t(x + 2); })});
+  dir.Write("indexed.bmp", picture);
+  dir.Write("gfx/palette/indexed.bmp", picture);
+  CGraphicElement keeper("indexed.bmp");
+  {
+    CGraphicElement own("indexed.bmp");
+    own.MakePrivatePalette();
+    ASSERT_NE(own.GetPalette(), nullptr);
+    EXPECT_NE(own.GetPalette(), CDisplayManager::GetDefaultPalette());
+    EXPECT_EQ(own.GetPalette()->colours[5].red, 200);
+    EXPECT_EQ(keeper.GetPalette(), own.GetPalette());
+  }
+  // The palette went with its element; the picture that stays is not left pointing at it.
+  EXPECT_EQ(keeper.GetPalette(), CDisplayManager::GetDefaultPalette());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Elements, testing::Values(0x07E0u, 0x03E0u), FormatName);
