@@ -3,12 +3,14 @@
 #include "app/game.h"
 #include "app/startup.h"
 #include "gfx/display_slots.h"
+#include "gfx/draw_slots.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
   // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
+  FillDrawSlots();
   FillGameSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
