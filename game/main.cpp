@@ -5,6 +5,7 @@
 #include "country/country_startup.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
+#include "gfx/draw_slots.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
   // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
+  FillDrawSlots();
   FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();
