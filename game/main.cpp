@@ -2,8 +2,11 @@
 
 #include "app/game.h"
 #include "app/startup.h"
+#include "country/country_startup.h"
+#include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
+#include "map/map_loading.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,9 @@ int main(int argc, char** argv) {
   FillDisplaySlots();
   FillDrawSlots();
   FillGameSlots();
+  FillCountryPaletteSlots();
+  FillMapSlots();
+  FillCountrySlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -1,6 +1,6 @@
 // Makes the generated files of the sample world under the folder given on the command line: the sound
-// effects (0.1 s of silence each, 16-bit mono PCM at 22,050 Hz), the window icon, and the pictures and
-// palettes of the display. The output is the same bytes on every run.
+// effects (0.1 s of silence each, 16-bit mono PCM at 22,050 Hz), the window icon, the pictures and
+// palettes of the display and the flag palettes. The output is the same bytes on every run.
 
 #include <cmath>
 #include <cstdint>
@@ -131,5 +131,6 @@ int main(int argc, char** argv) {
   for (const char* name : SoundEffectFiles) ok = WriteFile(UnderRoot(root, name), wave) && ok;
   ok = WriteFile(UnderRoot(root, "gfx\\icon.bmp"), IconBitmap()) && ok;
   for (const GeneratedFile& file : MakePictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeFlagPalettes()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

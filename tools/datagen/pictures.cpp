@@ -196,7 +196,34 @@ Rgb CursorPixel(int x, int y) {
   }
 }
 
+// A flag palette: the two fixed entries, then its colour from dark to light over every other entry (the
+// flag takes 2..141 from a bottom palette and 142..255 from a top one).
+Palette FlagPalette(Rgb colour) {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  const Rgb dark{uint8_t(colour.r * 2 / 5), uint8_t(colour.g * 2 / 5), uint8_t(colour.b * 2 / 5)};
+  for (int i = 2; i < 256; ++i) palette[size_t(i)] = Mix(dark, colour, (i - 2) / 253.0);
+  return palette;
+}
+
 }  // namespace
+
+std::vector<GeneratedFile> MakeFlagPalettes() {
+  static const struct {
+    const char* name;
+    Rgb colour;
+  } colours[] = {{"green", {40, 150, 60}},   {"blue", {40, 80, 200}}, {"gold", {230, 190, 40}},  {"red", {200, 30, 30}},
+                 {"white", {240, 240, 232}}, {"black", {30, 30, 30}}, {"purple", {130, 40, 150}}};
+  std::vector<GeneratedFile> files;
+  for (const auto& c : colours)
+    for (const char* half : {"top", "bottom"})
+      files.push_back({std::string("gfx\\palette\\flag_") + half + "_" + c.name + "_regular.bmp",
+                       Bitmap8(2, 2, FlagPalette(c.colour), [](int, int) { return uint8_t(2); })});
+  files.push_back(
+      {"gfx\\palette\\t-infantry c-min.bmp", Bitmap8(2, 2, DefaultPalette(), [](int, int) { return uint8_t(2); })});
+  return files;
+}
 
 std::vector<GeneratedFile> MakePictures() {
   std::vector<GeneratedFile> files;

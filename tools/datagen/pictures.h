@@ -13,3 +13,7 @@ struct GeneratedFile {
 // The pictures and palettes the display needs from the start: the placeholder picture, the start
 // picture, the active cursor and the palettes of start-up.
 std::vector<GeneratedFile> MakePictures();
+
+// The flag palettes of the country table: the green base, a top and a bottom palette for each flag
+// colour db\country.csv names, and the palette start-up loads beside them.
+std::vector<GeneratedFile> MakeFlagPalettes();

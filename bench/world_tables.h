@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+// A temporary copy of the sample world's language files and databases, made the current directory
+// while it lives, as the game reads them from its installation folder.
+class WorldTablesFolder {
+public:
+  WorldTablesFolder() : previous_(std::filesystem::current_path()) {
+    root_ = std::filesystem::temp_directory_path() / "vordane-bench-world";
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    for (const char* folder : {"config", "db"})
+      std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(root_);
+  }
+  ~WorldTablesFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(root_);
+  }
+  WorldTablesFolder(const WorldTablesFolder&) = delete;
+  WorldTablesFolder& operator=(const WorldTablesFolder&) = delete;
+
+private:
+  std::filesystem::path previous_;
+  std::filesystem::path root_;
+};

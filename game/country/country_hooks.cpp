@@ -1,0 +1,6 @@
+#include "country/country_hooks.h"
+
+CCountryHooks& CountryHooks() {
+  static CCountryHooks hooks;
+  return hooks;
+}

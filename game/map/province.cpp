@@ -1,0 +1,131 @@
+#include "map/province.h"
+
+#include "map/geography.h"
+#include "map/port.h"
+
+CProvince::CProvince() {
+  Reset();
+  terrain_ = TERRAIN_OCEAN;
+  controller_ = nullptr;
+  siegeProgress_ = 0;
+  units_ = std::make_unique<CList<CUnit*>>();
+  besieger_ = NullObjectId;
+  privileges_ = CFourEstates(0.5f, 0.5f, 0.5f, 0.5f);
+  privileges_.Normalise();
+  loyalty_ = CFourEstates(1, 1, 1, 1);
+  improvements_ = std::make_unique<CImprovementSet>();
+  effects_ = std::make_unique<CEffectSet>();
+  underConstruction_ = ImprovementTypeCount;
+  baseValue_ = 10.0f;
+}
+
+CProvince::~CProvince() = default;
+
+// The province's own handling of events joins with its daily rules.
+int CProvince::HandleEvent(CQZEvent& event) { return CNamedObject::HandleEvent(event); }
+
+void CProvince::Reset() {
+  siegeProgress_ = 0;
+  privileges_ = CFourEstates(0.25f, 0.25f, 0.25f, 0.25f);
+  privileges_.Normalise();
+  loyalty_ = CFourEstates(1, 1, 1, 1);
+  baseValue_ = 10.0f;
+  level_ = 0;
+  revoltRisk_ = 0;
+  fortification_ = 0;
+  secondFortification_ = 0;
+  underConstruction_ = ImprovementTypeCount;
+  shadeLevel_ = 15;
+  buildingPositionCount_ = 0;
+  riverCrossing_ = 0;
+  coastal_ = 0;
+  shore_ = 0;
+  controller_ = nullptr;
+  SetPort(nullptr);
+  combats_.reset();
+  extraLinkCount_ = 0;
+  exposure_ = 0;
+}
+
+CIdentifiedObject* CProvince::GetBesieger() const { return ResolveObjectId(besieger_); }
+
+CDynamicObject* CProvince::GetDivision() {
+  CDynamicObject* division = FindDynamicObject(division_);
+  if (!division) division_ = NullObjectId;
+  return division;
+}
+
+bool CProvince::IsIsland() const {
+  if (IsWaterTerrain(terrain_)) return false;
+  for (int32_t i = 0; i < movementNeighbourCount_; ++i) {
+    const CProvince* neighbour = GetProvince(int32_t(neighbours_[i].neighbour));
+    if (neighbour && !IsWaterTerrain(neighbour->terrain_)) return false;
+  }
+  return true;
+}
+
+const CFourEstates& CProvince::GetLoyalty() {
+  loyalty_.Clamp();
+  return loyalty_;
+}
+
+const CFourEstates& CProvince::GetPrivileges() {
+  privileges_.Clamp();
+  privileges_.Normalise();
+  return privileges_;
+}
+
+void CProvince::SetPort(std::unique_ptr<CPort> port) {
+  port_ = std::move(port);
+  if (port_) port_->SetSeaProvince(uint32_t(portSeaZone_));
+}
+
+void CProvince::SetNeighbourCount(int32_t count, int32_t movementCount) {
+  if (count < 0) count = 0;
+  neighbourCount_ = count;
+  movementNeighbourCount_ = movementCount < 0 ? 0 : movementCount > count ? count : movementCount;
+  neighbours_ = count > 0 ? std::make_unique<CAdjacency[]>(size_t(count)) : nullptr;
+}
+
+void CProvince::SetAdjacency(int32_t index, const CAdjacency& record) {
+  if (index < 0 || index >= neighbourCount_) return;
+  neighbours_[index] = record;
+  if (const CProvince* neighbour = GetProvince(int32_t(record.neighbour))) {
+    const bool land = !IsWaterTerrain(terrain_);
+    const bool neighbourLand = !IsWaterTerrain(neighbour->terrain_);
+    if (land && neighbour->terrain_ == TERRAIN_OCEAN) coastal_ = 1;
+    if ((terrain_ == TERRAIN_OCEAN || terrain_ == TERRAIN_SEA) && neighbourLand) shore_ = 1;
+  }
+  if (record.acrossRiver == 1) riverCrossing_ = 1;
+}
+
+namespace {
+
+struct ProvinceArray {
+  std::unique_ptr<CProvince[]> records;
+  CIdentifiedObject* handles[ProvinceRecordCount] = {};
+};
+
+ProvinceArray g_provinces;
+
+}  // namespace
+
+CProvince* GetProvince(int32_t id) {
+  if (!g_provinces.records || id < 0 || id >= ProvinceRecordCount) return nullptr;
+  return &g_provinces.records[id];
+}
+
+void CreateProvinceArray() {
+  if (g_provinces.records) return;
+  g_provinces.records = std::make_unique<CProvince[]>(ProvinceRecordCount);
+  for (int32_t id = 0; id < ProvinceRecordCount; ++id) g_provinces.handles[id] = &g_provinces.records[id];
+  ObjectTables().provinces = g_provinces.handles;
+  ObjectTables().provinceCount = ProvinceRecordCount;
+}
+
+void FreeProvinceArray() {
+  ResetGeographyLists();  // they point into the array
+  ObjectTables().provinces = nullptr;
+  ObjectTables().provinceCount = 0;
+  g_provinces.records.reset();
+}

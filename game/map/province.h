@@ -1,0 +1,205 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/date.h"
+#include "core/list.h"
+#include "core/named_object.h"
+#include "core/object_id.h"
+#include "core/point.h"
+#include "core/registry.h"
+#include "core/score_triple.h"
+#include "map/four_estates.h"
+#include "map/province_sets.h"
+#include "map/terrain.h"
+
+class CCombat;
+class CCountry;
+class CPort;
+class CTableReader;
+class CTerritoryBlock;
+class CUnit;
+
+// Province ids: 1..1003 are the map's provinces, 1004 means none, and the records 1004..1007 draw the
+// borders.
+inline constexpr int32_t MaxProvinceId = 1003;
+inline constexpr int32_t NoProvince = 1004;
+inline constexpr int32_t ProvinceRecordCount = 1008;
+inline constexpr int32_t ProvinceRowCount = 1004;  // rows 0..1003 of db\province.csv
+
+// One neighbour record of map\adjacent.tbl, as the file holds it.
+struct CAdjacency {
+  uint32_t neighbour = 0;    // province id
+  uint32_t acrossRiver = 0;  // 1 when the two touch only across a river province
+  uint32_t unused = 0;
+};
+static_assert(sizeof(CAdjacency) == 12);
+
+struct CBoundingBox {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+
+  CPoint Centre() const { return {int32_t((int64_t(left) + right) / 2), int32_t((int64_t(top) + bottom) / 2)}; }
+};
+
+// The record of one province: identity and name, terrain, culture, neighbours, controller, estates,
+// improvements, effects and advances, the construction under way and a siege in progress. Its owner is
+// never stored: it is the country of the holder of the county title with the province's id. A
+// province's handle {4, id} resolves by index into the one array of records.
+class CProvince : public CNamedObject, public CIdentifiedObject {
+public:
+  CProvince();
+  ~CProvince() override;
+
+  int HandleEvent(CQZEvent& event) override;
+
+  void SetName(const char* name) { name_ = name ? name : ""; }
+  const char* GetName() const { return name_.c_str(); }
+
+  // Ready for a new game: the values that one game changes go back to their start, the rest is
+  // overwritten when the province's row is read again.
+  void Reset();
+  // Reads the next row of db\province.csv into this reset record (row index). A row whose id is no
+  // map row (outside 0..1003) keeps only its id: the rest of its line is passed over.
+  bool ReadCsvRow(CTableReader& reader, int32_t index);
+
+  // The province id, not the handle of the registered base.
+  uint32_t GetId() const { return provinceId_; }
+  float GetBaseValue() const { return baseValue_; }
+  int32_t GetFortStrength() const { return fortification_; }
+  int32_t GetSecondFortification() const { return secondFortification_; }
+  CImprovementSet& GetImprovementSet() { return *improvements_; }
+  CEffectSet& GetEffectSet() { return *effects_; }
+  CAdvanceSet& GetAdvances() { return advances_; }
+  CDate GetCompletionDate() const { return completionDate_; }
+  bool IsConstructing() const { return underConstruction_ != ImprovementTypeCount; }
+  int32_t GetUnderConstruction() const { return underConstruction_; }
+  bool HasImprovement(int32_t type) const { return improvements_->Has(type); }
+  bool HasEffect(int32_t type) const { return effects_->Has(type); }
+  bool HasAdvance(int32_t index) const { return advances_.Has(index); }
+  // The character leading the siege under way, or null.
+  CIdentifiedObject* GetBesieger() const;
+  // The province's levy division; a handle that no longer resolves is cleared and answers null.
+  CDynamicObject* GetDivision();
+  // 0.15 for each level above 0.25.
+  float GetWeightFactor() const { return 0.15f * float(level_) + 0.25f; }
+  // Land none of whose movement neighbours is land.
+  bool IsIsland() const;
+
+  // Clamped to 0..1 in place, then answered.
+  const CFourEstates& GetLoyalty();
+  // Clamped to 0..1 and normalised in place, then answered.
+  const CFourEstates& GetPrivileges();
+
+  TerrainType GetTerrain() const { return terrain_; }
+  int32_t GetArea() const { return area_; }
+  int32_t GetRegion() const { return region_; }
+  int32_t GetCulture() const { return culture_; }
+  int32_t GetReligion() const { return religion_; }
+  int32_t GetShadeLevel() const { return shadeLevel_; }
+  int32_t GetLevel() const { return level_; }
+  int32_t GetRevoltRisk() const { return revoltRisk_; }
+  float GetSiegeProgress() const { return siegeProgress_; }
+  int32_t GetPriorityValue() const { return priorityValue_; }
+  // Home tag 0..4 as a country id; tags 1 and 2 (indices 0 and 1) are the de jure duchy and kingdom.
+  uint32_t GetHomeTag(int32_t index) const { return index >= 0 && index < HomeTagCount ? homeTags_[index] : 0; }
+  int32_t GetBuildingPositionCount() const { return buildingPositionCount_; }
+  CPoint GetTownPosition() const { return town_; }
+  CPoint GetSiegePosition() const { return siege_; }
+  CPoint GetPortPosition() const { return portPoint_; }
+  CPoint GetManufactoryPosition() const { return manufactory_; }
+
+  int32_t GetPortSeaZone() const { return portSeaZone_; }
+  CPort* GetPort() const { return port_.get(); }
+  // Deletes the present port; a new one opens onto the port sea zone.
+  void SetPort(std::unique_ptr<CPort> port);
+
+  CCountry* GetController() const { return controller_; }
+  void SetController(CCountry* country) { controller_ = country; }
+  const CObjectId& GetBesiegerId() const { return besieger_; }
+
+  // Set by the map loader from map\boundbox.tbl.
+  const CBoundingBox& GetBoundingBox() const { return box_; }
+  void SetBoundingBox(const CBoundingBox& box) { box_ = box; }
+
+  // The neighbour records: movement neighbours first. SetNeighbourCount drops the old records and makes
+  // count empty ones; SetAdjacency stores one and raises the coastal, shore and river-crossing flags.
+  void SetNeighbourCount(int32_t count, int32_t movementCount);
+  void SetAdjacency(int32_t index, const CAdjacency& record);
+  int32_t GetNeighbourCount() const { return neighbourCount_; }
+  int32_t GetMovementNeighbourCount() const { return movementNeighbourCount_; }
+  // Index within 0..count - 1.
+  const CAdjacency& GetNeighbourRecord(int32_t index) const { return neighbours_[index]; }
+  bool IsCoastal() const { return coastal_ != 0; }
+  bool IsShore() const { return shore_ != 0; }
+  bool HasRiverCrossing() const { return riverCrossing_ != 0; }
+
+private:
+  static constexpr int32_t HomeTagCount = 5;
+
+  std::string name_;
+  int32_t extraLinkCount_ = 0;
+  int32_t shadeLevel_ = 15;  // 0..31
+  uint32_t mapColour_ = 0;   // colour code in bits 0..4; 32 while fogged
+  float siegeProgress_ = 0;  // 0..1
+  int32_t priorityValue_ = 35;
+  CObjectId besieger_;
+  int32_t level_ = 0;
+  std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
+  uint32_t provinceId_ = 0;
+  std::unique_ptr<CList<CUnit*>> units_;
+  int32_t revoltRisk_ = 0;
+  int32_t fortification_ = 0;
+  int32_t secondFortification_ = 0;
+  TerrainType terrain_ = TERRAIN_OCEAN;
+  int32_t area_ = 0;
+  int32_t region_ = 0;
+  int32_t culture_ = 0;
+  int32_t religion_ = 0;
+  int32_t movementNeighbourCount_ = 0;
+  int32_t neighbourCount_ = 0;
+  std::unique_ptr<CAdjacency[]> neighbours_;
+  int32_t exposure_ = 0;
+  int32_t buildingPositionCount_ = 0;
+  CBoundingBox box_;
+  CDate occupationDate_;
+  CDate controlChangeDate_;
+  CCountry* controller_ = nullptr;
+  int32_t portSeaZone_ = 0;
+  CPoint portPoint_;
+  CPoint town_;
+  CPoint siege_;
+  CPoint siegeCopy_;
+  CPoint manufactory_;
+  uint32_t cededTo_ = 0;
+  std::unique_ptr<CPort> port_;
+  uint8_t visible_ = 0;
+  uint8_t riverCrossing_ = 0;
+  uint8_t coastal_ = 0;
+  uint8_t shore_ = 0;
+  CTerritoryBlock* territoryBlock_ = nullptr;
+  CObjectId division_;
+  float baseValue_ = 10.0f;
+  uint32_t homeTags_[HomeTagCount] = {};
+  CFourEstates privileges_;
+  CFourEstates loyalty_;
+  CScoreTriple constructionCost_;
+  CDate constructionStart_;
+  int32_t underConstruction_ = ImprovementTypeCount;
+  CDate completionDate_;
+  std::unique_ptr<CImprovementSet> improvements_;
+  std::unique_ptr<CEffectSet> effects_;
+  CAdvanceSet advances_;
+};
+
+// The record of an id, null outside 0..1007 and while no province array exists.
+CProvince* GetProvince(int32_t id);
+// Makes the 1,008 records once and lets handles of kind 4 resolve to them; a second call does nothing.
+void CreateProvinceArray();
+// Deletes the records and empties the geography's lists of them; handles of kind 4 then resolve to
+// nothing.
+void FreeProvinceArray();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+// The three sets a province holds: its improvements, its effects and the advances it knows. Plain
+// values, copied freely. Every operation takes any index: one outside the set's range is never a
+// member, and adding or removing it changes nothing.
+
+inline constexpr int32_t ImprovementTypeCount = 44;  // 44 also means "no improvement"
+inline constexpr int32_t EffectTypeCount = 15;       // 15 also means "no effect"
+inline constexpr int32_t AdvanceCount = 150;         // 150 also means "no advance"
+
+// One flag per type, as the sets of improvements and effects keep them.
+template <int32_t N>
+class CFlagSet {
+public:
+  bool Has(int32_t type) const { return InRange(type) && flags_[type] != 0; }
+  void Add(int32_t type) {
+    if (InRange(type)) flags_[type] = 1;
+  }
+  void Remove(int32_t type) {
+    if (InRange(type)) flags_[type] = 0;
+  }
+  // Takes in every type of the other set.
+  void Union(const CFlagSet& other) {
+    for (int32_t i = 0; i < N; ++i) flags_[i] |= other.flags_[i];
+  }
+  // Every type of the other set is present here.
+  bool ContainsAll(const CFlagSet& other) const {
+    for (int32_t i = 0; i < N; ++i)
+      if (other.flags_[i] && !flags_[i]) return false;
+    return true;
+  }
+
+private:
+  static constexpr bool InRange(int32_t type) { return type >= 0 && type < N; }
+  uint8_t flags_[N] = {};
+};
+
+class CImprovementSet : public CFlagSet<ImprovementTypeCount> {};
+class CEffectSet : public CFlagSet<EffectTypeCount> {};
+
+// 160 bits in five 32-bit words, as divisions carry them in events: advance i is bit i mod 32 of
+// word i / 32; bits 150..159 stay clear.
+class CAdvanceSet {
+public:
+  static constexpr int32_t WordCount = 5;
+
+  bool Has(int32_t advance) const { return InRange(advance) && (words_[advance / 32] >> (advance % 32)) & 1u; }
+  void Add(int32_t advance) {
+    if (InRange(advance)) words_[advance / 32] |= 1u << (advance % 32);
+  }
+  void Remove(int32_t advance) {
+    if (InRange(advance)) words_[advance / 32] &= ~(1u << (advance % 32));
+  }
+  void Union(const CAdvanceSet& other) {
+    for (int32_t i = 0; i < WordCount; ++i) words_[i] |= other.words_[i];
+  }
+  bool ContainsAll(const CAdvanceSet& other) const {
+    for (int32_t i = 0; i < WordCount; ++i)
+      if ((other.words_[i] & ~words_[i]) != 0) return false;
+    return true;
+  }
+
+private:
+  static constexpr bool InRange(int32_t advance) { return advance >= 0 && advance < AdvanceCount; }
+  uint32_t words_[WordCount] = {};
+};
