@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,7 +88,14 @@ TEST_F(SoundDevice, EffectsOfTheSampleWorldLoadInIdOrder) {
     EXPECT_EQ(buffer.Format().samplesPerSec, 22050u);
     EXPECT_EQ(buffer.Format().channels, 1);
     EXPECT_EQ(buffer.Format().bitsPerSample, 16);
-    EXPECT_EQ(buffer.Samples(), std::vector<uint8_t>(4410, 0));  // 0.1 s of silence
+    // 0.1 to 0.5 s that can be heard: the loudest sample well above the quietest.
+    const std::vector<uint8_t>& bytes = buffer.Samples();
+    EXPECT_GE(bytes.size(), 4410u);
+    EXPECT_LE(bytes.size(), 22050u);
+    int16_t loudest = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      loudest = std::max<int16_t>(loudest, int16_t(std::abs(int16_t(bytes[i] | bytes[i + 1] << 8))));
+    EXPECT_GT(loudest, 3000);
   }
   // The names as the game has always spelt them.
   EXPECT_STREQ(device->GetSlotName(device->GetSlotOfId(11)), "sfx\\wave\\Combat_SeigeLost.wav");
@@ -255,7 +264,7 @@ TEST_F(SoundDevice, RefusedBuffersFailLoadsWithoutABox) {
 
 TEST_F(SoundDevice, DamagedCopiesOfTheEffectsFailOrLoadWhole) {
   const std::string sample = dir.Read("sfx/wave/Combat_Advance.wav");
-  ASSERT_EQ(sample.size(), 4454u);
+  ASSERT_GT(sample.size(), 4454u);
   CRandom random;
   random.Seed(20261214);
   auto device = MakeDevice();
