@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
+#include "gfx/font.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
   FillDrawSlots();
+  FillFontSlots();
   FillGameSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
