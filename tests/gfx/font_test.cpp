@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "support/damage.h"
+#include "support/sample_world.h"
 
 namespace {
 
@@ -57,13 +58,15 @@ std::string DebugLog(const TempDir& dir) {
   return text;
 }
 
-// The fixture font loaded into a registry, and a 64 x 16 frame of the background colour.
+// The sample world with the fixture font loaded into a registry, and a 64 x 16 frame of the background
+// colour.
 class Fonts : public BothFormats {
 protected:
   void SetUp() override {
     BothFormats::SetUp();
+    CopySampleWorld(dir);
     dir.Write("gfx/fonts/tiny.bmp", FontPicture());
-    dir.Write("gfx/fonts/coin.bmp", Picture24(5, 5, [](int x, int y) {
+    dir.Write("gfx/fonts/dot.bmp", Picture24(5, 5, [](int x, int y) {
                 return (x == 0 && y == 0) ? Rgb{0, 255, 0} : Rgb{255, 0, 0};
               }));
     picture = std::make_unique<CImageBase>(64, 16, 16, CImageBase::SystemKind);
@@ -345,7 +348,7 @@ TEST_P(Fonts, ClipShadowAndPlacement) {
 }
 
 TEST_P(Fonts, CharacterPicturesDrawWholeAndAdvanceByTheirWidth) {
-  font.SetCharacterPicture("gfx\\fonts\\coin.bmp", '$');
+  font.SetCharacterPicture("gfx\\fonts\\dot.bmp", '$');
   ASSERT_NE(font.GetCharacterPicture('$'), nullptr);
   EXPECT_EQ(font.GetTextWidth("$a"), 8);
   const CRect clip{0, 0, 2, 2};  // pictures ignore the clip
@@ -355,7 +358,7 @@ TEST_P(Fonts, CharacterPicturesDrawWholeAndAdvanceByTheirWidth) {
   EXPECT_EQ(At(3, 3), red);
   EXPECT_EQ(At(5, 0), kBackground);
 
-  font.SetCharacterPicture("gfx\\fonts\\coin.bmp", 10);  // no glyph: nothing
+  font.SetCharacterPicture("gfx\\fonts\\dot.bmp", 10);  // no glyph: nothing
   EXPECT_EQ(font.GetCharacterPicture(10), nullptr);
   font.ClearPictures();
   EXPECT_EQ(font.GetCharacterPicture('$'), nullptr);
@@ -363,11 +366,11 @@ TEST_P(Fonts, CharacterPicturesDrawWholeAndAdvanceByTheirWidth) {
 }
 
 TEST_P(Fonts, DamagedFontPicturesLoadFewerGlyphsOrFail) {
-  const std::string good = FontPicture();
+  const std::string pictures[] = {FontPicture(), dir.Read("gfx/fonts/arial8.bmp")};
   CRandom random;
   random.Seed(7);
   for (int n = 0; n < 150; ++n) {
-    dir.Write("gfx/fonts/damaged.bmp", Damaged(good, n, random));
+    dir.Write("gfx/fonts/damaged.bmp", Damaged(pictures[n % 2], n, random));
     CFont damaged;
     damaged.Load("gfx\\fonts\\damaged.bmp", n % 5 == 4 ? 40 : kBand);
     damaged.DrawTextShadowed("abc\xA7Y%777w\\n#m$", 60, 12, picture.get(), kColour);
@@ -399,6 +402,52 @@ TEST_P(Fonts, StartUpLoadsTheFiveFontsAndShutDownFreesTheirCoins) {
     if (entry.inlineGlyph) hooks.freeInlineGlyphs(entry);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(GetStaticFont(i).GetCharacterPicture('$'), nullptr);
   EXPECT_EQ(CPictureCache::EntryCount(), 0);
+  ShellHooks() = saved;
+}
+
+TEST_P(Fonts, TheGeneratedFontsOfTheSampleWorld) {
+  const CShellHooks saved = ShellHooks();
+  FillFontSlots();
+  ShellHooks().createFontRegistry();
+  for (const CStaticFont& entry : kStaticFonts) ShellHooks().loadStaticFont(entry);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+
+  for (const CStaticFont& entry : kStaticFonts) {
+    SCOPED_TRACE(entry.file);
+    CFont* loaded = CFontRegistry::GetFont(entry.file);
+    EXPECT_EQ(loaded->GetHeight(), entry.height);
+    EXPECT_GE(loaded->GetPictureWidth(), 6 * loaded->GetGlyph(' ')->width);
+    for (const uint8_t c :
+         {uint8_t('a'), uint8_t('W'), uint8_t('%'), uint8_t('\\'), uint8_t('1'), CFont::Section, uint8_t(0xE9)}) {
+      ASSERT_NE(loaded->GetGlyph(c), nullptr);
+      EXPECT_GT(loaded->GetGlyph(c)->size, 1);
+    }
+    EXPECT_EQ(loaded->GetGlyph(0x81)->width, 1);  // a byte the code page leaves undefined: blank
+    EXPECT_EQ(loaded->GetTextWidth("\xA7Yab\xA7\xA7"
+                                   "c"),
+              loaded->GetTextWidth("abc"));
+    EXPECT_GT(loaded->GetTextWidth("W"), loaded->GetTextWidth("i"));
+    EXPECT_EQ(loaded->CountWrappedLines("abc def", 1000), 1);
+  }
+  CFont* proforma = CFontRegistry::GetFont("gfx\\fonts\\proforma12.bmp");
+  CFont* arial = CFontRegistry::GetFont("gfx\\fonts\\arial8.bmp");
+  ASSERT_NE(proforma->GetCharacterPicture('$'), nullptr);
+  EXPECT_EQ(proforma->GetTextWidth("$"), 10);
+  EXPECT_EQ(arial->GetCharacterPicture('$'), nullptr);
+  EXPECT_EQ(arial->GetTextWidth("$"), arial->GetGlyph('$')->width);
+
+  // Text leaves ink of the call's colour, and a coin of gold.
+  const int end = proforma->DrawText("Vordane $", 0, 0, picture.get(), kColour);
+  EXPECT_EQ(end, proforma->GetTextWidth("Vordane $"));
+  int ink = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < end; ++x) ink += At(x, y) == kColour;
+  EXPECT_GT(ink, 20);
+  EXPECT_NE(At(end - 5, 5), kBackground);
+
+  ShellHooks().deleteFontRegistry();
+  for (const CStaticFont& entry : kStaticFonts)
+    if (entry.inlineGlyph) ShellHooks().freeInlineGlyphs(entry);
   ShellHooks() = saved;
 }
 
