@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "core/registry.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/gfx_hooks.h"
 
 uint16_t FormColour(uint16_t rgb565, uint16_t rgb555) {
   switch (CDisplayManager::GetPixelFormat()) {
@@ -97,6 +99,39 @@ int32_t CSeparatorLine::Draw(int32_t) {
   target->DrawLine(x, y + GetHeight() / 2, x + GetWidth(), y + GetHeight() / 2);
   return 0;
 }
+
+CCharacterLabel::CCharacterLabel(const CObjectId& character) : character(character) {}
+
+CIdentifiedObject* CCharacterLabel::GetCharacter() const { return ResolveObjectId(character); }
+
+uint16_t CCharacterLabel::GetTextColour() {
+  return IsFlagSet() ? FormColour(0xF6F6, 0x7B76) : FormColour(0xFFFF, 0x7FFF);
+}
+
+int32_t CCharacterLabel::Draw(int32_t) {
+  CIdentifiedObject* who = GetCharacter();
+  if (!who) return 0;
+  const CGfxHooks& hooks = GfxHooks();
+  CFont* bold = CFontRegistry::GetFont("gfx\\fonts\\proformaB12.bmp");
+  CFont* plain = CFontRegistry::GetFont("gfx\\fonts\\proforma12.bmp");
+  const uint16_t textColour = GetTextColour();
+  if (hooks.drawPortrait) hooks.drawPortrait(*who, target, x + 16, y, 2);
+  if (hooks.characterFullName) {
+    const CRect box{x, y, x + 200, y + 32};
+    bold->DrawText(hooks.characterFullName(*who).c_str(), x + 56, y, target, textColour, &box);
+  }
+  if (hooks.characterTitleOrCourtText)
+    plain->DrawText(hooks.characterTitleOrCourtText(*who).c_str(), x + 56, y + 12, target, textColour);
+  return 0;
+}
+
+std::string CCharacterLabel::RolloverText(int32_t, int32_t) {
+  CIdentifiedObject* who = GetCharacter();
+  if (!who || !GfxHooks().characterInfoText) return {};
+  return GfxHooks().characterInfoText(*who);
+}
+
+std::string CCharacterLabel::SecondRolloverText(int32_t, int32_t) { return {}; }
 
 CFrameBox::CFrameBox(int32_t w, int32_t h, const char* caption, int32_t frameColour, int32_t fillColour)
     : CGraphicElement(w, h, 16) {

@@ -11,6 +11,7 @@
 
 class CDrawImage;
 class CFont;
+class CIdentifiedObject;
 
 // A small object without a picture of its own that draws itself into a target image every frame: the
 // rows of scroll lists, labels, rules. Owners place it, usually again every frame, and delete it.
@@ -89,6 +90,27 @@ public:
   int32_t Draw(int32_t layer) override;
   int32_t GetWidth() override { return 202; }
   int32_t GetHeight() override { return 4; }
+};
+
+// A small portrait with the character's name and rank, 200 x 32. Keeps only the character's handle and
+// resolves it at every use, so a label of a character who is gone draws and says nothing.
+class CCharacterLabel : public CTextWidget {
+public:
+  explicit CCharacterLabel(const CObjectId& character);
+
+  int32_t Draw(int32_t layer) override;
+  int32_t GetWidth() override { return 200; }
+  int32_t GetHeight() override { return 32; }
+  // The character's information text; empty when the handle resolves to nothing. The point is unused.
+  virtual std::string RolloverText(int32_t x, int32_t y);
+  virtual std::string SecondRolloverText(int32_t x, int32_t y);
+  // White; light yellow while the flag is set.
+  virtual uint16_t GetTextColour();
+
+  CIdentifiedObject* GetCharacter() const;
+
+  CObjectId character;
+  uint8_t spare = 0;
 };
 
 // A framed, filled box with an optional caption set into its top edge.

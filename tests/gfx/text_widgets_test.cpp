@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "core/registry.h"
 #include "font_support.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/gfx_hooks.h"
 #include "gfx_support.h"
 
 namespace {
@@ -151,6 +154,62 @@ TEST_P(Widgets, FrameBoxesClosedOrOpenForTheirCaption) {
   EXPECT_EQ(At(box, 5, 0), 0x1234) << "the caption's ink";
   EXPECT_EQ(At(box, 10, 11), 0x4321);
   EXPECT_EQ(At(box, 0, 10), 0x1234);
+}
+
+TEST_P(Widgets, CharacterLabelsResolveTheirCharacterAtEveryUse) {
+  dir.Write("gfx/fonts/proformaB12.bmp", FontPicture());
+  CFont bold;
+  ASSERT_TRUE(bold.Load("gfx\\fonts\\proformaB12.bmp", kBand));
+  ResetIdRegistries(NullObjectId, 0);
+  struct Person : CIdentifiedObject {
+    using CIdentifiedObject::CIdentifiedObject;
+  };
+  std::vector<std::string> calls;
+  GfxHooks().characterFullName = [&](CIdentifiedObject&) {
+    calls.push_back("name");
+    return std::string(20, 'w');
+  };
+  GfxHooks().characterTitleOrCourtText = [&](CIdentifiedObject&) {
+    calls.push_back("title");
+    return std::string("a");
+  };
+  GfxHooks().characterInfoText = [](CIdentifiedObject&) { return std::string("info"); };
+  GfxHooks().drawPortrait = [&](CIdentifiedObject&, CImageBase* target, int32_t x, int32_t y, int32_t shift) {
+    EXPECT_EQ(target, CDisplayManager::GetFrameImage());
+    calls.push_back("portrait " + std::to_string(x) + "," + std::to_string(y) + " /" + std::to_string(1 << shift));
+  };
+
+  CCharacterLabel label(CObjectId(11, 7));
+  EXPECT_EQ(label.GetWidth(), 200);
+  EXPECT_EQ(label.GetHeight(), 32);
+  label.SetPosition(-150, 0);
+  label.Draw(0);
+  EXPECT_TRUE(calls.empty()) << "nobody to resolve: nothing drawn";
+  EXPECT_EQ(label.RolloverText(0, 0), "");
+  for (int x = 0; x < 64; ++x) EXPECT_EQ(Frame(x, 0), kKey);
+
+  {
+    Person person(CObjectId(11, 7));
+    label.Draw(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"portrait -134,0 /4", "name", "title"}));
+    const uint16_t white = Is565() ? 0xFFFF : 0x7FFF;
+    EXPECT_EQ(Frame(49, 0), white) << "the name inside the label's 200 pixels";
+    EXPECT_EQ(Frame(50, 0), kKey) << "and cut at its right edge";
+    EXPECT_EQ(label.RolloverText(3, 4), "info");
+    EXPECT_EQ(label.SecondRolloverText(3, 4), "");
+
+    CDisplayManager::GetFrameImage()->Fill(kKey);
+    label.SetFlag(1);
+    label.SetPosition(-50, 30);  // the name would reach below the label: cut; the second line is not
+    label.Draw(0);
+    EXPECT_EQ(Frame(2, 30), kKey);
+    EXPECT_EQ(Frame(6, 42), Is565() ? 0xF6F6 : 0x7B76);
+  }
+  calls.clear();
+  label.Draw(0);
+  EXPECT_TRUE(calls.empty()) << "the character is gone";
+  GfxHooks() = CGfxHooks{};
+  DestroyIdRegistries();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Widgets, testing::Values(0x07E0u, 0x03E0u), FormatName);
