@@ -169,7 +169,7 @@ int32_t CFont::GetTextWidth(const char* text) const {
       if (next == 'n') {
         skip(2);
       } else {
-        if (next) width += next == ' ' || next == 160 ? SpaceWidth() : CharacterWidth(next);
+        if (next) width += CharacterWidth(next);
         skip(2);
       }
     } else if (c == 10 || c == 13) {
