@@ -7,21 +7,6 @@
 #include "fuzz_support.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
-#include "platform/window.h"
-
-namespace {
-
-void StartDisplayOnce() {
-  static NullWindow window;
-  static CDisplayManager* const manager = [] {
-    auto* made = new CDisplayManager(true, &window);
-    CDisplayManager::SetMode(64, 48, 16, true);
-    return made;
-  }();
-  (void)manager;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
