@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "gfx/display_manager.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 
