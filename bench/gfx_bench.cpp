@@ -2,10 +2,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gfx/bitmap_file.h"
+#include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
+#include "gfx/graphic_element.h"
+#include "gfx/handler_chain.h"
 #include "gfx/palette.h"
 #include "platform/window.h"
 
@@ -22,7 +28,84 @@ struct Display {
   std::unique_ptr<CDisplayManager> manager;
 };
 
+// A 64 x 64 24-bit BMP file: a coloured disc on the colour key.
+void WriteKeyedPicture(const std::filesystem::path& path) {
+  std::string bytes = "BM";
+  auto put = [&](uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back(char(value >> (8 * i)));
+  };
+  const uint32_t pixelBytes = 64 * 64 * 3;
+  put(54 + pixelBytes, 4), put(0, 4), put(54, 4), put(40, 4), put(64, 4), put(64, 4), put(1, 2), put(24, 2);
+  put(0, 4), put(pixelBytes, 4), put(2834, 4), put(2834, 4), put(0, 4), put(0, 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30;
+      put(inside ? 0x2060C0 : 0x00FF00, 3);
+    }
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 }  // namespace
+
+// A frame's draw pass: 300 elements showing 64 x 64 keyed 16-bit pictures, by priority. Goal: under 1.5 ms.
+static void BM_DrawPass300Elements(benchmark::State& state) {
+  Display display;
+  const auto folder = std::filesystem::temp_directory_path() / "vordane_gfx_bench";
+  WriteKeyedPicture(folder / "gfx" / "disc.bmp");
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  {
+    CHandlerChain chain;
+    std::vector<std::unique_ptr<CGraphicElement>> elements;
+    for (int i = 0; i < 300; ++i) {
+      elements.push_back(std::make_unique<CGraphicElement>("gfx\\disc.bmp"));
+      elements.back()->SetPosition(i * 37 % 960, i * 53 % 704);
+      chain.Insert(elements.back().get(), 100 + i % 7, 0);
+    }
+    for (auto _ : state) chain.DrawAll();
+    chain.RemoveAll();
+  }
+  CPictureCache::DeleteAll();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DrawPass300Elements)->Unit(benchmark::kMillisecond);
+
+// 500 run-length sprite frames of 64 x 64 at full size. Goal: under 2 ms.
+static void BM_RunLength500Frames(benchmark::State& state) {
+  Display display;
+  CImageBase::BuildBlendTables();
+  CPalette palette("bench.pal");
+  palette.BuildColourTables();
+  CDrawImage sprite(64, 64, 8, CImageBase::SystemKind);
+  sprite.SetPalette(&palette);
+  uint8_t* pixels = sprite.Lock();
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const int d = (x - 32) * (x - 32) + (y - 32) * (y - 32);
+      pixels[y * sprite.GetPitch() + x] = d > 900 ? 0 : d > 800 ? 1 : uint8_t(2 + (x / 4 + y / 8) % 200);
+    }
+  sprite.Unlock();
+  sprite.MakeRunLength(1);
+  CDrawImage* frame = CDisplayManager::GetFrameImage();
+  for (auto _ : state)
+    for (int i = 0; i < 500; ++i) sprite.BlitRect(i * 37 % 960, i * 53 % 704, 0, 0, 64, 64, nullptr, frame, nullptr);
+}
+BENCHMARK(BM_RunLength500Frames)->Unit(benchmark::kMillisecond);
+
+// The colour-key area of a whole 1024 x 768 picture. Goal: under 10 ms.
+static void BM_FloodFill1024(benchmark::State& state) {
+  Display display;
+  CDrawImage picture(1024, 768, 16, CImageBase::SystemKind);
+  for (auto _ : state) {
+    state.PauseTiming();
+    picture.ClearToColourKey();
+    state.ResumeTiming();
+    picture.FloodFill(512, 384, 0x1234);
+  }
+}
+BENCHMARK(BM_FloodFill1024)->Unit(benchmark::kMillisecond);
 
 // Once a frame: the frame image onto the display surface, and the flip to the window.
 static void BM_Present1024(benchmark::State& state) {

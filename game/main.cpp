@@ -1,18 +1,23 @@
 #include <string>
 
+#include "app/game.h"
 #include "app/startup.h"
 #include "country/country_startup.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
+#include "gfx/draw_slots.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
+  // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
   FillCountryPaletteSlots();
   FillMapSlots();
   FillCountrySlots();
+  FillDrawSlots();
+  FillGameSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -42,7 +42,16 @@ constexpr std::array<bool, 256> MakeSpaces() {
   return spaces;
 }
 
+// The bytes that matter while blocks are passed over.
+constexpr std::array<uint8_t, 256> MakeSkipStops() {
+  std::array<uint8_t, 256> stops{};
+  for (unsigned char c : {'\n', '{', '}', '"', '!', '#', ';'}) stops[c] = 1;
+  stops[kDirectiveMarker] = 1;
+  return stops;
+}
+
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+constexpr std::array<uint8_t, 256> kSkipStops = MakeSkipStops();
 constexpr std::array<bool, 256> kSpaces = MakeSpaces();
 
 bool IsNumberText(const char* text) {
@@ -124,6 +133,50 @@ const CToken& CLexer::PeekToken() {
     pending_ = true;
   }
   return current_;
+}
+
+bool CLexer::SkipBlocks(uint32_t depth) {
+  if (pending_) {
+    pending_ = false;
+    if (!peekedResult_) return false;
+    if (current_.id == TOKEN_OPEN_BRACE) ++depth;
+    if (current_.id == TOKEN_CLOSE_BRACE && --depth == 0) return true;
+  }
+  if (ended_ || depth == 0) return !ended_;
+  for (;;) {
+    if (pos_ == end_ && !Refill()) break;
+    const int c = buffer_[pos_++];
+    if (kSkipStops[c] == 0) continue;
+    bool more = true;
+    switch (c) {
+      case '\n':
+        ++line_;
+        break;
+      case '{':
+        ++depth;
+        break;
+      case '}':
+        if (--depth == 0) {
+          tokenLine_ = line_;
+          current_.id = TOKEN_CLOSE_BRACE;
+          current_.text[0] = '}';
+          current_.text[1] = '\0';
+          return true;
+        }
+        break;
+      case '"':
+        ReadQuotedText();
+        break;
+      case kDirectiveMarker:
+        more = ReadDirective();
+        break;
+      default:  // a comment
+        more = SkipComment();
+    }
+    if (!more) break;
+  }
+  ended_ = true;
+  return false;
 }
 
 bool CLexer::Refill() {
@@ -283,6 +336,18 @@ bool CLexer::WriteText(const char* text, size_t length) {
 }
 
 bool CLexer::Flush() { return file_ && FlushWrites() && std::fflush(file_) == 0; }
+
+bool CLexer::Close() {
+  if (!file_) return false;
+  const bool written = FlushWrites();
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  buffer_.reset();
+  pos_ = end_ = 0;
+  ended_ = true;
+  pending_ = false;
+  return written && closed;
+}
 
 bool CLexer::FlushWrites() {
   if (writeEnd_ == 0 || writeFailed_) return !writeFailed_;

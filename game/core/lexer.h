@@ -35,6 +35,11 @@ public:
   // is TOKEN_END.
   const CToken& PeekToken();
 
+  // Passes over the tokens of depth open blocks up to and including the "}" that closes the outermost,
+  // which becomes current, without telling words apart: braces count except inside quoted texts,
+  // comments and skipped sections. False at the end of input.
+  bool SkipBlocks(uint32_t depth);
+
   // The token id a byte starts; 0 for a byte that belongs to a word.
   static uint32_t CharClass(unsigned char byte);
   // Whether the text reads back as this one word: not empty, and no blank, punctuation, comment sign or
@@ -61,6 +66,9 @@ public:
   bool WriteText(const char* text, size_t length);
   // Hands what is gathered to the file; false when there is no file or any write so far failed.
   bool Flush();
+  // Hands what is gathered to the file and closes it; false when there was no file, any write failed
+  // or the close did. The lexer reads and writes nothing afterwards.
+  bool Close();
 
   // The scenario options that directive lines consult; null (the default) means none is set. The
   // owner of the settings fills the slot and keeps the list alive while scripts are read.

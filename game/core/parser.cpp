@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -11,6 +12,8 @@
 #include "core/text_helpers.h"
 
 namespace {
+
+TagToIdHook g_tagToId;
 
 // Room for a message and the three token texts (511 characters each) and the file name (255) at
 // their longest; a longer message is cut.
@@ -87,6 +90,17 @@ int CParser::ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list) {
   }
 }
 
+int CParser::ReadTagList(CList<uint32_t>& list) {
+  while (lexer_->NextToken()) {
+    const CToken& token = lexer_->Current();
+    if (token.id == TOKEN_CLOSE_BRACE) break;
+    if (token.id != TOKEN_COMMA) list.AddTail(TagToId(token.text));
+  }
+  return 0;
+}
+
+int CParser::SkipBlock() { return lexer_->SkipBlocks(1) ? 0 : -1; }
+
 int CParser::EndOfBlock(int statement) {
   if (statement == STATEMENT_INPUT_END) return -1;
   switch (lexer_->PeekToken().id) {
@@ -99,3 +113,7 @@ int CParser::EndOfBlock(int statement) {
       return 1;
   }
 }
+
+void SetTagToIdHook(TagToIdHook hook) { g_tagToId = std::move(hook); }
+
+uint32_t TagToId(const char* tag) { return g_tagToId ? g_tagToId(tag) : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/lexer.h"
@@ -8,6 +9,7 @@
 
 template <class T>
 class CList;
+class CCountry;
 struct CDatedPair;
 
 // What every reader and writer of a script file holds: the file's lexer, and the last statement read
@@ -46,12 +48,21 @@ public:
   // the input ends between pairs; -2 at a bad date or a missing or negative number (the rest of the
   // list left unread).
   int ReadDatedIdList(uint16_t kind, CList<CDatedPair>& list);
+  // Country tags, each turned into its id by TagToId (0 for an unknown tag) and appended; every token
+  // but a comma counts as a tag. Answers 0, also when the input ends inside the list.
+  int ReadTagList(CList<uint32_t>& list);
+  // Passes over the rest of a block whose "{" was read, inner blocks included, up to and including its
+  // "}". Answers 0, or -1 when the input ends first.
+  int SkipBlock();
 
   CLexer& Lexer() { return *lexer_; }
 
   CToken lhs;
   CToken op;
   CToken rhs;
+  // The country whose block is being read; the scenario reader clears it before each top-level
+  // statement.
+  CCountry* currentCountry = nullptr;
   // Set by the scenario reader after each of its post-load fix-ups, so that each runs once per file.
   bool titlesLinked = false;
   bool familiesLinked = false;
@@ -60,3 +71,9 @@ private:
   std::unique_ptr<CLexer> lexer_;
   int32_t statementLine_ = 0;  // where lhs began, from 0
 };
+
+// The country tag table's TagToId: the country id of a tag, 0 for a tag it does not know. The country
+// code fills it; empty, every tag is unknown.
+using TagToIdHook = std::function<uint32_t(const char* tag)>;
+void SetTagToIdHook(TagToIdHook hook);
+uint32_t TagToId(const char* tag);

@@ -1,5 +1,6 @@
 #include "core/registry.h"
 
+#include <map>
 #include <memory>
 
 #include "core/logs.h"
@@ -61,6 +62,11 @@ void CIdRegistry::Clear() {
   count_ = 0;
 }
 
+void CIdRegistry::ForEachId(const std::function<void(const CObjectId&)>& fn) const {
+  for (const Entry* bucket : buckets_)
+    for (const Entry* entry = bucket; entry; entry = entry->next) fn(entry->object->GetId());
+}
+
 bool IsDatabaseKind(uint16_t kind) {
   switch (kind) {
     case 6:
@@ -104,6 +110,23 @@ void NewDynamicId(CObjectId& out) {
 }
 
 const CObjectId& CurrentGeneratorId() { return g_generator; }
+
+std::vector<CObjectId> HighestRunTimeIds() {
+  constexpr uint32_t kKinds = ObjectKind::RunTimeBase - 1;  // one kind for each slot of a session
+  std::map<uint16_t, uint32_t> highest;
+  auto note = [&highest](const CObjectId& id) {
+    if (id.kind < ObjectKind::RunTimeBase || id.kind >= ObjectKind::RunTimeBase + kKinds) return;
+    auto [at, added] = highest.try_emplace(id.kind, id.id);
+    if (!added && id.id > at->second) at->second = id.id;
+  };
+  if (g_registries) {
+    g_registries->database.ForEachId(note);
+    g_registries->runTime.ForEachId(note);
+  }
+  std::vector<CObjectId> ids;
+  for (const auto& [kind, id] : highest) ids.emplace_back(kind, int64_t(id));
+  return ids;
+}
 
 // --- CIdentifiedObject ---
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/object_id.h"
 
@@ -39,6 +41,8 @@ public:
   CRegisteredHandle* Find(uint16_t kind, uint32_t id) const;
   void Clear();
   uint32_t Count() const { return count_; }
+  // The handle of every entry, in no particular order.
+  void ForEachId(const std::function<void(const CObjectId&)>& fn) const;
 
 private:
   struct Entry {
@@ -116,6 +120,9 @@ void DestroyIdRegistries();
 bool IdRegistriesExist();
 void NewDynamicId(CObjectId& out);
 const CObjectId& CurrentGeneratorId();
+// For each generated kind (4712 up to 4712 + 4710) that has objects in either registry, the highest id
+// of that kind, by kind; a saved game carries them so that the generators go on past them.
+std::vector<CObjectId> HighestRunTimeIds();
 
 // Database kinds: the object database; kind 4: the province with that id; anything else: none.
 CIdentifiedObject* ResolveObjectId(const CObjectId& id);

@@ -61,6 +61,11 @@ public:
   uint32_t GetGameTicksSeen() const { return gameTicksSeen_; }
   // The game's shut-down sets it to 0.
   void SetGameTicksSeen(uint32_t ticks) { gameTicksSeen_ = ticks; }
+  // Both game-tick counters to 0, as the end of a game leaves them.
+  void ResetGameTicks() {
+    gameTicks_.store(0);
+    gameTicksSeen_ = 0;
+  }
   uint32_t GetTicksPerDay() const { return ticksPerDay_; }
   float GetDayFraction() const { return dayFraction_; }
   unsigned GetPeriod() const { return period_; }

@@ -7,6 +7,7 @@
 #include "core/logs.h"
 #include "gfx/DirectDraw.h"
 #include "gfx/image_lock.h"
+#include "gfx/run_length.h"
 #include "platform/display_device.h"
 
 namespace {
@@ -226,7 +227,7 @@ void CImageBase::AttachSurface(CDisplaySurface* surface, int pitch) {
 }
 
 bool CImageBase::IsTransparentAt(int x, int y) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  if (runLength_ || x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   CImageLock lock(*this);
   if (!lock.Pixels()) return false;
   const uint8_t* pixel = lock.Pixels() + size_t(y) * size_t(pitch_) + size_t(x) * size_t(bytesPerPixel_);

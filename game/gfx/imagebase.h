@@ -10,6 +10,7 @@
 
 class CDisplaySurface;
 class CPalette;
+struct RunLengthHeader;
 
 // The picture of the whole toolkit: interface pieces, map layers, sprites, fonts, windows' surfaces, and
 // both images of the display. Its pixels live in a display surface, 16-bit in the display's pixel format
@@ -76,6 +77,14 @@ public:
   static const uint8_t* GetFirstProductTable();
   static const uint8_t* GetSecondProductTable();
 
+  // Cuts an 8-bit picture into frameCount frames of equal width side by side and codes each as runs; the
+  // pixels and the surface are freed. False, and nothing done, for a 16-bit picture or a second time.
+  bool MakeRunLength(int frameCount);
+  // The current frame with its top-left at (x, y) of a 16-bit target (before the zoom), only its pixels
+  // inside the source rectangle (frame coordinates), drawn as the kind says: 3 lighten, 4 blend at the
+  // level, 5 darken, any other plain. Only pixels inside the target are written.
+  void BlitRunLength(CImageBase* target, int x, int y, const CRect& source);
+
   bool LoadToVideoMemory(const char* fileName);
   bool LoadToSystemMemory(const char* fileName);
 
@@ -94,6 +103,8 @@ public:
   int GetOriginX() const { return originX_; }
   int GetOriginY() const { return originY_; }
   bool HasColourKeyPixels() const { return hasColourKeyPixels_; }
+  bool HasRunLength() const { return runLength_ != nullptr; }
+  const RunLengthHeader* GetRunLength() const { return runLength_.get(); }
   bool IsLocked() const { return lockCount_ != 0; }
   bool IsSurfaceLocked() const { return surfaceLocked_; }
 
@@ -110,6 +121,7 @@ private:
   CDisplaySurface* surface_ = nullptr;
   std::unique_ptr<CDisplaySurface> ownedSurface_;
   int32_t level_ = 32;
+  std::unique_ptr<RunLengthHeader> runLength_;
   std::string name_;
   int32_t kind_ = 0;
   bool surfaceLocked_ = false;

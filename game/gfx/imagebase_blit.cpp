@@ -6,6 +6,7 @@
 #include "gfx/image_lock.h"
 #include "gfx/imagebase.h"
 #include "gfx/palette.h"
+#include "gfx/run_length.h"
 #include "platform/display_device.h"
 
 namespace {
@@ -65,6 +66,18 @@ bool CImageBase::BlitRect(int x, int y, int sourceLeft, int sourceTop, int sourc
     const int64_t cw = (right - left) >> s, ch = (bottom - top) >> s;
     if (dx >= exclusion->left && dy >= exclusion->top && dx + cw <= exclusion->right && dy + ch <= exclusion->bottom)
       return false;
+  }
+
+  if (runLength_) {
+    // The frame the source rectangle starts in, drawn with its origin where the caller put it.
+    const int frameWidth = runLength_->frameWidth;
+    const int64_t frame = frameWidth > 0 ? left / frameWidth : -1;
+    if (frame >= 0 && frame < runLength_->frameCount) {
+      runLength_->currentFrame = int16_t(frame);
+      const int64_t offset = frame * frameWidth;
+      BlitRunLength(target, x, y, {int32_t(left - offset), int32_t(top), int32_t(right - offset), int32_t(bottom)});
+    }
+    return true;
   }
 
   const int tx = WrapInto(dx + target->originX_, target->width_);

@@ -9,6 +9,10 @@
 #include "gfx/DirectSound.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/display_slots.h"
+#include "gfx/draw_slots.h"
+#include "gfx/gfx_support.h"
+#include "gfx/graphic_element.h"
+#include "gfx/handler_chain.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
@@ -69,4 +73,48 @@ TEST_F(GuiShell, ShowsTheStartPictureInAWindow) {
   EXPECT_EQ(WinMain("WINDOW"), 0);
   EXPECT_EQ(width, 1024);
   EXPECT_TRUE(matches);
+}
+
+// Two overlapping elements on the handler chain, drawn by the frame's draw pass into the window: the
+// higher priority lies on top.
+TEST_F(GuiShell, TheDrawPassPaintsHigherPrioritiesOnTop) {
+  dir.Write("gfx/red.bmp", Picture24(64, 64, [](int, int) { return Rgb{255, 0, 0}; }));
+  dir.Write("gfx/blue.bmp", Picture24(64, 64, [](int, int) { return Rgb{0, 0, 255}; }));
+  FillDisplaySlots();
+  FillDrawSlots();
+  CGraphicElement* low = nullptr;
+  CGraphicElement* high = nullptr;
+  int frames = 0;
+  uint16_t under = 0, over = 0, overlap = 0;
+  ShellHooks().drawFrontEnd = [&] {
+    if (++frames == 1) {
+      // Made in the reverse order, so that only the priorities order them.
+      high = new CGraphicElement("gfx\\blue.bmp");
+      high->SetPosition(132, 132);
+      low = new CGraphicElement("gfx\\red.bmp");
+      low->SetPosition(100, 100);
+      g_handlerChain->Insert(high, 200, 0);
+      g_handlerChain->Insert(low, 100, 0);
+      return;
+    }
+    if (frames > 2) return;
+    Frame565 shown;
+    if (MainWindow()->ReadFrame(shown) && shown.width == 1024) {
+      under = shown.pixels[size_t(110) * 1024 + 110];
+      overlap = shown.pixels[size_t(150) * 1024 + 150];
+      over = shown.pixels[size_t(190) * 1024 + 190];
+    }
+    // The cache goes at shut-down: the elements leave before.
+    g_handlerChain->Remove(low);
+    g_handlerChain->Remove(high);
+    delete low;
+    delete high;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  EXPECT_EQ(under, 0xF800);
+  EXPECT_EQ(overlap, 0x001F);
+  EXPECT_EQ(over, 0x001F);
 }

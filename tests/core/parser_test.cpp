@@ -277,3 +277,57 @@ TEST_F(Parser, DatedIdListsPairADateWithANumber) {
     }
   }
 }
+
+TEST_F(Parser, TagListsTurnEveryTokenButCommasIntoIds) {
+  SetTagToIdHook([](const char* tag) -> uint32_t { return std::string(tag) == "FRAN" ? 1278 : 0; });
+  const struct {
+    const char* list;  // after its "{"
+    std::vector<uint32_t> want;
+  } cases[] = {
+      {"FRAN, XXXX , FRAN }", {1278, 0, 1278}},
+      {"}", {}},
+      {"FRAN 12", {1278, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    CList<uint32_t> list;
+    auto parser = Over(std::string(c.list) + "\n");
+    EXPECT_EQ(parser->ReadTagList(list), 0);
+    EXPECT_EQ(Elements(list), c.want);
+    EXPECT_EQ(parser->Lexer().PeekToken().id, TOKEN_END);
+  }
+  SetTagToIdHook(nullptr);
+  CList<uint32_t> list;
+  EXPECT_EQ(Over("FRAN }\n")->ReadTagList(list), 0);
+  EXPECT_EQ(Elements(list), std::vector<uint32_t>{0});  // no tag table: every tag unknown
+}
+
+TEST_F(Parser, SkippedBlocksEndAtTheirOwnBraceWhateverTheyHold) {
+  auto parser = Over(
+      "a = { b = { c = \"} {\" } # } {\n"
+      "  d = { } ; }\n"
+      "  e = 1 }\n"
+      "next = 2\n");
+  ASSERT_EQ(parser->ReadStatement(), STATEMENT_READ);
+  EXPECT_EQ(parser->SkipBlock(), 0);
+  EXPECT_EQ(parser->Lexer().Current().id, TOKEN_CLOSE_BRACE);
+  ASSERT_EQ(parser->ReadStatement(), STATEMENT_READ);
+  EXPECT_STREQ(parser->lhs.text, "next");
+  EXPECT_EQ(parser->Lexer().TokenLine(), 3);
+
+  // Braces that a peek has read already count, and the input may end inside blocks.
+  for (const char* text : {"{ x } } y = 1\n", "} y = 1\n"}) {
+    SCOPED_TRACE(text);
+    auto peeked = Over(text);
+    peeked->Lexer().PeekToken();
+    EXPECT_EQ(peeked->SkipBlock(), 0);
+    EXPECT_EQ(peeked->ReadStatement(), STATEMENT_READ);
+    EXPECT_STREQ(peeked->lhs.text, "y");
+  }
+  for (const char* text : {"b = { c = 1 }\n", "s = \"}\n", "x # }\n"}) {
+    SCOPED_TRACE(text);
+    auto cut = Over(text);
+    EXPECT_EQ(cut->SkipBlock(), -1);
+    EXPECT_EQ(cut->ReadStatement(), STATEMENT_INPUT_END);
+  }
+}
