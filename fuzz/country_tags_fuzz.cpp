@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     const CCountryTag& record = *GetCountryTag(id);
     FUZZ_CHECK(record.id == id || record.id == 0);
-    FUZZ_CHECK(TagToId(record.tag) == id);
+    FUZZ_CHECK(CountryIdOfTag(record.tag) == id);
     FUZZ_CHECK(record.colour < uint32_t(CountryColourCount));
     FUZZ_CHECK(record.culture < uint32_t(CultureCount));
     FUZZ_CHECK(strnlen(record.name, CCountryTag::TextSize) < CCountryTag::TextSize);

@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
   // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
+  FillDrawSlots();
+  FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();
   FillCountrySlots();
-  FillDrawSlots();
-  FillGameSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -7,6 +7,7 @@
 
 #include "core/culture.h"
 #include "core/logs.h"
+#include "core/parser.h"
 #include "core/save_node.h"
 #include "core/table_reader.h"
 #include "core/text_database.h"
@@ -103,7 +104,7 @@ void ReadCountryFile() {
     const bool lineGoesOn = reader.ReadString(bottom) && !reader.EndedAtLineEnd();
     if (lineGoesOn) reader.SkipLines(1);
 
-    const uint32_t id = TagToId(tag);
+    const uint32_t id = CountryIdOfTag(tag);
     if (id == 0) CriticalError("%s", "Error in DB");
     CCountryTag& record = g_tags[id];
     CopyString(TextDatabase().GetText(tag), record.name);
@@ -134,6 +135,7 @@ void CCountryTag::BuildFlag(const char* top, const char* bottom) {
 
 void LoadCountryTags() {
   SetIdToTagHook(IdToTag);
+  SetTagToIdHook(CountryIdOfTag);
 
   char countyOf[CCountryTag::TextSize];
   CopyString(TextDatabase().GetText("COUNTY_OF"), countyOf);
@@ -159,7 +161,7 @@ void LoadCountryTags() {
 
 const CCountryTag* GetCountryTag(uint32_t id) { return id < CountryTagCount ? &g_tags[id] : nullptr; }
 
-uint32_t TagToId(const char* tag) {
+uint32_t CountryIdOfTag(const char* tag) {
   if (g_index.stale) RebuildIndex();
   const auto found = g_index.first.find(Folded(tag));
   return found == g_index.first.end() ? 0 : g_tags[found->second].id;

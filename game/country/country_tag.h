@@ -31,14 +31,16 @@ public:
 };
 
 // Builds the table: the one-county countries, record 0, the fixed tags, then db\country.csv. Called
-// once at start-up, after the text database; also makes the save tree print tags through IdToTag.
+// once at start-up, after the text database; from then on TagToId answers through the table and the
+// save tree prints tags through IdToTag.
 void LoadCountryTags();
 // The record of an id, null outside 0..1422.
 const CCountryTag* GetCountryTag(uint32_t id);
 
-// The id of the first record in id order whose tag equals the text without regard to case; 0 when none
-// does.
-uint32_t TagToId(const char* tag);
+// The tag table's TagToId: the id of the first record in id order whose tag equals the text without
+// regard to case; 0 when none does. TagToId (core) reaches it through its hook, which LoadCountryTags
+// fills.
+uint32_t CountryIdOfTag(const char* tag);
 // The tag of the first record in id order with that id; "NONE" when none has it (0 answers "----").
 const char* IdToTag(uint32_t id);
 // The record's display name; empty outside 0..1422.

@@ -1,5 +1,6 @@
 #include "map/map_loading.h"
 
+#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "map/province.h"
 #include "map/province_table.h"
@@ -22,4 +23,11 @@ void FillMapSlots() {
   hooks.loadTerrainTable = LoadTerrainTable;
   hooks.loadMapTables = LoadMapTables;
   hooks.freeMapTables = FreeMapTables;
+
+  CGameHooks& game = GameHooks();
+  game.loadProvinces = LoadProvinces;
+  game.resetProvinces = [] {
+    for (int32_t id = 0; id < ProvinceRowCount; ++id)
+      if (CProvince* province = GetProvince(id)) province->Reset();
+  };
 }

@@ -8,5 +8,6 @@ bool LoadMapTables();
 // Closes the province table and deletes the records.
 void FreeMapTables();
 
-// Fills the start-up slots of the terrain table and the map (the program's entry calls it).
+// Fills the slots of the terrain table and the map: start-up's, shut-down's, and the game set-up's
+// province rows and its reset at the end of a game (the program's entry calls it).
 void FillMapSlots();

@@ -59,7 +59,7 @@ bool CProvince::ReadCsvRow(CTableReader& reader, int32_t /*index*/) {
   reader.ReadFloat(baseValue_);
   for (uint32_t& tag : homeTags_) {
     reader.ReadString(text);
-    tag = TagToId(text);
+    tag = CountryIdOfTag(text);
   }
 
   const CPoint centre = box_.Centre();

@@ -1,4 +1,5 @@
 #include "country/country_tag.h"
+#include "core/parser.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,7 @@ protected:
   void TearDown() override {
     UnloadTexts(dir);
     SetIdToTagHook(nullptr);
+    SetTagToIdHook(nullptr);
   }
   void LoadWith(const std::string& lines) {
     dir.Write("db/country.csv", kHeader + lines);

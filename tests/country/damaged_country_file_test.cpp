@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/culture.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "core/text_database.h"
 #include "country/country_tag.h"
 #include "platform/random.h"
@@ -37,4 +39,6 @@ TEST(DamagedCountryFile, RecordsStayInRange) {
     }
   }
   UnloadTexts(dir);
+  SetTagToIdHook(nullptr);
+  SetIdToTagHook(nullptr);
 }

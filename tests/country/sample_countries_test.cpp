@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/culture.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "core/text_database.h"
 #include "country/country_tag.h"
 #include "platform/message_box.h"
@@ -41,4 +43,6 @@ TEST(SampleCountries, EveryLineNamesARealmWithACultureAndAName) {
   for (const auto& c : colours) EXPECT_EQ(GetCountryTag(TagToId(c.tag))->colour, ColorIndexByName(c.colour)) << c.tag;
   EXPECT_STRNE(GetCountryName(5), CTextDatabase::UnknownText);
   UnloadTexts(dir);
+  SetTagToIdHook(nullptr);
+  SetIdToTagHook(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/parser.h"
 #include "core/save_node.h"
 #include "core/text_database.h"
 #include "country/country_hooks.h"
@@ -31,6 +32,7 @@ protected:
   void TearDown() override {
     CountryHooks() = {};
     SetIdToTagHook(nullptr);
+    SetTagToIdHook(nullptr);
     UnloadTexts(dir);
     DisplayTest::TearDown();
   }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "map/geography.h"
 #include "map/province.h"
 #include "map/province_table.h"
@@ -20,6 +22,8 @@ protected:
     ResetGeographyLists();
     FreeProvinceArray();
     UnloadTexts(dir);
+    SetTagToIdHook(nullptr);  // the tag table fills both
+    SetIdToTagHook(nullptr);
   }
 
   // db\province.csv with a header and these rows, each ended with CR LF.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/culture.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "core/text_database.h"
 #include "country/country_tag.h"
 #include "map/geography.h"

@@ -8,6 +8,7 @@
 #include "app/shell_fixture.h"
 #include "app/startup.h"
 #include "core/culture.h"
+#include "core/parser.h"
 #include "core/save_node.h"
 #include "country/country_hooks.h"
 #include "country/country_startup.h"
@@ -33,6 +34,7 @@ protected:
   }
   ~StartUp() override {
     SetIdToTagHook(nullptr);
+    SetTagToIdHook(nullptr);
     CountryHooks() = {};
   }
 };
