@@ -21,7 +21,9 @@ uint32_t U32At(const std::string& bytes, size_t at) {
 bool CIdMap::Load(const char* name) {
   runs_.clear();
   rowStarts_.clear();
-  if (Parse(ReadMapFile(name))) return true;
+  const auto bytes = ReadMapFile(name);
+  if (!bytes) return false;
+  if (Parse(*bytes)) return true;
   ReportDamagedMapTable(name);
   return false;
 }

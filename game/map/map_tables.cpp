@@ -37,8 +37,10 @@ std::array<CColourScale, ColourScaleCount> g_scales;
 }  // namespace
 
 bool LoadBoundBoxes(const char* name) {
-  const std::string bytes = ReadMapFile(name);
-  if (bytes.size() != BoundBoxBytes || !GetProvince(0)) {
+  const auto file = ReadMapFile(name);
+  if (!file || !GetProvince(0)) return false;
+  const std::string& bytes = *file;
+  if (bytes.size() != BoundBoxBytes) {
     ReportDamagedMapTable(name);
     return false;
   }
@@ -57,8 +59,10 @@ std::string EncodeBoundBoxes() {
 }
 
 bool LoadAdjacency(const char* name) {
-  const std::string bytes = ReadMapFile(name);
-  bool sound = GetProvince(0) && bytes.size() >= AdjacencyHead;
+  const auto file = ReadMapFile(name);
+  if (!file || !GetProvince(0)) return false;
+  const std::string& bytes = *file;
+  bool sound = bytes.size() >= AdjacencyHead;
   std::vector<uint32_t> start(StartCount);
   if (sound) {
     std::memcpy(start.data(), bytes.data(), AdjacencyHead);
@@ -119,13 +123,14 @@ CLightMap& LightMap() {
 
 bool CLightMap::LoadIdGrid() {
   const char* name = "map\\idgrid.tbl";
-  const std::string bytes = ReadMapFile(name);
-  if (bytes.size() != sizeof grid_) {
-    grid_.fill(0);
+  grid_.fill(0);
+  const auto bytes = ReadMapFile(name);
+  if (!bytes) return false;
+  if (bytes->size() != sizeof grid_) {
     ReportDamagedMapTable(name);
     return false;
   }
-  std::memcpy(grid_.data(), bytes.data(), sizeof grid_);
+  std::memcpy(grid_.data(), bytes->data(), sizeof grid_);
   return true;
 }
 
@@ -150,8 +155,9 @@ bool CLightMap::LoadLightmaps() {
   for (int32_t level = 0; level < LightmapLevels; ++level) {
     char name[32];
     std::snprintf(name, sizeof name, "map\\lightmap%d.tbl", level + 1);
-    if (!ParseLightmap(ReadMapFile(name), level, levels_[level])) {
-      ReportDamagedMapTable(name);
+    const auto bytes = ReadMapFile(name);
+    if (!bytes || !ParseLightmap(*bytes, level, levels_[level])) {
+      if (bytes) ReportDamagedMapTable(name);
       all = false;
     }
   }
@@ -319,8 +325,10 @@ std::string EncodeLightmap(int32_t level, const std::vector<std::string>& tiles)
 }
 
 bool LoadTileIndex(const char* name) {
-  const std::string bytes = ReadMapFile(name);
+  const auto file = ReadMapFile(name);
   g_tileIndex.clear();
+  if (!file) return false;
+  const std::string& bytes = *file;
   if (bytes.size() != TileIndexBytes) {
     ReportDamagedMapTable(name);
     return false;
@@ -336,7 +344,8 @@ void FreeTileIndex() { g_tileIndex = {}; }
 void LoadColourScales() {
   const char* name = "map\\colorscales.csv";
   // A file the reader cannot open (or shorter than two bytes) has shown the reader's own error.
-  const bool present = ReadMapFile(name).size() >= 2;
+  const auto file = ReadMapFile(name);
+  const bool present = file && file->size() >= 2;
   CTableReader reader(name);
   bool mended = false;
   for (CColourScale& scale : g_scales) {

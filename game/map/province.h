@@ -134,6 +134,17 @@ public:
   int32_t GetMovementNeighbourCount() const { return movementNeighbourCount_; }
   // Index within 0..count - 1.
   const CAdjacency& GetNeighbourRecord(int32_t index) const { return neighbours_[index]; }
+  // The map colour code 0..31, with 32 added while the province is not visible (drawn shaded).
+  void SetVisible(bool visible) {
+    visible_ = visible ? 1 : 0;
+    mapColour_ = visible ? (mapColour_ & 31) : (mapColour_ | 32);
+  }
+  bool IsVisible() const { return visible_ != 0; }
+  void SetMapColour(uint32_t code) { mapColour_ = visible_ ? (code & 31) : ((code & 31) | 32); }
+  uint32_t GetMapColour() const { return mapColour_; }
+  // The drawing gate of the province's map pictures.
+  void SetDetails(bool on) { details_ = on ? 1 : 0; }
+  bool HasDetails() const { return details_ != 0; }
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
@@ -178,6 +189,7 @@ private:
   uint32_t cededTo_ = 0;
   std::unique_ptr<CPort> port_;
   uint8_t visible_ = 0;
+  uint8_t details_ = 0;
   uint8_t riverCrossing_ = 0;
   uint8_t coastal_ = 0;
   uint8_t shore_ = 0;
