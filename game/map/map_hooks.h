@@ -2,6 +2,9 @@
 
 #include <functional>
 
+class CCountry;
+class CUnit;
+
 // What the map needs of subsystems built after it, in one place. Each owner fills its slots where the
 // program starts; an empty slot is the absent service noted beside it.
 struct CMapHooks {
@@ -25,6 +28,20 @@ struct CMapHooks {
   Step freeTexturePicture;
   // Minimap: deletes it at exit. Empty: nothing to delete.
   Step deleteMinimap;
+
+  // --- Units (the units issue). Empty: no owner, not retreating, not being deleted, strength 0. ---
+  std::function<CCountry*(CUnit*)> unitOwner;
+  std::function<bool(CUnit*)> isRetreating;
+  std::function<bool(CUnit*)> isBeingDeleted;
+  std::function<float(CUnit*)> unitStrength;
+  std::function<int(CUnit*)> unitDivisions;
+  // Main interface: the unit counts as the local player's. Empty: no.
+  std::function<bool(CUnit*)> isLocalPlayersUnit;
+  // --- Countries (the country record and realm rules issues). ---
+  // Played by a human on some machine. Empty: no.
+  std::function<bool(CCountry*)> isHumanPlayed;
+  // IsHostileTo. Empty: not hostile.
+  std::function<bool(CCountry* of, CCountry* to)> isHostileTo;
 };
 
 CMapHooks& MapHooks();

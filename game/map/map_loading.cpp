@@ -49,6 +49,8 @@ void LoadProvinces() {
   BuildAreaNeighbours();
   SetUpFixedRecords();
   LoadAdjacency("map\\adjacent.tbl");  // again, now that every terrain is known
+  AddExtraLinks();
+  LoadSpreadNeighbours();
 }
 
 bool LoadMapTables() {

@@ -12,6 +12,12 @@ void FreeMapTables();
 // Sets the details flag of provinces 0..1003.
 void MarkAllProvincesForMap();
 
+// The fixed links 741-496, 742-496 and 744-495, each way, as movement neighbours.
+void AddExtraLinks();
+// db\spreadneighbours.csv: lines of two province ids a;b, each put into the other's spread list.
+// The lists are emptied first.
+void LoadSpreadNeighbours();
+
 // Fills the slots of the terrain table and the map: start-up's, shut-down's, and the game set-up's
 // province rows and its reset at the end of a game (the program's entry calls it).
 void FillMapSlots();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -145,6 +146,33 @@ public:
   // The drawing gate of the province's map pictures.
   void SetDetails(bool on) { details_ = on ? 1 : 0; }
   bool HasDetails() const { return details_ != 0; }
+  // Inserts the record after the present movement neighbours; both counts and the extra-link count grow.
+  void AddMovementNeighbour(const CAdjacency& record);
+  // Among the movement neighbours.
+  bool IsAdjacent(int32_t id) const;
+  // A movement neighbour across a river.
+  bool IsRiverNeighbour(int32_t id) const;
+  int32_t GetExtraLinkCount() const { return extraLinkCount_; }
+
+  // Pairs for the event pass, which are no movement neighbours.
+  void AddSpreadNeighbour(int32_t id) { spreadNeighbours_.push_back(id); }
+  void ClearSpreadNeighbours() { spreadNeighbours_.clear(); }
+  const std::vector<int32_t>& GetSpreadNeighbours() const { return spreadNeighbours_; }
+
+  // The units standing here: nothing for province 0, a unit being deleted or one already listed; a
+  // human's or the local player's unit goes to the head, any other to the tail.
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
+  bool HasUnits() const { return units_ && !units_->IsEmpty(); }
+  const CList<CUnit*>& GetUnits() const { return *units_; }
+  // A unit that is not retreating and whose owner is hostile to the country.
+  bool HasHostileUnits(CCountry* country) const;
+  // The strength of every unit into one of three counters, by its owner's relation to the country.
+  void SumUnitStrength(CCountry* country, float& hostile, float& neutral, float& own) const;
+  // Divisions of hostile owners in the land movement neighbours.
+  int32_t CountHostileDivisionsAround(CCountry* country) const;
+  // A controlled province with a fortification of at least 1 whose controller is hostile.
+  bool IsHostileFortress(CCountry* country) const;
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
@@ -163,6 +191,7 @@ private:
   std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
   uint32_t provinceId_ = 0;
   std::unique_ptr<CList<CUnit*>> units_;
+  std::vector<int32_t> spreadNeighbours_;
   int32_t revoltRisk_ = 0;
   int32_t fortification_ = 0;
   int32_t secondFortification_ = 0;

@@ -26,6 +26,7 @@ protected:
     std::string scales;
     for (int g = 0; g < ColourScaleCount; ++g) scales += "t\r\nh\r\n1;2;3;0\r\n1;2;3;1\r\n1;2;3;2\r\n1;2;3;3\r\n";
     dir.Write("map/colorscales.csv", scales);
+    dir.Write("db/spreadneighbours.csv", "0;0\r\n");
     std::vector<std::vector<CAdjacency>> lists(4);
     lists[1] = {{2, 1, 0}, {3, 0, 0}};
     lists[2] = {{1, 1, 0}, {3, 0, 0}};
@@ -86,6 +87,35 @@ TEST_F(MapLoading, TheTexturePictureBringsTheTileIndex) {
   EXPECT_EQ(steps.back(), "texture");
   ASSERT_EQ(TileIndex().size(), TileIndexBytes / 2);
   EXPECT_EQ(TileIndex()[7], 0x0101);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapLoading, ExtraLinksAndSpreadNeighboursComeWithEveryLoad) {
+  dir.Write("db/spreadneighbours.csv", "5;7\r\n12;0\r\nid;other\r\n1;2;9\r\n3\r\n2;1004\r\n-4;6\r\n");
+  ASSERT_TRUE(LoadMapTables());
+  for (int pass = 0; pass < 2; ++pass) {  // a second game meets each pair once, as the first
+    EXPECT_EQ(GetProvince(5)->GetSpreadNeighbours(), std::vector<int32_t>{7}) << pass;
+    EXPECT_EQ(GetProvince(7)->GetSpreadNeighbours(), std::vector<int32_t>{5}) << pass;
+    EXPECT_TRUE(GetProvince(12)->GetSpreadNeighbours().empty()) << pass;
+    EXPECT_EQ(GetProvince(1)->GetSpreadNeighbours(), std::vector<int32_t>{2}) << pass;
+    EXPECT_EQ(GetProvince(2)->GetSpreadNeighbours(), std::vector<int32_t>{1}) << pass;
+    EXPECT_FALSE(GetProvince(5)->IsAdjacent(7)) << pass;
+
+    const CProvince& p741 = *GetProvince(741);
+    const CProvince& p496 = *GetProvince(496);
+    EXPECT_TRUE(p741.IsAdjacent(496) && p496.IsAdjacent(741) && p496.IsAdjacent(742)) << pass;
+    EXPECT_TRUE(GetProvince(744)->IsAdjacent(495) && GetProvince(495)->IsAdjacent(744)) << pass;
+    EXPECT_EQ(p496.GetMovementNeighbourCount(), 2) << pass;  // not 4 after the second load
+    EXPECT_EQ(p496.GetExtraLinkCount(), 2) << pass;
+    LoadProvinces();
+  }
+  // The extra link goes after the movement neighbours and before the rivers.
+  EXPECT_TRUE(GetProvince(1)->IsRiverNeighbour(2));
+  EXPECT_FALSE(GetProvince(1)->IsAdjacent(3));
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 
 }  // namespace

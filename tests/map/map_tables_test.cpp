@@ -117,6 +117,7 @@ protected:
                        ProvinceRow(2, "france", "seine", "plains") + ProvinceRow(3, "-", "-", "river") +
                        ProvinceRow(4, "-", "-", "ocean") + ProvinceRow(5, "france", "loire", "plains") +
                        ProvinceRow(6, "-", "-", "sea"));
+    dir.Write("db/spreadneighbours.csv", "0;0\r\n");
     OpenProvinceTable();
     LoadProvinces();
   }
