@@ -3,6 +3,8 @@
 #include <functional>
 
 class CCountry;
+class CProvince;
+class CTerritoryBlock;
 class CUnit;
 
 // What the map needs of subsystems built after it, in one place. Each owner fills its slots where the
@@ -42,6 +44,10 @@ struct CMapHooks {
   std::function<bool(CCountry*)> isHumanPlayed;
   // IsHostileTo. Empty: not hostile.
   std::function<bool(CCountry* of, CCountry* to)> isHostileTo;
+  // GetOwner: the country of the holder of the province's county title. Empty: no owner.
+  std::function<CCountry*(const CProvince*)> provinceOwner;
+  // Territory blocks: the number of members. Empty: 0.
+  std::function<int(const CTerritoryBlock*)> territoryBlockSize;
 };
 
 CMapHooks& MapHooks();

@@ -173,6 +173,24 @@ public:
   int32_t CountHostileDivisionsAround(CCountry* country) const;
   // A controlled province with a fortification of at least 1 whose controller is hostile.
   bool IsHostileFortress(CCountry* country) const;
+  // Some land movement neighbour has another owner than this province (none counts as an owner).
+  bool IsBorderProvince() const;
+  // How open the province lies: half its movement neighbours, a lone territory block, and one for each
+  // neighbour held by another controller. Water and unowned provinces have 0.
+  void UpdateExposure();
+  int32_t GetExposure() const { return exposure_; }
+  // Reach: controlled, and owned by none, by the country or by its enemy.
+  bool IsPassableFor(CCountry* country) const;
+  // Each region of provinces passable for the country that touches this one gets, on each of its
+  // provinces, the number of the country's own provinces in it, plus one when this is its own.
+  void UpdateConnectedCounts(CCountry* country);
+  bool IsInReachOf(CCountry* country) const;
+  bool HasNeighbourHeldBy(CCountry* country) const;
+  int32_t GetConnectedCount() const { return connectedCount_; }
+  void SetConnectedCount(int32_t count) { connectedCount_ = count; }
+  void SetTerritoryBlock(CTerritoryBlock* block) { territoryBlock_ = block; }
+  CTerritoryBlock* GetTerritoryBlock() const { return territoryBlock_; }
+  void SetFortStrength(int32_t level) { fortification_ = level; }
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
@@ -219,6 +237,8 @@ private:
   std::unique_ptr<CPort> port_;
   uint8_t visible_ = 0;
   uint8_t details_ = 0;
+  uint8_t fillMark_ = 0;
+  int32_t connectedCount_ = 0;
   uint8_t riverCrossing_ = 0;
   uint8_t coastal_ = 0;
   uint8_t shore_ = 0;
