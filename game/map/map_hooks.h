@@ -2,7 +2,10 @@
 
 #include <functional>
 
+class CCombat;
 class CCountry;
+class CDate;
+struct CObjectId;
 class CProvince;
 class CTerritoryBlock;
 class CUnit;
@@ -44,6 +47,13 @@ struct CMapHooks {
   std::function<bool(CCountry*)> isHumanPlayed;
   // IsHostileTo. Empty: not hostile.
   std::function<bool(CCountry* of, CCountry* to)> isHostileTo;
+  // --- Battles (the battles issue). ---
+  // A new land combat in the province under the handle, started on the date. Empty: none is made.
+  std::function<CCombat*(CProvince*, const CDate&, const CObjectId&)> createLandCombat;
+  // The combat registered under a handle, or null. Empty: none.
+  std::function<CCombat*(const CObjectId&)> findCombat;
+  // Deletes a combat (it leaves the registry). Empty: nothing is deleted.
+  std::function<void(CCombat*)> deleteCombat;
   // GetOwner: the country of the holder of the province's county title. Empty: no owner.
   std::function<CCountry*(const CProvince*)> provinceOwner;
   // Territory blocks: the number of members. Empty: 0.

@@ -191,6 +191,11 @@ public:
   void SetTerritoryBlock(CTerritoryBlock* block) { territoryBlock_ = block; }
   CTerritoryBlock* GetTerritoryBlock() const { return territoryBlock_; }
   void SetFortStrength(int32_t level) { fortification_ = level; }
+  // Battles going on here. StartCombat makes a land combat for the handle, from the given date, and
+  // lists it; EndCombat deletes the combat registered under the handle, and the list once empty.
+  bool HasCombat() const { return combats_ && !combats_->IsEmpty(); }
+  CCombat* StartCombat(const CDate& date, const CObjectId& handle);
+  void EndCombat(const CObjectId& handle);
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }

@@ -127,3 +127,19 @@ int32_t CProvince::CountHostileDivisionsAround(CCountry* country) const {
 bool CProvince::IsHostileFortress(CCountry* country) const {
   return controller_ && fortification_ >= 1 && IsHostile(controller_, country);
 }
+
+CCombat* CProvince::StartCombat(const CDate& date, const CObjectId& handle) {
+  CCombat* combat = MapHooks().createLandCombat ? MapHooks().createLandCombat(this, date, handle) : nullptr;
+  if (!combat) return nullptr;
+  if (!combats_) combats_ = std::make_unique<CList<CCombat*>>();
+  combats_->AddTail(combat);
+  return combat;
+}
+
+void CProvince::EndCombat(const CObjectId& handle) {
+  CCombat* combat = MapHooks().findCombat ? MapHooks().findCombat(handle) : nullptr;
+  if (!combat || !combats_) return;
+  combats_->Remove(combat);
+  if (MapHooks().deleteCombat) MapHooks().deleteCombat(combat);
+  if (combats_->IsEmpty()) combats_.reset();
+}

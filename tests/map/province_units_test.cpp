@@ -4,6 +4,10 @@
 
 #include <map>
 #include <set>
+#include <vector>
+
+#include "core/date.h"
+#include "core/object_id.h"
 
 #include "map/map_hooks.h"
 #include "map/province.h"
@@ -78,6 +82,38 @@ TEST_F(ProvinceUnits, ListKeepsOneEntryAndPutsHumansFirst) {
   EXPECT_EQ(r.CountHostileDivisionsAround(enemy), 0);
   q.RemoveUnit(a);
   EXPECT_EQ(q.GetUnits().Count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProvinceUnits, CombatsAreFoundByHandleAndTheListGoesWhenEmpty) {
+  std::map<uint32_t, CCombat*> registry;
+  std::vector<CCombat*> deletedCombats;
+  char combats[2] = {};
+  MapHooks().createLandCombat = [&](CProvince*, const CDate&, const CObjectId& handle) {
+    CCombat* made = reinterpret_cast<CCombat*>(&combats[registry.size()]);
+    registry[handle.id] = made;
+    return made;
+  };
+  MapHooks().findCombat = [&](const CObjectId& handle) {
+    auto found = registry.find(handle.id);
+    return found == registry.end() ? nullptr : found->second;
+  };
+  MapHooks().deleteCombat = [&](CCombat* c) { deletedCombats.push_back(c); };
+
+  CProvince& p = *GetProvince(1);
+  EXPECT_FALSE(p.HasCombat());
+  CCombat* first = p.StartCombat(CDate(), CObjectId(7, 40));
+  CCombat* second = p.StartCombat(CDate(), CObjectId(7, 41));
+  ASSERT_TRUE(first && second && p.HasCombat());
+  p.EndCombat(CObjectId(7, 99));  // no such combat
+  p.EndCombat(CObjectId(7, 40));
+  EXPECT_TRUE(p.HasCombat());
+  p.EndCombat(CObjectId(7, 41));
+  EXPECT_FALSE(p.HasCombat());
+  EXPECT_EQ(deletedCombats, (std::vector<CCombat*>{first, second}));
 }
 
 }  // namespace
