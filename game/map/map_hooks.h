@@ -56,6 +56,8 @@ struct CMapHooks {
   std::function<void(CCombat*)> deleteCombat;
   // GetOwner: the country of the holder of the province's county title. Empty: no owner.
   std::function<CCountry*(const CProvince*)> provinceOwner;
+  // The country's controlled-province list, each province handed to the visitor. Empty: none.
+  std::function<void(CCountry*, const std::function<void(CProvince*)>&)> forEachControlledProvince;
   // Territory blocks: the number of members. Empty: 0.
   std::function<int(const CTerritoryBlock*)> territoryBlockSize;
 };

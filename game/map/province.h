@@ -185,6 +185,8 @@ public:
   // provinces, the number of the country's own provinces in it, plus one when this is its own.
   void UpdateConnectedCounts(CCountry* country);
   bool IsInReachOf(CCountry* country) const;
+  // The connected count of every province the country controls becomes 0.
+  static void ClearConnectedCounts(CCountry* country);
   bool HasNeighbourHeldBy(CCountry* country) const;
   int32_t GetConnectedCount() const { return connectedCount_; }
   void SetConnectedCount(int32_t count) { connectedCount_ = count; }

@@ -86,6 +86,11 @@ void CProvince::UpdateConnectedCounts(CCountry* country) {
   connectedCount_ = IsPassableFor(country) ? total : 0;
 }
 
+void CProvince::ClearConnectedCounts(CCountry* country) {
+  if (MapHooks().forEachControlledProvince)
+    MapHooks().forEachControlledProvince(country, [](CProvince* p) { p->connectedCount_ = 0; });
+}
+
 bool CProvince::IsInReachOf(CCountry* country) const {
   if (provinceId_ == 0) return false;
   if (terrain_ == TERRAIN_OCEAN || terrain_ == TERRAIN_SEA) return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -71,6 +72,12 @@ TEST_F(ProvinceReach, ConnectedCountsFillEachRegionOnce) {
   EXPECT_TRUE(GetProvince(12)->IsInReachOf(us));  // water
   EXPECT_FALSE(GetProvince(0)->IsInReachOf(us));
   EXPECT_TRUE(GetProvince(4)->HasNeighbourHeldBy(us));
+  MapHooks().forEachControlledProvince = [](CCountry*, const std::function<void(CProvince*)>& visit) {
+    visit(GetProvince(1));
+  };
+  CProvince::ClearConnectedCounts(us);
+  EXPECT_EQ(GetProvince(1)->GetConnectedCount(), 0);
+  EXPECT_EQ(GetProvince(2)->GetConnectedCount(), 3);
   EXPECT_TRUE(GetProvince(2)->IsBorderProvince());
   EXPECT_FALSE(GetProvince(3)->IsBorderProvince());
 }
