@@ -10,6 +10,7 @@
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
+#include "gfx/font.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
 #include "gfx/palette.h"
@@ -144,3 +145,44 @@ static void BM_ReadStartPicture(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_ReadStartPicture)->Unit(benchmark::kMillisecond);
+
+// 100 lines of 80 characters in proforma12 with its coin, into the 1024 x 768 frame. Goal: under 2 ms.
+static void BM_Text100Lines(benchmark::State& state) {
+  Display display;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+  {
+    CFont font;
+    font.Load("gfx\\fonts\\proforma12.bmp", 14);
+    font.SetCharacterPicture("gfx\\fonts\\coin.bmp", '$');
+    const std::string line =
+        std::string("The \xA7YDuke of Normandy\xA7\xA7 claims the throne; his army of 4000 men costs 12$ a month. ")
+            .substr(0, 80);
+    CDrawImage* frame = CDisplayManager::GetFrameImage();
+    for (auto _ : state)
+      for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(font.DrawText(line.c_str(), 4, 7 * i, frame, 0xFFFF));
+    font.ClearPictures();
+  }
+  CPictureCache::DeleteAll();
+  std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_Text100Lines)->Unit(benchmark::kMillisecond);
+
+// The five start-up fonts read and coded from the sample world. Goal: under 20 ms.
+static void BM_LoadFiveFonts(benchmark::State& state) {
+  Display display;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+  const std::pair<const char*, int> files[] = {{"gfx\\fonts\\proforma12.bmp", 14},
+                                               {"gfx\\fonts\\proformaB12.bmp", 14},
+                                               {"gfx\\fonts\\Lafayette36.bmp", 30},
+                                               {"gfx\\fonts\\Lafayette30.bmp", 20},
+                                               {"gfx\\fonts\\arial8.bmp", 8}};
+  for (auto _ : state) {
+    CFont fonts[5];
+    for (int i = 0; i < 5; ++i) fonts[i].Load(files[i].first, files[i].second);
+    benchmark::DoNotOptimize(fonts[4].GetGlyph('a'));
+  }
+  std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);

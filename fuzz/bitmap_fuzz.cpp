@@ -9,22 +9,6 @@
 #include "fuzz_support.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/draw_image.h"
-#include "platform/window.h"
-
-namespace {
-
-// The display of every run: a small window on the null platform.
-void StartDisplayOnce() {
-  static NullWindow window;
-  static CDisplayManager* const manager = [] {
-    auto* made = new CDisplayManager(true, &window);
-    CDisplayManager::SetMode(64, 48, 16, true);
-    return made;
-  }();
-  (void)manager;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;

@@ -9,8 +9,10 @@
 
 #include "core/keyword_table.h"
 #include "core/logs.h"
+#include "gfx/display_manager.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "platform/window.h"
 
 namespace fs = std::filesystem;
 
@@ -82,4 +84,24 @@ void FuzzFailure(const char* what, const char* file, int line) {
   std::fprintf(stderr, "\n%s:%d: broken promise: %s\n", file, line, what);
   std::fflush(stderr);
   std::abort();
+}
+
+std::string FileCharacters(std::string_view bytes) {
+  if (bytes.size() < 2) return {};
+  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+  const bool little = b0 == 0xFF && b1 == 0xFE, big = b0 == 0xFE && b1 == 0xFF;
+  if (!little && !big) return std::string(bytes);
+  std::string characters;
+  for (size_t at = 2; at + 1 < bytes.size(); at += 2) characters += bytes[at + (big ? 1 : 0)];
+  return characters;
+}
+
+void StartDisplayOnce() {
+  static NullWindow window;
+  static CDisplayManager* const manager = [] {
+    auto* made = new CDisplayManager(true, &window);
+    CDisplayManager::SetMode(64, 48, 16, true);
+    return made;
+  }();
+  (void)manager;
 }

@@ -29,6 +29,13 @@ public:
   static const std::string& GameFolder();
 };
 
+// The characters a text reader sees in a file: nothing of a file shorter than its mark, the low byte of
+// each whole 16-bit unit behind a mark FF FE or FE FF, else every byte.
+std::string FileCharacters(std::string_view bytes);
+
+// The display of every run: a small window on the null platform, made once.
+void StartDisplayOnce();
+
 // Reports a broken promise of the reader with the input's bytes kept by libFuzzer (or the replayed
 // file named), and aborts.
 [[noreturn]] void FuzzFailure(const char* what, const char* file, int line);

@@ -7,23 +7,11 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "gfx/display_manager.h"
 #include "gfx/palette.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
-#include "platform/window.h"
 
 namespace {
-
-void StartDisplayOnce() {
-  static NullWindow window;
-  static CDisplayManager* const manager = [] {
-    auto* made = new CDisplayManager(true, &window);
-    CDisplayManager::SetMode(64, 48, 16, true);
-    return made;
-  }();
-  (void)manager;
-}
 
 struct Name {
   const char* name;  // as a data file gives it

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The characters of the file as the file object reads them: nothing of a file shorter than its mark,
-// the low byte of each whole 16-bit unit behind a mark FF FE or FE FF, else every byte.
-std::string Characters(std::string_view bytes) {
-  if (bytes.size() < 2) return {};
-  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
-  const bool little = b0 == 0xFF && b1 == 0xFE, big = b0 == 0xFE && b1 == 0xFF;
-  if (!little && !big) return std::string(bytes);
-  std::string characters;
-  for (size_t at = 2; at + 1 < bytes.size(); at += 2) characters += bytes[at + (big ? 1 : 0)];
-  return characters;
-}
-
 // The pieces between end marks, and the last one that the end of the file ends.
 std::vector<std::string> Pieces(const std::string& characters, std::string_view marks) {
   std::vector<std::string> pieces(1);
@@ -37,7 +25,7 @@ std::vector<std::string> Pieces(const std::string& characters, std::string_view 
 
 void CheckReading(std::string_view bytes, bool lines, uint32_t capacity) {
   const std::vector<std::string> pieces =
-      Pieces(Characters(bytes), lines ? std::string_view("\0\r\n", 3) : std::string_view("\0", 1));
+      Pieces(FileCharacters(bytes), lines ? std::string_view("\0\r\n", 3) : std::string_view("\0", 1));
   CFile file("settings.txt");
   if (bytes.size() < 2) {
     FUZZ_CHECK(file.HasFailed());

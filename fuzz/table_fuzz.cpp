@@ -13,18 +13,6 @@
 
 namespace {
 
-// The characters the reader sees: nothing of a file shorter than its mark, the low byte of each whole
-// 16-bit unit behind a mark FF FE or FE FF, else every byte.
-std::string Characters(std::string_view bytes) {
-  if (bytes.size() < 2) return {};
-  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
-  const bool little = b0 == 0xFF && b1 == 0xFE, big = b0 == 0xFE && b1 == 0xFF;
-  if (!little && !big) return std::string(bytes);
-  std::string characters;
-  for (size_t at = 2; at + 1 < bytes.size(); at += 2) characters += bytes[at + (big ? 1 : 0)];
-  return characters;
-}
-
 struct Field {
   std::string text;
   char separator;  // ';', '\n' or 0 at the end of the file
@@ -55,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   run.Write("db/table.csv", bytes);
-  const std::string characters = Characters(bytes);
+  const std::string characters = FileCharacters(bytes);
   const std::vector<Field> fields = Split(characters);
 
   CTableReader reader("db\\table.csv");

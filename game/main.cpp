@@ -6,6 +6,8 @@
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
+#include "gfx/font.h"
+#include "gfx/input_translator.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
   // The owners of the shell's slots fill them before it starts.
   FillDisplaySlots();
   FillDrawSlots();
+  FillFontSlots();
+  FillInputSlots();
   FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();

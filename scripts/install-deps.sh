@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libenet-dev libbz2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # tools/fontgen: the sample world's bitmap fonts
+  libfreetype-dev fonts-dejavu-core
   # scripts/fuzz.sh: clang and its runtime libraries, libFuzzer among them
   clang libclang-rt-14-dev
 )

@@ -19,6 +19,11 @@ std::unique_ptr<CSoundDevice>& SoundDeviceSlot() {
   return sound;
 }
 
+std::unique_ptr<CVoiceCapture>& VoiceCaptureSlot() {
+  static std::unique_ptr<CVoiceCapture> capture;
+  return capture;
+}
+
 std::unique_ptr<IWindow>& MainWindowSlot() {
   // Never destroyed at exit: a window still open then (the window system may end the process from
   // inside the run) is left to the system rather than closed through a connection that is gone.

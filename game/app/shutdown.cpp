@@ -21,12 +21,13 @@ void ShutdownApplication() {
   }
   if (AskHook(hooks.gameExists)) CallHook(hooks.deleteGame);  // 3
   CallHook(hooks.deletePlaylist);                             // 4
-  CallHook(hooks.deleteInfoOverlay);                          // 5
-  CallHook(hooks.deleteVideoPlayer);                          // 6: closed, then deleted
-  CallHook(hooks.deleteMessageLog);                           // 7
-  CallHook(hooks.closeFrontEnd);                              // 8
-  CallHook(hooks.freeButtonSkins);                            // 9
-  CallHook(hooks.freeLaws);                                   // 10
+  VoiceCaptureSlot().reset();
+  CallHook(hooks.deleteInfoOverlay);  // 5
+  CallHook(hooks.deleteVideoPlayer);  // 6: closed, then deleted
+  CallHook(hooks.deleteMessageLog);   // 7
+  CallHook(hooks.closeFrontEnd);      // 8
+  CallHook(hooks.freeButtonSkins);    // 9
+  CallHook(hooks.freeLaws);           // 10
   CallHook(hooks.unloadProvinceImprovements);
   CallHook(hooks.freeAdvanceGroups);
   CallHook(hooks.freeTraits);

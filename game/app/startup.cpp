@@ -79,6 +79,7 @@ void LoadGlobals25() {
 
 void InitSound() {
   CShellHooks& hooks = ShellHooks();
+  VoiceCaptureSlot() = std::make_unique<CVoiceCapture>();
   std::unique_ptr<CSoundDevice>& sound = SoundDeviceSlot();
   sound = std::make_unique<CSoundDevice>();
   LoadSoundEffects(*sound);
@@ -365,6 +366,7 @@ int WinMain(const char* commandLine) {
   ReadMusicIni();                                                              // 5
   CallHook(hooks.computeDataChecksum);                                         // 6
   GameRandom().Seed(StartupSeed());                                            // 7
+  PresentationRandom().Seed(~StartupSeed());  // its own stream, never drawn by the game's rules
   // 8: the Netlog Mutex (NetlogMutex) lives for the whole program.
   EmptyHistoryLog();         // 9
   MakeSettings();            // 10

@@ -124,6 +124,8 @@ struct CEventHooks {
   Handler screenRootInput;
   // --- CHandlerChain::OfferInput: the animation tick's own Process ---
   Handler offerInput;
+  // --- Console (CConsole): its input operation, handed F12's toggle straight from the keyboard ---
+  Handler consoleInput;
 
   bool IsGameRunning() const { return isGameRunning && isGameRunning(); }
   bool IsSessionActive() const { return sessionExists && sessionExists() && sessionActive && sessionActive(); }

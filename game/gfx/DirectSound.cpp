@@ -39,20 +39,20 @@ SoundFormat ReadFormat(const uint8_t* body, uint32_t length) {
 
 void CSoundInterface::PlayRandom5(int a, int b, int c, int d, int e) {
   const int ids[] = {a, b, c, d, e};
-  PlayDefault(ids[GameRandom().Next() % 5]);
+  PlayDefault(ids[PresentationRandom().Next() % 5]);
 }
 
 void CSoundInterface::PlayRandom4(int a, int b, int c, int d) {
   const int ids[] = {a, b, c, d};
-  PlayDefault(ids[GameRandom().Next() & 3]);
+  PlayDefault(ids[PresentationRandom().Next() & 3]);
 }
 
 void CSoundInterface::PlayRandom3(int a, int b, int c) {
   const int ids[] = {a, b, c};
-  PlayDefault(ids[GameRandom().Next() % 3]);
+  PlayDefault(ids[PresentationRandom().Next() % 3]);
 }
 
-void CSoundInterface::PlayRandom2(int a, int b) { PlayDefault((GameRandom().Next() & 1) ? b : a); }
+void CSoundInterface::PlayRandom2(int a, int b) { PlayDefault((PresentationRandom().Next() & 1) ? b : a); }
 
 void CSoundInterface::PlayDefault(int id) { Play(id, false, masterVolume, 128); }
 
@@ -87,6 +87,16 @@ bool FindWaveChunks(const uint8_t* image, size_t size, WaveImage& out) {
   return false;
 }
 
+CVoiceCapture::CVoiceCapture() {
+  // PCM, one channel, 11,025 samples a second of 16 bits.
+  format_.formatTag = 1;
+  format_.channels = 1;
+  format_.samplesPerSec = 11025;
+  format_.avgBytesPerSec = 22050;
+  format_.blockAlign = 2;
+  format_.bitsPerSample = 16;
+}
+
 CSoundDevice::CSoundDevice() : CSoundDevice(CreatePlatformSoundOutput()) {}
 
 CSoundDevice::CSoundDevice(std::unique_ptr<ISoundOutput> output) : output_(std::move(output)) {
@@ -114,7 +124,7 @@ const ISoundBuffer* CSoundDevice::GetBuffer(int copy, int slot) const {
   return buffers_[copy][slot].get();
 }
 
-bool CSoundDevice::Load(int id, const char* fileName, bool /*withCopies*/) {
+bool CSoundDevice::Load(int id, const char* fileName, bool withCopies) {
   if (id < 0 || id >= MaxIds || slotCount_ >= uint32_t(MaxSlots) || !fileName || std::strlen(fileName) >= NameSize)
     return false;
   const uint32_t slot = slotCount_;
@@ -129,7 +139,12 @@ bool CSoundDevice::Load(int id, const char* fileName, bool /*withCopies*/) {
 
   buffers_[0][slot] = std::move(buffer);
   bufferState_[0][slot] = {};
-  // The 63 extra copies of a slot loaded with copies come with the sound output's playing half.
+  // Copies share the samples of copy 0, each with its own voice.
+  if (withCopies)
+    for (int c = 1; c < CopyCount; ++c) {
+      buffers_[c][slot] = buffers_[0][slot]->Duplicate();
+      bufferState_[c][slot] = {};
+    }
   slotOfId_[id] = int(slot);
   ++slotCount_;
   return true;
@@ -170,12 +185,88 @@ void CSoundDevice::SetVolume(int slot, int volume) {
     if (copies[slot]) copies[slot]->SetVolume(attenuation);
 }
 
-// The voices come with the sound output's playing half; until then these play nothing.
-void CSoundDevice::Unload(int) {}
-void CSoundDevice::Play(int, bool, int, int) {}
-void CSoundDevice::Stop(int) {}
-void CSoundDevice::Pause(int) {}
-void CSoundDevice::Resume(int) {}
-void CSoundDevice::SetFrequency(int, int) {}
-void CSoundDevice::SetPan(int, int) {}
-bool CSoundDevice::IsPlaying(int) { return false; }
+bool CSoundDevice::IsSlot(int slot) const { return slot >= 0 && slot < MaxSlots && buffers_[0][slot]; }
+
+bool CSoundDevice::HasCopies(int slot) const { return buffers_[1][slot] != nullptr; }
+
+int CSoundDevice::BufferCount(int slot) const { return HasCopies(slot) ? CopyCount : 1; }
+
+void CSoundDevice::Play(int id, bool loop, int volume, int pan) {
+  const int slot = GetSlotOfId(id);
+  if (!IsSlot(slot)) return;
+  // The first copy that is free; when all of them play, copy 0 starts again.
+  int copy = 0;
+  if (HasCopies(slot)) {
+    for (int c = 0; c < CopyCount; ++c)
+      if (buffers_[c][slot] && !buffers_[c][slot]->IsPlaying()) {
+        copy = c;
+        break;
+      }
+  }
+  ISoundBuffer& buffer = *buffers_[copy][slot];
+  buffer.SetVolume(std::clamp(int64_t(volume) - 10000, int64_t(-10000), int64_t(0)));
+  buffer.SetPan(std::clamp(pan, -10000, 10000));
+  buffer.Rewind();
+  buffer.Play(loop);
+  bufferState_[copy][slot] = {1, loop};
+}
+
+void CSoundDevice::Stop(int id) {
+  const int slot = GetSlotOfId(id);
+  if (!IsSlot(slot)) return;
+  for (int c = 0; c < BufferCount(slot); ++c)
+    if (buffers_[c][slot]) buffers_[c][slot]->Stop();
+}
+
+bool CSoundDevice::IsPlaying(int id) {
+  const int slot = GetSlotOfId(id);
+  if (!IsSlot(slot)) return false;
+  for (int c = 0; c < BufferCount(slot); ++c)
+    if (buffers_[c][slot] && buffers_[c][slot]->IsPlaying()) return true;
+  return false;
+}
+
+void CSoundDevice::Pause(int slot) {
+  if (!IsSlot(slot)) return;
+  for (int c = 0; c < BufferCount(slot); ++c) {
+    ISoundBuffer* buffer = buffers_[c][slot].get();
+    if (!buffer) continue;
+    if (buffer->IsPlaying()) {
+      buffer->Stop();
+      bufferState_[c][slot].state = 2;
+    } else {
+      bufferState_[c][slot].state = 0;
+    }
+  }
+}
+
+void CSoundDevice::Resume(int slot) {
+  if (!IsSlot(slot)) return;
+  for (int c = 0; c < BufferCount(slot); ++c) {
+    BufferState& state = bufferState_[c][slot];
+    if (!buffers_[c][slot] || state.state != 2) continue;
+    buffers_[c][slot]->Play(state.loop);
+    state.state = 1;
+  }
+}
+
+void CSoundDevice::SetFrequency(int slot, int hertz) {
+  if (!IsSlot(slot)) return;
+  for (int c = 0; c < BufferCount(slot); ++c)
+    if (buffers_[c][slot]) buffers_[c][slot]->SetFrequency(uint32_t(std::clamp(hertz, 100, 200000)));
+}
+
+void CSoundDevice::SetPan(int slot, int pan) {
+  if (!IsSlot(slot)) return;
+  for (int c = 0; c < BufferCount(slot); ++c)
+    if (buffers_[c][slot]) buffers_[c][slot]->SetPan(std::clamp(pan, -10000, 10000));
+}
+
+void CSoundDevice::Unload(int slot) {
+  if (!IsSlot(slot)) return;
+  // The name and the ids that lead here stay; the slot plays nothing from now on.
+  for (int c = CopyCount - 1; c >= 0; --c) {
+    buffers_[c][slot].reset();
+    bufferState_[c][slot] = {};
+  }
+}

@@ -20,7 +20,8 @@ public:
   virtual bool Load(int id, const char* fileName, bool withCopies) = 0;
   virtual void Unload(int slot) = 0;
   virtual void Play(int id, bool loop, int volume, int pan) = 0;
-  // PlayDefault of one of the ids, drawn from the game's random generator.
+  // PlayDefault of one of the ids, drawn from the presentation's generator: what one machine hears
+  // leaves the game's shared stream alone.
   virtual void PlayRandom5(int a, int b, int c, int d, int e);
   virtual void PlayRandom4(int a, int b, int c, int d);
   virtual void PlayRandom3(int a, int b, int c);
@@ -55,6 +56,16 @@ struct WaveImage {
 // never past the image. False when either chunk is missing or a chunk runs past the end.
 bool FindWaveChunks(const uint8_t* image, size_t size, WaveImage& out);
 
+// The voice-capture object: it only keeps the format voice would be taken in and captures nothing.
+class CVoiceCapture {
+public:
+  CVoiceCapture();
+  const SoundFormat& GetFormat() const { return format_; }
+
+private:
+  SoundFormat format_;
+};
+
 // The sound effects over the platform's sound output: up to 128 loaded files (slots, in load order)
 // under ids 0..255. A file loaded again under another id shares the samples of the first.
 class CSoundDevice : public CSoundInterface {
@@ -73,17 +84,24 @@ public:
   // False, taking no slot, for a file that is missing or no WAV the output can hold, an id outside
   // 0..255, a name of 64 characters or more, or when all 128 slots are taken.
   bool Load(int id, const char* fileName, bool withCopies) override;
+  // Frees the slot's buffers; its name and ids stay, and it plays nothing.
   void Unload(int slot) override;
+  // An id without a sound does nothing. A slot with copies plays the first free one, copy 0 again when
+  // all 64 play; a plain slot starts again from the beginning.
   void Play(int id, bool loop, int volume, int pan) override;
+  // Every copy of the id's slot.
   void Stop(int id) override;
   void Pause(int slot) override;
   void Resume(int slot) override;
+  // Held to 100..200000.
   void SetFrequency(int slot, int hertz) override;
+  // Held to -10000..10000.
   void SetPan(int slot, int pan) override;
   // Also applied to every loaded slot, so that sounds already looping change at once.
   void SetMasterVolume(int percent) override;
   // volume is held to 0..10000; nothing for a slot that holds no sound.
   void SetVolume(int slot, int volume) override;
+  // False for an id without a sound.
   bool IsPlaying(int id) override;
 
   bool HasDeviceObject() const { return hasDevice_; }
@@ -102,6 +120,10 @@ private:
     bool loop = false;
   };
 
+  // A slot index that holds a sound.
+  bool IsSlot(int slot) const;
+  bool HasCopies(int slot) const;
+  int BufferCount(int slot) const;
   std::unique_ptr<ISoundBuffer> LoadWaveFile(const char* fileName);
   std::unique_ptr<ISoundBuffer> CreateBuffer(const SoundFormat& format, const uint8_t* samples, uint32_t length);
 

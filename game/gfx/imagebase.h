@@ -103,6 +103,8 @@ public:
   int GetOriginX() const { return originX_; }
   int GetOriginY() const { return originY_; }
   bool HasColourKeyPixels() const { return hasColourKeyPixels_; }
+  // Made pictures that hold colour-key pixels say so, so that drawing skips them.
+  void SetHasColourKeyPixels(bool has) { hasColourKeyPixels_ = has; }
   bool HasRunLength() const { return runLength_ != nullptr; }
   const RunLengthHeader* GetRunLength() const { return runLength_.get(); }
   bool IsLocked() const { return lockCount_ != 0; }

@@ -4,3 +4,8 @@ CRandom& GameRandom() {
   static CRandom random;
   return random;
 }
+
+CRandom& PresentationRandom() {
+  static CRandom random;
+  return random;
+}

@@ -21,3 +21,7 @@ private:
 
 // The game's instance; seeded once at start-up.
 CRandom& GameRandom();
+
+// What only this machine shows or plays (sounds picked at random): the same rule with its own state,
+// so that drawing from it never shifts the game's stream.
+CRandom& PresentationRandom();

@@ -12,6 +12,18 @@ std::unique_ptr<ISoundBuffer> NullSoundBuffer::Duplicate() const {
   return std::make_unique<NullSoundBuffer>(format_, samples_);
 }
 
+void NullSoundBuffer::Play(bool loop) {
+  if (position_ == 0) ++starts_;
+  playing_ = true;
+  loop_ = loop;
+}
+
+void NullSoundBuffer::End() {
+  if (!playing_ || loop_) return;
+  playing_ = false;
+  position_ = uint32_t(samples_->size());
+}
+
 std::unique_ptr<ISoundBuffer> NullSoundOutput::CreateBuffer(const SoundFormat& format, const uint8_t* samples,
                                                             uint32_t length) {
   if (!open_ || refuseBuffers_ || !IsPlayableSound(format, length)) return nullptr;

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
+#include "app/shell_slots.h"
 #include "app/startup.h"
 #include "core/settings.h"
 #include "events/game_clock.h"
@@ -92,7 +93,9 @@ TEST_F(Entry, TheSoundStepLoadsTheEffectsByIdAtTheSettingsVolume) {
   std::vector<std::string> names;
   std::vector<int32_t> attenuations;
   int32_t master = 0;
+  uint32_t captureRate = 0;
   ShellHooks().drawFrontEnd = [&] {
+    if (VoiceCaptureSlot()) captureRate = VoiceCaptureSlot()->GetFormat().samplesPerSec;
     const auto* sound = dynamic_cast<const CSoundDevice*>(GetSoundDevice());
     ASSERT_NE(sound, nullptr);
     master = sound->GetMasterVolume();
@@ -112,6 +115,9 @@ TEST_F(Entry, TheSoundStepLoadsTheEffectsByIdAtTheSettingsVolume) {
   EXPECT_EQ(attenuations, std::vector<int32_t>(35, -3000));  // 7,000 of 10,000 on every slot
   EXPECT_EQ(master, 7000);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  // The voice-capture format lives through the run and goes with it.
+  EXPECT_EQ(captureRate, 11025u);
+  EXPECT_EQ(VoiceCaptureSlot(), nullptr);
 }
 
 TEST_F(Entry, ADisplayThatCannotBeSetEndsTheRunAfterAWholeShutdown) {

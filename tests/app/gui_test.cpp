@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "app/startup.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/input_event.h"
+#include "events/qz_event.h"
 #include "gfx/DirectSound.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/display_slots.h"
@@ -13,6 +18,7 @@
 #include "gfx/gfx_support.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
+#include "gfx/input_translator.h"
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
@@ -117,4 +123,44 @@ TEST_F(GuiShell, TheDrawPassPaintsHigherPrioritiesOnTop) {
   EXPECT_EQ(under, 0xF800);
   EXPECT_EQ(overlap, 0x001F);
   EXPECT_EQ(over, 0x001F);
+}
+
+// The input object in its slots: F1 pushed into SDL reaches the input list as its game code, and the
+// click sound plays through SDL2_mixer and stops.
+TEST_F(GuiShell, AKeyReachesTheInputListAndTheClickPlays) {
+  FillInputSlots();
+  std::vector<uint32_t> keys;
+  EventHooks().screenRootInput = [&](CQZEvent& event) {
+    if (event.GetType() == _CQZEVT_KEYUP_) keys.push_back(static_cast<CScreenInputEvent&>(event).GetData().key);
+    return 0;
+  };
+  int frames = 0;
+  bool played = false;
+  bool stopped = false;
+  ShellHooks().drawFrontEnd = [&] {
+    if (++frames == 1) {
+      SDL_Event key{};
+      key.type = SDL_KEYDOWN;
+      key.key.keysym.scancode = SDL_SCANCODE_F1;
+      key.key.keysym.sym = SDLK_F1;
+      key.key.state = SDL_PRESSED;
+      if (SDL_Window* window = SDL_GetKeyboardFocus()) key.key.windowID = SDL_GetWindowID(window);
+      SDL_PushEvent(&key);
+      return;
+    }
+    if (frames > 2) return;
+    if (CSoundInterface* sound = GetSoundDevice()) {
+      sound->Play(32, true, 10000, 0);  // looping, so that its end cannot come first
+      played = sound->IsPlaying(32);
+      sound->Stop(32);
+      stopped = !sound->IsPlaying(32);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  EXPECT_EQ(keys, std::vector<uint32_t>{255});
+  EXPECT_TRUE(played);
+  EXPECT_TRUE(stopped);
 }

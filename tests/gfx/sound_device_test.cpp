@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,7 +88,14 @@ TEST_F(SoundDevice, EffectsOfTheSampleWorldLoadInIdOrder) {
     EXPECT_EQ(buffer.Format().samplesPerSec, 22050u);
     EXPECT_EQ(buffer.Format().channels, 1);
     EXPECT_EQ(buffer.Format().bitsPerSample, 16);
-    EXPECT_EQ(buffer.Samples(), std::vector<uint8_t>(4410, 0));  // 0.1 s of silence
+    // 0.1 to 0.5 s that can be heard: the loudest sample well above the quietest.
+    const std::vector<uint8_t>& bytes = buffer.Samples();
+    EXPECT_GE(bytes.size(), 4410u);
+    EXPECT_LE(bytes.size(), 22050u);
+    int16_t loudest = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      loudest = std::max<int16_t>(loudest, int16_t(std::abs(int16_t(bytes[i] | bytes[i + 1] << 8))));
+    EXPECT_GT(loudest, 3000);
   }
   // The names as the game has always spelt them.
   EXPECT_STREQ(device->GetSlotName(device->GetSlotOfId(11)), "sfx\\wave\\Combat_SeigeLost.wav");
@@ -255,7 +264,7 @@ TEST_F(SoundDevice, RefusedBuffersFailLoadsWithoutABox) {
 
 TEST_F(SoundDevice, DamagedCopiesOfTheEffectsFailOrLoadWhole) {
   const std::string sample = dir.Read("sfx/wave/Combat_Advance.wav");
-  ASSERT_EQ(sample.size(), 4454u);
+  ASSERT_GT(sample.size(), 4454u);
   CRandom random;
   random.Seed(20261214);
   auto device = MakeDevice();
@@ -315,8 +324,9 @@ TEST(SoundInterface, PlayDefaultAndPlayRandomPlayOnceAtTheMasterVolume) {
   sound.PlayDefault(32);
   sound.SetMasterVolume(50);
   sound.PlayDefault(3);
-  // The generator from seed 1 draws 41, 18467, 6334, 26500.
-  GameRandom().Seed(1);
+  // The presentation's generator from seed 1 draws 41, 18467, 6334, 26500; the game's stays put.
+  PresentationRandom().Seed(1);
+  GameRandom().Seed(77);
   sound.PlayRandom2(10, 11);              // 41 & 1 = 1
   sound.PlayRandom3(20, 21, 22);          // 18467 % 3 = 2
   sound.PlayRandom4(30, 31, 32, 33);      // 6334 & 3 = 2
@@ -325,6 +335,7 @@ TEST(SoundInterface, PlayDefaultAndPlayRandomPlayOnceAtTheMasterVolume) {
                                                   {11, false, 5000, 128},  {22, false, 5000, 128},
                                                   {32, false, 5000, 128},  {40, false, 5000, 128}};
   EXPECT_EQ(sound.calls, want);
+  EXPECT_EQ(GameRandom().State(), 77u);
 }
 
 // The real output where no audio device is (as under CI): SDL's dummy driver, silence, no box.
@@ -339,8 +350,158 @@ TEST_F(SoundDevice, RealOutputWithoutAudioDeviceFallsBackToSilence) {
   EXPECT_EQ(LoadSoundEffects(*device), 36);
   EXPECT_TRUE(device->Load(40, kAdvance, false));
   device->SetMasterVolume(70);
+  // Looping, so that the test does not race the sound's end.
+  device->Play(32, true, 10000, -3000);
+  EXPECT_TRUE(device->IsPlaying(32));
+  device->SetFrequency(31, 44100);
+  device->SetPan(31, 2000);
+  EXPECT_TRUE(device->IsPlaying(32)) << "a new pan leaves it playing";
+  device->Pause(31);
+  EXPECT_FALSE(device->IsPlaying(32));
+  device->Resume(31);
+  EXPECT_TRUE(device->IsPlaying(32));
+  device->Stop(32);
+  EXPECT_FALSE(device->IsPlaying(32));
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
   device.reset();
   CloseLogs();
   EXPECT_EQ(dir.Read("savedebug.txt"), "No audio device: sound effects play silently.\r\n");
+}
+
+namespace {
+
+const NullSoundBuffer* Copy(const CSoundDevice& device, int copy, int slot) {
+  return dynamic_cast<const NullSoundBuffer*>(device.GetBuffer(copy, slot));
+}
+
+NullSoundBuffer& Voice(CSoundDevice& device, int copy, int slot) {
+  return const_cast<NullSoundBuffer&>(*Copy(device, copy, slot));
+}
+
+}  // namespace
+
+TEST_F(SoundDevice, PlayRestartsAPlainSlotAndEndsWithTheSound) {
+  auto device = MakeDevice();
+  ASSERT_EQ(LoadSoundEffects(*device), 36);
+  NullSoundBuffer& click = Voice(*device, 0, 31);
+  device->SetMasterVolume(50);
+  device->PlayDefault(32);
+  EXPECT_TRUE(device->IsPlaying(32));
+  EXPECT_FALSE(device->IsPlaying(31));
+  EXPECT_EQ(click.Attenuation(), -5000);
+  EXPECT_EQ(click.Pan(), 128);
+  EXPECT_FALSE(click.Looping());
+  EXPECT_EQ(device->GetBuffer(1, 31), nullptr);
+
+  click.SetPosition(1000);
+  device->Play(32, true, 12000, -20000);  // a plain slot starts again from the beginning
+  EXPECT_EQ(click.Position(), 0u);
+  EXPECT_EQ(click.StartsFromTheBeginning(), 2);
+  EXPECT_TRUE(click.Looping());
+  EXPECT_EQ(click.Attenuation(), 0);
+  EXPECT_EQ(click.Pan(), -10000);
+  click.End();
+  EXPECT_TRUE(device->IsPlaying(32)) << "a looping sound goes round";
+  device->Stop(32);
+  EXPECT_FALSE(device->IsPlaying(32));
+
+  device->Play(32, false, -5, 0);
+  EXPECT_EQ(click.Attenuation(), -10000);
+  click.End();
+  EXPECT_FALSE(device->IsPlaying(32));
+}
+
+TEST_F(SoundDevice, CopiesOverlapUntilAllPlayThenCopyZeroStartsAgain) {
+  auto device = MakeDevice();
+  ASSERT_TRUE(device->Load(5, kAdvance, true));
+  EXPECT_EQ(output->BuffersMade(), 1);
+  for (int c = 0; c < CSoundDevice::CopyCount; ++c) {
+    ASSERT_NE(Copy(*device, c, 0), nullptr) << c;
+    EXPECT_EQ(&Copy(*device, c, 0)->Samples(), &Copy(*device, 0, 0)->Samples());
+  }
+  for (int n = 0; n < 64; ++n) device->PlayDefault(5);
+  for (int c = 0; c < 64; ++c) EXPECT_EQ(Copy(*device, c, 0)->StartsFromTheBeginning(), 1) << c;
+  Voice(*device, 0, 0).SetPosition(500);
+  Voice(*device, 1, 0).SetPosition(500);
+  device->PlayDefault(5);  // the 65th
+  EXPECT_EQ(Copy(*device, 0, 0)->StartsFromTheBeginning(), 2);
+  EXPECT_EQ(Copy(*device, 1, 0)->Position(), 500u);
+
+  // A copy that ended is the first free one.
+  Voice(*device, 9, 0).End();
+  device->PlayDefault(5);
+  EXPECT_EQ(Copy(*device, 9, 0)->StartsFromTheBeginning(), 2);
+
+  device->Stop(5);
+  EXPECT_FALSE(device->IsPlaying(5));
+  Voice(*device, 63, 0).Play(false);
+  EXPECT_TRUE(device->IsPlaying(5)) << "any of the 64 counts";
+}
+
+TEST_F(SoundDevice, SlotOperationsReachEveryCopyOfTheSlot) {
+  auto device = MakeDevice();
+  ASSERT_TRUE(device->Load(1, kAdvance, false));
+  ASSERT_TRUE(device->Load(2, "sfx\\wave\\Combat_Flank.wav", true));
+  device->Play(2, true, 10000, 0);
+  device->Play(2, false, 10000, 0);
+  device->Play(1, false, 10000, 0);
+
+  device->Pause(1);
+  EXPECT_FALSE(device->IsPlaying(2));
+  EXPECT_TRUE(device->IsPlaying(1)) << "the other slot plays on";
+  Voice(*device, 1, 1).SetPosition(300);
+  device->Resume(1);
+  EXPECT_TRUE(Copy(*device, 0, 1)->Looping());
+  EXPECT_TRUE(Copy(*device, 1, 1)->IsPlaying());
+  EXPECT_FALSE(Copy(*device, 1, 1)->Looping());
+  EXPECT_EQ(Copy(*device, 1, 1)->Position(), 300u) << "going on where it was";
+  EXPECT_FALSE(Copy(*device, 2, 1)->IsPlaying()) << "never played, not paused";
+
+  struct Case {
+    int asked;
+    uint32_t frequency;
+    int pan;
+    int32_t heldPan;
+  } cases[] = {{44100, 44100, 300, 300}, {50, 100, -20000, -10000}, {300000, 200000, 10001, 10000}};
+  for (const Case& c : cases) {
+    device->SetFrequency(1, c.asked);
+    device->SetPan(1, c.pan);
+    for (int copy : {0, 63}) {
+      EXPECT_EQ(Copy(*device, copy, 1)->Frequency(), c.frequency) << c.asked;
+      EXPECT_EQ(Copy(*device, copy, 1)->Pan(), c.heldPan) << c.pan;
+    }
+    EXPECT_EQ(Copy(*device, 0, 0)->Frequency(), 0u);
+  }
+
+  device->Unload(1);
+  for (int copy : {0, 1, 63}) EXPECT_EQ(device->GetBuffer(copy, 1), nullptr);
+  EXPECT_EQ(device->GetSlotOfId(2), 1);
+  EXPECT_STREQ(device->GetSlotName(1), "sfx\\wave\\Combat_Flank.wav");
+  device->PlayDefault(2);
+  EXPECT_FALSE(device->IsPlaying(2));
+  EXPECT_TRUE(device->IsPlaying(1));
+  // Slots and ids without a sound do nothing.
+  for (int bad : {-1, 1, 2, 128, INT_MAX}) {
+    device->Pause(bad);
+    device->Resume(bad);
+    device->SetFrequency(bad, 1000);
+    device->SetPan(bad, 0);
+    device->Unload(bad);
+  }
+  for (int id : {-1, 0, 2, 3, 256}) {
+    device->PlayDefault(id);
+    device->Stop(id);
+    EXPECT_FALSE(device->IsPlaying(id)) << id;
+  }
+  EXPECT_TRUE(device->IsPlaying(1));
+}
+
+TEST_F(SoundDevice, WithoutADeviceObjectPlaysDoNothing) {
+  auto device = MakeDevice(true);
+  EXPECT_FALSE(device->Load(32, kAdvance, false));
+  device->PlayDefault(32);
+  device->PlayRandom2(32, 32);
+  device->Stop(32);
+  EXPECT_FALSE(device->IsPlaying(32));
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
 }

@@ -1,7 +1,9 @@
 // Makes the generated files of the sample world under the folder given on the command line: the sound
-// effects (0.1 s of silence each, 16-bit mono PCM at 22,050 Hz), the window icon, the pictures and
-// palettes of the display and the flag palettes. The output is the same bytes on every run.
+// effects (16-bit mono PCM at 22,050 Hz, 0.1 to 0.5 s of noise, tones or chirps by their family), the
+// window icon, the pictures and palettes of the display and the flag palettes. The output is the same
+// bytes on every run.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,10 +48,11 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   return bool(out);
 }
 
-Bytes SilentWave() {
-  constexpr uint32_t rate = 22050;
+constexpr uint32_t kRate = 22050;
+
+Bytes Wave(const std::vector<int16_t>& samples) {
   constexpr uint32_t blockAlign = 2;  // one channel of 16 bits
-  constexpr uint32_t dataLength = rate / 10 * blockAlign;
+  const uint32_t dataLength = uint32_t(samples.size()) * blockAlign;
   Bytes out;
   PutTag(out, "RIFF");
   Put32(out, 4 + (8 + 16) + (8 + dataLength));
@@ -58,13 +61,73 @@ Bytes SilentWave() {
   Put32(out, 16);
   Put16(out, 1);  // PCM
   Put16(out, 1);
-  Put32(out, rate);
-  Put32(out, rate * blockAlign);
+  Put32(out, kRate);
+  Put32(out, kRate * blockAlign);
   Put16(out, blockAlign);
   Put16(out, 16);
   PutTag(out, "data");
   Put32(out, dataLength);
-  out.resize(out.size() + dataLength, 0);
+  for (int16_t sample : samples) Put16(out, uint16_t(sample));
+  return out;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// An effect by its family: combat noise bursts, event tones, interface clicks and chirps, unit chirps.
+// The index varies the pitch, so that no two sound alike.
+std::vector<int16_t> EffectSamples(int index, const char* gamePath) {
+  const std::string name = std::string(gamePath).substr(std::string("sfx\\wave\\").size());
+  enum class Family { Noise, Tone, Click, Chirp } family = Family::Chirp;
+  double seconds = 0.2;
+  if (StartsWith(name, "Combat_")) {
+    family = Family::Noise;
+    seconds = 0.3;
+  } else if (StartsWith(name, "Event")) {
+    family = Family::Tone;
+    seconds = 0.4;
+  } else if (StartsWith(name, "Even_")) {
+    family = Family::Tone;
+    seconds = 0.5;
+  } else if (StartsWith(name, "Interface_")) {
+    family = Family::Click;
+    seconds = 0.1;
+  }
+  const size_t count = size_t(seconds * kRate);
+  std::vector<int16_t> out(count);
+  const double pi = 3.14159265358979323846;
+  const double base = 220.0 * std::pow(2.0, (index % 12) / 12.0);
+  uint32_t noise = 12345u + uint32_t(index) * 7919u;
+  double phase = 0;
+  double smoothed = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const double t = double(i) / kRate;
+    const double progress = double(i) / double(count);
+    // Rises over 5 ms and fades out to the end, so that no sound clicks.
+    const double envelope = std::min(1.0, t / 0.005) * (1.0 - progress);
+    double value = 0;
+    switch (family) {
+      case Family::Noise: {
+        noise = noise * 1103515245u + 12345u;
+        const double white = double((noise >> 16) & 0x7FFF) / 16383.5 - 1.0;
+        smoothed += (white - smoothed) * (0.1 + 0.05 * (index % 5));
+        value = smoothed * 1.5;
+        break;
+      }
+      case Family::Tone:
+        phase += 2 * pi * base / kRate;
+        value = 0.6 * std::sin(phase) + 0.3 * std::sin(phase * 1.5);
+        break;
+      case Family::Click:
+        phase += 2 * pi * (base * 4 * (1.0 - 0.5 * progress)) / kRate;
+        value = std::sin(phase);
+        break;
+      case Family::Chirp:
+        phase += 2 * pi * (base * (1.0 + progress)) / kRate;
+        value = std::sin(phase);
+        break;
+    }
+    out[i] = int16_t(std::lround(std::clamp(value * envelope, -1.0, 1.0) * 12000));
+  }
   return out;
 }
 
@@ -127,8 +190,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   bool ok = true;
-  const Bytes wave = SilentWave();
-  for (const char* name : SoundEffectFiles) ok = WriteFile(UnderRoot(root, name), wave) && ok;
+  for (int i = 0; i < SoundEffectCount; ++i)
+    ok = WriteFile(UnderRoot(root, SoundEffectFiles[i]), Wave(EffectSamples(i, SoundEffectFiles[i]))) && ok;
   ok = WriteFile(UnderRoot(root, "gfx\\icon.bmp"), IconBitmap()) && ok;
   for (const GeneratedFile& file : MakePictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeFlagPalettes()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
