@@ -2,20 +2,92 @@
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
+#include "core/file.h"
+#include "map/geography.h"
+#include "map/map_hooks.h"
+#include "map/map_tables.h"
 #include "map/province.h"
 #include "map/province_table.h"
 #include "map/terrain.h"
 
+namespace {
+
+void CallStep(const CMapHooks::Step& step) {
+  if (step) step();
+}
+
+struct CBorderRecord {
+  int32_t id;
+  uint32_t colour;
+  bool visible;
+};
+constexpr CBorderRecord kBorderRecords[] = {{1004, 24, true}, {1005, 25, true}, {1006, 24, false}, {1007, 25, false}};
+
+void SetUpFixedRecords() {
+  for (const CBorderRecord& border : kBorderRecords) {
+    CProvince* province = GetProvince(border.id);
+    province->SetVisible(border.visible);
+    province->SetMapColour(border.colour);
+    if (MapHooks().setTexturePalette) MapHooks().setTexturePalette(border.id);
+  }
+  CProvince* none = GetProvince(0);
+  none->SetVisible(false);
+  none->SetMapColour(0);
+  none->SetDetails(false);
+}
+
+}  // namespace
+
+CMapHooks& MapHooks() {
+  static CMapHooks hooks;
+  return hooks;
+}
+
+void LoadProvinces() {
+  if (!IsProvinceTableOpen() || !GetProvince(0)) return;
+  ReadProvinceRows();
+  BuildAreaNeighbours();
+  SetUpFixedRecords();
+  LoadAdjacency("map\\adjacent.tbl");  // again, now that every terrain is known
+  AddExtraLinks();
+  LoadSpreadNeighbours();
+}
+
 bool LoadMapTables() {
+  const CMapHooks& hooks = MapHooks();
   CreateProvinceArray();
+  LoadBoundBoxes("map\\boundbox.tbl");
+  LoadAdjacency("map\\adjacent.tbl");
+  LightMap().LoadIdGrid();
+  LightMap().LoadLightmaps();
+  LoadColourScales();
+  CallStep(hooks.setDrawingTargets);
   OpenProvinceTable();
   LoadProvinces();
+  CallStep(hooks.createMinimap);
+  CallStep(hooks.setStartMapMode);
+  CallStep(hooks.buildColourRamps);
+  // The texture overlay stays off without its picture.
+  if (FileExists("map\\tiles.bmp")) {
+    CallStep(hooks.loadTexturePicture);
+    LoadTileIndex("map\\index.tbl");
+  }
   return true;
 }
 
+void MarkAllProvincesForMap() {
+  for (int32_t id = 0; id < ProvinceRowCount; ++id) {
+    if (CProvince* province = GetProvince(id)) province->SetDetails(true);
+  }
+}
+
 void FreeMapTables() {
+  LightMap().Free();
+  CallStep(MapHooks().deleteMinimap);
   CloseProvinceTable();
   FreeProvinceArray();
+  CallStep(MapHooks().freeTexturePicture);
+  FreeTileIndex();
 }
 
 void FillMapSlots() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -134,6 +135,69 @@ public:
   int32_t GetMovementNeighbourCount() const { return movementNeighbourCount_; }
   // Index within 0..count - 1.
   const CAdjacency& GetNeighbourRecord(int32_t index) const { return neighbours_[index]; }
+  // The map colour code 0..31, with 32 added while the province is not visible (drawn shaded).
+  void SetVisible(bool visible) {
+    visible_ = visible ? 1 : 0;
+    mapColour_ = visible ? (mapColour_ & 31) : (mapColour_ | 32);
+  }
+  bool IsVisible() const { return visible_ != 0; }
+  void SetMapColour(uint32_t code) { mapColour_ = visible_ ? (code & 31) : ((code & 31) | 32); }
+  uint32_t GetMapColour() const { return mapColour_; }
+  // The drawing gate of the province's map pictures.
+  void SetDetails(bool on) { details_ = on ? 1 : 0; }
+  bool HasDetails() const { return details_ != 0; }
+  // Inserts the record after the present movement neighbours; both counts and the extra-link count grow.
+  void AddMovementNeighbour(const CAdjacency& record);
+  // Among the movement neighbours.
+  bool IsAdjacent(int32_t id) const;
+  // A movement neighbour across a river.
+  bool IsRiverNeighbour(int32_t id) const;
+  int32_t GetExtraLinkCount() const { return extraLinkCount_; }
+
+  // Pairs for the event pass, which are no movement neighbours.
+  void AddSpreadNeighbour(int32_t id) { spreadNeighbours_.push_back(id); }
+  void ClearSpreadNeighbours() { spreadNeighbours_.clear(); }
+  const std::vector<int32_t>& GetSpreadNeighbours() const { return spreadNeighbours_; }
+
+  // The units standing here: nothing for province 0, a unit being deleted or one already listed; a
+  // human's or the local player's unit goes to the head, any other to the tail.
+  void AddUnit(CUnit* unit);
+  void RemoveUnit(CUnit* unit);
+  bool HasUnits() const { return units_ && !units_->IsEmpty(); }
+  const CList<CUnit*>& GetUnits() const { return *units_; }
+  // A unit that is not retreating and whose owner is hostile to the country.
+  bool HasHostileUnits(CCountry* country) const;
+  // The strength of every unit into one of three counters, by its owner's relation to the country.
+  void SumUnitStrength(CCountry* country, float& hostile, float& neutral, float& own) const;
+  // Divisions of hostile owners in the land movement neighbours.
+  int32_t CountHostileDivisionsAround(CCountry* country) const;
+  // A controlled province with a fortification of at least 1 whose controller is hostile.
+  bool IsHostileFortress(CCountry* country) const;
+  // Some land movement neighbour has another owner than this province (none counts as an owner).
+  bool IsBorderProvince() const;
+  // How open the province lies: half its movement neighbours, a lone territory block, and one for each
+  // neighbour held by another controller. Water and unowned provinces have 0.
+  void UpdateExposure();
+  int32_t GetExposure() const { return exposure_; }
+  // Reach: controlled, and owned by none, by the country or by its enemy.
+  bool IsPassableFor(CCountry* country) const;
+  // Each region of provinces passable for the country that touches this one gets, on each of its
+  // provinces, the number of the country's own provinces in it, plus one when this is its own.
+  void UpdateConnectedCounts(CCountry* country);
+  bool IsInReachOf(CCountry* country) const;
+  // The connected count of every province the country controls becomes 0.
+  static void ClearConnectedCounts(CCountry* country);
+  bool HasNeighbourHeldBy(CCountry* country) const;
+  int32_t GetConnectedCount() const { return connectedCount_; }
+  void SetConnectedCount(int32_t count) { connectedCount_ = count; }
+  void SetTerritoryBlock(CTerritoryBlock* block) { territoryBlock_ = block; }
+  CTerritoryBlock* GetTerritoryBlock() const { return territoryBlock_; }
+  void SetFortStrength(int32_t level) { fortification_ = level; }
+  // Battles going on here. StartCombat makes a land combat for the handle, from the given date, and
+  // lists it; EndCombat deletes the combat registered under the handle, and the list once empty.
+  bool HasCombat() const { return combats_ && !combats_->IsEmpty(); }
+  CCombat* StartCombat(const CDate& date, const CObjectId& handle);
+  void EndCombat(const CObjectId& handle);
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
@@ -152,6 +216,7 @@ private:
   std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
   uint32_t provinceId_ = 0;
   std::unique_ptr<CList<CUnit*>> units_;
+  std::vector<int32_t> spreadNeighbours_;
   int32_t revoltRisk_ = 0;
   int32_t fortification_ = 0;
   int32_t secondFortification_ = 0;
@@ -178,6 +243,9 @@ private:
   uint32_t cededTo_ = 0;
   std::unique_ptr<CPort> port_;
   uint8_t visible_ = 0;
+  uint8_t details_ = 0;
+  uint8_t fillMark_ = 0;
+  int32_t connectedCount_ = 0;
   uint8_t riverCrossing_ = 0;
   uint8_t coastal_ = 0;
   uint8_t shore_ = 0;

@@ -97,7 +97,7 @@ void CloseProvinceTable() { g_table.reset(); }
 
 bool IsProvinceTableOpen() { return g_table != nullptr; }
 
-void LoadProvinces() {
+void ReadProvinceRows() {
   if (!g_table || !GetProvince(0)) return;
   ResetGeographyLists();
   g_table->Rewind();

@@ -11,4 +11,7 @@ bool IsProvinceTableOpen();
 // One pass over the table: the areas' and regions' lists emptied, the reader rewound past its header,
 // then records 0..1003 each reset and given their row. Needs the province array and the open table;
 // does nothing without them.
+void ReadProvinceRows();
+// The rows (ReadProvinceRows), then the areas' neighbours, the border records and the neighbour
+// records again; every new game runs it (defined with the map's loading).
 void LoadProvinces();

@@ -142,14 +142,14 @@ TEST_F(ProvinceRows, ARowOutsideTheMapKeepsOnlyItsIdAndTheNextRowGoesOn) {
 
 TEST_F(ProvinceRows, APassNeedsTheArrayAndTheTable) {
   WriteProvinceTable(ProvinceRow(0, "-", "-", "river") + ProvinceRow(1, "france", "seine", "plains"));
-  LoadProvinces();  // the table is not open
+  ReadProvinceRows();  // the table is not open
   EXPECT_EQ(GetProvince(1)->GetId(), 0u);
   OpenProvinceTable();
   EXPECT_TRUE(IsProvinceTableOpen());
   FreeProvinceArray();
-  LoadProvinces();  // no records
+  ReadProvinceRows();  // no records
   CreateProvinceArray();
-  LoadProvinces();
+  ReadProvinceRows();
   EXPECT_EQ(GetProvince(1)->GetId(), 1u);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 
@@ -158,6 +158,6 @@ TEST_F(ProvinceRows, APassNeedsTheArrayAndTheTable) {
   OpenProvinceTable();
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
   EXPECT_NE(NullPlatformMessageBox().LastText().find("excel file not found"), std::string::npos);
-  LoadProvinces();  // reads as an empty table
+  ReadProvinceRows();  // reads as an empty table
   EXPECT_EQ(GetProvince(1)->GetId(), 0u);
 }
