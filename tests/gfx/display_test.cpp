@@ -19,18 +19,6 @@ uint16_t FramePixel(const Frame565& frame, int x, int y) {
   return frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)];
 }
 
-uint16_t PixelOf(CImageBase& image, int x, int y) {
-  uint16_t value = 0;
-  std::memcpy(&value, image.GetPixelAddress(x, y), 2);
-  image.Unlock();
-  return value;
-}
-
-void SetPixelOf(CImageBase& image, int x, int y, uint16_t value) {
-  std::memcpy(image.GetPixelAddress(x, y), &value, 2);
-  image.Unlock();
-}
-
 uint32_t LE(const std::string& bytes, size_t at, int count) {
   uint32_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);

@@ -14,18 +14,6 @@ namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
-uint16_t Get(CImageBase& image, int x, int y) {
-  uint16_t value = 0;
-  std::memcpy(&value, image.GetPixelAddress(x, y), 2);
-  image.Unlock();
-  return value;
-}
-
-void Set(CImageBase& image, int x, int y, uint16_t value) {
-  std::memcpy(image.GetPixelAddress(x, y), &value, 2);
-  image.Unlock();
-}
-
 Points Find(CImageBase& image, uint16_t value) {
   Points out;
   const uint8_t* pixels = image.Lock();
@@ -113,9 +101,9 @@ TEST_P(Primitives, BlendedLinesMoveTheirNeighboursHalfWay) {
   Frame().penColour = 0;
   Frame().DrawBlendedLine(-3, 0, 3, 0);
   EXPECT_EQ(Find(Frame(), 0), Points({{1, 1}, {2, 1}}));
-  EXPECT_EQ(Get(Frame(), 1, 0), HalfWhite());
-  EXPECT_EQ(Get(Frame(), 0, 1), HalfWhite());
-  EXPECT_EQ(Get(Frame(), 3, 1), HalfWhite());
+  EXPECT_EQ(PixelOf(Frame(), 1, 0), HalfWhite());
+  EXPECT_EQ(PixelOf(Frame(), 0, 1), HalfWhite());
+  EXPECT_EQ(PixelOf(Frame(), 3, 1), HalfWhite());
 }
 
 TEST_P(Primitives, RectanglesChangeOnlyTheirClippedArea) {
@@ -134,10 +122,10 @@ TEST_P(Primitives, RectanglesChangeOnlyTheirClippedArea) {
   const uint16_t any = Pack(3, Is565() ? 45 : 22, 17);
   Frame().Fill(any);
   Frame().ShadeRect({0, 0, 64, 48}, 0);
-  EXPECT_EQ(Get(Frame(), 63, 47), Is565() ? uint16_t(any & ~0x20) : any);
+  EXPECT_EQ(PixelOf(Frame(), 63, 47), Is565() ? uint16_t(any & ~0x20) : any);
   Frame().Fill(0);
   Frame().ShadeRect({0, 0, 2, 1}, 31);
-  EXPECT_EQ(Get(Frame(), 1, 0), Pack(31, Is565() ? 62 : 31, 31));
+  EXPECT_EQ(PixelOf(Frame(), 1, 0), Pack(31, Is565() ? 62 : 31, 31));
 
   // A picture smaller than the screen, rows not 2 x width apart: clipped to the picture.
   CDrawImage small(5, 3, 16, CImageBase::SystemKind);
@@ -146,7 +134,7 @@ TEST_P(Primitives, RectanglesChangeOnlyTheirClippedArea) {
   small.Fill(colour);
   small.HalveRect({0, 0, 64, 48});
   small.ShadeRect({0, 0, 64, 48}, 0);
-  EXPECT_EQ(Get(small, 3, 2), uint16_t((colour >> 1) & (Is565() ? 0x7BEF : 0x3DEF) & (Is565() ? ~0x20 : 0xFFFF)));
+  EXPECT_EQ(PixelOf(small, 3, 2), uint16_t((colour >> 1) & (Is565() ? 0x7BEF : 0x3DEF) & (Is565() ? ~0x20 : 0xFFFF)));
   small.Fill(colour);
   small.ScaleRectColours({0, 0, 64, 48}, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(Find(small, colour).size(), 15u);
@@ -155,9 +143,9 @@ TEST_P(Primitives, RectanglesChangeOnlyTheirClippedArea) {
   // On the frame the screen's last row and column are left out.
   Frame().Fill(colour);
   Frame().ScaleRectColours({0, 0, 64, 48}, 0.0f, 0.0f, 0.0f);
-  EXPECT_EQ(Get(Frame(), 62, 46), 0);
-  EXPECT_EQ(Get(Frame(), 63, 46), colour);
-  EXPECT_EQ(Get(Frame(), 62, 47), colour);
+  EXPECT_EQ(PixelOf(Frame(), 62, 46), 0);
+  EXPECT_EQ(PixelOf(Frame(), 63, 46), colour);
+  EXPECT_EQ(PixelOf(Frame(), 62, 47), colour);
 }
 
 TEST_P(Primitives, FloodFillTakesTheFourConnectedKeyRegion) {
@@ -170,7 +158,8 @@ TEST_P(Primitives, FloodFillTakesTheFourConnectedKeyRegion) {
   CDrawImage picture(6, 5, 16, CImageBase::SystemKind);
   auto paint = [&](const std::vector<std::string>& rows) {
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 6; ++x) Set(picture, x, y, rows[y][x] == 'K' ? Green() : rows[y][x] == 'F' ? 0x1111 : 0);
+      for (int x = 0; x < 6; ++x)
+        SetPixelOf(picture, x, y, rows[y][x] == 'K' ? Green() : rows[y][x] == 'F' ? 0x1111 : 0);
   };
   paint(map);
   picture.FloodFill(3, 0, 0x1111);  // not the key: nothing
@@ -178,7 +167,7 @@ TEST_P(Primitives, FloodFillTakesTheFourConnectedKeyRegion) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 6; ++x) {
       const char want = filled[y][x];
-      EXPECT_EQ(Get(picture, x, y), want == 'K' ? Green() : want == 'F' ? 0x1111 : 0) << x << "," << y;
+      EXPECT_EQ(PixelOf(picture, x, y), want == 'K' ? Green() : want == 'F' ? 0x1111 : 0) << x << "," << y;
     }
 
   CDrawImage large(1024, 768, 16, CImageBase::SystemKind);
@@ -207,11 +196,11 @@ TEST_P(Primitives, ShadedTrianglesRampAcrossCounterClockwiseCorners) {
   Frame().Fill(0xFFFF);
   Frame().DrawShadedTriangle(0, 0, 0, 10, 10, 10, 0, 0, 255, ramp, 0, 0);
   for (int y = 0; y < 14; ++y)
-    for (int x = 0; x < 14; ++x) ASSERT_EQ(Get(Frame(), x, y) != 0xFFFF, y <= 10 && x < y) << x << "," << y;
+    for (int x = 0; x < 14; ++x) ASSERT_EQ(PixelOf(Frame(), x, y) != 0xFFFF, y <= 10 && x < y) << x << "," << y;
   // The edge between the first two corners takes entry 0; the values grow toward the third.
-  EXPECT_EQ(Get(Frame(), 0, 10), 0);
-  for (int x = 1; x < 10; ++x) EXPECT_GT(Get(Frame(), x, 10), Get(Frame(), x - 1, 10));
-  EXPECT_GT(Get(Frame(), 9, 10), 200);
+  EXPECT_EQ(PixelOf(Frame(), 0, 10), 0);
+  for (int x = 1; x < 10; ++x) EXPECT_GT(PixelOf(Frame(), x, 10), PixelOf(Frame(), x - 1, 10));
+  EXPECT_GT(PixelOf(Frame(), 9, 10), 200);
 
   Frame().Fill(0xFFFF);
   Frame().DrawShadedTriangle(0, 0, 10, 10, 0, 10, 0, 0, 255, ramp, 0, 0);
@@ -219,10 +208,10 @@ TEST_P(Primitives, ShadedTrianglesRampAcrossCounterClockwiseCorners) {
 
   // Moved by an offset, the triangle is a halved shadow.
   Frame().DrawShadedTriangle(0, 0, 0, 10, 10, 10, 0, 0, 255, ramp, 2, 0);
-  EXPECT_EQ(Get(Frame(), 2, 5), HalfWhite());
-  EXPECT_EQ(Get(Frame(), 6, 5), HalfWhite());
-  EXPECT_EQ(Get(Frame(), 7, 5), 0xFFFF);
-  EXPECT_EQ(Get(Frame(), 1, 5), 0xFFFF);
+  EXPECT_EQ(PixelOf(Frame(), 2, 5), HalfWhite());
+  EXPECT_EQ(PixelOf(Frame(), 6, 5), HalfWhite());
+  EXPECT_EQ(PixelOf(Frame(), 7, 5), 0xFFFF);
+  EXPECT_EQ(PixelOf(Frame(), 1, 5), 0xFFFF);
 
   CDrawImage tall(8, 1281, 16, CImageBase::SystemKind);
   tall.Fill(0xFFFF);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,9 +11,23 @@
 #include "app/shell.h"
 #include "gfx/display_manager.h"
 #include "gfx/gfx_hooks.h"
+#include "gfx/imagebase.h"
 #include "platform/display_device.h"
 #include "platform/window.h"
 #include "support/temp_dir.h"
+
+// One 16-bit pixel of a picture, read or written through its lock.
+inline uint16_t PixelOf(CImageBase& image, int x, int y) {
+  uint16_t value = 0;
+  std::memcpy(&value, image.GetPixelAddress(x, y), 2);
+  image.Unlock();
+  return value;
+}
+
+inline void SetPixelOf(CImageBase& image, int x, int y, uint16_t value) {
+  std::memcpy(image.GetPixelAddress(x, y), &value, 2);
+  image.Unlock();
+}
 
 // A BMP file as bytes: the headers, an optional colour table and the pixel bytes as given.
 struct BmpSpec {

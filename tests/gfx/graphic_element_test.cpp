@@ -13,13 +13,6 @@
 
 namespace {
 
-uint16_t PixelAt(CImageBase& image, int x, int y) {
-  uint16_t value = 0;
-  std::memcpy(&value, image.GetPixelAddress(x, y), 2);
-  image.Unlock();
-  return value;
-}
-
 // Pictures in a game folder: an 8 x 4 strip of two 4-pixel frames, red on the left frame and blue on the
 // right, with a green (colour-key) pixel at (1, 1); and the placeholder.
 class Elements : public BothFormats {
@@ -72,12 +65,12 @@ TEST_P(Elements, PrivatePicturesLeaveTheSharedOneAlone) {
   EXPECT_EQ(shared.GetImage()->referenceCount, 1);
   EXPECT_EQ(own.GetImage()->referenceCount, 1);
   own.GetImage()->Fill(0);
-  EXPECT_EQ(PixelAt(*shared.GetImage(), 0, 0), Red());
+  EXPECT_EQ(PixelOf(*shared.GetImage(), 0, 0), Red());
   EXPECT_EQ(CPictureCache::EntryCount(), 1);
 
   // A sized element's picture is private and keyed; an empty picture has no name to copy.
   CGraphicElement sized(6, 2, 16);
-  EXPECT_EQ(PixelAt(*sized.GetImage(), 5, 1), Green());
+  EXPECT_EQ(PixelOf(*sized.GetImage(), 5, 1), Green());
   EXPECT_EQ(CPictureCache::EntryCount(), 1);
   sized.CreateBlankImage(2, 2, 8);
   EXPECT_EQ(sized.GetImage()->GetBitsPerPixel(), 8);
@@ -111,10 +104,10 @@ TEST_P(Elements, DrawsItsFrameWithTheHotSpotSubtracted) {
   CDrawImage* frame = CDisplayManager::GetFrameImage();
   frame->Fill(0);
   EXPECT_EQ(strip.Draw(0), 0);
-  EXPECT_EQ(PixelAt(*frame, 12, 5), Blue());
-  EXPECT_EQ(PixelAt(*frame, 15, 8), Blue());
-  EXPECT_EQ(PixelAt(*frame, 16, 5), 0);
-  EXPECT_EQ(PixelAt(*frame, 11, 5), 0);
+  EXPECT_EQ(PixelOf(*frame, 12, 5), Blue());
+  EXPECT_EQ(PixelOf(*frame, 15, 8), Blue());
+  EXPECT_EQ(PixelOf(*frame, 16, 5), 0);
+  EXPECT_EQ(PixelOf(*frame, 11, 5), 0);
 
   // Hidden, or a frame the picture does not hold: nothing.
   frame->Fill(0);
@@ -125,7 +118,7 @@ TEST_P(Elements, DrawsItsFrameWithTheHotSpotSubtracted) {
   strip.SetFrame(0);
   strip.hidden = 1;
   strip.Draw(0);
-  for (int x = 0; x < 30; ++x) ASSERT_EQ(PixelAt(*frame, x, 6), 0) << x;
+  for (int x = 0; x < 30; ++x) ASSERT_EQ(PixelOf(*frame, x, 6), 0) << x;
 }
 
 TEST_P(Elements, HitTestFollowsTheOpaquePixelsOfTheFrame) {
