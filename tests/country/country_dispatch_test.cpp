@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/owning_list.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "military/diplomatic_request.h"
@@ -347,10 +348,18 @@ TEST_F(CountryDispatch, TheBudgetKeepsLevelsThatAreNoNumbers) {
             (std::vector<float>{0.9f, 0.8f, 0.3f, 0.5f, 0.7f, -0.2f}));
 }
 
-TEST_F(CountryDispatch, ATargetedEventReachesTheCountryThroughItsHandle) {
+TEST_F(CountryDispatch, EventsReachTheCountryByItsHandleAndAsReceiverOfBroadcasts) {
   RawEvent event(22, 20, CObjectId(3, 1278));
   EXPECT_EQ(event.Process(), 153);
   EXPECT_EQ(country->slots, std::vector<int>{53});
+
+  // The countries' receiver list holds them as named objects.
+  COwningList receivers;
+  receivers.AddTail(country);
+  RawEvent broadcast(23, 20, BroadcastObjectId);
+  EXPECT_EQ(receivers.Dispatch(broadcast), 3);
+  EXPECT_EQ(country->slots, (std::vector<int>{53, 52}));
+  receivers.RemoveAll();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "app/shell_slots.h"
 #include "core/date.h"
+#include "core/settings.h"
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_startup.h"
@@ -13,6 +15,7 @@
 #include "events/simple_event.h"
 #include "map/map_hooks.h"
 #include "support/country_world.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -226,6 +229,24 @@ TEST_F(Country, PlayerTypesDecideHumanPlay) {
   Countries.Set(1278, fran);
   MapHooks() = CMapHooks();
   GameHooks() = CGameHooks();
+}
+
+TEST_F(Country, HumanPlayersGetTheDifficultyBonus) {
+  CCountry* fran = Make(1278);
+  TempDir dir;  // the settings record writes config.qz into the current folder
+  SettingsSlot() = std::make_unique<CSettings>();
+  struct Case {
+    uint32_t type, difficulty;
+    int32_t bonus;
+  };
+  for (const Case& c : {Case{Player::LocalHuman, 0, -2}, Case{Player::RemoteHuman, 4, 2},
+                        Case{Player::LocalHuman, 2, 0}, Case{Player::Computer, 4, 0}, Case{Player::Rebels, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.difficulty);
+    PlayerType[1278] = c.type;
+    SettingsSlot()->record.difficulty = c.difficulty;
+    EXPECT_EQ(fran->GetDifficultyBonus(), c.bonus);
+  }
+  SettingsSlot().reset();
 }
 
 TEST_F(Country, IssueWithSendDateRunsTheSendDateFirst) {
