@@ -3,9 +3,20 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "core/object_id.h"
+#include "core/score_triple.h"
+
+class CCharacter;
+class CCountry;
 class CDiplomaticRequest;
+class CDynamicObject;
+class CProvince;
 class CQZEvent;
+class CScoreIncome;
+class CUnit;
+class CWar;
 
 // The four colour tables that a flag takes from the palettes, laid out as the display keeps them: the
 // 256 colours (red, green, blue, spare byte), and their 16-bit forms plain, halved and brightened
@@ -39,6 +50,40 @@ struct CCountryHooks {
   // --- Diplomatic requests (CreateDiplomaticRequest): a new request made from the event, for
   // REQUEST_MOBILIZE_HOST to REQUEST_OFFER_ALLIANCE. Empty: no request is made. ---
   std::function<std::unique_ptr<CDiplomaticRequest>(CQZEvent& event)> createDiplomaticRequest;
+
+  // --- The realm's reach into later subsystems; empty means none ---
+  // Modifiers (CModifier::GetProvinceIncome): the province's monthly income by budget line, with its
+  // owner's levels as they stand. Empty: no income.
+  std::function<CScoreIncome(CProvince*)> provinceIncome;
+  // Advances: the category (0 warfare, 1 production, 2 culture) of an advance group; -1 for no group.
+  std::function<int32_t(int32_t groupId)> advanceGroupCategory;
+  // Wars and global state: the global war list in its order, with each war's attacker and defender.
+  std::function<std::vector<CWar*>()> wars;
+  std::function<CCharacter*(const CWar*)> warAttacker;
+  std::function<CCharacter*(const CWar*)> warDefender;
+  // Units: the divisions of a country's units; a division's home province, upkeep, and strength (the
+  // troop counts by their best armour and weapon values).
+  std::function<std::vector<CDynamicObject*>(const CCountry&)> unitDivisions;
+  std::function<uint32_t(CDynamicObject* division)> divisionHomeProvince;
+  std::function<float(CDynamicObject* division)> divisionUpkeep;
+  std::function<float(CDynamicObject* division)> divisionStrength;
+  // Global state: the country's entry of the spare-strength table.
+  std::function<float(uint32_t countryId)> spareStrength;
+  // Crusade and papacy: the pope (GetPope), the crusade value.
+  std::function<CCharacter*()> pope;
+  std::function<float()> crusadeValue;
+  // Provinces: the total of the current (or, with maximum, the greatest) levy composition. Empty: 0.
+  std::function<float(CProvince*, bool maximum)> levyTotal;
+  // Improvements: the province can take the type (CProvince::CanBuild); its cost. Empty: no, nothing.
+  std::function<bool(CProvince*, int32_t type)> canBuild;
+  std::function<CScoreTriple(CProvince*, int32_t type)> improvementCost;
+  // Units: in a combat, the province it stands in, has a move path, its handle. Empty: no, 0, no, null.
+  std::function<bool(CUnit*)> unitInCombat;
+  std::function<uint32_t(CUnit*)> unitProvince;
+  std::function<bool(CUnit*)> unitHasMovePath;
+  std::function<CObjectId(CUnit*)> unitHandle;
+  // Pictures: rebuilds the country's 64 x 64 counter image.
+  std::function<void(CCountry&)> rebuildCounterImage;
 };
 
 CCountryHooks& CountryHooks();
