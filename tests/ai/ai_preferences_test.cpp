@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "support/damage.h"
+#include "support/keywords.h"
 #include "support/sample_world.h"
 #include "support/script_files.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,7 @@ std::vector<std::pair<int, int>> Pairs(const CList<CIntPair>& list) {
 class AiPreferences : public testing::Test {
 protected:
   AiPreferences() {
+    EnsureKeywordDictionary();
     SetTagToIdHook([](const char* tag) -> uint32_t {
       if (std::strcmp(tag, "FRAN") == 0) return 1278;
       if (std::strcmp(tag, "GERM") == 0) return 1280;
@@ -163,9 +165,9 @@ TEST_F(AiPreferences, TheSampleFilesReadWithoutAScriptError) {
     EXPECT_EQ(read.ferocity, 0);
     EXPECT_TRUE(read.combat.IsEmpty());
     EXPECT_TRUE(read.influence.IsEmpty());
-    EXPECT_EQ(Pairs(read.admiral.target).size(), 1u);
+    ASSERT_EQ(Pairs(read.admiral.target).size(), 1u);
     EXPECT_EQ(Pairs(read.admiral.target)[0].first, 904);
-    EXPECT_EQ(Pairs(read.invasion.target).size(), 1u);
+    ASSERT_EQ(Pairs(read.invasion.target).size(), 1u);
     EXPECT_EQ(Pairs(read.invasion.target)[0].first, 904);
   }
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);

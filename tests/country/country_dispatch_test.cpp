@@ -14,6 +14,27 @@
 
 namespace {
 
+class Request : public CDiplomaticRequest {
+public:
+  Request(CCountry* sender, const CObjectId& id, bool valid, int* deleted)
+      : sender_(sender), id_(id), valid_(valid), deleted_(deleted) {}
+  ~Request() override { ++*deleted_; }
+  CCountry* GetSender() const override { return sender_; }
+  CCountry* GetRecipient() const override { return nullptr; }
+  CObjectId GetId() const override { return id_; }
+  bool IsValid() const override { return valid_; }
+  void OnAnswer(uint32_t answer) override { answers.push_back(answer); }
+  void ReplaceCountry(uint32_t, uint32_t) override {}
+  CDate GetAnswerDate() const override { return CDate(); }
+  std::vector<uint32_t> answers;
+
+private:
+  CCountry* sender_;
+  CObjectId id_;
+  bool valid_;
+  int* deleted_;
+};
+
 // Every slot that the dispatch reaches records its number and answers 100 + its number.
 #define RECORD(name, slot)       \
   int name(CQZEvent&) override { \
@@ -114,7 +135,9 @@ public:
     slots.push_back(15);
     answered.push_back(&request);
     answers.push_back(answer);
-    return CCountry::OnRequestAnswer(request, answer) + 112;
+    const int answer3 = CCountry::OnRequestAnswer(request, answer);
+    requestAnswers = static_cast<Request&>(request).answers;
+    return answer3 + 112;
   }
 
   std::vector<int> slots;
@@ -122,6 +145,7 @@ public:
   std::vector<std::unique_ptr<CDiplomaticRequest>> received;
   std::vector<CDiplomaticRequest*> answered;
   std::vector<uint32_t> answers;
+  std::vector<uint32_t> requestAnswers;  // what the request was told, read before it goes
 };
 #undef RECORD
 
@@ -138,27 +162,6 @@ private:
   std::vector<int>* log_;
   int name_;
   int answer_;
-};
-
-class Request : public CDiplomaticRequest {
-public:
-  Request(CCountry* sender, const CObjectId& id, bool valid, int* deleted)
-      : sender_(sender), id_(id), valid_(valid), deleted_(deleted) {}
-  ~Request() override { ++*deleted_; }
-  CCountry* GetSender() const override { return sender_; }
-  CCountry* GetRecipient() const override { return nullptr; }
-  CObjectId GetId() const override { return id_; }
-  bool IsValid() const override { return valid_; }
-  void OnAnswer(uint32_t answer) override { answers.push_back(answer); }
-  void ReplaceCountry(uint32_t, uint32_t) override {}
-  CDate GetAnswerDate() const override { return CDate(); }
-  std::vector<uint32_t> answers;
-
-private:
-  CCountry* sender_;
-  CObjectId id_;
-  bool valid_;
-  int* deleted_;
 };
 
 class CountryDispatch : public CountryWorld {
@@ -267,6 +270,7 @@ TEST_F(CountryDispatch, AResponseAnswersTheLastMatchingPendingRequest) {
   EXPECT_EQ(country->HandleEvent(response), 115);
   EXPECT_EQ(country->answered, std::vector<CDiplomaticRequest*>{last});
   EXPECT_EQ(country->answers, std::vector<uint32_t>{1});
+  EXPECT_EQ(country->requestAnswers, std::vector<uint32_t>{1}) << "the base slot hands the answer on";
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(country->GetPendingRequests().Count(), 2u);
   // The next one with the same id is the first.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/game_hooks.h"
@@ -132,7 +133,14 @@ TEST_F(Country, TopLiegeClearsASelfLiegeAndEndsACycle) {
 }
 
 TEST_F(Country, ANewCountryStartsAsACounty) {
+  std::vector<std::string> palettes;
+  CountryHooks().findPalette = [&](const char* name, bool, CPaletteTables&) {
+    palettes.push_back(name);
+    return true;
+  };
   CCountry* country = Make(1278);
+  CountryHooks() = CCountryHooks();
+  EXPECT_EQ(palettes, std::vector<std::string>{"counter.bmp"}) << "the flag until a tag is set";
   EXPECT_EQ(country->GetTier(), GetCountyTier());
   std::vector<uint32_t> laws;
   for (uint32_t law = 0; law < 15; ++law)
@@ -152,6 +160,14 @@ TEST_F(Country, ANewCountryStartsAsACounty) {
   EXPECT_EQ(country->willInherit, 0);
   EXPECT_EQ(country->GetRuler(), nullptr);
   EXPECT_STREQ(country->GetName(), "d");
+
+  CTerritoryBlock* blocks[2] = {reinterpret_cast<CTerritoryBlock*>(&palettes),
+                                reinterpret_cast<CTerritoryBlock*>(&made)};
+  country->TrackObject(blocks[0]);
+  country->TrackObject(blocks[1]);
+  country->UntrackObject(blocks[0]);
+  EXPECT_EQ(country->trackedObjects.Count(), 1u);
+  EXPECT_TRUE(country->trackedObjects.Contains(blocks[1]));
 }
 
 TEST_F(Country, DestructionEmptiesItsEntryAndDeletesItsUnits) {
