@@ -61,6 +61,14 @@ protected:
     // 903 lies in a region of its own.
     const size_t at = table.find("\n903;PROV903;Bay of Biscay;region_sea;");
     if (at != std::string::npos) table.replace(table.find("region_sea", at), 10, "region_lake");
+    // Two placeholder rows get siege points at both ends of the map.
+    for (const char* row : {"700;PROV700;", "701;PROV701;"}) {
+      const size_t start = table.find(std::string("\n") + row);
+      const std::string points = ";;;;;0;0;0;0;";
+      const size_t at = start == std::string::npos ? start : table.find(points, start);
+      if (at != std::string::npos)
+        table.replace(at, points.size(), row[2] == '0' ? ";;;;;0;0;100;500;" : ";;;;;0;0;9400;800;");
+    }
     dir.Write("db/province.csv", table);
     std::ifstream countries(data / "db" / "country.csv", std::ios::binary);
     std::stringstream countryRows;
