@@ -69,6 +69,14 @@ protected:
       if (at != std::string::npos)
         table.replace(at, points.size(), row[2] == '0' ? ";;;;;0;0;100;500;" : ";;;;;0;0;9400;800;");
     }
+    // Provinces 600-699 become the de jure land of TEMP, held by nobody.
+    for (int id = 600; id < 700; ++id) {
+      const std::string row = std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;river;-;none;0.0;;";
+      const size_t at = table.find("\n" + row);
+      if (at != std::string::npos)
+        table.replace(at + 1, row.size(),
+                      std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;plains;-;none;0.0;TEMP;");
+    }
     dir.Write("db/province.csv", table);
     std::ifstream countries(data / "db" / "country.csv", std::ios::binary);
     std::stringstream countryRows;
@@ -148,6 +156,17 @@ protected:
       country->RebuildCharacterList();
       country->RebuildCourt();
     }
+  }
+
+  // Takes the mini world down again, for a table of cases that each populate it anew.
+  void Depopulate() {
+    for (int32_t id = 0; id <= MaxProvinceId; ++id)
+      if (CProvince* p = GetProvince(id)) p->SetControllerRecord(nullptr);
+    for (CCountry* country : made) delete country;
+    made.clear();
+    world->titles.clear();
+    world->all.clear();
+    titles.clear();
   }
 
   TempDir dir;
