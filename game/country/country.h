@@ -85,7 +85,8 @@ public:
   virtual int StopAgents() { return 0; }
   virtual bool IsComputerPlayed() const { return false; }
   virtual void ReservedHook() {}
-  virtual int OnScriptedEventHook(CScriptedEvent*, const CEvaluationContext&) { return 0; }
+  // The computer player's choice among the options of a scripted event, by their weights.
+  virtual int OnScriptedEventHook(CScriptedEvent* event, const CEvaluationContext& context);
   virtual int OnNewRuler(CQZEvent&) { return 0; }
   virtual int OnCreateRandomCousin(CQZEvent&) { return 0; }
   virtual int OnMobilizeHost(CQZEvent&) { return 0; }
@@ -99,7 +100,8 @@ public:
   virtual int OnUsurpTitle(CQZEvent&) { return 0; }
   virtual int OnClaimTitle(CQZEvent&) { return 0; }
   virtual int OnCreateBishopry(CQZEvent&) { return 0; }
-  virtual int DeleteUnit(const CObjectId&) { return 0; }
+  // Takes the unit out of the country and the map and orders its deletion (KILL). Answers 0.
+  virtual int DeleteUnit(const CObjectId& unit);
   virtual void TrackObject(CTerritoryBlock* block);
   virtual void UntrackObject(CTerritoryBlock* block);
   virtual int ReservedHandlerA(CQZEvent&) { return 3; }
@@ -382,6 +384,19 @@ public:
   // Unforced, a county must have been held for a year. Answers false.
   bool SpawnRebelCounties(bool forced);
 
+  // --- Factory and dissolution (country_factory.cpp) ---
+  // The tag text, and the flag palette of the tag record of that tag.
+  void SetTag(const char* text);
+  // Out of the court and the character list, without court position, into the ruler's seat.
+  void SetRuler(CCharacter* character);
+  // The best of the ruler's demesne by value, income, home tags, culture, religion and nearness to the
+  // present capital (399 without one); the first of equal scores wins. Also the acting capital.
+  void ChooseCapital();
+  // Dissolves the live country of the id into this one (the id may be this country's own).
+  void DissolveInto(uint32_t countryId, uint8_t backdate);
+  // Rechecks the units and, with the flag, gives back what this country occupies without a fight.
+  void DisbandAllHosts(uint8_t release);
+
   uint32_t GetCountryId() const { return GetId().id; }
   const CList<CDiplomaticRequest*>& GetPendingRequests() const { return pendingRequests_; }
   const CTitleTier* GetTier() const { return tier_; }
@@ -469,6 +484,31 @@ public:
 inline constexpr CCountryArray Countries{};
 // Every entry null; the game object calls it when a game starts and ends.
 void ClearCountryArray();
+
+// Makes the country of the id by its player type, stores it under the id, names it and lists it as a
+// receiver of broadcasts (the list owns it).
+void CreateCountry(uint32_t id);
+// A new country for a character who holds a county: the preferred id when free, else the highest free
+// id from 1421 down. Null when no title is a county or no id is free (the holder then stays).
+CCountry* CreateCountryForHolder(const std::vector<CTitle*>& titles, CCharacter* holder, uint32_t preferredId);
+// Held while a country's handler runs: a country dissolved meanwhile is freed only once the outermost
+// handler has returned, so no handler returns into a freed country.
+class CCountryHandlerScope {
+public:
+  CCountryHandlerScope();
+  ~CCountryHandlerScope();
+  CCountryHandlerScope(const CCountryHandlerScope&) = delete;
+  CCountryHandlerScope& operator=(const CCountryHandlerScope&) = delete;
+};
+
+// Set-up of a game: REBE with its built-in ruler holding title 1422 and NONE without ruler, when
+// missing; then every owned province without controller is controlled by its owner, and a county
+// holder who is not the owner's ruler gets a country of his own.
+void CreateFixedCountries();
+void SettleProvinces();
+
+// The handle of the country last being dissolved (the null handle before any).
+const CObjectId& DissolvingCountryId();
 
 // The tag change under way: RemapEventCountryIds rewrites old to new.
 struct CCountryRemap {

@@ -31,6 +31,8 @@ void FillCountrySlots() {
   map.provinceOwner = [](const CProvince* p) { return p ? p->GetOwner() : nullptr; };
   map.isHostileTo = [](CCountry* of, CCountry* to) { return of && to && of->IsHostileTo(to->GetCountryId()); };
   map.territoryBlockSize = [](const CTerritoryBlock* block) { return block ? block->GetMemberCount() : 0; };
+  game.createFixedCountries = CreateFixedCountries;
+  game.settleProvinces = SettleProvinces;
   game.buildTerritoryBlocks = [] {
     BuildTerritoryBlocks();
     // The map pictures are drawn in detail only where somebody plays on this machine.

@@ -104,6 +104,8 @@ protected:
     FreeProvinceArray();
     SetTagToIdHook(nullptr);
     SetIdToTagHook(nullptr);
+    // Loading the tags again keeps the cultures of tags the next file leaves out.
+    for (uint32_t id = 0; id < CountryTagCount; ++id) const_cast<CCountryTag*>(GetCountryTag(id))->culture = 0;
   }
 
   CTitle* Title(uint32_t id, const CTitleTier* tier, CCharacter* holder = nullptr) {

@@ -166,8 +166,12 @@ public:
   void SetHolder(CTitle& t, CCharacter* holder) override {
     if (t.holder)
       t.holder->titles.erase(std::remove(t.holder->titles.begin(), t.holder->titles.end(), &t), t.holder->titles.end());
+    CCharacter* previous = t.holder;
     t.holder = holder;
     if (holder) holder->titles.push_back(&t);
+    // The county lists follow the titles, as the character records keep them.
+    if (previous) RebuildCountyList(*previous);
+    if (holder) RebuildCountyList(*holder);
   }
   void SetLiegeTitle(CTitle& t, CTitle* liege) override { t.liege = liege; }
 
