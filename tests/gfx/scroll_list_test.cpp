@@ -198,7 +198,9 @@ TEST_P(ScrollLists, ListsThatFitShowNoControlsAndTakeNothing) {
     list->Draw(0);
     for (int x = kLeft + kWidth; x < 200; ++x)
       for (int y = 0; y < 160; ++y) ASSERT_EQ(Frame(x, y), kPaper) << "no scroll bar at " << x << "," << y;
-    if (rows == 0) EXPECT_TRUE(FrameUntouched());
+    if (rows == 0) {
+      EXPECT_TRUE(FrameUntouched());
+    }
   }
 }
 
@@ -362,9 +364,12 @@ TEST_P(ScrollLists, TheBarDrawsOnlyInsideItsTarget) {
       for (int x = 0; x < 64; ++x) {
         const int i = x - (track.x - 8);
         if (y >= kTop + 16 + 24 && i >= 0 && i < CScrollTrack::Width &&
-            track.colours[i] != CDisplayManager::GetColourKey())
+            track.colours[i] != CDisplayManager::GetColourKey()) {
           ASSERT_EQ(PixelOf(surface, x, y), track.colours[i]) << "the track below the thumb at " << x << "," << y;
-        if (x >= c.untouchedFrom && x < c.untouchedTo) ASSERT_EQ(PixelOf(surface, x, y), kPaper) << x << "," << y;
+        }
+        if (x >= c.untouchedFrom && x < c.untouchedTo) {
+          ASSERT_EQ(PixelOf(surface, x, y), kPaper) << x << "," << y;
+        }
       }
     EXPECT_TRUE(FrameUntouched()) << "nothing reaches the frame";
   }
