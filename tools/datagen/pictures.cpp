@@ -224,7 +224,8 @@ Palette ButtonPalette(double warmth) {
   for (int s = 0; s < 4; ++s)
     for (int i = 0; i < 3; ++i) {
       const Rgb c = states[s][i];
-      palette[size_t(3 + s * 3 + i)] = {uint8_t(std::min(255.0, c.r * warmth)), c.g, c.b};
+      const double red = s == 3 ? c.r : std::min(255.0, c.r * warmth);  // the disabled state stays grey
+      palette[size_t(3 + s * 3 + i)] = {uint8_t(red), c.g, c.b};
     }
   for (int i = 15; i < 256; ++i) palette[size_t(i)] = Mix({0, 0, 0}, {255, 255, 255}, (i - 15) / 240.0);
   return palette;
