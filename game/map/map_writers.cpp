@@ -53,36 +53,45 @@ std::vector<CBoundingBox> BuildBoundBoxes(const CIdMap& ids) {
 }
 
 std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std::vector<int32_t>& terrains) {
-  constexpr int32_t N = NoProvince + 1;  // ids 0..1004
   auto terrain = [&](int32_t id) { return size_t(id) < terrains.size() ? terrains[id] : TERRAIN_PLAINS; };
   auto isRiver = [&](int32_t id) { return terrain(id) == TERRAIN_RIVER; };
-  std::vector<uint32_t> touch(size_t(N) * N, 0);
-  std::vector<uint32_t> river(size_t(N) * N, 0);
-  auto at = [N](std::vector<uint32_t>& table, int32_t a, int32_t b) -> uint32_t& { return table[size_t(a) * N + b]; };
-  auto fold = [](int32_t id) { return id < N ? id : 0; };
+  // Counts over the ids of the table only (a full square of 1,005 ids would be 8 MB to clear).
+  std::vector<int32_t> slot(MapIdCount, -1);
+  std::vector<int32_t> present;
+  for (int32_t y = 0; y < MapHeight; ++y) {
+    for (const CIdRun& run : ids.RowRuns(y)) {
+      if (run.x < MapWidth && slot[run.id] < 0) slot[run.id] = 0, present.push_back(run.id);
+    }
+  }
+  std::sort(present.begin(), present.end());
+  for (size_t i = 0; i < present.size(); ++i) slot[present[i]] = int32_t(i);
+  const size_t n = present.size();
+  std::vector<uint32_t> touch(n * n, 0), river(n * n, 0);
+  auto at = [n](std::vector<uint32_t>& table, int32_t a, int32_t b) -> uint32_t& { return table[a * n + b]; };
 
   // Pairs across each border pixel: west-east, north-south and the two diagonals (b east or south).
+  // Pixels off the map's rows are id 0, like the border lines.
   static constexpr int32_t Steps[4][2] = {{2, 0}, {0, 2}, {2, 2}, {-2, 2}};
-  for (int32_t y = 0; y < MapHeight; ++y) {
+  for (int32_t y = 0; y < MapHeight && slot[0] >= 0; ++y) {
     const std::vector<CIdRun> runs = ids.RowRuns(y);
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
       if (runs[i].id != 0) continue;
       for (int32_t x = runs[i].x; x < runs[i + 1].x; ++x) {
         for (const auto& d : Steps) {
-          const int32_t a = fold(ids.IdAt(x - d[0], y - d[1]));
-          const int32_t b = fold(ids.IdAt(x + d[0], y + d[1]));
+          const int32_t a = ids.IdAt(x - d[0], y - d[1]);
+          const int32_t b = ids.IdAt(x + d[0], y + d[1]);
           if (isRiver(b)) {
-            ++at(touch, a, b);
-            const int32_t beyond = fold(ids.IdAt(x + d[0] * 8, y + d[1] * 8));
-            if (beyond != 0 && beyond != NoProvince && !IsWaterTerrain(terrain(beyond))) {
-              ++at(touch, a, beyond);
-              ++at(touch, beyond, a);
-              ++at(river, a, beyond);
-              ++at(river, beyond, a);
+            ++at(touch, slot[a], slot[b]);
+            const int32_t beyond = ids.IdAt(x + d[0] * 8, y + d[1] * 8);
+            if (beyond != 0 && beyond < NoProvince && !IsWaterTerrain(terrain(beyond))) {
+              ++at(touch, slot[a], slot[beyond]);
+              ++at(touch, slot[beyond], slot[a]);
+              ++at(river, slot[a], slot[beyond]);
+              ++at(river, slot[beyond], slot[a]);
             }
           } else {
-            ++at(touch, a, b);
-            ++at(touch, b, a);
+            ++at(touch, slot[a], slot[b]);
+            ++at(touch, slot[b], slot[a]);
           }
         }
       }
@@ -90,13 +99,15 @@ std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std
   }
 
   std::vector<std::vector<CAdjacency>> lists(ProvinceRowCount);
-  for (int32_t p = 1; p <= MaxProvinceId; ++p) {
-    for (int32_t q = 1; q <= MaxProvinceId; ++q) {
-      if (q == p || isRiver(q) || at(touch, q, p) <= 8) continue;
-      lists[p].push_back({uint32_t(q), at(river, q, p) == at(touch, q, p) ? 1u : 0u, 0});
+  for (int32_t p : present) {
+    if (p < 1 || p > MaxProvinceId) continue;
+    for (int32_t q : present) {
+      if (q < 1 || q > MaxProvinceId || q == p || isRiver(q) || at(touch, slot[q], slot[p]) <= 8) continue;
+      lists[p].push_back({uint32_t(q), at(river, slot[q], slot[p]) == at(touch, slot[q], slot[p]) ? 1u : 0u, 0});
     }
-    for (int32_t q = 1; q <= MaxProvinceId; ++q) {
-      if (q != p && isRiver(q) && at(touch, p, q) > 8) lists[p].push_back({uint32_t(q), 0, 0});
+    for (int32_t q : present) {
+      if (q >= 1 && q <= MaxProvinceId && q != p && isRiver(q) && at(touch, slot[p], slot[q]) > 8)
+        lists[p].push_back({uint32_t(q), 0, 0});
     }
   }
   return lists;
