@@ -183,7 +183,7 @@ class CMapPainter {
 public:
   CMapPainter(const CMapDescription& description, const std::vector<CMapProvinceRow>& rows,
               const std::vector<int32_t>& terrains)
-      : terrains_(terrains), raster_(size_t(MapWidth) * MapHeight, 0) {
+      : terrains_(terrains), band_(size_t(MapWidth) * (Block + 1), 0) {
     for (const CMapProvinceRow& row : rows) {
       const CMapPoint& town = row.points[0];
       if (row.id >= 1 && row.id <= MaxProvinceId && IsLand(row.terrain) && (town.x != 0 || town.y != 0))
@@ -199,16 +199,19 @@ public:
     }
   }
 
+  // Band by band of 64 rows, each painted with the first row of the next for its border lines.
   std::vector<std::vector<CIdRun>> Paint() {
-    for (int32_t y0 = 0; y0 < MapHeight; y0 += Block) {
-      for (int32_t x0 = 0; x0 < MapWidth; x0 += Block) PaintBlock(x0, y0);
+    std::vector<std::vector<CIdRun>> rows(MapHeight);
+    for (top_ = 0; top_ < MapHeight; top_ += Block) {
+      for (int32_t x0 = 0; x0 < MapWidth; x0 += Block) PaintBlock(x0, top_);
+      AddBorderedRuns(rows);
     }
-    return BorderedRuns();
+    return rows;
   }
 
 private:
   void PaintBlock(int32_t x0, int32_t y0) {
-    const int32_t x1 = std::min(x0 + Block, MapWidth) - 1, y1 = std::min(y0 + Block, MapHeight) - 1;
+    const int32_t x1 = std::min(x0 + Block, MapWidth) - 1, y1 = std::min(y0 + Block, MapHeight - 1);
     const int32_t cx = (x0 + x1) / 2;
     // The nearest and farthest distance of each seed from the block.
     std::vector<double> nearest(seeds_.size());
@@ -235,7 +238,7 @@ private:
     }
     if (candidates.size() == 1 && banks.empty()) {
       for (int32_t y = y0; y <= y1; ++y)
-        std::fill_n(&raster_[size_t(y) * MapWidth + x0], x1 - x0 + 1, uint16_t(candidates[0]->id));
+        std::fill_n(&band_[size_t(y - top_) * MapWidth + x0], x1 - x0 + 1, uint16_t(candidates[0]->id));
       return;
     }
     std::vector<int64_t> d2(candidates.size());
@@ -255,7 +258,7 @@ private:
             }
           }
         }
-        raster_[size_t(y) * MapWidth + x] = uint16_t(id);
+        band_[size_t(y - top_) * MapWidth + x] = uint16_t(id);
       }
     }
   }
@@ -285,12 +288,12 @@ private:
     return candidates[first]->id;
   }
 
-  // Rows of runs with a line of id 0 on every pixel whose east or south neighbour lies elsewhere.
-  std::vector<std::vector<CIdRun>> BorderedRuns() const {
-    std::vector<std::vector<CIdRun>> rows(MapHeight);
+  // The band's rows as runs, with a line of id 0 on every pixel whose east or south neighbour lies
+  // elsewhere.
+  void AddBorderedRuns(std::vector<std::vector<CIdRun>>& rows) const {
     std::vector<uint16_t> line(MapWidth);
-    for (int32_t y = 0; y < MapHeight; ++y) {
-      const uint16_t* here = &raster_[size_t(y) * MapWidth];
+    for (int32_t y = top_; y < std::min(top_ + Block, MapHeight); ++y) {
+      const uint16_t* here = &band_[size_t(y - top_) * MapWidth];
       const uint16_t* below = y + 1 < MapHeight ? here + MapWidth : here;
       for (int32_t x = 0; x < MapWidth; ++x) {
         const uint16_t east = here[x + 1 < MapWidth ? x + 1 : 0];
@@ -300,13 +303,13 @@ private:
         if (x == 0 || line[x] != line[x - 1]) rows[y].push_back({uint16_t(x), line[x]});
       }
     }
-    return rows;
   }
 
   const std::vector<int32_t>& terrains_;
   std::vector<Seed> seeds_;
   std::vector<Segment> segments_;
-  std::vector<uint16_t> raster_;
+  std::vector<uint16_t> band_;  // rows top_ .. top_ + 64
+  int32_t top_ = 0;
 };
 
 }  // namespace
@@ -439,13 +442,12 @@ public:
     for (int32_t& v : lattice_) v = random.Next() % 33 - 16;
   }
 
+  bool IsFlat(int32_t id) const { return id == 0 || Relief[Terrain(id)] == 0; }
+
   // At map pixel (x, y) (x wrapped, y clamped) of a province.
   uint8_t At(int32_t x, int32_t y, int32_t id) const {
-    static const int32_t base[TerrainCount] = {34, 38, 40, 28, 44, 50, 24, 36, 30};
-    static const int32_t relief[TerrainCount] = {2, 8, 0, 14, 1, 3, 0, 0, 0};
-    const int32_t terrain = size_t(id) < terrains_.size() ? terrains_[id] : TERRAIN_OCEAN;
-    const int32_t code = terrain >= 0 && terrain < TerrainCount ? terrain : TERRAIN_OCEAN;
-    if (id == 0 || relief[code] == 0) return uint8_t(base[id == 0 ? TERRAIN_OCEAN : code]);
+    const int32_t code = id == 0 ? int32_t(TERRAIN_OCEAN) : Terrain(id);
+    if (Relief[code] == 0) return uint8_t(Base[code]);
     const int32_t gx = x / 64, gy = y / 64, fx = x % 64, fy = y % 64;
     auto v = [&](int32_t i, int32_t j) {
       return lattice_[size_t(std::min(j, Down - 1)) * Across + (i % (Across - 1))];
@@ -453,10 +455,18 @@ public:
     const int32_t top = v(gx, gy) * (64 - fx) + v(gx + 1, gy) * fx;
     const int32_t bottom = v(gx, gy + 1) * (64 - fx) + v(gx + 1, gy + 1) * fx;
     const int32_t noise = (top * (64 - fy) + bottom * fy) / (64 * 64);  // -16..16
-    return uint8_t(std::clamp(base[code] + noise * relief[code] / 16, 0, 63));
+    return uint8_t(std::clamp(Base[code] + noise * Relief[code] / 16, 0, 63));
   }
 
 private:
+  static constexpr int32_t Base[TerrainCount] = {34, 38, 40, 28, 44, 50, 24, 36, 30};
+  static constexpr int32_t Relief[TerrainCount] = {2, 8, 0, 14, 1, 3, 0, 0, 0};
+
+  int32_t Terrain(int32_t id) const {
+    const int32_t terrain = size_t(id) < terrains_.size() ? terrains_[id] : TERRAIN_OCEAN;
+    return terrain >= 0 && terrain < TerrainCount ? terrain : TERRAIN_OCEAN;
+  }
+
   static constexpr int32_t Across = MapWidth / 64 + 1;
   static constexpr int32_t Down = MapHeight / 64 + 2;
   const std::vector<int32_t>& terrains_;
@@ -479,8 +489,10 @@ std::string BuildLightmap(const CGeneratedMap& map, int32_t level) {
       const int32_t mx = tx * side, my = ty * side;
       for (int32_t r = 0; r < side; ++r) map.ids.RowSpan(mx, my + r, &span[size_t(r) * side], side);
       // Each sample: the id found most often in its scale x scale block (the first to get there).
-      for (int32_t j = 0; j < 32 && scale == 1; ++j) std::copy_n(&span[size_t(j) * side], 32, &ids[j * 32]);
-      for (int32_t j = 0; j < 32 && scale > 1; ++j) {
+      const bool uniform = std::all_of(span.begin(), span.end(), [&](uint16_t id) { return id == span[0]; });
+      if (uniform) std::fill(ids.begin(), ids.end(), span[0]);
+      for (int32_t j = 0; j < 32 && scale == 1 && !uniform; ++j) std::copy_n(&span[size_t(j) * side], 32, &ids[j * 32]);
+      for (int32_t j = 0; j < 32 && scale > 1 && !uniform; ++j) {
         for (int32_t i = 0; i < 32; ++i) {
           uint16_t seen[16], count[16];
           int32_t kinds = 0, bestAt = 0;
@@ -517,8 +529,10 @@ std::string BuildLightmap(const CGeneratedMap& map, int32_t level) {
       for (uint16_t& id : ids) {
         if (id >= NoProvince) id = 0;
       }
+      // A tile of one province without relief needs the light of its last row and column only.
+      const bool flat = uniform && span[0] != 0 && light.IsFlat(span[0]);
       for (int32_t j = 0; j <= 32; ++j) {
-        for (int32_t i = 0; i <= 32; ++i) {
+        for (int32_t i = flat && j < 32 ? 32 : 0; i <= 32; ++i) {
           const int32_t x = WrapMapX(mx + i * scale), y = ClampMapY(my + j * scale);
           int32_t id = ids[std::min(j, 31) * 32 + std::min(i, 31)];
           if (i == 32 || j == 32) {
@@ -527,6 +541,10 @@ std::string BuildLightmap(const CGeneratedMap& map, int32_t level) {
           }
           lights[j * 33 + i] = light.At(x, y, id);
         }
+      }
+      if (flat) {
+        const uint8_t value = light.At(mx, my, span[0]);
+        for (int32_t j = 0; j < 32; ++j) std::fill_n(&lights[j * 33], 32, value);
       }
       tiles.push_back(EncodeTile(ids.data(), lights.data()));
     }
