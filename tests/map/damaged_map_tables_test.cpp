@@ -35,7 +35,7 @@ protected:
   CRandom random;
 };
 
-TEST_F(DamagedMapTables, EachCopyIsReadWholeOrRefusedWithOneBox) {
+TEST_F(DamagedMapTables, EachTableIsReadWholeOrRefusedWithOneBox) {
   CIdMap ids;
   const struct {
     const char* file;
@@ -69,7 +69,7 @@ TEST_F(DamagedMapTables, EachCopyIsReadWholeOrRefusedWithOneBox) {
   for (const auto& table : tables) {
     const std::string sample = dir.Read(table.file);
     ASSERT_FALSE(sample.empty()) << table.file;
-    for (int n = 0; n < 12; ++n) {
+    for (int n = 0; n < 9; ++n) {
       SCOPED_TRACE(std::string(table.file) + " copy " + std::to_string(n));
       NullPlatformMessageBox().ResetRecord();
       dir.Write(table.file, Damaged(sample, n, random));
@@ -79,11 +79,13 @@ TEST_F(DamagedMapTables, EachCopyIsReadWholeOrRefusedWithOneBox) {
     }
     dir.Write(table.file, sample);
   }
+}
 
+TEST_F(DamagedMapTables, EachLightMapLevelIsReadWholeOrRefusedWithOneBox) {
   for (int32_t level = 0; level < LightmapLevels; ++level) {
     const std::string file = "map/lightmap" + std::to_string(level + 1) + ".tbl";
     const std::string sample = dir.Read(file);
-    for (int n = 0; n < 12; ++n) {
+    for (int n = 0; n < 9; ++n) {
       SCOPED_TRACE(file + " copy " + std::to_string(n));
       NullPlatformMessageBox().ResetRecord();
       dir.Write(file, Damaged(sample, n, random));

@@ -85,10 +85,18 @@ struct World {
     sketch.Rect(496, 3300, 2000, 3400, 2100);
     sketch.Rect(741, 3500, 2000, 3600, 2100);
     description.seeds.push_back({901, {3100, 2150}});
-    // The neighbours as the sound map gives them.
-    const CGeneratedMap map = sketch.Map(rows);
-    for (int32_t id : {101, 102, 496, 741, 901, 990})
-      for (const CAdjacency& r : map.neighbours[id]) description.neighbours[id].push_back(int32_t(r.neighbour));
+    description.neighbours = SoundNeighbours();
+  }
+  // The neighbours as the unchanged sketch gives them.
+  std::map<int32_t, std::vector<int32_t>> SoundNeighbours() const {
+    static const std::map<int32_t, std::vector<int32_t>> sound = [this] {
+      std::map<int32_t, std::vector<int32_t>> lists;
+      const CGeneratedMap map = sketch.Map(rows);
+      for (int32_t id : {101, 102, 496, 741, 901, 990})
+        for (const CAdjacency& r : map.neighbours[id]) lists[id].push_back(int32_t(r.neighbour));
+      return lists;
+    }();
+    return sound;
   }
   std::vector<std::string> Check() const { return CheckMap(sketch.Map(rows), description, rows); }
 };
