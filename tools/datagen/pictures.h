@@ -17,3 +17,7 @@ std::vector<GeneratedFile> MakePictures();
 // The flag palettes of the country table: the green base, a top and a bottom palette for each flag
 // colour db\country.csv names, and the palette start-up loads beside them.
 std::vector<GeneratedFile> MakeFlagPalettes();
+
+// The window frames (16, 8 and the tooltip's 8 pixels) with their dialogue palette, the three pictures
+// of the left-hand column with its palette, and the inactive cursor.
+std::vector<GeneratedFile> MakeInterfacePictures();
