@@ -9,6 +9,7 @@
 
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
+#include "app/static_fonts.h"
 #include "core/object_id.h"
 #include "core/settings.h"
 #include "core/text_database.h"
@@ -20,6 +21,7 @@
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "gfx/draw_image.h"
+#include "gfx/font.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
 #include "gfx/handler_group.h"
@@ -440,6 +442,28 @@ TEST_F(ScreenRoot, DrawsItsLayers) {
   EXPECT_EQ(root->GetBottom()->GetY(), 640);
   EXPECT_NE(PixelOf(*CDisplayManager::GetFrameImage(), 10, 700), 0);
   EXPECT_EQ(PixelOf(*CDisplayManager::GetFrameImage(), 300, 700), 0);
+
+  // A multiplayer game waiting for its players says so in white over the map, centred right of the column.
+  const auto whiteInWaitingLine = [] {
+    CDrawImage& frame = *CDisplayManager::GetFrameImage();
+    int white = 0;
+    for (int y = 58; y < 74; ++y)
+      for (int x = 244; x < 1024; ++x) white += PixelOf(frame, x, y) == 0xFFFF;
+    return white;
+  };
+  FillFontSlots();
+  CallHook(ShellHooks().createFontRegistry);
+  ShellHooks().loadStaticFont(kStaticFonts[1]);
+  ShellHooks().isMultiplayerGame = [] { return true; };
+  ShellHooks().gameExists = [] { return true; };
+  CDisplayManager::GetFrameImage()->Fill(0);
+  root->Draw(0);
+  EXPECT_GT(whiteInWaitingLine(), 0);
+  ShellHooks().gameStarted = [] { return true; };
+  CDisplayManager::GetFrameImage()->Fill(0);
+  root->Draw(0);
+  EXPECT_EQ(whiteInWaitingLine(), 0);
+  CallHook(ShellHooks().deleteFontRegistry);
 }
 
 TEST_F(ScreenRoot, WindowsPointsAndTooltips) {
