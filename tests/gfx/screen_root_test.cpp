@@ -206,6 +206,8 @@ TEST_F(ScreenRoot, MadeWithItsChainEntriesPicturesAndCursors) {
   EXPECT_EQ(root->GetInactiveCursor(), 1);
   EXPECT_EQ(root->GetActiveCursor(), 2);
   EXPECT_EQ(CDisplayManager::GetCursorCount(), 3);
+  EXPECT_EQ(CDisplayManager::GetCursorPicture(1)->GetName(), CScreenRoot::InactiveCursorFile);
+  EXPECT_EQ(CDisplayManager::GetCursorPicture(2)->GetName(), CDisplayManager::ActiveCursorFile);
   EXPECT_EQ(root->shown, 1);
   EXPECT_EQ(root->GetPalette(), GetPalette("topblob.act"));
   EXPECT_EQ(root->GetTop()->GetHeight() + root->GetMiddle()->GetHeight() + root->GetBottom()->GetHeight(), 768);
