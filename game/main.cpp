@@ -9,6 +9,7 @@
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
+#include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   FillFontSlots();
   FillInputSlots();
   FillScreenRootSlots();
+  FillButtonSkinSlots();
   FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();

@@ -2,10 +2,10 @@
 
 class CQZEvent;
 
-// Anything that can stand in a list of listeners offered input events, such as the screen root's key
-// listeners; 3 means handled. Controls answer with their HandleEvent.
+// Anything that can stand in a list of input listeners (the screen root's key listeners): it is offered
+// an event and answers as a handler does.
 class CInputListener {
 public:
   virtual ~CInputListener() = default;
-  virtual int OnEvent(CQZEvent&) { return 0; }
+  virtual int OnEvent(CQZEvent& event);
 };
