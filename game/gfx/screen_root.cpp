@@ -14,6 +14,7 @@
 #include "events/game_clock.h"
 #include "events/input_event.h"
 #include "events/posting.h"
+#include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
@@ -127,6 +128,14 @@ const char* CScreenRoot::WindowSecondRolloverText(const CPoint& point) {
 
 void CScreenRoot::AddButton(CDrawable* button) { buttons_->Add(button); }
 void CScreenRoot::RemoveButton(CDrawable* button) { buttons_->Remove(button); }
+
+int32_t CScreenRoot::ButtonIdAt(int32_t x, int32_t y) {
+  for (CHandlerGroup::Node* node = buttons_->GetHeadNode(); node; node = node->next) {
+    auto* button = dynamic_cast<CControl*>(node->element);
+    if (!node->deleted && button && button->HitTest(x, y)) return int32_t(button->id);
+  }
+  return -1;
+}
 
 void CScreenRoot::AddKeyListener(CInputListener* listener) { listeners_.AddTail(listener); }
 void CScreenRoot::RemoveKeyListener(CInputListener* listener) { listeners_.Remove(listener); }

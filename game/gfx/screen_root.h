@@ -62,6 +62,8 @@ public:
   // The group owns its buttons; RemoveButton does not delete.
   void AddButton(CDrawable* button);
   void RemoveButton(CDrawable* button);
+  // From the oldest button to the newest, the id of the first hit; -1 when none is.
+  int32_t ButtonIdAt(int32_t x, int32_t y);
 
   // Not owned; offered input before the map view, in the order added.
   void AddKeyListener(CInputListener* listener);

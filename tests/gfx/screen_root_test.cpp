@@ -20,6 +20,7 @@
 #include "events/input_event.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
+#include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
@@ -506,4 +507,20 @@ TEST_F(ScreenRoot, WindowsPointsAndTooltips) {
   delete older;
   root->CloseAllWindows();
   EXPECT_EQ(root->GetWindows().Count(), 0u);
+}
+
+TEST_F(ScreenRoot, ButtonIdAtFindsTheOldestButtonHit) {
+  const auto button = [&](uint32_t id, int x, int y) {
+    auto* control = new CControl("gfx\\interface\\btn_pil_up.bmp", id, char(-1));
+    control->SetPosition(x, y);
+    root->AddButton(control);
+    return control;
+  };
+  button(7, 10, 700);
+  button(9, 40, 700);
+  button(11, 40, 700);  // under the one before
+  EXPECT_EQ(root->ButtonIdAt(15, 705), 7);
+  EXPECT_EQ(root->ButtonIdAt(45, 705), 9);
+  EXPECT_EQ(root->ButtonIdAt(300, 300), -1);
+  EXPECT_EQ(root->ButtonIdAt(-5, 705), -1);
 }
