@@ -178,7 +178,14 @@ public:
   }
   void Press(int x, int y) override { PushButton(SDL_MOUSEBUTTONDOWN, x, y); }
   void Release(int x, int y) override { PushButton(SDL_MOUSEBUTTONUP, x, y); }
-  void Wheel(int, int, int notches) override {
+  void Wheel(int x, int y, int notches) override {
+    // SDL places the wheel where the last motion left the pointer.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    if (SDL_Window* window = Window()) motion.motion.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&motion);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = notches;
@@ -252,6 +259,10 @@ TEST_F(GuiShell, TheTestScreenOnSdlShowsWhatTheNullRunShows) {
   EXPECT_EQ(sdl.firstAtEnd.x, 200);
   EXPECT_EQ(sdl.firstAtEnd.y, 100);
   EXPECT_TRUE(sdl.frameShowsMovedWindow);
+  EXPECT_EQ(sdl.rowAfterWheel, 1);
+  EXPECT_EQ(sdl.rowAfterArrow, 2);
+  EXPECT_EQ(sdl.clicks, 1);
+  EXPECT_TRUE(sdl.frameShowsEachStep);
   ASSERT_EQ(sdl.lastFrame.width, 1024);
   ASSERT_EQ(sdl.lastFrame.height, 768);
   size_t differing = 0;

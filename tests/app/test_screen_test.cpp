@@ -48,7 +48,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TestScreen, InputThroughTheNullWindowDragsAWindowByItsFrame) {
+TEST_F(TestScreen, InputThroughTheNullWindowDragsScrollsAndClicks) {
   NullInput input;
   const ScenarioResult result = RunTestScreenScenario(input);
   EXPECT_TRUE(result.screenMade);
@@ -57,5 +57,10 @@ TEST_F(TestScreen, InputThroughTheNullWindowDragsAWindowByItsFrame) {
   EXPECT_EQ(result.firstAtEnd.y, 100);
   EXPECT_TRUE(result.firstInFront);
   EXPECT_TRUE(result.frameShowsMovedWindow);
+  EXPECT_EQ(result.rowAfterWheel, 1);
+  EXPECT_EQ(result.rowAfterArrow, 2);
+  EXPECT_EQ(result.clicks, 1);
+  EXPECT_TRUE(result.frameShowsEachStep);
+  EXPECT_TRUE(result.listChangedOnScreen);
   EXPECT_EQ(result.lastFrame.width, 1024);
 }
