@@ -18,6 +18,7 @@
 #include "gfx/handler_chain.h"
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
+#include "gfx/text_button.h"
 #include "gfx/window.h"
 #include "platform/window.h"
 #include "support/test_screen.h"
@@ -194,7 +195,8 @@ static void BM_LoadFiveFonts(benchmark::State& state) {
 BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);
 
 // The toolkit's test screen in a running game, drawn by the frame's draw pass into the 1024 x 768 frame:
-// the root's left-hand column, its buttons and its windows through the coverage table. Goal: under 1 ms.
+// the root's left-hand column, its three buttons and its two windows, each with a text button and a 40-row
+// scroll list, through the coverage table. Goal: under 1 ms.
 static void BM_TestScreen1024(benchmark::State& state) {
   Display display;
   const auto previous = std::filesystem::current_path();
@@ -203,6 +205,7 @@ static void BM_TestScreen1024(benchmark::State& state) {
     FillFontSlots();
     CallHook(ShellHooks().createFontRegistry);
     for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadButtonSkins();
     g_handlerChain = new CHandlerChain;
     CreateCoverageTable();
     for (int tile : {16, 8, 7}) BuildFrame(tile);
@@ -215,6 +218,7 @@ static void BM_TestScreen1024(benchmark::State& state) {
     DestroyCoverageTable();
     delete g_handlerChain;
     g_handlerChain = nullptr;
+    FreeButtonSkins();
     CallHook(ShellHooks().deleteFontRegistry);
     ShellHooks() = CShellHooks{};
     EventHooks() = CEventHooks{};
