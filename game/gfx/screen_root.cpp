@@ -144,7 +144,8 @@ bool CScreenRoot::IsPointCovered(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= GetScreenWidth() || y >= GetScreenHeight()) return false;
   const CCoverageTable* table = GetCoverageTable();
   const CCoverageTable::Row* row = table ? table->GetRow(y) : nullptr;
-  if (!row || row->empty()) return true;
+  if (!row) return false;  // no window pass has run over rows the table does not hold yet
+  if (row->empty()) return true;
   for (const CCoverageSpan& span : *row)
     if (2 * x >= span.start && 2 * x <= span.end) return false;
   return true;
