@@ -1,7 +1,6 @@
 #include "gfx/window.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/shell_hooks.h"
 #include "events/event_catalogue.h"
