@@ -217,29 +217,6 @@ private:
   }
 };
 
-class NullScenarioInput : public ScenarioInput {
-public:
-  void MoveTo(int x, int y) override { Window().SetPointer(x, y); }
-  void Press(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonDown, x, y)); }
-  void Release(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonUp, x, y)); }
-  void Wheel(int x, int y, int notches) override {
-    WindowInput in = Button(WindowInputKind::Wheel, x, y);
-    in.wheelDelta = 120 * notches;
-    Window().Inject(in);
-  }
-  void Close() override { Window().RequestClose(); }
-
-private:
-  static NullWindow& Window() { return *dynamic_cast<NullWindow*>(MainWindow()); }
-  static WindowInput Button(WindowInputKind kind, int x, int y) {
-    WindowInput in;
-    in.kind = kind;
-    in.x = x;
-    in.y = y;
-    return in;
-  }
-};
-
 }  // namespace
 
 // The test screen driven through SDL as a player would: the same steps give the same frame as on the null

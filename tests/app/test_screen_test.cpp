@@ -8,31 +8,6 @@
 
 namespace {
 
-// The player's input handed to the null window, which the window procedure then takes as from a real one.
-class NullInput : public ScenarioInput {
-public:
-  void MoveTo(int x, int y) override { Window().SetPointer(x, y); }
-  void Press(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonDown, x, y)); }
-  void Release(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonUp, x, y)); }
-  void Wheel(int x, int y, int notches) override {
-    WindowInput in = Button(WindowInputKind::Wheel, x, y);
-    in.wheelDelta = 120 * notches;
-    Window().Inject(in);
-  }
-  void Close() override { Window().RequestClose(); }
-
-private:
-  static NullWindow& Window() { return *dynamic_cast<NullWindow*>(MainWindow()); }
-  static WindowInput Button(WindowInputKind kind, int x, int y) {
-    WindowInput in;
-    in.kind = kind;
-    in.button = MouseButton::Left;
-    in.x = x;
-    in.y = y;
-    return in;
-  }
-};
-
 class TestScreen : public ShellTest {
 protected:
   TestScreen() {
@@ -49,7 +24,7 @@ protected:
 }  // namespace
 
 TEST_F(TestScreen, InputThroughTheNullWindowDragsScrollsAndClicks) {
-  NullInput input;
+  NullScenarioInput input;
   const ScenarioResult result = RunTestScreenScenario(input);
   EXPECT_TRUE(result.screenMade);
   EXPECT_GE(result.frames, 6);
