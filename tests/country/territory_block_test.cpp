@@ -10,9 +10,78 @@
 #include <sstream>
 #include <string>
 
+#include "core/text_database.h"
+#include "map/map_loading.h"
+#include "map/terrain.h"
 #include "realm_world.h"
+#include "support/sample_world.h"
+#include "support/texts.h"
 
 namespace {
+
+// Every invariant the blocks keep between updates over these provinces and countries; the first one
+// broken, or "".
+std::string BlocksBroken(const std::vector<int>& ids, const std::vector<uint32_t>& countries) {
+  std::set<CTerritoryBlock*> blocks;
+  for (int id : ids) {
+    const CProvince* p = GetProvince(id);
+    CTerritoryBlock* b = p->GetTerritoryBlock();
+    const bool water = p->GetTerrain() == TERRAIN_OCEAN || p->GetTerrain() == TERRAIN_SEA;
+    const bool held = !IsWaterTerrain(p->GetTerrain()) && p->GetController();
+    if ((water || held) != (b != nullptr)) return "block presence of " + std::to_string(id);
+    if (!b) continue;
+    blocks.insert(b);
+    const auto& members = b->GetMembers();
+    if (std::count(members.begin(), members.end(), p) != 1) return "membership of " + std::to_string(id);
+    if ((b->AsWaterBlock() != nullptr) != water) return "kind of " + std::to_string(id);
+  }
+  for (CTerritoryBlock* b : blocks) {
+    if (b->GetMembers().empty()) return "an empty block";
+    std::map<const CTerritoryBlock*, int32_t> pairs;
+    for (CProvince* m : b->GetMembers()) {
+      if (m->GetTerritoryBlock() != b) return "pointer of " + std::to_string(m->GetId());
+      if (b->AsLandBlock() && m->GetController() != b->GetController()) return "mixed controllers";
+      for (int i = 0; i < m->GetMovementNeighbourCount(); ++i) {
+        const CProvince* n = GetProvince(int32_t(m->GetNeighbourRecord(i).neighbour));
+        CTerritoryBlock* nb = n->GetTerritoryBlock();
+        if (nb && nb != b) ++pairs[nb];
+        if (b->AsLandBlock() && !IsWaterTerrain(n->GetTerrain()) && n->GetController() == m->GetController() && nb != b)
+          return "a land neighbour of " + std::to_string(m->GetId()) + " left out";
+      }
+    }
+    std::map<const CTerritoryBlock*, int32_t> listed;
+    for (const auto& e : b->GetNeighbours()) {
+      if (listed.count(e.block)) return "a neighbour listed twice";
+      listed[e.block] = e.count;
+    }
+    if (listed != pairs) return "neighbour counts of the block of " + std::to_string(b->GetMembers().front()->GetId());
+    if (b->GetRepresentative() != int32_t(b->GetMembers().front()->GetId())) return "representative";
+    if (b->AsLandBlock()) {
+      // Connected through members.
+      std::set<const CProvince*> seen{b->GetMembers().front()};
+      std::deque<const CProvince*> queue{b->GetMembers().front()};
+      while (!queue.empty()) {
+        const CProvince* p = queue.front();
+        queue.pop_front();
+        for (int i = 0; i < p->GetMovementNeighbourCount(); ++i) {
+          const CProvince* n = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
+          if (n->GetTerritoryBlock() == b && seen.insert(n).second) queue.push_back(n);
+        }
+      }
+      if (seen.size() != b->GetMembers().size()) return "a block in pieces";
+    }
+  }
+  for (uint32_t id : countries) {
+    const CCountry* c = Countries[id];
+    std::multiset<CTerritoryBlock*> listed;
+    for (auto it = c->trackedObjects.Begin(); !it.IsEnd(); it.PostIncrement()) listed.insert(it.GetElement());
+    std::multiset<CTerritoryBlock*> own;
+    for (CTerritoryBlock* b : blocks)
+      if (b->AsLandBlock() && b->GetController() == c) own.insert(b);
+    if (listed != own) return "the block list of " + std::to_string(id);
+  }
+  return "";
+}
 
 class TerritoryBlocks : public RealmWorld {
 protected:
@@ -38,69 +107,10 @@ protected:
     return blocks;
   }
 
-  // Every invariant the blocks keep between updates; the first one broken, or "".
   static std::string Broken() {
-    std::set<CTerritoryBlock*> blocks;
-    for (const auto& [id, ns] : realm::Neighbours()) {
-      const CProvince* p = GetProvince(id);
-      CTerritoryBlock* b = p->GetTerritoryBlock();
-      const bool water = p->GetTerrain() == TERRAIN_OCEAN || p->GetTerrain() == TERRAIN_SEA;
-      const bool held = !IsWaterTerrain(p->GetTerrain()) && p->GetController();
-      if ((water || held) != (b != nullptr)) return "block presence of " + std::to_string(id);
-      if (!b) continue;
-      blocks.insert(b);
-      const auto& members = b->GetMembers();
-      if (std::count(members.begin(), members.end(), p) != 1) return "membership of " + std::to_string(id);
-      if ((b->AsWaterBlock() != nullptr) != water) return "kind of " + std::to_string(id);
-    }
-    for (CTerritoryBlock* b : blocks) {
-      if (b->GetMembers().empty()) return "an empty block";
-      std::map<const CTerritoryBlock*, int32_t> pairs;
-      for (CProvince* m : b->GetMembers()) {
-        if (m->GetTerritoryBlock() != b) return "pointer of " + std::to_string(m->GetId());
-        if (b->AsLandBlock() && m->GetController() != b->GetController()) return "mixed controllers";
-        for (int i = 0; i < m->GetMovementNeighbourCount(); ++i) {
-          const CProvince* n = GetProvince(int32_t(m->GetNeighbourRecord(i).neighbour));
-          CTerritoryBlock* nb = n->GetTerritoryBlock();
-          if (nb && nb != b) ++pairs[nb];
-          if (b->AsLandBlock() && !IsWaterTerrain(n->GetTerrain()) && n->GetController() == m->GetController() &&
-              nb != b)
-            return "a land neighbour of " + std::to_string(m->GetId()) + " left out";
-        }
-      }
-      std::map<const CTerritoryBlock*, int32_t> listed;
-      for (const auto& e : b->GetNeighbours()) {
-        if (listed.count(e.block)) return "a neighbour listed twice";
-        listed[e.block] = e.count;
-      }
-      if (listed != pairs)
-        return "neighbour counts of the block of " + std::to_string(b->GetMembers().front()->GetId());
-      if (b->GetRepresentative() != int32_t(b->GetMembers().front()->GetId())) return "representative";
-      if (b->AsLandBlock()) {
-        // Connected through members.
-        std::set<const CProvince*> seen{b->GetMembers().front()};
-        std::deque<const CProvince*> queue{b->GetMembers().front()};
-        while (!queue.empty()) {
-          const CProvince* p = queue.front();
-          queue.pop_front();
-          for (int i = 0; i < p->GetMovementNeighbourCount(); ++i) {
-            const CProvince* n = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
-            if (n->GetTerritoryBlock() == b && seen.insert(n).second) queue.push_back(n);
-          }
-        }
-        if (seen.size() != b->GetMembers().size()) return "a block in pieces";
-      }
-    }
-    for (uint32_t id : {realm::FRAN, realm::NORM, realm::C107, realm::FLAN, realm::REBE, realm::NONE}) {
-      const CCountry* c = Countries[id];
-      std::multiset<CTerritoryBlock*> listed;
-      for (auto it = c->trackedObjects.Begin(); !it.IsEnd(); it.PostIncrement()) listed.insert(it.GetElement());
-      std::multiset<CTerritoryBlock*> own;
-      for (CTerritoryBlock* b : blocks)
-        if (b->AsLandBlock() && b->GetController() == c) own.insert(b);
-      if (listed != own) return "the block list of " + std::to_string(id);
-    }
-    return "";
+    std::vector<int> ids;
+    for (const auto& [id, ns] : realm::Neighbours()) ids.push_back(id);
+    return BlocksBroken(ids, {realm::FRAN, realm::NORM, realm::C107, realm::FLAN, realm::REBE, realm::NONE});
   }
 
   std::vector<std::pair<CTerritoryBlock*, CTerritoryBlock*>> gained, lost;
@@ -224,3 +234,63 @@ TEST_F(TerritoryBlocks, DestroyingLeavesNoBlockBehind) {
 }
 
 }  // namespace
+
+// The sample world's generated map, its land shared out at random among six countries.
+class SampleMapBlocks : public CountryWorld {
+protected:
+  SampleMapBlocks() {
+    CopySampleWorld(dir);
+    CreateProvinceArray();
+    TextDatabase().Load(0);
+    LoadTerrainTable();
+    LoadCountryTags();
+    loaded = LoadMapTables();
+  }
+  ~SampleMapBlocks() override {
+    DestroyTerritoryBlocks();
+    FreeMapTables();
+    CloseProvinceTable();
+    ResetGeographyLists();
+    FreeProvinceArray();
+    UnloadTexts(dir);
+    SetTagToIdHook(nullptr);
+    SetIdToTagHook(nullptr);
+    for (uint32_t id = 0; id < CountryTagCount; ++id) const_cast<CCountryTag*>(GetCountryTag(id))->culture = 0;
+  }
+
+  TempDir dir;
+  bool loaded = false;
+};
+
+TEST_F(SampleMapBlocks, InvariantsHoldAfterManyRandomChanges) {
+  ASSERT_TRUE(loaded);
+  std::vector<CCountry*> countries;
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 1300; id < 1306; ++id) {
+    countries.push_back(Make(id));
+    ids.push_back(id);
+  }
+  uint32_t seed = 20260101;
+  auto next = [&] {
+    seed = seed * 214013u + 2531011u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  std::vector<int> all, land;
+  for (int id = 1; id <= MaxProvinceId; ++id) {
+    all.push_back(id);
+    const CProvince* p = GetProvince(id);
+    if (!IsWaterTerrain(p->GetTerrain()) && p->GetMovementNeighbourCount() > 0) land.push_back(id);
+  }
+  ASSERT_GT(land.size(), 40u);
+  for (int id : land)
+    if (next() % 5) GetProvince(id)->LinkController(countries[next() % countries.size()]);
+  BuildTerritoryBlocks();
+  ASSERT_EQ(BlocksBroken(all, ids), "");
+
+  for (int step = 0; step < 500; ++step) {
+    CProvince* p = GetProvince(land[next() % land.size()]);
+    p->SetController(countries[next() % countries.size()]);
+    const std::string broken = BlocksBroken(all, ids);
+    ASSERT_EQ(broken, "") << "after step " << step << ", province " << p->GetId();
+  }
+}
