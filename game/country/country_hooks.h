@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class CDiplomaticRequest;
+class CQZEvent;
 
 // The four colour tables that a flag takes from the palettes, laid out as the display keeps them: the
 // 256 colours (red, green, blue, spare byte), and their 16-bit forms plain, halved and brightened
@@ -32,6 +36,9 @@ struct CCountryHooks {
   std::function<bool(const char* name, bool rebuild, CPaletteTables& out)> findPalette;
   // --- Display: loads the named palette into the palette cache. Empty: nothing is loaded. ---
   std::function<void(const char* name)> loadPalette;
+  // --- Diplomatic requests (CreateDiplomaticRequest): a new request made from the event, for
+  // REQUEST_MOBILIZE_HOST to REQUEST_OFFER_ALLIANCE. Empty: no request is made. ---
+  std::function<std::unique_ptr<CDiplomaticRequest>(CQZEvent& event)> createDiplomaticRequest;
 };
 
 CCountryHooks& CountryHooks();

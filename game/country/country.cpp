@@ -1,0 +1,222 @@
+#include "country/country.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ai/ai_preferences.h"
+#include "app/shell.h"
+#include "core/settings.h"
+#include "core/title_tier.h"
+#include "country/character_world.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/posting.h"
+#include "events/typed_event.h"
+#include "military/diplomatic_request.h"
+
+uint32_t PlayerType[CountryTagCount] = {};
+
+namespace {
+
+std::unique_ptr<ICharacterWorld> g_characterWorld;
+
+bool IsCountryId(uint32_t id) { return id < CountryTagCount; }
+
+float ClampRelation(float value) { return std::clamp(value, -CCountry::RelationLimit, CCountry::RelationLimit); }
+
+// SET_SEND_DATE: the value, then the date it is sent with.
+struct CSendDatePayload {
+  CEventHeader header;
+  uint32_t value;
+  CPayloadDate sendDate;
+};
+static_assert(sizeof(CSendDatePayload) == 32);
+static_assert(offsetof(CSendDatePayload, sendDate) == 24);
+
+class CSendDateEvent : public CTypedEvent<CSendDatePayload> {
+public:
+  CSendDateEvent(const CObjectId& target, uint32_t value, const CDate& date)
+      : CTypedEvent(_CQZEVT_SET_SEND_DATE_, target) {
+    GetData().value = value;
+    GetData().sendDate = date;
+  }
+};
+
+}  // namespace
+
+void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world) { g_characterWorld = std::move(world); }
+
+ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
+
+// --- The live country array ---
+
+CCountry* CCountryArray::operator[](uint32_t id) const {
+  if (id == 0 || !IsCountryId(id)) return nullptr;
+  return static_cast<CCountry*>(ObjectTables().countries[id]);
+}
+
+void CCountryArray::Set(uint32_t id, CCountry* country) const {
+  if (IsCountryId(id)) ObjectTables().countries[id] = country;
+}
+
+void ClearCountryArray() {
+  for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
+}
+
+// --- Construction and destruction ---
+
+CCountry::CCountry() {
+  const CCountryHooks& hooks = CountryHooks();
+  if (hooks.findPalette) hooks.findPalette("counter.bmp", false, flagPalette);
+  aiPreferences_ = std::make_unique<CAIPreferences>();
+  SetAiFileName("minor_default.ai");
+  tier_ = GetCountyTier();
+  for (float& level : budget) level = 0.5f;
+  budget[4] = 1.0f;  // upkeep
+  warfareFocus = 0;
+  productionFocus = 12;
+  cultureFocus = 22;
+  for (uint32_t law : {Law::SemisalicPrimogeniture, Law::TraditionalCustom, Law::EcclesiasticalBalance}) laws_[law] = 1;
+}
+
+CCountry::~CCountry() {
+  archivedGameEvents.RemoveAll();
+  const uint32_t id = GetCountryId();
+  if (Countries[id] == this) Countries.Set(id, nullptr);
+  aiPreferences_.reset();
+  vassals.RemoveAll();
+  DeleteAll(units_);
+  DeleteAll(pendingRequests_);
+}
+
+// --- Slots with a behaviour of their own ---
+
+int CCountry::OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest>) { return 3; }
+
+int CCountry::OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer) {
+  request.OnAnswer(answer);
+  return 3;
+}
+
+void CCountry::TrackObject(CTerritoryBlock* block) { trackedObjects.AddTail(block); }
+
+void CCountry::UntrackObject(CTerritoryBlock* block) { trackedObjects.Remove(block); }
+
+int CCountry::IssueWithSendDate(std::unique_ptr<CQZEvent> event, uint32_t value) {
+  CDate date = EventHooks().Today();
+  date.AddDays(7);
+  ExecuteEventNow(std::make_unique<CSendDateEvent>(GetId(), value, date));
+  return ExecuteEventNow(std::move(event));
+}
+
+// --- Relations ---
+
+float CCountry::GetRelation(uint32_t countryId) const { return IsCountryId(countryId) ? relations_[countryId] : 0.0f; }
+
+void CCountry::SetRelation(uint32_t countryId, float value) {
+  if (IsCountryId(countryId)) relations_[countryId] = ClampRelation(value);
+}
+
+void CCountry::AddRelation(uint32_t countryId, float delta) {
+  if (!IsCountryId(countryId)) return;
+  const float value = ClampRelation(relations_[countryId] + delta);
+  relations_[countryId] = value;
+  if (CCountry* other = Countries[countryId]) {
+    const uint32_t ownId = GetCountryId();
+    if (IsCountryId(ownId)) other->relations_[ownId] = value;
+  }
+}
+
+float CCountry::GetRelationDrift(const CCountry& other) const {
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_ || !other.ruler_) return 0.0f;
+  const CCharacter& ours = *ruler_;
+  const CCharacter& theirs = *other.ruler_;
+  float v = world->GetReligion(theirs) == world->GetReligion(ours) ? 0.5f : -1.0f;
+  if (world->GetCulture(theirs) == world->GetCulture(ours)) v += 0.5f;
+  const uint32_t otherId = other.GetCountryId();
+  float w = IsCountryId(otherId) && atWarWith[otherId] ? v - 2.0f : v;
+  if (world->IsRivalOf(theirs, ours)) w -= 1.5f;
+  if (world->IsFriendOf(theirs, ours)) w += 1.0f;
+  return (world->GetOpinionOf(ours, theirs) + w) * 0.5f;
+}
+
+// --- Realm ---
+
+CCountry* CCountry::GetTopLiege() {
+  ICharacterWorld* world = CharacterWorld();
+  CCountry* country = this;
+  if (!world) return country;
+  std::vector<bool> met(CountryTagCount, false);
+  for (uint32_t step = 0; step < CountryTagCount; ++step) {
+    const uint32_t id = country->GetCountryId();
+    if (IsCountryId(id)) {
+      if (met[id]) break;
+      met[id] = true;
+    }
+    CCharacter* ruler = country->ruler_;
+    if (!ruler) break;
+    CCharacter* liege = world->GetLiege(*ruler);
+    if (!liege) break;
+    // A character may not be his own liege.
+    if (liege == ruler) world->ClearLiege(*ruler);
+    CCountry* next = Countries[world->GetCountryId(*liege)];
+    if (!next || next == country) break;
+    country = next;
+  }
+  return country;
+}
+
+bool CCountry::IsIndependent() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ && !world->GetLiege(*ruler_);
+}
+
+bool CCountry::IsHuman() const {
+  const uint32_t id = GetCountryId();
+  return IsCountryId(id) && PlayerType[id] == Player::LocalHuman;
+}
+
+int32_t CCountry::GetDifficultyBonus() const {
+  const uint32_t id = GetCountryId();
+  if (!IsCountryId(id)) return 0;
+  if (PlayerType[id] != Player::LocalHuman && PlayerType[id] != Player::RemoteHuman) return 0;
+  const CSettings* settings = GetSettings();
+  return settings ? int32_t(settings->record.difficulty) - 2 : 0;
+}
+
+void CCountry::RebuildCharacterList() {
+  characters_.RemoveAll();
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world) return;
+  const uint32_t id = GetCountryId();
+  world->ForEachCharacter([&](CCharacter& character) {
+    if (world->GetCountryId(character) == id) characters_.AddTail(&character);
+  });
+}
+
+void CCountry::RebuildCourt() {
+  court_.RemoveAll();
+  for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (it.GetElement() != ruler_) court_.AddTail(it.GetElement());
+}
+
+void CCountry::AddCharacter(CCharacter* character) {
+  characters_.AddTail(character);
+  if (character != ruler_) court_.AddTail(character);
+}
+
+void CCountry::RemoveCharacter(CCharacter* character) {
+  characters_.Remove(character);
+  court_.Remove(character);
+}
+
+void CCountry::AddUnit(std::unique_ptr<CDynamicObject> unit) {
+  if (unit) units_.AddTail(unit.release());
+}
+
+void CCountry::SetAiFileName(const char* name) {
+  std::snprintf(aiFileName_, sizeof aiFileName_, "%s", name ? name : "");
+}

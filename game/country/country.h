@@ -1,0 +1,318 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "ai/victory_points.h"
+#include "core/date.h"
+#include "core/list.h"
+#include "core/registry.h"
+#include "core/saveable.h"
+#include "country/country_hooks.h"
+#include "country/country_tag.h"
+#include "gfx/drawable.h"
+
+class CAIPreferences;
+class CCharacter;
+class CDiplomaticRequest;
+class CDynamicObject;
+class CEvaluationContext;
+class CQZEvent;
+class CScriptedEvent;
+class CTerritoryBlock;
+class CTitleTier;
+
+// The laws in force, one flag per law id 0..14, until the law records bring their own set.
+using CLawFlags = std::array<uint8_t, 15>;
+
+namespace Law {
+inline constexpr uint32_t SemisalicPrimogeniture = 1;
+inline constexpr uint32_t TraditionalCustom = 9;
+inline constexpr uint32_t EcclesiasticalBalance = 13;
+}  // namespace Law
+
+// Player types, by country id: who plays the country.
+namespace Player {
+inline constexpr uint32_t Computer = 0;
+inline constexpr uint32_t LocalHuman = 1;
+inline constexpr uint32_t RemoteHuman = 2;
+inline constexpr uint32_t Rebels = 4;
+}  // namespace Player
+
+// Filled by the country factory; IsHuman reads it.
+extern uint32_t PlayerType[CountryTagCount];
+
+struct CEventChance {
+  uint32_t eventId = 0;
+  float chance = 0.0f;
+
+  friend bool operator==(const CEventChance& a, const CEventChance& b) {
+    return a.eventId == b.eventId && a.chance == b.chance;
+  }
+};
+
+// The live object of one country while a game runs: its ruler and court, units, pending requests,
+// relations, war, truce and alliance flags, budget, laws and the rest of the realm's state. It takes
+// the events addressed to the country through HandleEvent. The computer-played country, the rebels
+// and the local player's interface derive from it and override some of its virtual operations, which
+// keep this order in every class.
+class CCountry : public CIdHolder, public CSaveable, public CDrawable {
+public:
+  static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
+  static constexpr float RelationLimit = 200.0f;
+
+  // Empty lists and tables, a county, laws 1, 9 and 13, the AI file "minor_default.ai"; the factory
+  // sets the id, tag and ruler afterwards.
+  CCountry();
+  ~CCountry() override;
+
+  // The primary table; slots 0..3 are the destructor, SetId, ClearId and HandleEvent.
+  // Routes the event to its handler slot, turns request events into requests, matches answers to
+  // pending requests and offers the rest to the units.
+  int HandleEvent(CQZEvent& event) override;
+  virtual void ReleaseAgents() {}
+  virtual int ActivateAgents() { return 0; }
+  virtual int StopAgents() { return 0; }
+  virtual bool IsComputerPlayed() const { return false; }
+  virtual void ReservedHook() {}
+  virtual int OnScriptedEventHook(CScriptedEvent*, const CEvaluationContext&) { return 0; }
+  virtual int OnNewRuler(CQZEvent&) { return 0; }
+  virtual int OnCreateRandomCousin(CQZEvent&) { return 0; }
+  virtual int OnMobilizeHost(CQZEvent&) { return 0; }
+  virtual int OnMobilizeProvince(CQZEvent&) { return 0; }
+  // A request another country sent; this country owns it from now on. Answers 3.
+  virtual int OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request);
+  // Hands the answer to the request; answers 3.
+  virtual int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer);
+  virtual int OnGrantTitle(CQZEvent&) { return 0; }
+  virtual int OnGrabTitle(CQZEvent&) { return 0; }
+  virtual int OnUsurpTitle(CQZEvent&) { return 0; }
+  virtual int OnClaimTitle(CQZEvent&) { return 0; }
+  virtual int OnCreateBishopry(CQZEvent&) { return 0; }
+  virtual int DeleteUnit(const CObjectId&) { return 0; }
+  virtual void TrackObject(CTerritoryBlock* block);
+  virtual void UntrackObject(CTerritoryBlock* block);
+  virtual int ReservedHandlerA(CQZEvent&) { return 3; }
+  virtual int ReservedHandlerB(CQZEvent&) { return 3; }
+  // The six levels from the payload; a value that is no finite number leaves its level.
+  virtual int OnChangeBudget(CQZEvent& event);
+  virtual int OnGodmode(uint8_t) { return 0; }
+  virtual int OnDiplomaticEvent(CQZEvent&) { return 0; }
+  virtual int OnChangeTag(CQZEvent&) { return 0; }
+  virtual int OnExecuteEvent(CQZEvent&) { return 0; }
+  virtual int OnGameStarted(CQZEvent&) { return 0; }
+  // Dissolves one country into another; not reached by the dispatch.
+  virtual int AnnexCountry(uint32_t, uint32_t, uint8_t) { return 0; }
+  virtual int OnExecSetupWar(CQZEvent&) { return 0; }
+  virtual int OnWeDeclareWar(CQZEvent&) { return 0; }
+  virtual int OnTheyDeclareWar(CQZEvent&) { return 0; }
+  virtual int OnJoinWar(CQZEvent&) { return 0; }
+  virtual int OnProvChangeControl(CQZEvent&) { return 0; }
+  virtual int OnProvChangeOwner(CQZEvent&) { return 0; }
+  virtual int OnProvBattleWon(CQZEvent&) { return 0; }
+  virtual int OnProvSiegeWon(CQZEvent&) { return 0; }
+  virtual int OnProvBattleLost(CQZEvent&) { return 0; }
+  virtual int OnProvSiegeLost(CQZEvent&) { return 0; }
+  virtual int OnUnitDelete(CQZEvent&) { return 0; }
+  virtual int OnExecRelation(CQZEvent&) { return 0; }
+  virtual int OnSendGift(CQZEvent&) { return 0; }
+  virtual int OnDisbandUnit(CQZEvent&) { return 0; }
+  virtual int OnRenameObject(CQZEvent&) { return 0; }
+  virtual int OnChangeModifier(CQZEvent&) { return 0; }
+  virtual int OnTransferAllArmies(CQZEvent&) { return 0; }
+  virtual int TickLoop(CQZEvent&) { return 0; }
+  virtual int TimerYear(CQZEvent&) { return 0; }
+  virtual int TimerMonth(CQZEvent&) { return 0; }
+  virtual int TimerDay(CQZEvent&) { return 0; }
+  virtual int OnCreateArmy(CQZEvent&) { return 0; }
+  virtual int OnCreateDivision(CQZEvent&) { return 0; }
+  virtual int OnAddDivision(CQZEvent&) { return 0; }
+  virtual int OnRemoveDivision(CQZEvent&) { return 0; }
+  virtual int OnReinforceDivision(CQZEvent&) { return 0; }
+  virtual int OnKillDivision(CQZEvent&) { return 0; }
+  virtual int OnCreateCountry(CQZEvent&) { return 0; }
+  virtual int OnSetSendDate(CQZEvent&) { return 0; }
+  virtual int OnSwitchAllegiance(CQZEvent&) { return 0; }
+  virtual int OnAssassinate(CQZEvent&) { return 0; }
+  virtual int OnAddCore(CQZEvent&) { return 0; }
+  virtual int OnRemoveCore(CQZEvent&) { return 0; }
+  virtual int OnExecSetAnnexation(CQZEvent&) { return 0; }
+  virtual int OnCheckEcoData(CQZEvent&) { return 0; }
+  virtual int OnWinSiege(CQZEvent&) { return 0; }
+  virtual int OnRebelSpawnRate(CQZEvent&) { return 3; }
+  virtual int OnEventChance(CQZEvent&) { return 0; }
+  virtual int OnSetObjectCountry(CQZEvent&) { return 0; }
+  virtual int OnPeace(CQZEvent&) { return 3; }
+  virtual int OnStartBuildingImprovement(CQZEvent&) { return 0; }
+  virtual int OnCancelBuildingImprovement(CQZEvent&) { return 0; }
+  virtual int OnCreateProvinceImprovement(CQZEvent&) { return 0; }
+  virtual int OnDestroyProvinceImprovement(CQZEvent&) { return 0; }
+  virtual int OnAddAdvance(CQZEvent&) { return 0; }
+  virtual int OnRemoveAdvance(CQZEvent&) { return 0; }
+  virtual int OnSetProvReligion(CQZEvent&) { return 0; }
+  virtual int OnSetProvCulture(CQZEvent&) { return 0; }
+  virtual int OnAddProvinceEffect(CQZEvent&) { return 0; }
+  virtual int OnRemoveProvinceEffect(CQZEvent&) { return 0; }
+  virtual int OnChangePeasantNoblesPrivileges(CQZEvent&) { return 0; }
+  virtual int OnChangeBurgherClergyPrivileges(CQZEvent&) { return 0; }
+  virtual int OnInstituteLaw(CQZEvent&) { return 0; }
+  virtual int OnSetDevelopmentFocus(CQZEvent&) { return 0; }
+  virtual int OnStartCrusades(CQZEvent&) { return 0; }
+  virtual int OnCrusadesLost() { return 0; }
+  virtual int OnCrusadesWon() { return 0; }
+  virtual int ReservedRealmQuery(uint32_t) { return 0; }
+  // For the computer player: executes at once a SET_SEND_DATE for this country carrying the value and
+  // the date seven days after today, then the event. Answers what the event's processing answers.
+  virtual int IssueWithSendDate(std::unique_ptr<CQZEvent> event, uint32_t value);
+  virtual void OnUnitMessage(CDynamicObject*) {}
+  virtual void InvalidateView() {}
+  virtual void ReservedRealmHook() {}
+  // A war that concerns a vassal (95) or an ally (96): the country at war and its enemy.
+  virtual void OnVassalWar(CCountry*, CCountry*) {}
+  virtual void OnVassalWarAlt(CCountry*, CCountry*) {}
+
+  // The country block of a saved game; it comes with the saved games.
+  CSaveNode* Write() const override { return nullptr; }
+
+  // --- Event dispatch ---
+  // Offers the event to the units in list order until one takes it; never TIMER_MONTH, TIMER_YEAR,
+  // REFRESHWINDOWS or GAME_STARTED.
+  void ForwardEventToUnits(CQZEvent& event);
+  // Takes the request into the pending list; answers its node.
+  CList<CDiplomaticRequest*>::Node* AddPendingRequest(std::unique_ptr<CDiplomaticRequest> request);
+
+  // --- Relations: towards country ids 0..1422; any other id is ignored and reads 0 ---
+  float GetRelation(uint32_t countryId) const;
+  // Clamped to -200..+200, this direction only.
+  void SetRelation(uint32_t countryId, float value);
+  // Clamped; also the other country's relation towards this one when that country lives.
+  void AddRelation(uint32_t countryId, float delta);
+  // The monthly change of the relation towards the other country; 0 when either has no ruler.
+  float GetRelationDrift(const CCountry& other) const;
+
+  // --- Realm ---
+  // The country at the top of the rulers' liege chain. A ruler recorded as his own liege loses that
+  // link. The walk ends at a country met before, after 1,423 steps, and at a liege without country.
+  CCountry* GetTopLiege();
+  // A ruler exists and has no liege.
+  bool IsIndependent() const;
+  bool IsHuman() const;
+  // For human players the settings' difficulty minus 2, else 0.
+  int32_t GetDifficultyBonus() const;
+  bool HasLaw(uint32_t law) const { return law < laws_.size() && laws_[law] != 0; }
+  CLawFlags GetLaws() const { return laws_; }
+  CCharacter* GetRuler() const { return ruler_; }
+  void SetRulerRecord(CCharacter* ruler) { ruler_ = ruler; }
+  const CList<CCharacter*>& GetCourt() const { return court_; }
+  const CList<CCharacter*>& GetCharacters() const { return characters_; }
+  // The character list anew from the list of all characters: those whose country is this one.
+  void RebuildCharacterList();
+  // The court anew: the character list without the ruler.
+  void RebuildCourt();
+  void AddCharacter(CCharacter* character);
+  void RemoveCharacter(CCharacter* character);
+
+  // --- Units: run-time objects until the units bring their own class ---
+  void AddUnit(std::unique_ptr<CDynamicObject> unit);
+  uint32_t GetUnitCount() const { return units_.Count(); }
+  const CList<CDynamicObject*>& GetUnits() const { return units_; }
+
+  // --- AI preferences ---
+  // On the host or in single play, when ai\<name> exists, reads it into the preferences. Only a plain
+  // name is used (letters, digits, '_', '-', '.'; no ".."; at most 255 characters); another is
+  // reported and nothing is opened. The stored name is not changed.
+  void LoadAiFile(const char* name);
+  // LoadAiFile with the stored name, unless it is empty.
+  void ReloadAiFile();
+  CAIPreferences& GetAiPreferences() { return *aiPreferences_; }
+  const char* GetAiFileName() const { return aiFileName_; }
+  void SetAiFileName(const char* name);
+
+  uint32_t GetCountryId() const { return GetId().id; }
+  const CList<CDiplomaticRequest*>& GetPendingRequests() const { return pendingRequests_; }
+  const CTitleTier* GetTier() const { return tier_; }
+  CVictoryPoints& GetVictoryPoints() { return victoryPoints_; }
+
+  // Fields read and written by the realm's own operations, as their owners use them.
+  char tag[CCountryTag::TextSize] = "";
+  CPaletteTables flagPalette;  // until a tag is set, "counter.bmp"
+  uint32_t rank = 0;
+  CList<CEventChance> eventChances;
+  char displayName[CCountryTag::TextSize] = "";
+  uint8_t willInherit = 0;
+  uint32_t government = 0;  // 0 feudal, 1 republican, 2 ecclesiastical, 3 knight order
+  CCharacter* courtPositions[5] = {};
+  CDate lastWar;
+  CDate lastPeace;
+  CList<uint32_t> vassals;
+  uint32_t assassinationAttempts = 0;
+  uint32_t lastPlotterCountry = 0;
+  float badboy = 0.0f;
+  uint32_t warfareFocus = 0;
+  uint32_t productionFocus = 0;
+  uint32_t cultureFocus = 0;
+  float stability = 0.0f;
+  float budget[BudgetCount] = {};
+  uint8_t coastal = 0;
+  uint8_t godMode = 0;
+  CList<CTerritoryBlock*> trackedObjects;
+  CList<uint32_t> controlledProvinces;
+  CList<uint32_t> cores;
+  uint8_t neighbourFlags[CountryTagCount] = {};
+  float borderWeights[CountryTagCount] = {};
+  float capitalDistances[CountryTagCount] = {};
+  CList<uint32_t> neighbours;
+  CList<uint32_t> neighbourRealms;
+  uint32_t capital = 0;
+  uint32_t actingCapital = 0;
+  uint32_t infidelDemesne = 0;
+  float score = 0.0f;
+  CCountry* owner = this;  // for the victory-point and archive records
+  CList<CDatedPair> archivedGameEvents;
+  uint8_t atWar = 0;
+  uint8_t atWarWith[CountryTagCount] = {};
+  uint8_t truceWith[CountryTagCount] = {};
+  uint8_t alliedWith[CountryTagCount] = {};
+  uint8_t atWarWithReligion[5] = {};
+  float realmLevies = 0.0f;
+  float topRealmLevies = 0.0f;
+  float militaryStrength = 0.0f;
+  CDate lawDates[3];
+
+private:
+  std::unique_ptr<CAIPreferences> aiPreferences_;
+  char aiFileName_[CCountryTag::TextSize] = "";
+  const CTitleTier* tier_ = nullptr;
+  CLawFlags laws_ = {};
+  CCharacter* ruler_ = nullptr;
+  CList<CCharacter*> court_;
+  CList<CCharacter*> characters_;
+  CList<CDiplomaticRequest*> pendingRequests_;
+  CList<CDynamicObject*> units_;
+  float relations_[CountryTagCount] = {};
+  CVictoryPoints victoryPoints_;
+};
+
+// The live countries by id, in the table the event code resolves {3, id} through. Entry 0 is never
+// used; an entry is null while that country does not exist.
+class CCountryArray {
+public:
+  // Null outside 1..1422.
+  CCountry* operator[](uint32_t id) const;
+  void Set(uint32_t id, CCountry* country) const;
+};
+inline constexpr CCountryArray Countries{};
+// Every entry null; the game object calls it when a game starts and ends.
+void ClearCountryArray();
+
+// The tag change under way: RemapEventCountryIds rewrites old to new.
+struct CCountryRemap {
+  CObjectId oldId;
+  CObjectId newId;
+};
+CCountryRemap& CountryRemap();
+// Rewrites the old country id of the tag change into the new one in the event's target and in the
+// payload fields its type carries country ids in; only inside the event's size. The per-event step of
+// the scheduler's walk.
+void RemapEventCountryIds(CQZEvent& event);

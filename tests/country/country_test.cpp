@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/game_hooks.h"
+#include "app/shell_slots.h"
+#include "core/date.h"
+#include "core/settings.h"
+#include "core/title_tier.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "events/event_catalogue.h"
+#include "events/posting.h"
+#include "events/simple_event.h"
+#include "map/map_hooks.h"
+#include "support/country_world.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Country = CountryWorld;
+
+TEST_F(Country, RelationsAreClampedAndAddedBothWays) {
+  CCountry* fran = Make(1278);
+  CCountry* germ = Make(1280);
+  fran->SetRelation(1280, 50);
+  fran->AddRelation(1280, 300);
+  EXPECT_EQ(fran->GetRelation(1280), 200);
+  EXPECT_EQ(germ->GetRelation(1278), 200);
+
+  fran->SetRelation(1280, -250);
+  EXPECT_EQ(fran->GetRelation(1280), -200);
+  EXPECT_EQ(germ->GetRelation(1278), 200) << "set works one way only";
+
+  // Towards an id without a live country only this side changes.
+  fran->AddRelation(1300, -30);
+  EXPECT_EQ(fran->GetRelation(1300), -30);
+
+  // Ids outside the table are ignored.
+  for (uint32_t id : {1423u, 5000u, 0xFFFFFFFFu}) {
+    fran->SetRelation(id, 10);
+    fran->AddRelation(id, 10);
+    EXPECT_EQ(fran->GetRelation(id), 0);
+  }
+}
+
+TEST_F(Country, RelationDriftWeighsFaithCultureWarAndFeelings) {
+  struct Case {
+    const char* name;
+    uint32_t religion;  // of the other ruler; ours is 0
+    uint32_t culture;   // of the other ruler; ours is 1
+    bool atWar, rival, friendly;
+    float drift;
+  };
+  const Case cases[] = {
+      {"kin at peace", 0, 1, false, false, false, 0.7f},  {"kin at war", 0, 1, true, false, false, -0.3f},
+      {"other faith", 2, 1, false, false, false, -0.05f}, {"other culture", 0, 5, false, false, false, 0.45f},
+      {"rival", 0, 1, false, true, false, -0.05f},        {"friend", 0, 1, false, false, true, 1.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CCountry* fran = Make(1278);
+    CCountry* germ = Make(1280);
+    CCharacter* ours = Character(1278, 0, 1, fran);
+    CCharacter* theirs = Character(1280, c.religion, c.culture, germ);
+    world->opinions.push_back({{ours, theirs}, 0.4f});
+    if (c.rival) world->rivals.insert({theirs, ours});
+    if (c.friendly) world->friends.insert({theirs, ours});
+    fran->atWarWith[1280] = c.atWar;
+    EXPECT_NEAR(fran->GetRelationDrift(*germ), c.drift, 1e-6);
+    for (CCountry* country : made) delete country;
+    made.clear();
+  }
+}
+
+TEST_F(Country, RelationDriftNeedsBothRulers) {
+  CCountry* fran = Make(1278);
+  CCountry* germ = Make(1280);
+  Character(1278, 0, 1, fran);
+  EXPECT_EQ(fran->GetRelationDrift(*germ), 0.0f);
+  EXPECT_EQ(germ->GetRelationDrift(*fran), 0.0f);
+  Character(1280, 0, 1, germ);
+  InstallCharacterWorld(nullptr);
+  EXPECT_EQ(fran->GetRelationDrift(*germ), 0.0f) << "no characters, no rulers";
+}
+
+TEST_F(Country, TopLiegeFollowsTheRulersLieges) {
+  CCountry* fran = Make(1278);
+  CCountry* norm = Make(1149);
+  CCountry* c107 = Make(107);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  CCharacter* duke = Character(1149, 0, 1, norm);
+  CCharacter* count = Character(107, 0, 1, c107);
+  count->liege = duke;
+  duke->liege = king;
+  EXPECT_EQ(c107->GetTopLiege(), fran);
+  EXPECT_EQ(fran->GetTopLiege(), fran);
+  EXPECT_FALSE(c107->IsIndependent());
+  EXPECT_TRUE(fran->IsIndependent());
+
+  // A liege at court in his lord's country: the walk stops there.
+  CCharacter* courtier = Character(107);
+  count->liege = courtier;
+  EXPECT_EQ(c107->GetTopLiege(), c107);
+
+  // No ruler, no independence; a ruler's liege without a country ends the walk too.
+  CCountry* empty = Make(1300);
+  EXPECT_EQ(empty->GetTopLiege(), empty);
+  EXPECT_FALSE(empty->IsIndependent());
+  count->liege = Character(0);
+  EXPECT_EQ(c107->GetTopLiege(), c107);
+}
+
+TEST_F(Country, TopLiegeClearsASelfLiegeAndEndsACycle) {
+  CCountry* fran = Make(1278);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  king->liege = king;
+  EXPECT_EQ(fran->GetTopLiege(), fran);
+  EXPECT_EQ(king->liege, nullptr);
+  EXPECT_EQ(world->cleared, 1);
+
+  CCountry* germ = Make(1280);
+  CCountry* saxo = Make(1182);
+  CCharacter* emperor = Character(1280, 0, 1, germ);
+  CCharacter* duke = Character(1182, 0, 1, saxo);
+  emperor->liege = duke;
+  duke->liege = emperor;
+  CCountry* top = germ->GetTopLiege();
+  EXPECT_TRUE(top == germ || top == saxo);
+  EXPECT_EQ(world->cleared, 1) << "a cycle of two is no self-liege";
+}
+
+TEST_F(Country, ANewCountryStartsAsACounty) {
+  std::vector<std::string> palettes;
+  CountryHooks().findPalette = [&](const char* name, bool, CPaletteTables&) {
+    palettes.push_back(name);
+    return true;
+  };
+  CCountry* country = Make(1278);
+  CountryHooks() = CCountryHooks();
+  EXPECT_EQ(palettes, std::vector<std::string>{"counter.bmp"}) << "the flag until a tag is set";
+  EXPECT_EQ(country->GetTier(), GetCountyTier());
+  std::vector<uint32_t> laws;
+  for (uint32_t law = 0; law < 15; ++law)
+    if (country->HasLaw(law)) laws.push_back(law);
+  EXPECT_EQ(laws, (std::vector<uint32_t>{1, 9, 13}));
+  EXPECT_FALSE(country->HasLaw(15));
+  CLawFlags copy = country->GetLaws();
+  copy[2] = 1;
+  EXPECT_FALSE(country->HasLaw(2)) << "GetLaws answers a copy";
+  EXPECT_EQ(std::vector<float>(std::begin(country->budget), std::end(country->budget)),
+            (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f}));
+  EXPECT_EQ(country->warfareFocus, 0u);
+  EXPECT_EQ(country->productionFocus, 12u);
+  EXPECT_EQ(country->cultureFocus, 22u);
+  EXPECT_STREQ(country->GetAiFileName(), "minor_default.ai");
+  EXPECT_EQ(country->score, 0.0f);
+  EXPECT_EQ(country->willInherit, 0);
+  EXPECT_EQ(country->GetRuler(), nullptr);
+  EXPECT_STREQ(country->GetName(), "d");
+
+  CTerritoryBlock* blocks[2] = {reinterpret_cast<CTerritoryBlock*>(&palettes),
+                                reinterpret_cast<CTerritoryBlock*>(&made)};
+  country->TrackObject(blocks[0]);
+  country->TrackObject(blocks[1]);
+  country->UntrackObject(blocks[0]);
+  EXPECT_EQ(country->trackedObjects.Count(), 1u);
+  EXPECT_TRUE(country->trackedObjects.Contains(blocks[1]));
+}
+
+TEST_F(Country, DestructionEmptiesItsEntryAndDeletesItsUnits) {
+  struct Unit : CDynamicObject {
+    explicit Unit(int* deleted) : deleted(deleted) {}
+    ~Unit() override { ++*deleted; }
+    int* deleted;
+  };
+  int deleted = 0;
+  CCountry* country = new CCountry;
+  country->SetId(CObjectId(ObjectKind::Country, 1280));
+  Countries.Set(1280, country);
+  country->AddUnit(std::make_unique<Unit>(&deleted));
+  country->AddUnit(std::make_unique<Unit>(&deleted));
+  EXPECT_EQ(country->GetUnitCount(), 2u);
+  EXPECT_EQ(ResolveIdHolder(CObjectId(ObjectKind::Country, 1280)), country);
+  delete country;
+  EXPECT_EQ(deleted, 2);
+  EXPECT_EQ(Countries[1280], nullptr);
+
+  // An entry that already holds another country is left alone.
+  CCountry* moved = Make(1281);
+  CCountry* stale = new CCountry;
+  stale->SetId(CObjectId(ObjectKind::Country, 1281));
+  delete stale;
+  EXPECT_EQ(Countries[1281], moved);
+  EXPECT_EQ(Countries[0], nullptr);
+  EXPECT_EQ(Countries[1423], nullptr);
+}
+
+TEST_F(Country, CharacterListsFollowTheWorld) {
+  CCountry* fran = Make(1278);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  CCharacter* queen = Character(1278);
+  Character(1280);
+  CCharacter* heir = Character(1278);
+  fran->RebuildCharacterList();
+  fran->RebuildCourt();
+  auto items = [](const CList<CCharacter*>& list) {
+    std::vector<CCharacter*> out;
+    for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+    return out;
+  };
+  EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, queen, heir}));
+  EXPECT_EQ(items(fran->GetCourt()), (std::vector<CCharacter*>{queen, heir}));
+
+  fran->RemoveCharacter(queen);
+  CCharacter* guest = Character(1280);
+  fran->AddCharacter(guest);
+  fran->AddCharacter(king);
+  EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, heir, guest, king}));
+  EXPECT_EQ(items(fran->GetCourt()), (std::vector<CCharacter*>{heir, guest}));
+}
+
+TEST_F(Country, PlayerTypesDecideHumanPlay) {
+  FillCountrySlots();
+  CCountry* fran = Make(1278);
+  struct Case {
+    uint32_t type;
+    bool human, humanPlayed;
+  };
+  for (const Case& c : {Case{Player::Computer, false, false}, Case{Player::LocalHuman, true, true},
+                        Case{Player::RemoteHuman, false, true}, Case{Player::Rebels, false, false}}) {
+    SCOPED_TRACE(c.type);
+    PlayerType[1278] = c.type;
+    EXPECT_EQ(fran->IsHuman(), c.human);
+    EXPECT_EQ(MapHooks().isHumanPlayed(fran), c.humanPlayed);
+    EXPECT_EQ(fran->GetDifficultyBonus(), 0) << "no settings record";
+  }
+  EXPECT_FALSE(MapHooks().isHumanPlayed(nullptr));
+
+  // The game object empties the array through its slot.
+  GameHooks().clearCountryArray();
+  EXPECT_EQ(Countries[1278], nullptr);
+  Countries.Set(1278, fran);
+  MapHooks() = CMapHooks();
+  GameHooks() = CGameHooks();
+}
+
+TEST_F(Country, HumanPlayersGetTheDifficultyBonus) {
+  CCountry* fran = Make(1278);
+  TempDir dir;  // the settings record writes config.qz into the current folder
+  SettingsSlot() = std::make_unique<CSettings>();
+  struct Case {
+    uint32_t type, difficulty;
+    int32_t bonus;
+  };
+  for (const Case& c : {Case{Player::LocalHuman, 0, -2}, Case{Player::RemoteHuman, 4, 2},
+                        Case{Player::LocalHuman, 2, 0}, Case{Player::Computer, 4, 0}, Case{Player::Rebels, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.difficulty);
+    PlayerType[1278] = c.type;
+    SettingsSlot()->record.difficulty = c.difficulty;
+    EXPECT_EQ(fran->GetDifficultyBonus(), c.bonus);
+  }
+  SettingsSlot().reset();
+}
+
+TEST_F(Country, IssueWithSendDateRunsTheSendDateFirst) {
+  struct Recorder : CCountry {
+    int OnSetSendDate(CQZEvent& event) override {
+      const uint8_t* p = event.GetPayload();
+      uint32_t value;
+      std::memcpy(&value, p + 20, 4);
+      CDate date;
+      std::memcpy(&date, p + 28, sizeof date);
+      log.push_back(value);
+      sent = date;
+      return 3;
+    }
+    int TimerDay(CQZEvent&) override {
+      log.push_back(22);
+      return 3;
+    }
+    std::vector<uint32_t> log;
+    CDate sent;
+  };
+  Recorder* fran = Make<Recorder>(1278);
+  EventHooks().today = [] { return CDate(28, 2, 1066); };
+  EXPECT_EQ(fran->IssueWithSendDate(std::make_unique<CSimpleEvent>(22, CObjectId(3, 1278)), 1234), 3);
+  EXPECT_EQ(fran->log, (std::vector<uint32_t>{1234, 22}));
+  EXPECT_EQ(fran->sent, CDate(5, 3, 1066));
+}
+
+}  // namespace
