@@ -8,6 +8,7 @@
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
+#include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   FillDrawSlots();
   FillFontSlots();
   FillInputSlots();
+  FillButtonSkinSlots();
   FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();

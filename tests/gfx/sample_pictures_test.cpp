@@ -111,7 +111,7 @@ TEST_F(SamplePictures, DamagedCopiesOfThePicturesAndPalettes) {
   EXPECT_GT(loaded, 0);
   EXPECT_GT(refused, 0);
 
-  for (const char* name : {"palette.act", "arrows.act", "statusbar.act", "blob.bmp"}) {
+  for (const char* name : {"palette.act", "arrows.act", "statusbar.act", "blob.bmp", "tb.bmp", "tb2.bmp"}) {
     const std::string sample = dir.Read(std::string("gfx/palette/") + name);
     for (int n = 0; n < 20; ++n) {
       const std::string copyName = "damaged" + std::to_string(n) + "_" + name;

@@ -1,7 +1,7 @@
 // Makes the generated files of the sample world under the folder given on the command line: the sound
 // effects (16-bit mono PCM at 22,050 Hz, 0.1 to 0.5 s of noise, tones or chirps by their family), the
-// window icon, the pictures and palettes of the display and the flag palettes. The output is the same
-// bytes on every run.
+// window icon, the pictures and palettes of the display, the flag palettes and the buttons' pictures. The output is the
+// same bytes on every run.
 
 #include <algorithm>
 #include <cmath>
@@ -195,5 +195,7 @@ int main(int argc, char** argv) {
   ok = WriteFile(UnderRoot(root, "gfx\\icon.bmp"), IconBitmap()) && ok;
   for (const GeneratedFile& file : MakePictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeFlagPalettes()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeButtonPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #include "pictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -207,7 +209,105 @@ Palette FlagPalette(Rgb colour) {
   return palette;
 }
 
+// The text buttons' palettes: the two fixed entries, the outline, then body, light and dark edge for each
+// state (plain, over, down, dis); the down state's edges are swapped so that it looks pressed in. The
+// large skin's palette is a shade warmer.
+Palette ButtonPalette(double warmth) {
+  static const Rgb states[4][3] = {{{120, 90, 50}, {170, 135, 85}, {70, 50, 28}},
+                                   {{150, 115, 60}, {200, 165, 100}, {90, 65, 35}},
+                                   {{95, 70, 40}, {60, 45, 25}, {150, 120, 80}},
+                                   {{110, 110, 110}, {150, 150, 150}, {70, 70, 70}}};
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  palette[2] = {40, 30, 20};
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i < 3; ++i) {
+      const Rgb c = states[s][i];
+      const double red = s == 3 ? c.r : std::min(255.0, c.r * warmth);  // the disabled state stays grey
+      palette[size_t(3 + s * 3 + i)] = {uint8_t(red), c.g, c.b};
+    }
+  for (int i = 15; i < 256; ++i) palette[size_t(i)] = Mix({0, 0, 0}, {255, 255, 255}, (i - 15) / 240.0);
+  return palette;
+}
+
+enum class Piece { Left, Centre, Right };
+
+// One pixel of a skin piece of a state: an outline round the button with its outer corners cut, a light
+// edge at the top and left, a dark one at the bottom and right, the body between.
+uint8_t ButtonPiecePixel(Piece piece, int state, int width, int height, int x, int y) {
+  const uint8_t body = uint8_t(3 + state * 3), light = uint8_t(body + 1), dark = uint8_t(body + 2);
+  const bool outerColumn = (piece == Piece::Left && x == 0) || (piece == Piece::Right && x == width - 1);
+  const bool edgeRow = y == 0 || y == height - 1;
+  if (outerColumn && edgeRow) return 0;
+  if (outerColumn || edgeRow) return 2;
+  if (y == 1 || (piece == Piece::Left && x == 1)) return light;
+  if (y == height - 2 || (piece == Piece::Right && x == width - 2)) return dark;
+  return body;
+}
+
+// The interface's small buttons, four frames side by side (up, hover, down, disabled) on the green key: a
+// face with a rim, and with `shadow` a dark pixel below and right of every face pixel.
+Rgb SmallButtonPixel(int frameWidth, int height, bool shadow, const std::function<bool(int, int)>& mark, int x, int y) {
+  static const Rgb faces[4] = {{140, 105, 60}, {170, 130, 75}, {100, 75, 42}, {120, 120, 120}};
+  static const Rgb marks[4] = {{240, 220, 176}, {255, 240, 200}, {220, 200, 160}, {180, 180, 180}};
+  const int frame = x / frameWidth, fx = x % frameWidth;
+  const int w = frameWidth - 1, h = height - 1;  // the face leaves room for its shadow
+  auto onFace = [&](int px, int py) {
+    const bool corner = (px == 0 || px == w - 1) && (py == 0 || py == h - 1);
+    return px >= 0 && py >= 0 && px < w && py < h && !corner;
+  };
+  if (onFace(fx, y)) {
+    if (fx == 0 || y == 0 || fx == w - 1 || y == h - 1) return {50, 36, 20};
+    const int shift = frame == 2 ? 1 : 0;  // pressed: the mark moves down and right
+    return mark(fx - shift, y - shift) ? marks[frame] : faces[frame];
+  }
+  if (shadow && onFace(fx - 1, y - 1)) return {20, 20, 20};
+  return {0, 255, 0};
+}
+
 }  // namespace
+
+std::vector<GeneratedFile> MakeButtonPictures() {
+  std::vector<GeneratedFile> files;
+  // Skin, height, end width, centre width: the large skin draws in "tb2.bmp", the small one in "tb.bmp".
+  static const struct {
+    const char* name;
+    int height, end, centre;
+  } skins[] = {{"tb", 24, 8, 16}, {"tbsmall", 18, 6, 12}};
+  static const char* const states[] = {"plain", "over", "down", "dis"};
+  for (const auto& skin : skins) {
+    const Palette palette = ButtonPalette(skin.height < 21 ? 1.0 : 1.15);
+    for (int state = 0; state < 4; ++state)
+      for (Piece piece : {Piece::Left, Piece::Centre, Piece::Right}) {
+        const int width = piece == Piece::Centre ? skin.centre : skin.end;
+        const char* suffix = piece == Piece::Left ? "l" : piece == Piece::Centre ? "c" : "r";
+        files.push_back({std::string("gfx\\interface\\") + skin.name + "_" + states[state] + "_" + suffix + ".bmp",
+                         Bitmap8(width, skin.height, palette, [&](int x, int y) {
+                           return ButtonPiecePixel(piece, state, width, skin.height, x, y);
+                         })});
+      }
+  }
+  files.push_back({"gfx\\palette\\tb.bmp", Bitmap8(2, 2, ButtonPalette(1.0), [](int, int) { return uint8_t(3); })});
+  files.push_back({"gfx\\palette\\tb2.bmp", Bitmap8(2, 2, ButtonPalette(1.15), [](int, int) { return uint8_t(3); })});
+
+  // The scroll arrows and the thumb, with and without their shadow.
+  const auto upArrow = [](int x, int y) { return y >= 4 && y <= 9 && std::abs(x - 7) <= y - 4; };
+  const auto downArrow = [](int x, int y) { return y >= 4 && y <= 9 && std::abs(x - 7) <= 9 - y; };
+  const auto grip = [](int x, int y) { return x >= 4 && x <= 10 && (y == 8 || y == 11 || y == 14); };
+  const struct {
+    const char* name;
+    int height;
+    bool (*mark)(int, int);
+  } buttons[] = {{"btn_pil_up", 16, upArrow}, {"btn_pil_down", 16, downArrow}, {"btn_slider", 24, grip}};
+  for (const auto& button : buttons)
+    for (bool shadow : {true, false})
+      files.push_back({std::string("gfx\\interface\\") + button.name + (shadow ? "" : "_noshadow") + ".bmp",
+                       Bitmap24(64, button.height, [&](int x, int y) {
+                         return SmallButtonPixel(16, button.height, shadow, button.mark, x, y);
+                       })});
+  return files;
+}
 
 std::vector<GeneratedFile> MakeFlagPalettes() {
   static const struct {

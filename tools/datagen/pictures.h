@@ -17,3 +17,7 @@ std::vector<GeneratedFile> MakePictures();
 // The flag palettes of the country table: the green base, a top and a bottom palette for each flag
 // colour db\country.csv names, and the palette start-up loads beside them.
 std::vector<GeneratedFile> MakeFlagPalettes();
+
+// The text buttons' skins "tb" (24 high) and "tbsmall" (18 high) with their palettes "tb2.bmp" and
+// "tb.bmp", and the scroll lists' arrows and thumb, each with and without its shadow.
+std::vector<GeneratedFile> MakeButtonPictures();
