@@ -8,6 +8,7 @@
 #include "core/text_database.h"
 #include "country/country_tag.h"
 #include "map/map_hooks.h"
+#include "map/map_loading.h"
 #include "map/path_search.h"
 #include "map/province.h"
 #include "map/province_table.h"
@@ -29,6 +30,21 @@ static void BM_ProvinceTablePass(benchmark::State& state) {
   FreeProvinceArray();
 }
 BENCHMARK(BM_ProvinceTablePass)->Unit(benchmark::kMillisecond);
+
+// Start-up's load of the sample world's map: boxes, neighbours, id grid, the three light-map levels,
+// colour scales and the province rows; goal: under 20 ms.
+static void BM_SampleMapLoad(benchmark::State& state) {
+  WorldTablesFolder folder;
+  TextDatabase().Load(0);
+  LoadTerrainTable();
+  LoadCountryTags();
+  for (auto _ : state) {
+    LoadMapTables();
+    benchmark::DoNotOptimize(GetProvince(103)->GetNeighbourCount());
+    FreeMapTables();
+  }
+}
+BENCHMARK(BM_SampleMapLoad)->Unit(benchmark::kMillisecond);
 
 // A synthetic map for the path search: cols x rows land provinces (ids from 1, row by row) at
 // jittered points spaced dx by dy from (x0, y0), each linked to its east, south and south-east
