@@ -1,5 +1,6 @@
-// Path search over small hand-made maps: terrains from the rows, siege points from the boxes,
-// neighbours set by hand, and units, owners and realms scripted through the map's slots.
+// Path search over small hand-made maps (terrains from the rows, siege points from the boxes,
+// neighbours set by hand, and units, owners and realms scripted through the map's slots) and over the
+// generated sample map.
 
 #include "map/path_search.h"
 
@@ -11,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "core/text_database.h"
+#include "country/country_tag.h"
 #include "map/map_hooks.h"
+#include "map/map_loading.h"
 #include "map/path_heap.h"
 #include "map/province.h"
 #include "map/province_table.h"
 #include "map/terrain.h"
 #include "map_world.h"
+#include "support/sample_world.h"
 
 namespace {
 
@@ -27,6 +32,15 @@ struct Place {
   int y;
   int port = 0;  // the sea province its harbour opens onto
 };
+
+// No search leaves anything behind: the working fields of every record and the heap are empty.
+void ExpectAllClear() {
+  for (int32_t id = 0; id < ProvinceRecordCount; ++id) {
+    const CPathState& s = GetProvince(id)->GetPathState();
+    EXPECT_TRUE(s.parent == nullptr && s.g == 0 && s.f == 0 && s.inHeap == 0 && s.mark == 0) << "province " << id;
+  }
+  EXPECT_TRUE(PathHeap().IsEmpty());
+}
 
 class PathSearch : public MapTest {
 protected:
@@ -90,13 +104,6 @@ protected:
     ADD_FAILURE() << "no record from " << from << " to " << to;
     static const CAdjacency none;
     return none;
-  }
-  static void ExpectAllClear() {
-    for (int32_t id = 0; id < ProvinceRecordCount; ++id) {
-      const CPathState& s = P(id).GetPathState();
-      EXPECT_TRUE(s.parent == nullptr && s.g == 0 && s.f == 0 && s.inHeap == 0 && s.mark == 0) << "province " << id;
-    }
-    EXPECT_TRUE(PathHeap().IsEmpty());
   }
 
   // Stand-ins: only their addresses matter.
@@ -463,6 +470,50 @@ TEST_F(SmallCoast, EveryFoundLandPathCrossesAWeakProvince) {
   EXPECT_FALSE(plain.PathCrossesWeakProvince());
   EXPECT_FALSE(land.FindPath(army, &P(1), &P(1)));
   EXPECT_FALSE(land.PathCrossesWeakProvince());
+}
+
+// The generated sample map, loaded as start-up loads it; armies keep to land.
+class SampleContinent : public MapTest {
+protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    CopySampleWorld(dir);
+    ASSERT_TRUE(TextDatabase().Load(0));
+    LoadTerrainTable();
+    LoadCountryTags();
+    LoadMapTables();
+    MapHooks().mayEnter = [](CUnit*, const CProvince* p) { return !IsWaterTerrain(p->GetTerrain()); };
+  }
+  void TearDown() override {
+    FreeMapTables();
+    MapHooks() = {};
+    MapTest::TearDown();
+  }
+};
+
+TEST_F(SampleContinent, ArmiesMarchFromTheWestCoastOverTheStraitToTheEast) {
+  // 105 lies furthest west, 753 furthest east, beyond the strait.
+  CLandPathSearch land;
+  ASSERT_TRUE(land.FindPath(nullptr, GetProvince(105), GetProvince(753)));
+  uint32_t days = 0;
+  CProvince* previous = GetProvince(105);
+  std::set<int> crossed;
+  for (auto it = land.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CProvince* p = it.GetElement();
+    EXPECT_TRUE(previous->IsAdjacent(int32_t(p->GetId()))) << previous->GetId() << " to " << p->GetId();
+    EXPECT_FALSE(IsWaterTerrain(p->GetTerrain())) << p->GetId();
+    CPlainPathSearch step;
+    days += step.TravelDays(nullptr, previous, p);
+    crossed.insert(int(p->GetId()));
+    previous = p;
+  }
+  EXPECT_EQ(previous->GetId(), 753u);
+  // Over the strait by one of the fixed links.
+  EXPECT_TRUE((crossed.count(496) && (crossed.count(741) || crossed.count(742))) ||
+              (crossed.count(495) && crossed.count(744)));
+  EXPECT_EQ(land.TravelDays(nullptr, GetProvince(105), GetProvince(753)), days);
+  EXPECT_TRUE(land.PathCrossesWeakProvince());
+  ExpectAllClear();
 }
 
 }  // namespace
