@@ -121,12 +121,26 @@ void FindPaths(benchmark::State& state, const PathGrid& grid) {
 
 }  // namespace
 
-// An army's route across a continent of 63 provinces in cells of about 350 px, corner to corner;
-// goal: under 20 us.
+// An army's route across the sample continent, from 105 on the west coast over the strait to 753 in
+// the far east (12 steps); goal: under 20 us.
 static void BM_LandPathAcrossContinent(benchmark::State& state) {
   WorldTablesFolder folder;
-  PathGrid grid(9, 7, 3100, 1500, 350, 340);
-  FindPaths(state, grid);
+  TextDatabase().Load(0);
+  LoadTerrainTable();
+  LoadCountryTags();
+  LoadMapTables();
+  // The units issue answers for real armies; these keep to land.
+  MapHooks().mayEnter = [](CUnit*, const CProvince* p) { return !IsWaterTerrain(p->GetTerrain()); };
+  CLandPathSearch search;
+  CProvince* start = GetProvince(105);
+  CProvince* goal = GetProvince(753);
+  if (!search.FindPath(nullptr, start, goal)) state.SkipWithError("no path");
+  for (auto _ : state) {
+    search.FindPath(nullptr, start, goal);
+    benchmark::DoNotOptimize(search.Count());
+  }
+  MapHooks() = {};
+  FreeMapTables();
 }
 BENCHMARK(BM_LandPathAcrossContinent)->Unit(benchmark::kMicrosecond);
 
