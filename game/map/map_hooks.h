@@ -60,6 +60,16 @@ struct CMapHooks {
   std::function<void(CCountry*, const std::function<void(CProvince*)>&)> forEachControlledProvince;
   // Territory blocks: the number of members. Empty: 0.
   std::function<int(const CTerritoryBlock*)> territoryBlockSize;
+
+  // --- The map view. ---
+  // Map modes: SetMapMode(viewing country, current mode) again. Empty: the colours stay.
+  Step reapplyMapMode;
+  // Main interface: a modal object is open, which stops edge scrolling. Empty: none.
+  std::function<bool()> modalObjectOpen;
+  // End-of-year report (the screen root's report-open flag): it is showing. Empty: not showing.
+  std::function<bool()> reportShowing;
+  // Main interface: the tutorial scroll counter goes up by one. Empty: no counter.
+  Step countTutorialScroll;
 };
 
 CMapHooks& MapHooks();
