@@ -14,6 +14,8 @@
 #include "gfx/handler_chain.h"
 #include "gfx/input_translator.h"
 #include "map/map_hooks.h"
+#include "map/map_modes.h"
+#include "map/map_renderer.h"
 #include "map/map_tables.h"
 #include "map/province.h"
 
@@ -51,11 +53,29 @@ std::unique_ptr<CMapView>& ViewSlot() {
 // Rounds down to a multiple of the step (a power of two), towards minus infinity.
 int32_t FloorTo(int32_t value, int32_t step) { return value & ~(step - 1); }
 
-void ReapplyMapMode() {
-  if (MapHooks().reapplyMapMode) MapHooks().reapplyMapMode();
+bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
+
+}  // namespace
+
+namespace {
+
+struct CDrawState {
+  CPoint lastOrigin;
+  CPoint lastCentre;
+  int32_t lastSelected = 0;
+};
+
+CDrawState& Drawn() {
+  static CDrawState state;
+  return state;
 }
 
-bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
+template <typename Visit>
+void ForEachProvinceOnScreen(const Visit& visit) {
+  for (int32_t id = 1; id <= MaxProvinceId; ++id) {
+    if (CMapCamera::IsProvinceOnScreen(id)) visit(GetProvince(id));
+  }
+}
 
 }  // namespace
 
@@ -252,6 +272,7 @@ CPoint& CMapCamera::PendingScroll() { return View().pendingScroll; }
 void CMapCamera::ResetCamera() {
   FreeViewBuffers();
   View() = CViewState{};
+  Drawn() = CDrawState{};
 }
 
 // --- The view object ---
@@ -327,7 +348,50 @@ int CMapView::HandleKey(CQZEvent& event) {
   return 0;
 }
 
-int32_t CMapView::Draw(int32_t) { return 0; }
+int32_t CMapView::Draw(int32_t pass) {
+  const CMapHooks& hooks = MapHooks();
+  if (Ask(hooks.reportShowing)) return 0;
+  ScrollMapBy(0, 0);
+  CViewState& v = View();
+  CDrawState& drawn = Drawn();
+  int32_t dx = v.origin.x - drawn.lastOrigin.x;  // the shorter way round the map
+  if (dx > MapWidth / 2) dx -= MapWidth;
+  if (dx < -MapWidth / 2) dx += MapWidth;
+  const int32_t dy = v.origin.y - drawn.lastOrigin.y;
+  switch (pass) {
+    case 0: {
+      const int32_t sx = dx >> v.zoom;
+      const int32_t sy = dy >> v.zoom;
+      if (v.mapDirty || std::abs(sx) >= 128 || std::abs(sy) >= 128) {
+        std::fill(v.tileFlags.begin(), v.tileFlags.end(), uint8_t(1));
+        RenderDirtyTiles(v.origin.x, v.origin.y);
+      } else if (dx || dy) {
+        ScrollViewImage(sx, sy);
+      }
+      break;
+    }
+    case 2:
+      if (v.picture)
+        v.picture->CopyUnwrapped(v.view.left, v.view.top, v.picture->GetOriginX(), v.picture->GetOriginY(),
+                                 CDisplayManager::GetFrameImage());
+      if (hooks.clearDrawnMarks) hooks.clearDrawnMarks();
+      if (hooks.drawProvinceDetails) ForEachProvinceOnScreen(hooks.drawProvinceDetails);
+      break;
+    case 3:
+      drawn.lastSelected = v.selected;
+      drawn.lastOrigin = v.origin;
+      v.mapDirty = 0;
+      if (hooks.drawMinimap) hooks.drawMinimap(v.centre.x, v.centre.y, v.zoom);
+      drawn.lastCentre = v.centre;
+      break;
+    case 4:
+      if (hooks.drawProvinceObjects) ForEachProvinceOnScreen(hooks.drawProvinceObjects);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
 
 CMapView* GetMapView() { return ViewSlot().get(); }
 
@@ -358,4 +422,13 @@ void FillMapViewSlots() {
   game.setMapScroll = [](int32_t x, int32_t y) { CMapCamera::SetMapScroll(x, y); };
   game.setMapZoom = CMapCamera::SetMapZoom;
   EventHooks().mapView = [](CQZEvent& event) { return GetMapView() ? GetMapView()->HandleEvent(event) : 0; };
+
+  CMapHooks& map = MapHooks();
+  map.setStartMapMode = [] {
+    SetMapMode(0, 1);
+    for (int32_t option : {0, 1, 2, 4, 3}) SetMapOption(option, 1);
+  };
+  map.buildColourRamps = BuildColourRamps;
+  map.loadTexturePicture = LoadTexturePicture;
+  map.freeTexturePicture = FreeTexturePicture;
 }
