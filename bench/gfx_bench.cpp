@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_hooks.h"
+#include "app/static_fonts.h"
+#include "events/event_hooks.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
@@ -14,7 +17,11 @@
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
 #include "gfx/palette.h"
+#include "gfx/screen_root.h"
+#include "gfx/text_button.h"
+#include "gfx/window.h"
 #include "platform/window.h"
+#include "support/test_screen.h"
 
 namespace {
 
@@ -186,3 +193,37 @@ static void BM_LoadFiveFonts(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);
+
+// The toolkit's test screen in a running game, drawn by the frame's draw pass into the 1024 x 768 frame:
+// the root's left-hand column, its three buttons and its two windows, each with a text button and a 40-row
+// scroll list, through the coverage table. Goal: under 1 ms.
+static void BM_TestScreen1024(benchmark::State& state) {
+  Display display;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+  {
+    FillFontSlots();
+    CallHook(ShellHooks().createFontRegistry);
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadButtonSkins();
+    g_handlerChain = new CHandlerChain;
+    CreateCoverageTable();
+    for (int tile : {16, 8, 7}) BuildFrame(tile);
+    SetRunningGameFlags();
+    auto root = std::make_unique<CScreenRoot>();
+    CTestScreen screen(*root);
+    for (auto _ : state) g_handlerChain->DrawAll();
+    root.reset();
+    FreeFrames();
+    DestroyCoverageTable();
+    delete g_handlerChain;
+    g_handlerChain = nullptr;
+    FreeButtonSkins();
+    CallHook(ShellHooks().deleteFontRegistry);
+    ShellHooks() = CShellHooks{};
+    EventHooks() = CEventHooks{};
+  }
+  CPictureCache::DeleteAll();
+  std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_TestScreen1024)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-// A temporary copy of the sample world's language files and databases, made the current directory
+// A temporary copy of the sample world's language files, databases and map tables, made the current directory
 // while it lives, as the game reads them from its installation folder.
 class WorldTablesFolder {
 public:
@@ -10,7 +10,7 @@ public:
     root_ = std::filesystem::temp_directory_path() / "vordane-bench-world";
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    for (const char* folder : {"config", "db"})
+    for (const char* folder : {"config", "db", "map"})
       std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / folder, root_ / folder,
                             std::filesystem::copy_options::recursive);
     std::filesystem::current_path(root_);

@@ -8,6 +8,7 @@
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   FillDrawSlots();
   FillFontSlots();
   FillInputSlots();
+  FillScreenRootSlots();
   FillButtonSkinSlots();
   FillGameSlots();
   FillCountryPaletteSlots();

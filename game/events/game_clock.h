@@ -67,6 +67,8 @@ public:
     gameTicksSeen_ = 0;
   }
   uint32_t GetTicksPerDay() const { return ticksPerDay_; }
+  // The rate of a game speed at once, as the speed keys change it; speeds above the table run at the top.
+  void SetGameSpeed(uint32_t speed) { ticksPerDay_ = TicksPerDayBySpeed[speed < SpeedCount ? speed : SpeedCount - 1]; }
   float GetDayFraction() const { return dayFraction_; }
   unsigned GetPeriod() const { return period_; }
 

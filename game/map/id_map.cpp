@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/logs.h"
-#include "map/map_file.h"
-
 namespace {
 
 constexpr size_t RowTableBytes = 4 + size_t(MapHeight) * 4;
@@ -17,16 +14,6 @@ uint32_t U32At(const std::string& bytes, size_t at) {
 }
 
 }  // namespace
-
-bool CIdMap::Load(const char* name) {
-  runs_.clear();
-  rowStarts_.clear();
-  const auto bytes = ReadMapFile(name);
-  if (!bytes) return false;
-  if (Parse(*bytes)) return true;
-  ReportDamagedMapTable(name);
-  return false;
-}
 
 bool CIdMap::Parse(const std::string& bytes) {
   runs_.clear();
@@ -114,6 +101,13 @@ int32_t CIdMap::CountIdsInSquare(int32_t x, int32_t y, int32_t size, uint32_t* c
   int32_t present = 0;
   for (int32_t id = 1; id <= 1004; ++id) present += counts[id] != 0;
   return present;
+}
+
+std::vector<CIdRun> CIdMap::RowRuns(int32_t y) const {
+  if (runs_.empty() || y < 0 || y >= MapHeight) return {};
+  uint32_t end = rowStarts_[y];
+  while (runs_[end].x < MapWidth) ++end;
+  return std::vector<CIdRun>(runs_.begin() + rowStarts_[y], runs_.begin() + end + 1);
 }
 
 std::string EncodeIdTable(const std::vector<std::vector<CIdRun>>& rows) {

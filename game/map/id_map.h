@@ -44,6 +44,8 @@ public:
   // Counts the ids of the size x size square from (x, y) into counts[0..1006] (zeroed first); rows
   // outside the map repeat the nearest edge row. Answers the number of ids 1..1004 present.
   int32_t CountIdsInSquare(int32_t x, int32_t y, int32_t size, uint32_t* counts) const;
+  // The runs of row y (0..6015) up to its closing run at x = 9472; none when the map is empty.
+  std::vector<CIdRun> RowRuns(int32_t y) const;
 
 private:
   std::vector<CIdRun> runs_;

@@ -2,6 +2,7 @@
 
 #include "core/file.h"
 #include "core/logs.h"
+#include "map/id_map.h"
 
 std::optional<std::string> ReadMapFile(const char* name) {
   if (!FileExists(name)) {
@@ -17,3 +18,12 @@ std::optional<std::string> ReadMapFile(const char* name) {
 }
 
 void ReportDamagedMapTable(const char* name) { CriticalError("damaged map table %s\n", name); }
+
+bool CIdMap::Load(const char* name) {
+  Parse(std::string());  // empties the map
+  const auto bytes = ReadMapFile(name);
+  if (!bytes) return false;
+  if (Parse(*bytes)) return true;
+  ReportDamagedMapTable(name);
+  return false;
+}

@@ -8,6 +8,7 @@
 #include "map/id_map.h"
 
 struct CAdjacency;
+struct CBoundingBox;
 
 // Tiles of 32 x 32 map pixels: 296 across, 188 down; level L halves both counts L times.
 inline constexpr int32_t TilesAcross = 296;
@@ -18,6 +19,8 @@ inline constexpr int32_t TileCount(int32_t level) { return (TilesAcross >> level
 // map\boundbox.tbl: the box of each province 0..1003. A damaged table is reported and leaves the boxes.
 bool LoadBoundBoxes(const char* name);
 std::string EncodeBoundBoxes();
+// The same from boxes of provinces 0..1003 (index = id); missing ones are written as boxes of no pixel.
+std::string EncodeBoundBoxes(const std::vector<CBoundingBox>& boxes);
 
 // map\adjacent.tbl into the province records: each province's records, movement neighbours (the leading
 // records that name no river) first. A damaged table is reported and changes no province.

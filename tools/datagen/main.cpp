@@ -195,6 +195,8 @@ int main(int argc, char** argv) {
   ok = WriteFile(UnderRoot(root, "gfx\\icon.bmp"), IconBitmap()) && ok;
   for (const GeneratedFile& file : MakePictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeFlagPalettes()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeInterfacePictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeButtonPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;

@@ -209,6 +209,73 @@ Palette FlagPalette(Rgb colour) {
   return palette;
 }
 
+// The dialogue palette of the window frames: the two fixed entries, then the frame's own colours, then
+// a brown ramp for the rest.
+enum DialogueColour : uint8_t { FrameDark = 2, FrameLight, FrameMid, Parchment, TooltipPaper, TooltipRim };
+
+Palette DialoguePalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  palette[FrameDark] = {58, 38, 20};
+  palette[FrameLight] = {232, 204, 150};
+  palette[FrameMid] = {150, 112, 64};
+  palette[Parchment] = {222, 206, 168};
+  palette[TooltipPaper] = {248, 240, 200};
+  palette[TooltipRim] = {96, 80, 48};
+  for (int i = TooltipRim + 1; i < 256; ++i) palette[size_t(i)] = Mix({40, 24, 8}, {250, 236, 200}, (i - 8) / 247.0);
+  return palette;
+}
+
+// One piece of a frame, by the sides of the window it lies on: a dark rim, a light bevel and a mid
+// band toward the inside, then the window's background. Pieces are opaque.
+struct FramePiece {
+  const char* suffix;
+  bool top, bottom, left, right;
+};
+
+constexpr FramePiece kFramePieces[] = {
+    {"b", false, true, false, false},  {"bl", false, true, true, false},  {"br", false, true, false, true},
+    {"c", false, false, false, false}, {"cl", false, false, true, false}, {"cr", false, false, false, true},
+    {"t", true, false, false, false},  {"tl", true, false, true, false},  {"tr", true, false, false, true},
+};
+
+uint8_t FramePixel(const FramePiece& piece, int tile, int x, int y, bool tooltip) {
+  int edge = tile;
+  if (piece.top) edge = std::min(edge, y);
+  if (piece.bottom) edge = std::min(edge, tile - 1 - y);
+  if (piece.left) edge = std::min(edge, x);
+  if (piece.right) edge = std::min(edge, tile - 1 - x);
+  if (tooltip) return edge == 0 ? TooltipRim : TooltipPaper;
+  if (edge == 0) return FrameDark;
+  if (edge == 1) return FrameLight;
+  if (edge < tile / 4 + 1) return FrameMid;
+  return Parchment;
+}
+
+// The left-hand interface column, in three pieces: a wood panel with a darker rim on the right.
+Rgb ColumnPixel(int x, int y, Rgb base) {
+  if (x >= 240) return {48, 30, 14};
+  const double grain = 0.08 * std::sin(y * 0.21 + x * 0.03) + 0.05 * std::sin(x * 0.7);
+  return Mix(base, {24, 14, 6}, std::clamp(0.25 + grain, 0.0, 1.0));
+}
+
+// The inactive cursor: the arrow of the active one in grey.
+Rgb InactiveCursorPixel(int x, int y) {
+  const Rgb c = CursorPixel(x, y);
+  if (c.r == 255 && c.g == 255) return {160, 160, 160};
+  return c;
+}
+
+// The column's palette: a ramp of browns and golds.
+Palette TopBlobPalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  for (int i = 2; i < 256; ++i) palette[size_t(i)] = Mix({30, 18, 6}, {255, 214, 120}, (i - 2) / 253.0);
+  return palette;
+}
+
 // The text buttons' palettes: the two fixed entries, the outline, then body, light and dark edge for each
 // state (plain, over, down, dis); the down state's edges are swapped so that it looks pressed in. The
 // large skin's palette is a shade warmer.
@@ -267,6 +334,36 @@ Rgb SmallButtonPixel(int frameWidth, int height, bool shadow, const std::functio
 }
 
 }  // namespace
+
+std::vector<GeneratedFile> MakeInterfacePictures() {
+  std::vector<GeneratedFile> files;
+  const Palette dialogue = DialoguePalette();
+  files.push_back({"gfx\\palette\\dialogue.act", ColourTable(dialogue)});
+  files.push_back({"gfx\\palette\\topblob.act", ColourTable(TopBlobPalette())});
+  for (const FramePiece& piece : kFramePieces) {
+    const std::string suffix = piece.suffix;
+    files.push_back({"gfx\\interface\\win_" + suffix + ".bmp",
+                     Bitmap8(16, 16, dialogue, [&](int x, int y) { return FramePixel(piece, 16, x, y, false); })});
+    files.push_back({"gfx\\interface\\win8_" + suffix + ".bmp",
+                     Bitmap8(8, 8, dialogue, [&](int x, int y) { return FramePixel(piece, 8, x, y, false); })});
+    // Tooltip pieces are named by row (1 top, 2 middle, 3 bottom) and column (1 left, 2 centre, 3 right).
+    const char row = piece.top ? '1' : piece.bottom ? '3' : '2';
+    const char column = piece.left ? '1' : piece.right ? '3' : '2';
+    files.push_back({std::string("gfx\\interface\\tt") + row + column + ".bmp",
+                     Bitmap8(8, 8, dialogue, [&](int x, int y) { return FramePixel(piece, 8, x, y, true); })});
+  }
+  files.push_back({"gfx\\interface\\top.bmp", Bitmap24(244, 180, [](int x, int y) {
+                     return ColumnPixel(x, y, {150, 104, 54});
+                   })});
+  files.push_back({"gfx\\interface\\middle.bmp", Bitmap24(244, 460, [](int x, int y) {
+                     return ColumnPixel(x, y, {128, 88, 46});
+                   })});
+  files.push_back({"gfx\\interface\\bottom.bmp", Bitmap24(244, 128, [](int x, int y) {
+                     return ColumnPixel(x, y, {110, 76, 40});
+                   })});
+  files.push_back({"gfx\\interface\\cursor_inactive.bmp", Bitmap24(16, 16, InactiveCursorPixel)});
+  return files;
+}
 
 std::vector<GeneratedFile> MakeButtonPictures() {
   std::vector<GeneratedFile> files;

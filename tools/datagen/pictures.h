@@ -18,6 +18,10 @@ std::vector<GeneratedFile> MakePictures();
 // colour db\country.csv names, and the palette start-up loads beside them.
 std::vector<GeneratedFile> MakeFlagPalettes();
 
+// The window frames (16, 8 and the tooltip's 8 pixels) with their dialogue palette, the three pictures
+// of the left-hand column with its palette, and the inactive cursor.
+std::vector<GeneratedFile> MakeInterfacePictures();
+
 // The text buttons' skins "tb" (24 high) and "tbsmall" (18 high) with their palettes "tb2.bmp" and
 // "tb.bmp", and the scroll lists' arrows and thumb, each with and without its shadow.
 std::vector<GeneratedFile> MakeButtonPictures();
