@@ -68,8 +68,6 @@ struct CMapHooks {
   // --- The map view. ---
   // Main interface: a modal object is open, which stops edge scrolling. Empty: none.
   std::function<bool()> modalObjectOpen;
-  // End-of-year report (the screen root's report-open flag): it is showing. Empty: not showing.
-  std::function<bool()> reportShowing;
   // Main interface: the tutorial scroll counter goes up by one. Empty: no counter.
   Step countTutorialScroll;
   // Province pictures: the drawn marks of provinces 1..1003 cleared, then a province's DrawDetails (its

@@ -13,6 +13,7 @@
 #include "gfx/draw_image.h"
 #include "gfx/handler_chain.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root_hooks.h"
 #include "map/map_hooks.h"
 #include "map/map_modes.h"
 #include "map/map_renderer.h"
@@ -296,7 +297,7 @@ int CMapView::HandleEvent(CQZEvent& event) {
       break;
     case _CQZEVT_TIMER_TICK_LOOP_: {
       const CMapHooks& hooks = MapHooks();
-      if (Ask(hooks.modalObjectOpen) || Ask(hooks.reportShowing)) break;
+      if (Ask(hooks.modalObjectOpen) || Ask(ScreenRootHooks().reportOpen)) break;
       CViewState& v = View();
       const CInputPoint pointer = CInputTranslator::GetMousePosition();
       const int32_t x = pointer.x + v.pendingScroll.x;
@@ -350,7 +351,7 @@ int CMapView::HandleKey(CQZEvent& event) {
 
 int32_t CMapView::Draw(int32_t pass) {
   const CMapHooks& hooks = MapHooks();
-  if (Ask(hooks.reportShowing)) return 0;
+  if (Ask(ScreenRootHooks().reportOpen)) return 0;
   ScrollMapBy(0, 0);
   CViewState& v = View();
   CDrawState& drawn = Drawn();
@@ -395,9 +396,15 @@ int32_t CMapView::Draw(int32_t pass) {
 
 CMapView* GetMapView() { return ViewSlot().get(); }
 
-void CreateMapView() { ViewSlot() = std::make_unique<CMapView>(); }
+void CreateMapView() {
+  ViewSlot() = std::make_unique<CMapView>();
+  ScreenRootHooks().mapViewInput = [](CQZEvent& event) { return GetMapView() ? GetMapView()->HandleKey(event) : 0; };
+}
 
-void DeleteMapView() { ViewSlot().reset(); }
+void DeleteMapView() {
+  ScreenRootHooks().mapViewInput = nullptr;
+  ViewSlot().reset();
+}
 
 void RegisterMapView() {
   if (!g_handlerChain || !GetMapView()) return;

@@ -17,6 +17,7 @@
 #include "gfx/draw_image.h"
 #include "gfx/handler_chain.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root_hooks.h"
 #include "map/map_hooks.h"
 #include "map/map_loading.h"
 #include "map/map_tables.h"
@@ -243,7 +244,7 @@ TEST_P(MapViewTest, EdgeAndArrowKeysScrollOneStepPerTick) {
   CMapCamera::SetMapScroll(start.x, start.y);
   CScreenInputEvent key(_CQZEVT_KEYUP_, BroadcastObjectId);
   key.GetData().key = KEY_UP;
-  GetMapView()->OnEvent(key);
+  ScreenRootHooks().mapViewInput(key);  // the screen root offers it last
   EXPECT_EQ(CMapCamera::GetMapCentre().y, start.y);
   Tick();
   EXPECT_EQ(CMapCamera::GetMapCentre().y, start.y - 64);
@@ -254,9 +255,14 @@ TEST_P(MapViewTest, EdgeAndArrowKeysScrollOneStepPerTick) {
   InputState().currentPosition = {0, 300};
   MapHooks().modalObjectOpen = [] { return true; };
   Tick();
+  MapHooks().modalObjectOpen = nullptr;
+  ScreenRootHooks().reportOpen = [] { return true; };
+  Tick();
+  ScreenRootHooks().reportOpen = nullptr;
   EXPECT_EQ(CMapCamera::GetMapCentre().x, start.x);
   ShellHooks().deleteMapView();
   EXPECT_FALSE(GetMapView());
+  EXPECT_FALSE(ScreenRootHooks().mapViewInput);
 }
 
 TEST_P(MapViewTest, TheViewTakesItsPlacesInTheProgram) {
