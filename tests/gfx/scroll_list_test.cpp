@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,13 @@
 #include "toolkit_support.h"
 
 namespace {
+
+// Row i's text "r<i>" (built without string concatenation, which GCC 12 warns about when inlined).
+std::string RowText(int i) {
+  char text[16];
+  std::snprintf(text, sizeof text, "r%d", i);
+  return text;
+}
 
 constexpr uint16_t kPaper = 0x1234;
 constexpr uint16_t kInk = 0x0841;
@@ -48,7 +57,7 @@ protected:
   static std::unique_ptr<CScrollList> Rows(int n, int visible) {
     auto list = std::make_unique<CScrollList>(kWidth, visible, false, 0);
     list->colour = kInk;
-    for (int i = 0; i < n; ++i) list->AddText(("r" + std::to_string(i)).c_str());
+    for (int i = 0; i < n; ++i) list->AddText(RowText(i).c_str());
     list->SetPosition(kLeft, kTop);
     return list;
   }
@@ -156,7 +165,7 @@ TEST_P(ScrollLists, ScrolledTextKeepsTheNewestRowsInView) {
   chat.SetPosition(kLeft, kTop);
   const int firsts[] = {0, 0, 0, 1, 2};
   for (int i = 0; i < 5; ++i) {
-    chat.AddTextScrolled(("r" + std::to_string(i)).c_str(), kInk);
+    chat.AddTextScrolled(RowText(i).c_str(), kInk);
     EXPECT_EQ(First(chat), firsts[i]) << i;
   }
   chat.AddTextScrolled("r5 r6", kInk);
