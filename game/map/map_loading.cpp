@@ -89,6 +89,7 @@ void FreeMapTables() {
   FreeProvinceArray();
   CallStep(MapHooks().freeTexturePicture);
   FreeTileIndex();
+  CMapCamera::FreeViewBuffers();
 }
 
 void FillMapSlots() {
