@@ -26,4 +26,5 @@ void FillCountrySlots() {
     const uint32_t id = country ? country->GetCountryId() : 0;
     return id < CountryTagCount && (PlayerType[id] == Player::LocalHuman || PlayerType[id] == Player::RemoteHuman);
   };
+  MapHooks().topLiege = [](CCountry* country) { return country ? country->GetTopLiege() : nullptr; };
 }

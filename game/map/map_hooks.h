@@ -46,11 +46,17 @@ struct CMapHooks {
   std::function<int(CUnit*)> unitDivisions;
   // Main interface: the unit counts as the local player's. Empty: no.
   std::function<bool(CUnit*)> isLocalPlayersUnit;
+  // CUnit::MayEnter: the unit may move into the province. Empty: it may not.
+  std::function<bool(CUnit*, const CProvince*)> mayEnter;
+  // The unit's flag that lets it walk into provinces holding hostile units. Empty: not set.
+  std::function<bool(CUnit*)> walksIntoEnemies;
   // --- Countries (the country record and realm rules issues). ---
   // Played by a human on some machine. Empty: no.
   std::function<bool(CCountry*)> isHumanPlayed;
   // IsHostileTo. Empty: not hostile.
   std::function<bool(CCountry* of, CCountry* to)> isHostileTo;
+  // GetTopLiege: the country at the top of the realm. Empty: every country is its own top liege.
+  std::function<CCountry*(CCountry*)> topLiege;
   // --- Battles (the battles issue). ---
   // A new land combat in the province under the handle, started on the date. Empty: none is made.
   std::function<CCombat*(CProvince*, const CDate&, const CObjectId&)> createLandCombat;

@@ -45,6 +45,7 @@ void CProvince::Reset() {
   combats_.reset();
   extraLinkCount_ = 0;
   exposure_ = 0;
+  pathState_ = {};
 }
 
 CIdentifiedObject* CProvince::GetBesieger() const { return ResolveObjectId(besieger_); }

@@ -19,9 +19,19 @@
 class CCombat;
 class CCountry;
 class CPort;
+class CProvince;
 class CTableReader;
 class CTerritoryBlock;
 class CUnit;
+
+// The path search's working fields in a province: zero between searches.
+struct CPathState {
+  CProvince* parent = nullptr;
+  float g = 0;  // cost so far
+  float f = 0;  // g and the estimate of the rest; 0 until the search comes here
+  uint8_t inHeap = 0;
+  uint8_t mark = 0;
+};
 
 // Province ids: 1..1003 are the map's provinces, 1004 means none, and the records 1004..1007 draw the
 // borders.
@@ -204,6 +214,8 @@ public:
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
+  CPathState& GetPathState() { return pathState_; }
+  const CPathState& GetPathState() const { return pathState_; }
 
 private:
   static constexpr int32_t HomeTagCount = 5;
@@ -262,6 +274,7 @@ private:
   CDate constructionStart_;
   int32_t underConstruction_ = ImprovementTypeCount;
   CDate completionDate_;
+  CPathState pathState_;
   std::unique_ptr<CImprovementSet> improvements_;
   std::unique_ptr<CEffectSet> effects_;
   CAdvanceSet advances_;

@@ -113,6 +113,19 @@ TEST_F(Country, TopLiegeFollowsTheRulersLieges) {
   EXPECT_EQ(c107->GetTopLiege(), c107);
 }
 
+TEST_F(Country, TheMapAsksTheTopLiegeThroughItsSlot) {
+  FillCountrySlots();
+  CCountry* fran = Make(1278);
+  CCountry* c107 = Make(107);
+  Character(1278, 0, 1, fran);
+  Character(107, 0, 1, c107)->liege = fran->GetRuler();
+  EXPECT_EQ(MapHooks().topLiege(c107), fran);
+  EXPECT_EQ(MapHooks().topLiege(fran), fran);
+  EXPECT_EQ(MapHooks().topLiege(nullptr), nullptr);
+  MapHooks() = CMapHooks();
+  GameHooks() = CGameHooks();
+}
+
 TEST_F(Country, TopLiegeClearsASelfLiegeAndEndsACycle) {
   CCountry* fran = Make(1278);
   CCharacter* king = Character(1278, 0, 1, fran);
