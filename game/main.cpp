@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "app/startup.h"
+#include "character/character_startup.h"
 #include "country/country_startup.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   FillCountryPaletteSlots();
   FillMapSlots();
   FillCountrySlots();
+  FillCharacterSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 class CCharacter;
 class CCombat;
 class CCountry;
 class CDate;
+class CPalette;
 struct CObjectId;
 class CProvince;
 class CTerritoryBlock;
@@ -80,6 +83,35 @@ struct CMapHooks {
   std::function<void(CCountry* owner, CProvince*)> tellOccupation;
   // The anonymous soldier, the placeholder leader (the characters issue). Empty: none.
   std::function<CCharacter*()> anonymousSoldier;
+
+  // --- The map view. ---
+  // Main interface: a modal object is open, which stops edge scrolling. Empty: none.
+  std::function<bool()> modalObjectOpen;
+  // Main interface: the tutorial scroll counter goes up by one. Empty: no counter.
+  Step countTutorialScroll;
+  // Province pictures: the drawn marks of provinces 1..1003 cleared, then a province's DrawDetails (its
+  // coat of arms, castle and names) and its Draw (units and siege picture). Empty: nothing drawn.
+  Step clearDrawnMarks;
+  std::function<void(CProvince*)> drawProvinceDetails;
+  std::function<void(CProvince*)> drawProvinceObjects;
+  // Minimap: drawn at (92, 670) with its frame for the camera centre, zoom and view. Empty: none.
+  std::function<void(int32_t centreX, int32_t centreY, int32_t zoom)> drawMinimap;
+  // Province pictures: the texture palette of a province. Empty (or null): the "tile.bmp" palette.
+  std::function<CPalette*(int32_t id)> texturePaletteOf;
+  // --- Map modes. ---
+  // Main interface: the country it shows, or -1 while no main interface exists. Empty: none exists.
+  std::function<int32_t()> mainInterfaceCountry;
+  // Main interface: the fog of war worked out again (visible flags and with them the shaded codes).
+  Step updateFogOfWar;
+  // Law panel: the law selected in the main interface, or -1. Empty: none.
+  std::function<int32_t()> selectedLaw;
+  // Technology panel and advances: the advances of the selected group's members 0..4, -1 where a member
+  // is missing. Empty: no group.
+  std::function<std::array<int32_t, 5>()> selectedAdvanceGroup;
+  // Effects: the effect type of "PE_HERETIC", or -1. Empty: no such effect.
+  std::function<int32_t()> heresyEffect;
+  // Characters: the ruler has a claim on the title of that id. Empty: no claims.
+  std::function<bool(CCharacter* ruler, uint32_t titleId)> hasClaim;
 };
 
 CMapHooks& MapHooks();

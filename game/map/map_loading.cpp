@@ -6,6 +6,7 @@
 #include "map/geography.h"
 #include "map/map_hooks.h"
 #include "map/map_tables.h"
+#include "map/map_view.h"
 #include "map/province.h"
 #include "map/province_table.h"
 #include "map/terrain.h"
@@ -88,6 +89,7 @@ void FreeMapTables() {
   FreeProvinceArray();
   CallStep(MapHooks().freeTexturePicture);
   FreeTileIndex();
+  CMapCamera::FreeViewBuffers();
 }
 
 void FillMapSlots() {
@@ -102,4 +104,5 @@ void FillMapSlots() {
     for (int32_t id = 0; id < ProvinceRowCount; ++id)
       if (CProvince* province = GetProvince(id)) province->Reset();
   };
+  FillMapViewSlots();
 }

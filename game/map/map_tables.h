@@ -58,10 +58,69 @@ public:
   // The cell of a map point: x wraps, y is clamped.
   static int32_t Cell(int32_t x, int32_t y) { return ClampMapY(y) / 2048 + WrapMapX(x) / 2048 * 4; }
 
+  // Replaces one level's tiles (the generator's and the tests' way in).
+  void SetLevel(int32_t level, CLightMapLevel data);
+
+  // --- The decoded tile: the last tile decoded, shared by point queries and the renderer. ---
+  static constexpr int32_t MaxLeaves = 1024;
+  static constexpr int32_t IndexStride = 64;
+
+  // Decodes the tile of the level that holds (x, y) (x in 0..9471, y in 0..6015): its palette with the
+  // border codes resolved by the current owners, its leaf indices and light values; the flag reader is
+  // rewound for a walk. Reads never leave the level's data: what lies past it counts 0.
+  void DecodeTile(int32_t x, int32_t y, int32_t level);
+  // Walks the flags of a node of side 2^n: CountLeaves adds its leaves to the totals, SkipLeaves to the
+  // read counters.
+  int32_t CountLeaves(int32_t n);
+  void SkipLeaves(int32_t n);
+  // The palette index of every pixel of the node of side 2^n at tile position (x, y).
+  void FillLeafIndices(int32_t x, int32_t y, int32_t n);
+  // The resolved palette value (province id, 0, 1004 or 1005) at a map point, through a one-tile cache.
+  int32_t MapValueAt(int32_t x, int32_t y, int32_t level);
+
+  // The walks of the renderer over the decoded tile.
+  bool ReadFlag() {
+    const bool bit = (FlagByte(flagByte_) & flagMask_) != 0;
+    flagMask_ = uint8_t(flagMask_ << 1);
+    if (!flagMask_) flagMask_ = 1, ++flagByte_;
+    return bit;
+  }
+  uint8_t NextLeafIndex() { return leafIndex_[size_t(indexRead_++ & (MaxLeaves - 1))]; }
+  uint8_t NextLeafLight() { return leafLight_[size_t(lightRead_++ & (MaxLeaves - 1))]; }
+  uint32_t PaletteValue(int32_t index) const { return palette_[size_t(index & 255)]; }
+  int32_t PaletteSize() const { return paletteSize_; }
+  int32_t LeafCount() const { return leafCount_; }
+  // The light value of the tile's last leaf, its top-left pixel's.
+  uint8_t LastLeafLight() const { return leafLight_[size_t((leafCount_ - 1) & (MaxLeaves - 1))]; }
+  uint8_t IndexAt(int32_t x, int32_t y) const { return indexPicture_[size_t(y & 31) * IndexStride + size_t(x & 31)]; }
+  void ClearIndexPicture() { indexPicture_.fill(0); }
+  uint64_t DecodeCount() const { return decodeCount_; }
+
 private:
+  uint8_t FlagByte(size_t at) const { return flagsAt_ + at < dataSize_ ? data_[flagsAt_ + at] : 0; }
+  void ResolveBorderCodes();
+
   uint8_t invalidated_ = 0;
   std::array<uint32_t, GridEntries> grid_{};
   std::array<CLightMapLevel, LightmapLevels> levels_;
+
+  std::array<uint32_t, 256> palette_{};
+  int32_t paletteSize_ = 0;
+  std::array<uint8_t, MaxLeaves> leafIndex_{};
+  std::array<uint8_t, MaxLeaves> leafLight_{};
+  int32_t leafCount_ = 0;
+  int32_t indexRead_ = 0;
+  int32_t lightRead_ = 0;
+  const uint8_t* data_ = nullptr;  // the decoded level's data
+  size_t dataSize_ = 0;
+  size_t flagsAt_ = 0;  // the tile's first flag byte
+  size_t flagByte_ = 0;
+  uint8_t flagMask_ = 1;
+  std::array<uint8_t, 32 * IndexStride> indexPicture_{};
+  int32_t cachedX_ = -1;
+  int32_t cachedY_ = -1;
+  int32_t cachedLevel_ = -1;
+  uint64_t decodeCount_ = 0;
 };
 
 CLightMap& LightMap();

@@ -61,7 +61,7 @@ TEST_F(SampleMap, EveryTableLoadsWithoutABox) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
   for (int32_t level = 0; level < LightmapLevels; ++level) EXPECT_GT(LightMap().Level(level).size, 0u) << level;
   EXPECT_EQ(LightMap().IdAtSlot(4700, 2500, LightMap().Slot(4700, 2500, 137)), 137);
-  EXPECT_TRUE(TileIndex().empty());  // index.tbl is there, tiles.bmp is not
+  EXPECT_EQ(TileIndex().size(), size_t(TilesAcross) * TilesDown);  // with tiles.bmp beside it
 
   const struct {
     int32_t id;

@@ -1,6 +1,7 @@
 // Makes the sample world's map tables: mapgen <description> <sample world folder>. Reads the folder's
 // db\province.csv, draws the map the description gives and writes map\id.tbl, boundbox.tbl,
-// adjacent.tbl, idgrid.tbl and lightmap1..3.tbl. A map that fails a check writes nothing and fails the
+// adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with map\index.tbl, and
+// gfx\palette\tile.bmp. A map that fails a check writes nothing and fails the
 // build, naming the province. The output is the same bytes on every run.
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "map/map_tables.h"
 #include "map/province.h"
+#include "map_texture.h"
 #include "sample_map.h"
 
 namespace {
@@ -65,5 +67,8 @@ int main(int argc, char** argv) {
     const std::string name = "lightmap" + std::to_string(level + 1) + ".tbl";
     ok = WriteFile(dir / name, BuildLightmap(map, level)) && ok;
   }
+  ok = WriteFile(dir / "tiles.bmp", BuildTexturePicture()) && ok;
+  ok = WriteFile(dir / "index.tbl", BuildTileIndex(map)) && ok;
+  ok = WriteFile(root / "gfx" / "palette" / "tile.bmp", BuildTexturePalette()) && ok;
   return ok ? 0 : 1;
 }
