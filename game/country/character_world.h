@@ -1,19 +1,57 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "core/score_triple.h"
 
 class CCharacter;
+class CCountry;
+class CTitle;
+class CTitleTier;
 
-// What the country record reads of the characters, before the character records exist: one narrow
-// interface, installed once by the owner of the characters. With none installed no country has a
-// ruler as far as these operations can tell. The realm rules add to it; the character records
-// implement it over their own fields.
+// A character's four attributes.
+struct CAttributes {
+  int32_t martial = 0;
+  int32_t diplomacy = 0;
+  int32_t intrigue = 0;
+  int32_t stewardship = 0;
+
+  // 0.5 x 2^(diplomacy / 10).
+  float GetDiplomacyFactor() const { return 0.5f * std::pow(2.0f, float(diplomacy) / 10.0f); }
+};
+
+// Court positions.
+namespace Court {
+inline constexpr uint32_t None = 0;
+inline constexpr uint32_t Courtier = 1;
+inline constexpr uint32_t Chancellor = 2;
+inline constexpr uint32_t Steward = 3;
+inline constexpr uint32_t Marshal = 4;
+inline constexpr uint32_t Spymaster = 5;
+inline constexpr uint32_t Chaplain = 6;
+}  // namespace Court
+
+// Trait ids the realm reads.
+namespace Trait {
+inline constexpr uint32_t Excommunicated = 70;
+inline constexpr uint32_t Crusader = 71;
+inline constexpr uint32_t Fosterling = 72;
+}  // namespace Trait
+
+// What the country and province records read and change of characters and titles, before those
+// records exist: one narrow interface, installed once by the owner of the characters. With none
+// installed no country has a ruler and no province an owner as far as these operations can tell. The
+// character records implement it over their own fields.
 class ICharacterWorld {
 public:
   virtual ~ICharacterWorld() = default;
 
+  // --- Characters ---
   // The liege, or null for an independent character.
   virtual CCharacter* GetLiege(const CCharacter& character) const = 0;
   // Makes the character independent (SetLiege with none).
@@ -28,6 +66,87 @@ public:
   virtual bool IsRivalOf(const CCharacter& character, const CCharacter& other) const = 0;
   // The list of all characters, in its order.
   virtual void ForEachCharacter(const std::function<void(CCharacter&)>& visit) const = 0;
+
+  // The held county ids (the province ids of his county titles).
+  virtual std::vector<uint32_t> GetCountyList(const CCharacter& character) const = 0;
+  // The held titles, highest tier first; the first is his main title.
+  virtual std::vector<CTitle*> GetTitleList(const CCharacter& character) const = 0;
+  virtual uint32_t GetCourtPosition(const CCharacter& character) const = 0;  // Court::*
+  // The aptitude for a position 2..6.
+  virtual float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const = 0;
+  virtual CAttributes GetAttributes(const CCharacter& character) const = 0;
+  virtual bool HasTrait(const CCharacter& character, uint32_t trait) const = 0;
+  virtual int32_t GetAge(const CCharacter& character) const = 0;  // whole years
+  virtual bool IsAlive(const CCharacter& character) const = 0;
+  virtual bool IsFemale(const CCharacter& character) const = 0;
+  virtual uint32_t GetDynasty(const CCharacter& character) const = 0;
+  virtual CCharacter* GetFather(const CCharacter& character) const = 0;
+  virtual CCharacter* GetMother(const CCharacter& character) const = 0;
+  virtual uint32_t GetHomeProvince(const CCharacter& character) const = 0;
+  // The characters of his alliance list.
+  virtual std::vector<CCharacter*> GetAlliances(const CCharacter& character) const = 0;
+  virtual bool HasClaimOn(const CCharacter& character, const CTitle& title) const = 0;
+  // The titles of his claims, in the claims list's order.
+  virtual std::vector<CTitle*> GetClaims(const CCharacter& character) const = 0;
+  // His wars, each as his opponent in it.
+  virtual std::vector<CCharacter*> GetWarOpponents(const CCharacter& character) const = 0;
+  virtual bool HasVassalAtWarWith(const CCharacter& character, const CCharacter& other) const = 0;
+  virtual bool MayAcceptVassalization(const CCharacter& character) const = 0;
+  virtual bool MayPledgeAllegiance(const CCharacter& character) const = 0;
+  virtual bool MayRecruit(const CCharacter& character) const = 0;
+  virtual bool CanBeChaplain(const CCharacter& character) const = 0;
+  virtual bool IsRuler(const CCharacter& character) const = 0;
+  // Commands a unit; placeholders never do.
+  virtual bool IsCommanding(const CCharacter& character) const = 0;
+  virtual bool CanLead(const CCharacter& character) const = 0;
+  virtual CScoreTriple GetScore(const CCharacter& character) const = 0;
+  virtual void AddScore(CCharacter& character, const CScoreTriple& score) = 0;
+  // The prestige needed to have him excommunicated.
+  virtual float GetExcommunicationCost(const CCharacter& character) const = 0;
+  virtual CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const = 0;
+  virtual float GetMilitaryWeight(const CCharacter& character) const = 0;
+
+  // The religions differ, catholic and orthodox counting as one faith.
+  virtual bool IsOfOtherFaith(const CCharacter& character, const CCharacter& other) const {
+    auto faith = [](uint32_t religion) { return religion == 1 ? 0u : religion; };
+    return faith(GetReligion(character)) != faith(GetReligion(other));
+  }
+  // Age 16 or more.
+  bool IsAdult(const CCharacter& character) const { return GetAge(character) >= 16; }
+  // Each part of his score is at least the cost's part.
+  bool CanAfford(const CCharacter& character, const CScoreTriple& cost) const {
+    const CScoreTriple score = GetScore(character);
+    return score.GetGold() >= cost.GetGold() && score.GetPrestige() >= cost.GetPrestige() &&
+           score.GetPiety() >= cost.GetPiety();
+  }
+
+  // Moves him into the country (null: none); leaving a country clears his court position there, and
+  // moving to NONE first gives up all his titles.
+  virtual void SetCountry(CCharacter& character, CCountry* country) = 0;
+  virtual void ResetCourtPosition(CCharacter& character) = 0;
+  // Posts the change of his court position.
+  virtual void PostChangeCourtPosition(CCharacter& character, uint32_t position) = 0;
+  virtual void LoseTrait(CCharacter& character, uint32_t trait) = 0;
+  virtual void RebuildCountyList(CCharacter& character) = 0;
+  virtual void RebuildVassalList(CCharacter& character) = 0;
+
+  // --- Titles: ids 0..1422, county titles under their provinces' ids ---
+  // Null for an id without title.
+  virtual CTitle* GetTitle(uint32_t id) const = 0;
+  virtual uint32_t GetTitleId(const CTitle& title) const = 0;
+  virtual const CTitleTier* GetTitleTier(const CTitle& title) const = 0;
+  // The holder of the last holder entry while it has no end date, else null.
+  virtual CCharacter* GetCurrentHolder(const CTitle& title) const = 0;
+  virtual CTitle* GetLiegeTitle(const CTitle& title) const = 0;
+  // The prestige cost of grabbing it for the country.
+  virtual float GetGrabCost(const CTitle& title, const CCountry& country) const = 0;
+  virtual float GetWorth(const CTitle& title) const = 0;
+  virtual bool IsPapacyOrKnightOrder(const CTitle& title) const = 0;
+  // The title's display name for a form of government, religion and culture.
+  virtual std::string GetTierText(const CTitle& title, uint32_t government, uint32_t religion,
+                                  uint32_t culture) const = 0;
+  virtual void SetHolder(CTitle& title, CCharacter* holder) = 0;
+  virtual void SetLiegeTitle(CTitle& title, CTitle* liege) = 0;
 };
 
 // Installs the world (null removes it); the previous one is deleted.

@@ -8,6 +8,7 @@
 #include "ai/ai_preferences.h"
 #include "app/shell.h"
 #include "core/settings.h"
+#include "core/text_helpers.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "events/event_catalogue.h"
@@ -70,6 +71,7 @@ void ClearCountryArray() {
 CCountry::CCountry() {
   const CCountryHooks& hooks = CountryHooks();
   if (hooks.findPalette) hooks.findPalette("counter.bmp", false, flagPalette);
+  CopyString(CDrawable::GetName(), displayName);
   aiPreferences_ = std::make_unique<CAIPreferences>();
   SetAiFileName("minor_default.ai");
   tier_ = GetCountyTier();

@@ -3,18 +3,26 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ai/victory_points.h"
 #include "core/date.h"
 #include "core/list.h"
 #include "core/registry.h"
 #include "core/saveable.h"
+#include "core/score_triple.h"
+#include "country/character_world.h"
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
 #include "gfx/drawable.h"
 
 class CAIPreferences;
 class CCharacter;
+class CProvince;
+class CScoreIncome;
+class CTitle;
+class CWar;
 class CDiplomaticRequest;
 class CDynamicObject;
 class CEvaluationContext;
@@ -22,6 +30,7 @@ class CQZEvent;
 class CScriptedEvent;
 class CTerritoryBlock;
 class CTitleTier;
+class CUnit;
 
 // The laws in force, one flag per law id 0..14, until the law records bring their own set.
 using CLawFlags = std::array<uint8_t, 15>;
@@ -76,7 +85,8 @@ public:
   virtual int StopAgents() { return 0; }
   virtual bool IsComputerPlayed() const { return false; }
   virtual void ReservedHook() {}
-  virtual int OnScriptedEventHook(CScriptedEvent*, const CEvaluationContext&) { return 0; }
+  // The computer player's choice among the options of a scripted event, by their weights.
+  virtual int OnScriptedEventHook(CScriptedEvent* event, const CEvaluationContext& context);
   virtual int OnNewRuler(CQZEvent&) { return 0; }
   virtual int OnCreateRandomCousin(CQZEvent&) { return 0; }
   virtual int OnMobilizeHost(CQZEvent&) { return 0; }
@@ -90,7 +100,8 @@ public:
   virtual int OnUsurpTitle(CQZEvent&) { return 0; }
   virtual int OnClaimTitle(CQZEvent&) { return 0; }
   virtual int OnCreateBishopry(CQZEvent&) { return 0; }
-  virtual int DeleteUnit(const CObjectId&) { return 0; }
+  // Takes the unit out of the country and the map and orders its deletion (KILL). Answers 0.
+  virtual int DeleteUnit(const CObjectId& unit);
   virtual void TrackObject(CTerritoryBlock* block);
   virtual void UntrackObject(CTerritoryBlock* block);
   virtual int ReservedHandlerA(CQZEvent&) { return 3; }
@@ -201,6 +212,8 @@ public:
   // For human players the settings' difficulty minus 2, else 0.
   int32_t GetDifficultyBonus() const;
   bool HasLaw(uint32_t law) const { return law < laws_.size() && laws_[law] != 0; }
+  // Sets the law and clears the others of its group (0..6 succession, 7..10 feudal, 11..14 church).
+  void EnactLaw(uint32_t law);
   CLawFlags GetLaws() const { return laws_; }
   CCharacter* GetRuler() const { return ruler_; }
   void SetRulerRecord(CCharacter* ruler) { ruler_ = ruler; }
@@ -228,6 +241,161 @@ public:
   CAIPreferences& GetAiPreferences() { return *aiPreferences_; }
   const char* GetAiFileName() const { return aiFileName_; }
   void SetAiFileName(const char* name);
+
+  // --- Realm queries (country_realm.cpp) ---
+  bool HasId(uint32_t id) const { return GetCountryId() == id; }
+  // The culture of the tag record.
+  uint32_t GetTagCulture() const;
+  // The ruler's culture is 36, or the country is GOLD or ILKH.
+  bool IsMongol() const;
+  bool IsByzantium() const { return GetCountryId() == 1271; }
+  static float GetMaxBadboy() { return 25.0f; }
+  bool IsKingdom() const;
+  bool IsDuchy() const;
+  bool IsCounty() const;
+  void SetTier(const CTitleTier* tier) { tier_ = tier; }
+  uint32_t GetFormOfGovernment() const { return government; }
+  void SetFormOfGovernment(uint32_t form) { government = form; }
+  float GetStability() const { return stability; }
+  // Clamped to -3..+3.
+  void AddStability(float delta);
+  // Stores the group's id as the focus of its category; nothing for an unknown group.
+  void SetResearchFocus(int32_t groupId);
+  // A group is given (not negative) and is one of the three foci.
+  bool IsResearchFocus(int32_t groupId) const;
+  // The other's laws, form of government and research foci.
+  void CopyRealmSettings(const CCountry& other);
+  bool AllowsUnitsIn(const CProvince*) const { return true; }
+  bool HasExtraAccess(uint32_t) const { return false; }
+  bool ReservedQueryA(uint32_t) const { return false; }
+  bool ReservedQueryB(uint32_t) const { return false; }
+  bool ReservedQueryC() const { return false; }
+
+  // The stored display name without ruler, REBE's tag name, else the tier text of the ruler's main
+  // title (stored first).
+  const char* GetName() const override;
+  void SetName(const char* name) override;
+  // The occupation marker the map draws on provinces this country holds (the pictures' slot).
+  void RebuildCounterImage();
+
+  // The capital province (province 0 without capital).
+  CProvince* GetCapitalProvince() const;
+  // The capital while this country controls it, else the acting capital.
+  uint32_t GetEffectiveCapital() const;
+  CTerritoryBlock* GetCapitalTerritory() const;
+  // Straight-line distance of the siege points in hundreds of map pixels; the map wraps east to west.
+  static float ProvinceDistance(uint32_t a, uint32_t b);
+  void RebuildCapitalDistances();
+
+  // The ruler's county ids; empty without ruler.
+  std::vector<uint32_t> GetRulerDemesne() const;
+  CScoreTriple GetRulerScore() const;
+  void AddToRulerScore(CScoreIncome income);
+  uint32_t GetRulerCulture() const;
+  // Free places at court: 8, 6 or 4 by tier less the adults; never below 0.
+  int32_t GetCourtVacancies() const;
+  bool HasChaplainCandidate() const;
+  bool ControlsSeveralProvinces() const { return controlledProvinces.Count() > 1; }
+  // The ruler's attributes with each office holder's own skill added.
+  CAttributes GetGovernmentAttributes() const;
+  // Fills the offices 2..6 with the fittest courtiers without title, through posted changes.
+  void AssignCourtPositions();
+  CCharacter* GetCourtPosition(uint32_t position) const;
+  void SetCourtPosition(uint32_t position, CCharacter* holder);
+
+  // The countries whose rulers have this ruler as liege, the ruler's own vassal list, and the court.
+  void RebuildVassals();
+  const CList<uint32_t>& GetVassals();
+  // The wars of the global list this ruler fights in, in list order.
+  std::vector<CWar*> GetWars() const;
+  CWar* FindWarWith(uint32_t countryId) const;
+  // The ruler's claims on titles held by that country's people.
+  std::vector<CTitle*> GetClaimsOn(uint32_t countryId) const;
+  bool HasClaimOn(uint32_t countryId) const { return !GetClaimsOn(countryId).empty(); }
+  void ResetReservedList() { reservedList_ = std::make_unique<CList<uint32_t>>(); }
+  CDiplomaticRequest* FindPendingRequestTo(const CCountry* country) const;
+  bool HasPendingRequest(const CCountry* country) const { return FindPendingRequestTo(country) != nullptr; }
+
+  // Neighbour flags, border weights (summing to 1) and list from the demesne's movement neighbours.
+  void RebuildNeighbours();
+  // Some province of the top liege's realm, two vassal levels deep, lies on the coast.
+  void UpdateCoastalFlag();
+  void CountInfidelDemesne();
+
+  // --- The budget window's lines ---
+  float GetScutage() const;
+  float GetCrownDuty();
+  float GetCensusTax();
+  float GetTolls();
+  float GetDemesneIncome() const;
+  float GetDuty() const;
+  float GetUpkeep() const;
+  float GetChurchCost() const;
+  // The monthly loyalty change of one estate (0 peasants .. 3 nobles) from the budget levels.
+  float GetBudgetLoyaltyEffect(int32_t estate) const;
+  static float BudgetLoyaltyEffect(int32_t estate, float level);
+  float GetCrusadePiety() const;
+  void ComputeMilitaryStrength();
+  float GetMilitaryStrength() const;
+  float GetRankingScore() const;
+
+  // --- Realm rules between countries (country_rules.cpp) ---
+  bool IsHostileTo(uint32_t countryId) const;
+  // This country's armies may enter the other's land.
+  bool HasAccessTo(uint32_t countryId);
+  // Days before this country answers a request of the other.
+  uint32_t GetDiplomacyScoreVersus(const CCountry& other) const;
+  bool CanOfferVassalization(const CCountry& other) const;
+  bool CanPledgeAllegiance(const CCountry& other) const;
+  static CScoreTriple GetPledgeAllegianceCost() { return CScoreTriple(0.0f, 25.0f, 0.0f); }
+  bool CanOfferAlliance(CCountry& other);
+  bool IsFreeToDealWith(CCountry& other);
+  bool IsAtWarWith(const CCountry& other) const;
+  bool HasCasusBelliAgainst(const CCountry& other) const;
+  bool CanMobilizeHost(CCountry& country) const;
+  bool CanMobilizeAnyHost();
+  bool CanRaiseLevy(uint32_t provinceId) const;
+  bool CanGrantTitle(const CTitle& title, const CCharacter& character) const;
+  bool CanGrabTitle(const CTitle& title) const;
+  CScoreTriple GetGrabTitleScoreChange(const CTitle& title) const;
+  bool CanCreateTitle(const CCharacter& character, const CTitle& title) const;
+  bool HasVacantDeJureTitle(const CCharacter& character) const;
+  bool CanUsurpTitle(const CCharacter& character, const CTitle& title) const;
+  bool CanRevokeTitle(const CTitle& title) const;
+  bool CanAskExcommunication(const CCharacter& character) const;
+  bool CanAffordAssassination(const CCharacter& character) const;
+  bool CanSendFosterling(const CCharacter& character) const;
+  bool CanBuildImprovement(CProvince& province, int32_t type) const;
+  bool OwnsAndControlsInPeace(const CProvince& province) const;
+  bool CanApplyEffectIn(const CProvince& province, int32_t effect) const;
+  bool CanMergeUnits(const std::vector<CUnit*>& units) const;
+  bool CanShiftPeasantsNobles(CProvince& province, float delta) const;
+  bool CanShiftBurghersClergy(CProvince& province, float delta) const;
+  // Each of scutage, crown duty, census tax, tolls and church into the bounds of the laws in force.
+  void ClampBudgetLevels();
+  // The bounds of a budget level 0..5 under the laws in force; the upkeep (4) has none.
+  void GetBudgetBounds(int32_t level, float& minimum, float& maximum) const;
+  float GetDemesneEfficiency(float bonus) const;
+  std::string GetDemesnePenaltyText() const;
+  bool CanChangeLaw(uint32_t law) const;
+  CScoreTriple GetChurchLawChangeCost(uint32_t law) const;
+  std::string GetLawChangeText(uint32_t law) const;
+  // Rebel-held counties of the demesne become countries of their own (host or single play only).
+  // Unforced, a county must have been held for a year. Answers false.
+  bool SpawnRebelCounties(bool forced);
+
+  // --- Factory and dissolution (country_factory.cpp) ---
+  // The tag text, and the flag palette of the tag record of that tag.
+  void SetTag(const char* text);
+  // Out of the court and the character list, without court position, into the ruler's seat.
+  void SetRuler(CCharacter* character);
+  // The best of the ruler's demesne by value, income, home tags, culture, religion and nearness to the
+  // present capital (399 without one); the first of equal scores wins. Also the acting capital.
+  void ChooseCapital();
+  // Dissolves the live country of the id into this one (the id may be this country's own).
+  void DissolveInto(uint32_t countryId, uint8_t backdate);
+  // Rechecks the units and, with the flag, gives back what this country occupies without a fight.
+  void DisbandAllHosts(uint8_t release);
 
   uint32_t GetCountryId() const { return GetId().id; }
   const CList<CDiplomaticRequest*>& GetPendingRequests() const { return pendingRequests_; }
@@ -292,7 +460,18 @@ private:
   CList<CDynamicObject*> units_;
   float relations_[CountryTagCount] = {};
   CVictoryPoints victoryPoints_;
+  std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();
+  bool vassalsBuilt_ = false;
 };
+
+// An id other than 0, NONE and REBE.
+bool IsRealCountry(uint32_t id);
+// The tier of the live country of the id; without one, by the id's range.
+bool IsKingdomCountry(uint32_t id);
+bool IsDuchyCountry(uint32_t id);
+bool IsCountyCountry(uint32_t id);
+// The map colour of the id's tag as red | green << 8 | blue << 16.
+uint32_t GetCountryColor(uint32_t id);
 
 // The live countries by id, in the table the event code resolves {3, id} through. Entry 0 is never
 // used; an entry is null while that country does not exist.
@@ -305,6 +484,31 @@ public:
 inline constexpr CCountryArray Countries{};
 // Every entry null; the game object calls it when a game starts and ends.
 void ClearCountryArray();
+
+// Makes the country of the id by its player type, stores it under the id, names it and lists it as a
+// receiver of broadcasts (the list owns it).
+void CreateCountry(uint32_t id);
+// A new country for a character who holds a county: the preferred id when free, else the highest free
+// id from 1421 down. Null when no title is a county or no id is free (the holder then stays).
+CCountry* CreateCountryForHolder(const std::vector<CTitle*>& titles, CCharacter* holder, uint32_t preferredId);
+// Held while a country's handler runs: a country dissolved meanwhile is freed only once the outermost
+// handler has returned, so no handler returns into a freed country.
+class CCountryHandlerScope {
+public:
+  CCountryHandlerScope();
+  ~CCountryHandlerScope();
+  CCountryHandlerScope(const CCountryHandlerScope&) = delete;
+  CCountryHandlerScope& operator=(const CCountryHandlerScope&) = delete;
+};
+
+// Set-up of a game: REBE with its built-in ruler holding title 1422 and NONE without ruler, when
+// missing; then every owned province without controller is controlled by its owner, and a county
+// holder who is not the owner's ruler gets a country of his own.
+void CreateFixedCountries();
+void SettleProvinces();
+
+// The handle of the country last being dissolved (the null handle before any).
+const CObjectId& DissolvingCountryId();
 
 // The tag change under way: RemapEventCountryIds rewrites old to new.
 struct CCountryRemap {

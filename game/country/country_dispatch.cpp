@@ -156,6 +156,7 @@ void RemapField(CQZEvent& event, uint32_t offset, uint32_t oldId, uint32_t newId
 }  // namespace
 
 int CCountry::HandleEvent(CQZEvent& event) {
+  CCountryHandlerScope scope;
   const uint32_t type = event.GetType();
   if (const CRoute* route = FindRoute(type)) {
     if (route->godmode >= 0) return OnGodmode(uint8_t(route->godmode));

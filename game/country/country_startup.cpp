@@ -1,10 +1,15 @@
 #include "country/country_startup.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "country/country.h"
 #include "country/country_tag.h"
 #include "map/map_hooks.h"
+#include "map/province.h"
+#include "map/territory_block.h"
 
 void FillCountrySlots() {
   CShellHooks& hooks = ShellHooks();
@@ -22,7 +27,22 @@ void FillCountrySlots() {
       }
   };
 
-  MapHooks().isHumanPlayed = [](CCountry* country) {
+  CMapHooks& map = MapHooks();
+  map.provinceOwner = [](const CProvince* p) { return p ? p->GetOwner() : nullptr; };
+  map.isHostileTo = [](CCountry* of, CCountry* to) { return of && to && of->IsHostileTo(to->GetCountryId()); };
+  map.territoryBlockSize = [](const CTerritoryBlock* block) { return block ? block->GetMemberCount() : 0; };
+  game.createFixedCountries = CreateFixedCountries;
+  game.settleProvinces = SettleProvinces;
+  game.buildTerritoryBlocks = [] {
+    BuildTerritoryBlocks();
+    // The map pictures are drawn in detail only where somebody plays on this machine.
+    if (std::find(std::begin(PlayerType), std::end(PlayerType), Player::LocalHuman) == std::end(PlayerType)) return;
+    for (int32_t id = 0; id <= MaxProvinceId; ++id)
+      if (CProvince* p = GetProvince(id)) p->SetDetails(true);
+  };
+  game.destroyTerritoryBlocks = DestroyTerritoryBlocks;
+
+  map.isHumanPlayed = [](CCountry* country) {
     const uint32_t id = country ? country->GetCountryId() : 0;
     return id < CountryTagCount && (PlayerType[id] == Player::LocalHuman || PlayerType[id] == Player::RemoteHuman);
   };

@@ -70,6 +70,19 @@ struct CMapHooks {
   std::function<void(CCountry*, const std::function<void(CProvince*)>&)> forEachControlledProvince;
   // Territory blocks: the number of members. Empty: 0.
   std::function<int(const CTerritoryBlock*)> territoryBlockSize;
+  // --- Territory blocks, for the computer players (their issue). Empty: nobody hears. ---
+  // A block gained or lost a neighbouring block.
+  std::function<void(CTerritoryBlock* block, CTerritoryBlock* neighbour)> territoryNeighbourGained;
+  std::function<void(CTerritoryBlock* block, CTerritoryBlock* neighbour)> territoryNeighbourLost;
+  // A land block goes away; it is deleted right after.
+  std::function<void(CTerritoryBlock* block)> territoryBlockRemoved;
+  // --- Control (the units and computer players issues). ---
+  // The unit list refreshes the flag pictures of its units after an occupation. Empty: nothing.
+  Step refreshUnitFlags;
+  // The computer players' agents of group 19 hear of an occupation (owner, province). Empty: nobody.
+  std::function<void(CCountry* owner, CProvince*)> tellOccupation;
+  // The anonymous soldier, the placeholder leader (the characters issue). Empty: none.
+  std::function<CCharacter*()> anonymousSoldier;
 
   // --- The map view. ---
   // Main interface: a modal object is open, which stops edge scrolling. Empty: none.

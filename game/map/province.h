@@ -16,6 +16,7 @@
 #include "map/province_sets.h"
 #include "map/terrain.h"
 
+class CCharacter;
 class CCombat;
 class CCountry;
 class CPort;
@@ -133,7 +134,41 @@ public:
   void SetPort(std::unique_ptr<CPort> port);
 
   CCountry* GetController() const { return controller_; }
-  void SetController(CCountry* country) { controller_ = country; }
+  // The controller field alone, nothing else (readers and set-up code that fill the lists themselves).
+  void SetControllerRecord(CCountry* country) { controller_ = country; }
+
+  // --- Ownership and control ---
+  // The country of the current holder of the county title with this province's id; none for water, a
+  // missing title or one without a current holder.
+  CCountry* GetOwner() const;
+  // The owner's capital is this province.
+  bool IsCapital() const;
+  bool IsCoreOf(const CCountry& country) const;
+  // The character rules this land province: its owner's ruler, or above an owner that is not
+  // independent a king ruling its top liege, or another lord being its ruler's liege.
+  bool IsRuledBy(const CCharacter* character) const;
+  // Who leads a levy raised here: the owner's ruler at his capital, else the marshal, else the first
+  // adult man of the owner's characters, each when free and able to lead; else the anonymous soldier.
+  CCharacter* ChooseDivisionLeader() const;
+  // Control changes hands with all bookkeeping: the date, both countries' lists, their connected
+  // counts and the territory blocks. Null means the rebels. Nothing when the country already controls it.
+  void SetController(CCountry* country);
+  // The controller field and the controlled-province lists only.
+  void LinkController(CCountry* country);
+  // The country takes the province; one held by a third country is left to SetController.
+  void Occupy(CCountry* country);
+  // Siege progress 0; an occupied province goes back to its owner through PROVCHANGECONTROL, executed on
+  // the host (or in single play) and sent to the other machines. Answers 0.
+  int ReturnToOwner();
+  CDate GetOccupationDate() const { return occupationDate_; }
+  void SetOccupationDate(const CDate& date) { occupationDate_ = date; }
+  CDate GetControlChangeDate() const { return controlChangeDate_; }
+  void SetControlChangeDate(const CDate& date) { controlChangeDate_ = date; }
+  void SetSiegeProgress(float progress) { siegeProgress_ = progress; }
+  void SetRevoltRisk(int32_t risk) { revoltRisk_ = risk; }
+  // 0..31.
+  void SetShade(int32_t level);
+  void AddShade(int32_t delta);
   const CObjectId& GetBesiegerId() const { return besieger_; }
 
   // Set by the map loader from map\boundbox.tbl.
@@ -219,6 +254,9 @@ public:
 
 private:
   static constexpr int32_t HomeTagCount = 5;
+
+  // The common steps of SetController and Occupy.
+  void ChangeControl(CCountry* country);
 
   std::string name_;
   int32_t extraLinkCount_ = 0;

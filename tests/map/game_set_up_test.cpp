@@ -42,7 +42,7 @@ protected:
 
 TEST_F(GameSetUp, TheRowsAreReadAgainAndTheScenarioFindsItsTagsInTheTable) {
   GetProvince(101)->SetPort(nullptr);
-  GetProvince(101)->SetController(reinterpret_cast<CCountry*>(&dir));
+  GetProvince(101)->SetControllerRecord(reinterpret_cast<CCountry*>(&dir));
   {
     CGame game("scenarios\\sample_1066.qzg");
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();

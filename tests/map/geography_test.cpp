@@ -144,8 +144,8 @@ TEST_F(Geography, AreaNeighboursComeFromLandMovementNeighboursOfOtherAreas) {
   int countryA = 0, countryB = 0;
   CCountry* a = reinterpret_cast<CCountry*>(&countryA);
   CCountry* b = reinterpret_cast<CCountry*>(&countryB);
-  GetProvince(3)->SetController(a);
-  GetProvince(2)->SetController(b);
+  GetProvince(3)->SetControllerRecord(a);
+  GetProvince(2)->SetControllerRecord(b);
   EXPECT_TRUE(AreaHasProvinceOf(loire, a));
   EXPECT_FALSE(AreaHasProvinceOf(seine, a));
   EXPECT_TRUE(AreaHasProvinceOf(seine, b));

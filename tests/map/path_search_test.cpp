@@ -242,10 +242,10 @@ protected:
     P(3).AddUnit(foe);
     P(4).AddUnit(fleeing);
     landlord = {{5, other}, {6, other}, {7, vassal}, {8, enemy}, {9, other}};
-    P(5).SetController(enemy);
-    P(6).SetController(other);
-    P(7).SetController(vassal);
-    P(9).SetController(enemy);
+    P(5).SetControllerRecord(enemy);
+    P(6).SetControllerRecord(other);
+    P(7).SetControllerRecord(vassal);
+    P(9).SetControllerRecord(enemy);
     P(9).AddUnit(foe);
     barred = {11};
   }

@@ -42,7 +42,7 @@ protected:
   }
   void Hold(int id, CCountry* country) {
     owner[id] = country;
-    GetProvince(id)->SetController(country);
+    GetProvince(id)->SetControllerRecord(country);
   }
 
   char objects[3] = {};

@@ -78,7 +78,7 @@ TEST_F(Province, NewAndResetRecordsStartAlike) {
   fresh.ReadCsvRow(reader, 17);
   ASSERT_NE(fresh.GetPort(), nullptr);
   EXPECT_FLOAT_EQ(fresh.GetBaseValue(), 4.5f);
-  fresh.SetController(reinterpret_cast<CCountry*>(&fresh));
+  fresh.SetControllerRecord(reinterpret_cast<CCountry*>(&fresh));
   fresh.SetNeighbourCount(1, 1);
   fresh.SetAdjacency(0, {18, 1, 0});
   fresh.Reset();

@@ -1,0 +1,540 @@
+// What a realm answers about itself: tier and identity, name and colour, capital and distances, the
+// ruler's demesne and court, vassals, wars and claims, neighbours, and the lines of the budget.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/score_income.h"
+#include "core/text_helpers.h"
+#include "core/title_tier.h"
+#include "country/character_world.h"
+#include "country/country.h"
+#include "map/province.h"
+#include "military/diplomatic_request.h"
+
+namespace {
+
+constexpr uint32_t Catholic = 0;
+constexpr uint32_t Orthodox = 1;
+constexpr int32_t MapWidth = 9472;
+
+bool IsChristian(uint32_t religion) { return religion == Catholic || religion == Orthodox; }
+
+template <typename Fn>
+void ForEachProvinceOf(const std::vector<uint32_t>& ids, Fn fn) {
+  for (uint32_t id : ids)
+    if (CProvince* p = GetProvince(int32_t(id))) fn(p);
+}
+
+CScoreIncome IncomeOf(CProvince* p) {
+  const auto& income = CountryHooks().provinceIncome;
+  return income ? income(p) : CScoreIncome();
+}
+
+}  // namespace
+
+// --- Identity and tier ---
+
+bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
+
+bool IsKingdomCountry(uint32_t id) {
+  const CCountry* country = Countries[id];
+  return country ? country->IsKingdom() : id > 1262;
+}
+
+bool IsDuchyCountry(uint32_t id) {
+  const CCountry* country = Countries[id];
+  return country ? country->IsDuchy() : id >= 1000 && id <= 1262;
+}
+
+bool IsCountyCountry(uint32_t id) {
+  const CCountry* country = Countries[id];
+  return country ? country->IsCounty() : id <= 999;
+}
+
+bool CCountry::IsKingdom() const { return tier_ && tier_->IsKingdom(); }
+bool CCountry::IsDuchy() const { return tier_ && tier_->IsDuchy(); }
+bool CCountry::IsCounty() const { return tier_ && tier_->IsCounty(); }
+
+uint32_t CCountry::GetTagCulture() const {
+  const CCountryTag* tagRecord = GetCountryTag(GetCountryId());
+  return tagRecord ? tagRecord->culture : 0;
+}
+
+bool CCountry::IsMongol() const {
+  const uint32_t id = GetCountryId();
+  return GetRulerCulture() == 36 || id == 1347 || id == 1351;
+}
+
+void CCountry::AddStability(float delta) { stability = std::clamp(stability + delta, -3.0f, 3.0f); }
+
+void CCountry::SetResearchFocus(int32_t groupId) {
+  const auto& category = CountryHooks().advanceGroupCategory;
+  switch (category ? category(groupId) : -1) {
+    case 0:
+      warfareFocus = uint32_t(groupId);
+      break;
+    case 1:
+      productionFocus = uint32_t(groupId);
+      break;
+    case 2:
+      cultureFocus = uint32_t(groupId);
+      break;
+    default:
+      break;
+  }
+}
+
+bool CCountry::IsResearchFocus(int32_t groupId) const {
+  if (groupId < 0) return false;
+  const uint32_t id = uint32_t(groupId);
+  return id == warfareFocus || id == productionFocus || id == cultureFocus;
+}
+
+void CCountry::CopyRealmSettings(const CCountry& other) {
+  laws_ = other.laws_;
+  government = other.government;
+  warfareFocus = other.warfareFocus;
+  productionFocus = other.productionFocus;
+  cultureFocus = other.cultureFocus;
+}
+
+void CCountry::EnactLaw(uint32_t law) {
+  if (law >= laws_.size()) return;
+  auto group = [](uint32_t id) { return id <= 6 ? 0 : id <= 10 ? 1 : 2; };
+  for (uint32_t other = 0; other < laws_.size(); ++other)
+    if (group(other) == group(law)) laws_[other] = 0;
+  laws_[law] = 1;
+}
+
+// --- Name and pictures ---
+
+const char* CCountry::GetName() const {
+  if (!ruler_) return displayName;
+  if (GetCountryId() == RebelCountryId) return GetCountryName(RebelCountryId);
+  const ICharacterWorld* world = CharacterWorld();
+  const std::vector<CTitle*> titles = world ? world->GetTitleList(*ruler_) : std::vector<CTitle*>();
+  if (!titles.empty()) {
+    const std::string text =
+        world->GetTierText(*titles.front(), government, world->GetReligion(*ruler_), world->GetCulture(*ruler_));
+    // The name follows the ruler's main title; the stored name is part of the record, not of the query.
+    const_cast<CCountry*>(this)->SetName(text.c_str());
+  }
+  return displayName;
+}
+
+void CCountry::SetName(const char* name) {
+  CopyString(name ? name : "", displayName);
+  CDrawable::SetName(displayName);
+}
+
+void CCountry::RebuildCounterImage() {
+  if (const auto& rebuild = CountryHooks().rebuildCounterImage) rebuild(*this);
+}
+
+uint32_t GetCountryColor(uint32_t id) {
+  static constexpr uint8_t Colours[CountryColourCount][3] = {
+      {0, 0, 0},     {64, 255, 64},   {192, 160, 0},   {96, 192, 255}, {212, 212, 212}, {255, 192, 128},
+      {96, 96, 0},   {255, 255, 0},   {160, 160, 160}, {255, 255, 0},  {192, 192, 192}, {0, 140, 0},
+      {0, 0, 255},   {255, 128, 128}, {255, 255, 255}, {128, 64, 32},  {255, 0, 0},     {128, 255, 96},
+      {255, 192, 0}, {160, 128, 64},  {0, 0, 128},     {128, 0, 0},    {255, 160, 0},
+  };
+  const CCountryTag* tagRecord = GetCountryTag(id);
+  const uint32_t index = tagRecord ? tagRecord->colour : uint32_t(CountryColourCount);
+  const uint8_t* c = index < uint32_t(CountryColourCount) ? Colours[index] : nullptr;
+  const uint8_t other[3] = {255, 192, 96};
+  if (!c) c = other;
+  return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16;
+}
+
+// --- Capital and distances ---
+
+CProvince* CCountry::GetCapitalProvince() const { return GetProvince(int32_t(capital)); }
+
+uint32_t CCountry::GetEffectiveCapital() const {
+  const CProvince* p = GetProvince(int32_t(capital));
+  return p && p->GetController() == this ? capital : actingCapital;
+}
+
+CTerritoryBlock* CCountry::GetCapitalTerritory() const {
+  const CProvince* p = GetProvince(int32_t(GetEffectiveCapital()));
+  return p ? p->GetTerritoryBlock() : nullptr;
+}
+
+float CCountry::ProvinceDistance(uint32_t a, uint32_t b) {
+  if (a == b) return 0.0f;
+  const CProvince* pa = GetProvince(int32_t(a));
+  const CProvince* pb = GetProvince(int32_t(b));
+  if (!pa || !pb) return 0.0f;
+  const CPoint ta = pa->GetSiegePosition(), tb = pb->GetSiegePosition();
+  int64_t dx = std::llabs(int64_t(ta.x) - tb.x);
+  if (dx > MapWidth / 2) dx = MapWidth - dx;
+  const int64_t dy = int64_t(ta.y) - tb.y;
+  return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
+}
+
+void CCountry::RebuildCapitalDistances() {
+  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    capitalDistances[id] = 9999.0f;
+    const CCountry* other = Countries[id];
+    if (!other || capital == 0 || other->capital == 0) continue;
+    capitalDistances[id] = other->capital == capital ? 0.0f : ProvinceDistance(capital, other->capital);
+  }
+}
+
+// --- Ruler, demesne and court ---
+
+std::vector<uint32_t> CCountry::GetRulerDemesne() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ ? world->GetCountyList(*ruler_) : std::vector<uint32_t>();
+}
+
+CScoreTriple CCountry::GetRulerScore() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ ? world->GetScore(*ruler_) : CScoreTriple();
+}
+
+void CCountry::AddToRulerScore(CScoreIncome income) {
+  ICharacterWorld* world = CharacterWorld();
+  if (world && ruler_) world->AddScore(*ruler_, income.GetTotal());
+}
+
+uint32_t CCountry::GetRulerCulture() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ ? world->GetCulture(*ruler_) : 0;
+}
+
+int32_t CCountry::GetCourtVacancies() const {
+  int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  if (const ICharacterWorld* world = CharacterWorld())
+    for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (world->IsAdult(*it.GetElement())) --places;
+  return std::max(places, 0);
+}
+
+bool CCountry::HasChaplainCandidate() const {
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world) return false;
+  for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (world->CanBeChaplain(*it.GetElement())) return true;
+  return false;
+}
+
+CCharacter* CCountry::GetCourtPosition(uint32_t position) const {
+  return position >= Court::Chancellor && position <= Court::Chaplain ? courtPositions[position - Court::Chancellor]
+                                                                      : nullptr;
+}
+
+void CCountry::SetCourtPosition(uint32_t position, CCharacter* holder) {
+  if (position >= Court::Chancellor && position <= Court::Chaplain)
+    courtPositions[position - Court::Chancellor] = holder;
+}
+
+CAttributes CCountry::GetGovernmentAttributes() const {
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_) return {};
+  CAttributes a = world->GetAttributes(*ruler_);
+  if (const CCharacter* c = GetCourtPosition(Court::Marshal)) a.martial += world->GetAttributes(*c).martial;
+  if (const CCharacter* c = GetCourtPosition(Court::Steward)) a.stewardship += world->GetAttributes(*c).stewardship;
+  if (const CCharacter* c = GetCourtPosition(Court::Chancellor)) a.diplomacy += world->GetAttributes(*c).diplomacy;
+  if (const CCharacter* c = GetCourtPosition(Court::Spymaster)) a.intrigue += world->GetAttributes(*c).intrigue;
+  return a;
+}
+
+void CCountry::AssignCourtPositions() {
+  ICharacterWorld* world = CharacterWorld();
+  if (!world) return;
+  CCharacter* cur[7] = {};
+  CCharacter* start[7] = {};
+  float best[7] = {};
+  for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
+  for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* c = it.GetElement();
+    if (!world->GetTitleList(*c).empty()) continue;
+    float bestScore = -1.0f;
+    uint32_t bestPos = 0;
+    for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
+      const float a = world->GetCourtPositionAptitude(*c, p);
+      float s;
+      if (world->GetCourtPosition(*c) == p) {
+        s = a * 1.05f;
+      } else {
+        s = cur[p] && cur[p] != c && world->GetCourtPositionAptitude(*cur[p], p) > a ? 0.0f : a;
+        if (world->GetCourtPosition(*c) != Court::Courtier) s *= 0.001f;
+        if (start[p]) s *= 0.8333333f;
+      }
+      if (s > bestScore) {
+        bestScore = s;
+        bestPos = p;
+      }
+    }
+    if (bestPos && bestScore > best[bestPos]) {
+      cur[bestPos] = c;
+      best[bestPos] = bestScore;
+    }
+  }
+  for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p)
+    if (cur[p] && cur[p] != start[p]) world->PostChangeCourtPosition(*cur[p], p);
+}
+
+// --- Vassals, wars, claims and requests ---
+
+void CCountry::RebuildVassals() {
+  vassals.RemoveAll();
+  vassalsBuilt_ = true;
+  ICharacterWorld* world = CharacterWorld();
+  if (world && ruler_) {
+    for (uint32_t id = 1; id < CountryTagCount; ++id) {
+      const CCountry* other = Countries[id];
+      if (other && other->ruler_ && world->GetLiege(*other->ruler_) == ruler_) vassals.AddTail(id);
+    }
+    world->RebuildVassalList(*ruler_);
+  }
+  RebuildCourt();
+}
+
+const CList<uint32_t>& CCountry::GetVassals() {
+  if (!vassalsBuilt_) RebuildVassals();
+  return vassals;
+}
+
+std::vector<CWar*> CCountry::GetWars() const {
+  std::vector<CWar*> found;
+  const CCountryHooks& hooks = CountryHooks();
+  if (!ruler_ || !hooks.wars) return found;
+  for (CWar* war : hooks.wars()) {
+    const CCharacter* attacker = hooks.warAttacker ? hooks.warAttacker(war) : nullptr;
+    const CCharacter* defender = hooks.warDefender ? hooks.warDefender(war) : nullptr;
+    if (attacker == ruler_ || defender == ruler_) found.push_back(war);
+  }
+  return found;
+}
+
+CWar* CCountry::FindWarWith(uint32_t countryId) const {
+  const CCountry* other = Countries[countryId];
+  const CCountryHooks& hooks = CountryHooks();
+  if (!other || !other->ruler_) return nullptr;
+  for (CWar* war : GetWars()) {
+    const CCharacter* attacker = hooks.warAttacker ? hooks.warAttacker(war) : nullptr;
+    const CCharacter* defender = hooks.warDefender ? hooks.warDefender(war) : nullptr;
+    if (attacker == other->ruler_ || defender == other->ruler_) return war;
+  }
+  return nullptr;
+}
+
+std::vector<CTitle*> CCountry::GetClaimsOn(uint32_t countryId) const {
+  std::vector<CTitle*> found;
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_) return found;
+  for (CTitle* title : world->GetClaims(*ruler_)) {
+    const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
+    if (holder && world->GetCountryId(*holder) == countryId) found.push_back(title);
+  }
+  return found;
+}
+
+CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) const {
+  for (auto it = pendingRequests_.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (it.GetElement()->GetRecipient() == country) return it.GetElement();
+  return nullptr;
+}
+
+// --- Neighbours and realm state ---
+
+void CCountry::RebuildNeighbours() {
+  std::fill(std::begin(neighbourFlags), std::end(neighbourFlags), uint8_t(0));
+  std::fill(std::begin(borderWeights), std::end(borderWeights), 0.0f);
+  neighbours.RemoveAll();
+  float total = 0.0f;
+  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+    for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
+      const CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
+      const CCountry* owner = q ? q->GetOwner() : nullptr;
+      if (!owner || owner == this) continue;
+      const uint32_t id = owner->GetCountryId();
+      if (id >= CountryTagCount) continue;
+      if (!neighbourFlags[id]) neighbours.AddTail(id);
+      neighbourFlags[id] = 1;
+      borderWeights[id] += 1.0f;
+      total += 1.0f;
+    }
+  });
+  if (total > 0.0f)
+    for (float& weight : borderWeights) weight /= total;
+}
+
+void CCountry::UpdateCoastalFlag() {
+  coastal = 0;
+  auto coastalHeld = [](const CCountry* country) {
+    for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CProvince* p = GetProvince(int32_t(it.GetElement()));
+      if (p && p->IsCoastal()) return true;
+    }
+    return false;
+  };
+  CCountry* top = GetTopLiege();
+  if (coastalHeld(top)) {
+    coastal = 1;
+    return;
+  }
+  const CList<uint32_t>& topVassals = top->GetVassals();
+  for (auto v = topVassals.Begin(); !v.IsEnd(); v.PostIncrement()) {
+    CCountry* vassal = Countries[v.GetElement()];
+    if (!vassal) continue;
+    if (coastalHeld(vassal)) {
+      coastal = 1;
+      return;
+    }
+    const CList<uint32_t>& below = vassal->GetVassals();
+    for (auto w = below.Begin(); !w.IsEnd(); w.PostIncrement())
+      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) {
+        coastal = 1;
+        return;
+      }
+  }
+}
+
+void CCountry::CountInfidelDemesne() {
+  infidelDemesne = 0;
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_ || !IsChristian(world->GetReligion(*ruler_))) return;
+  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+    if (!IsChristian(uint32_t(p->GetReligion()))) ++infidelDemesne;
+  });
+}
+
+// --- Budget lines ---
+
+float CCountry::GetScutage() const {
+  if (IsCounty()) return 0.0f;
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_) return 0.0f;
+  float sum = 0.0f;
+  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
+    CProvince* p = GetProvince(id);
+    const CCountry* owner = p ? p->GetOwner() : nullptr;
+    if (!owner || owner != p->GetController() || owner == this || !owner->ruler_) continue;
+    if (world->GetLiege(*owner->ruler_) == ruler_) sum += IncomeOf(p).GetGold();
+  }
+  return 0.5f * sum;
+}
+
+namespace {
+
+// The gold of some entries of the income of every province the country owns.
+float OwnedIncome(const CCountry* country, std::initializer_list<int32_t> entries) {
+  float sum = 0.0f;
+  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
+    CProvince* p = GetProvince(id);
+    if (!p || p->GetOwner() != country) continue;
+    const CScoreIncome income = IncomeOf(p);
+    for (int32_t entry : entries) sum += income.GetEntry(entry).GetGold();
+  }
+  return sum;
+}
+
+// The line as it would be at the full level: the level is raised for the computation only.
+float AtFullLevel(CCountry* country, int32_t level, int32_t entry) {
+  const float kept = country->budget[level];
+  country->budget[level] = 1.0f;
+  const float sum = OwnedIncome(country, {entry});
+  country->budget[level] = kept;
+  return sum;
+}
+
+}  // namespace
+
+float CCountry::GetCrownDuty() { return AtFullLevel(this, 1, CScoreIncome::TaxNobles); }
+float CCountry::GetCensusTax() { return AtFullLevel(this, 2, CScoreIncome::TaxPeasants); }
+float CCountry::GetTolls() { return AtFullLevel(this, 3, CScoreIncome::TaxBurghers); }
+
+float CCountry::GetDemesneIncome() const {
+  return OwnedIncome(this, {CScoreIncome::TaxClergy, CScoreIncome::Buildings});
+}
+
+float CCountry::GetDuty() const {
+  const ICharacterWorld* world = CharacterWorld();
+  const CCharacter* liege = world && ruler_ ? world->GetLiege(*ruler_) : nullptr;
+  if (!liege) return 0.0f;
+  const CCountry* liegeCountry = Countries[world->GetCountryId(*liege)];
+  const float level = liegeCountry ? liegeCountry->budget[0] : 0.0f;
+  float sum = 0.0f;
+  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) { sum += IncomeOf(p).GetGold() * level; });
+  return sum;
+}
+
+float CCountry::GetUpkeep() const {
+  const CCountryHooks& hooks = CountryHooks();
+  if (!hooks.divisionUpkeep) return 0.0f;
+  float sum = 0.0f;
+  if (hooks.unitDivisions && hooks.divisionHomeProvince)
+    for (CDynamicObject* division : hooks.unitDivisions(*this)) {
+      const CProvince* home = GetProvince(int32_t(hooks.divisionHomeProvince(division)));
+      if (home && home->GetOwner() == this) sum += hooks.divisionUpkeep(division);
+    }
+  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+    CDynamicObject* division = p->GetDivision();
+    const CCountry* owner = p->GetOwner();
+    if (division && owner && owner != this) sum += hooks.divisionUpkeep(division);
+  });
+  return sum;
+}
+
+float CCountry::GetChurchCost() const {
+  float sum = 0.0f;
+  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+    float w = p->HasImprovement(26) ? 1.25f : 0.25f;
+    if (p->HasImprovement(25)) w += 1.0f;
+    if (p->HasImprovement(27)) w += 2.0f;
+    if (p->HasImprovement(28)) w += 3.0f;
+    if (p->HasImprovement(29)) w += 4.0f;
+    sum += (2.0f * p->GetPrivileges().GetClergy() + 1.0f) * w;
+  });
+  return sum;
+}
+
+float CCountry::BudgetLoyaltyEffect(int32_t estate, float level) {
+  switch (estate) {
+    case 0:
+    case 1:
+      return -(level - 0.5f) * 0.02f;
+    case 2:
+      return (level - 0.5f) * 0.02f;
+    case 3:
+      return -(level - 0.5f) * 0.01f;
+    default:
+      return 0.0f;
+  }
+}
+
+float CCountry::GetBudgetLoyaltyEffect(int32_t estate) const {
+  static constexpr int32_t Level[4] = {2, 3, 5, 1};  // census tax, tolls, church, crown duty
+  return estate >= 0 && estate < 4 ? BudgetLoyaltyEffect(estate, budget[Level[estate]]) : 0.0f;
+}
+
+float CCountry::GetCrusadePiety() const {
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !ruler_ || world->GetReligion(*ruler_) != Catholic) return 0.0f;
+  const auto& crusade = CountryHooks().crusadeValue;
+  float w = world->GetMilitaryWeight(*ruler_) * 0.005f * (crusade ? crusade() : 0.0f) * 0.0001f;
+  if (world->HasTrait(*ruler_, Trait::Crusader)) w *= 5.0f;
+  return std::max(w - 0.2f * float(infidelDemesne), 0.0f);
+}
+
+void CCountry::ComputeMilitaryStrength() {
+  const CCountryHooks& hooks = CountryHooks();
+  militaryStrength = 0.0f;
+  if (!hooks.unitDivisions || !hooks.divisionStrength) return;
+  for (CDynamicObject* division : hooks.unitDivisions(*this)) militaryStrength += hooks.divisionStrength(division);
+}
+
+float CCountry::GetMilitaryStrength() const {
+  const auto& spare = CountryHooks().spareStrength;
+  return spare ? spare(GetCountryId()) : 0.0f;
+}
+
+float CCountry::GetRankingScore() const {
+  const CScoreTriple score = GetRulerScore();
+  return 10.0f * float(GetRulerDemesne().size()) + score.GetPrestige() + score.GetPiety() +
+         10.0f * float(vassals.Count());
+}

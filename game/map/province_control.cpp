@@ -1,0 +1,129 @@
+// Who owns a province, who holds it, and how control changes hands.
+#include <algorithm>
+
+#include "core/title_tier.h"
+#include "country/character_world.h"
+#include "country/country.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/posting.h"
+#include "events/typed_event.h"
+#include "map/map_hooks.h"
+#include "map/province.h"
+#include "map/territory_block.h"
+
+namespace {
+
+constexpr uint32_t RebelId = 1422;
+
+CCountry* OrRebels(CCountry* country) { return country ? country : Countries[RebelId]; }
+
+// PROVCHANGECONTROL: the province and the character who took it.
+struct CProvinceControlPayload {
+  CEventHeader header;
+  uint32_t province;
+  CObjectId character;
+};
+static_assert(sizeof(CProvinceControlPayload) == 32);
+static_assert(offsetof(CProvinceControlPayload, character) == 24);
+
+class CProvinceControlEvent : public CTypedEvent<CProvinceControlPayload> {
+public:
+  CProvinceControlEvent(const CObjectId& target, uint32_t province) : CTypedEvent(_CQZEVT_PROVCHANGECONTROL_, target) {
+    GetData().province = province;
+    GetData().character = NullObjectId;
+  }
+};
+
+}  // namespace
+
+CCountry* CProvince::GetOwner() const {
+  if (IsWaterTerrain(terrain_)) return nullptr;
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world) return nullptr;
+  const CTitle* title = world->GetTitle(provinceId_);
+  const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
+  return holder ? Countries[world->GetCountryId(*holder)] : nullptr;
+}
+
+bool CProvince::IsCapital() const {
+  const CCountry* owner = GetOwner();
+  return owner && owner->capital == provinceId_;
+}
+
+bool CProvince::IsCoreOf(const CCountry& country) const { return country.cores.Contains(provinceId_); }
+
+bool CProvince::IsRuledBy(const CCharacter* character) const {
+  CCountry* owner = GetOwner();
+  const ICharacterWorld* world = CharacterWorld();
+  if (!owner || !character || !world) return false;
+  if (owner->GetRuler() == character) return true;
+  if (owner->IsIndependent()) return false;
+  const CCountry* own = Countries[world->GetCountryId(*character)];
+  if (own && own->IsKingdom()) {
+    const CCountry* top = owner->GetTopLiege();
+    return top && top->GetRuler() == character;
+  }
+  return owner->GetRuler() && world->GetLiege(*owner->GetRuler()) == character;
+}
+
+CCharacter* CProvince::ChooseDivisionLeader() const {
+  const ICharacterWorld* world = CharacterWorld();
+  const CCountry* owner = GetOwner();
+  auto isFree = [&](const CCharacter* c) { return c && !world->IsCommanding(*c) && world->CanLead(*c); };
+  if (owner && world) {
+    if (IsCapital() && isFree(owner->GetRuler())) return owner->GetRuler();
+    CCharacter* marshal = owner->GetCourtPosition(Court::Marshal);
+    if (isFree(marshal)) return marshal;
+    for (auto it = owner->GetCharacters().Begin(); !it.IsEnd(); it.PostIncrement()) {
+      CCharacter* c = it.GetElement();
+      if (world->IsAdult(*c) && !world->IsFemale(*c) && isFree(c)) return c;
+    }
+  }
+  const auto& soldier = MapHooks().anonymousSoldier;
+  return soldier ? soldier() : nullptr;
+}
+
+void CProvince::LinkController(CCountry* country) {
+  if (controller_) controller_->controlledProvinces.Remove(provinceId_);
+  controller_ = country;
+  if (country && !country->controlledProvinces.Contains(provinceId_)) country->controlledProvinces.AddTail(provinceId_);
+}
+
+void CProvince::ChangeControl(CCountry* country) {
+  siegeProgress_ = 0;
+  country = OrRebels(country);
+  CCountry* old = controller_;
+  if (old) controlChangeDate_ = EventHooks().Today();
+  LinkController(country);
+  if (old) UpdateConnectedCounts(old);
+  UpdateConnectedCounts(country);
+  UpdateTerritoryBlocks(this, country, old);
+}
+
+void CProvince::SetController(CCountry* country) {
+  if (country != controller_) ChangeControl(country);
+}
+
+void CProvince::Occupy(CCountry* country) {
+  CCountry* owner = GetOwner();
+  if (country != owner && owner) revoltRisk_ = 0;
+  if (owner == controller_ && controller_ != country) ChangeControl(country);
+  occupationDate_ = EventHooks().Today();
+  const CMapHooks& hooks = MapHooks();
+  if (hooks.refreshUnitFlags) hooks.refreshUnitFlags();
+  if (EventHooks().IsHostOrSinglePlayer() && hooks.tellOccupation) hooks.tellOccupation(owner, this);
+}
+
+int CProvince::ReturnToOwner() {
+  siegeProgress_ = 0;
+  CCountry* owner = GetOwner();
+  // A province without owner has nobody to return to.
+  if (owner && owner != controller_ && EventHooks().IsHostOrSinglePlayer())
+    ExecuteEventNow(std::make_unique<CProvinceControlEvent>(owner->GetId(), provinceId_));
+  return 0;
+}
+
+void CProvince::SetShade(int32_t level) { shadeLevel_ = std::clamp(level, 0, 31); }
+
+void CProvince::AddShade(int32_t delta) { shadeLevel_ = std::clamp(shadeLevel_ + delta, 0, 31); }
