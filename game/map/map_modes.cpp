@@ -85,7 +85,7 @@ void ColourProvince(CProvince& province, int32_t id, int32_t mode, uint32_t c, C
       if (OwnerOf(&province)) {
         const int32_t value = std::clamp(int32_t(province.GetBaseValue()), 0, 9);
         province.SetMapColour(CodeVassal);
-        province.SetShadeLevel(value * 31 / 10);
+        province.SetShade(value * 31 / 10);
       } else {
         province.SetMapColour(IsWater(province) ? CodeWater : CodeNoOwner);
       }
@@ -187,7 +187,7 @@ void SetMapMode(uint32_t country, int32_t mode) {
   for (int32_t id = 0; id < ProvinceRowCount; ++id) {
     CProvince* province = GetProvince(id);
     if (!province) continue;
-    province->SetShadeLevel(15);
+    province->SetShade(15);
     if (hooks.setTexturePalette) hooks.setTexturePalette(id);
   }
   CMapCamera::InvalidateMap();
@@ -207,7 +207,7 @@ void SetMapMode(uint32_t country, int32_t mode) {
   }
 
   if (selected > 0) {
-    if (CProvince* province = GetProvince(selected)) province->SetShadeLevel(province->GetShadeLevel() - 16);
+    if (CProvince* province = GetProvince(selected)) province->SetShade(province->GetShadeLevel() - 16);
   }
   if (shown >= 0 && hooks.updateFogOfWar) hooks.updateFogOfWar();
 }

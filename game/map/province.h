@@ -115,7 +115,6 @@ public:
   void SetReligion(int32_t religion) { religion_ = religion; }
   int32_t GetShadeLevel() const { return shadeLevel_; }
   // 0..31, clamped; 15 is neutral, lower is brighter.
-  void SetShadeLevel(int32_t shade) { shadeLevel_ = shade < 0 ? 0 : (shade > 31 ? 31 : shade); }
   int32_t GetLevel() const { return level_; }
   int32_t GetRevoltRisk() const { return revoltRisk_; }
   float GetSiegeProgress() const { return siegeProgress_; }

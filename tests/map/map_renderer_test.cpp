@@ -139,7 +139,7 @@ TEST_P(MapRendererTest, AFlatTileTakesOneRampRowAndTheLastRowSeesSixBelow) {
 
   // A selected province: shade 0 and light 63 reach row 110.
   FillLevels({FlatTile(6, 63)});
-  GetProvince(6)->SetShadeLevel(0);
+  GetProvince(6)->SetShade(0);
   Render(1, 1, 0, 64);
   EXPECT_EQ(ViewPixel(5, 5), RampColour(110, 6));
   GetProvince(6)->SetVisible(false);  // fogged: the shaded column
@@ -203,7 +203,7 @@ TEST_P(MapRendererTest, TheTextureShowsInTerrainModeOnlyAndByShade) {
     SetMapOption(4, c.mode == 1 ? 0 : 1);  // on for mode 7: the mode alone keeps the texture off
     GetProvince(4)->SetVisible(c.visible);
     GetProvince(4)->SetMapColour(2);
-    GetProvince(4)->SetShadeLevel(c.shade);
+    GetProvince(4)->SetShade(c.shade);
     Render(1, 1, 0, 64);
     const uint16_t map = RampColour(47 + 20 - c.shade, c.visible ? 2 : 34);
     EXPECT_EQ(ViewPixel(3, 3), c.texel ? c.texel : map) << c.what;
