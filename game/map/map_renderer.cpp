@@ -1,6 +1,7 @@
 #include "map/map_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -170,10 +171,14 @@ void ShadeNode(CLightMap& map, int32_t x, int32_t y, int32_t n) {
 
 // --- Texture overlay ---
 
-bool IsProtected(uint16_t pixel) {
-  if (CDisplayManager::GetPixelFormat() == CDisplayManager::Rgb555)
-    return pixel == 0x7FDB || pixel == 0x6400 || pixel == 0x0C00;
-  return pixel == 0xFFBB || pixel == 0xC800 || pixel == 0x1800;
+// The three map colours the texture never covers (off the map and the two war marks), in the display's format.
+struct CProtectedColours {
+  uint16_t a, b, c;
+  bool Has(uint16_t pixel) const { return pixel == a || pixel == b || pixel == c; }
+};
+CProtectedColours ProtectedColours() {
+  if (CDisplayManager::GetPixelFormat() == CDisplayManager::Rgb555) return {0x7FDB, 0x6400, 0x0C00};
+  return {0xFFBB, 0xC800, 0x1800};
 }
 
 CPalette* TexturePaletteOf(uint32_t id) {
@@ -194,6 +199,10 @@ void OverlayTexture(int32_t mx, int32_t my, int32_t zoom) {
   const int32_t height = texture->GetHeight();
   const int32_t count = 1 << zoom;
   const int32_t block = 32 >> zoom;
+  const CProtectedColours protectedColours = ProtectedColours();
+  // Neighbouring pixels mostly lie in one province: ask for its palette once per run.
+  uint32_t lastId = UINT32_MAX;
+  const CPalette* palette = nullptr;
   for (int32_t j = 0; j < count; ++j) {
     const int32_t ty = std::min((my >> 5) + j, TilesDown - 1);
     for (int32_t i = 0; i < count; ++i) {
@@ -212,8 +221,12 @@ void OverlayTexture(int32_t mx, int32_t my, int32_t zoom) {
           if (sx >= width) continue;
           const uint8_t texel = texels[sy * texturePitch + sx];
           uint16_t& pixel = R().destination[py * R().pitch + px];
-          if (!texel || IsProtected(pixel)) continue;
-          const CPalette* palette = TexturePaletteOf(R().province[py * Stride + px]);
+          if (!texel || protectedColours.Has(pixel)) continue;
+          const uint32_t id = R().province[py * Stride + px];
+          if (id != lastId) {
+            lastId = id;
+            palette = TexturePaletteOf(id);
+          }
           if (!palette) continue;
           const uint8_t shade = R().shadeClass[py * Stride + px];
           const uint32_t* table = shade < 8 ? palette->light : shade < 32 ? palette->exact : palette->dim;
