@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "character/trait_ids.h"
 #include "core/score_triple.h"
 
 class CCharacter;
@@ -35,13 +36,6 @@ inline constexpr uint32_t Marshal = 4;
 inline constexpr uint32_t Spymaster = 5;
 inline constexpr uint32_t Chaplain = 6;
 }  // namespace Court
-
-// Trait ids the realm reads.
-namespace Trait {
-inline constexpr uint32_t Excommunicated = 70;
-inline constexpr uint32_t Crusader = 71;
-inline constexpr uint32_t Fosterling = 72;
-}  // namespace Trait
 
 // What the country and province records read and change of characters and titles, before those
 // records exist: one narrow interface, installed once by the owner of the characters. With none

@@ -300,7 +300,7 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
     if (destination && destination->ruler_ && world->IsRivalOf(*c, *destination->ruler_)) destination = none;
     if (x->willInherit) destination = a;
     if (world->GetTitleList(*c).empty()) {
-      world->LoseTrait(*c, Trait::Fosterling);
+      world->LoseTrait(*c, TRAIT_FOSTERLING);
       world->SetCountry(*c, destination);
       if (hooks.forgetMarriageable) hooks.forgetMarriageable(c);
     } else if (x == a) {

@@ -517,7 +517,7 @@ float CCountry::GetCrusadePiety() const {
   if (!world || !ruler_ || world->GetReligion(*ruler_) != Catholic) return 0.0f;
   const auto& crusade = CountryHooks().crusadeValue;
   float w = world->GetMilitaryWeight(*ruler_) * 0.005f * (crusade ? crusade() : 0.0f) * 0.0001f;
-  if (world->HasTrait(*ruler_, Trait::Crusader)) w *= 5.0f;
+  if (world->HasTrait(*ruler_, TRAIT_CRUSADER)) w *= 5.0f;
   return std::max(w - 0.2f * float(infidelDemesne), 0.0f);
 }
 

@@ -262,7 +262,7 @@ bool CCountry::CanGrantTitle(const CTitle& title, const CCharacter& character) c
   } else if (world->GetTitleList(character).empty()) {
     return false;
   }
-  if (world->HasTrait(character, Trait::Fosterling)) return false;
+  if (world->HasTrait(character, TRAIT_FOSTERLING)) return false;
   return world->GetCountryId(character) == GetCountryId() || world->IsRuler(character);
 }
 
@@ -338,7 +338,7 @@ bool CCountry::CanAskExcommunication(const CCharacter& character) const {
   const auto& findPope = CountryHooks().pope;
   const CCharacter* pope = findPope ? findPope() : nullptr;
   if (!world || !pope || world->GetReligion(character) != Catholic) return false;
-  if (world->HasTrait(character, Trait::Excommunicated) || &character == pope) return false;
+  if (world->HasTrait(character, TRAIT_EXCOMMUNICATED) || &character == pope) return false;
   if (!world->IsRuler(character)) return false;
   return world->GetScore(*pope).GetPrestige() >= world->GetExcommunicationCost(character);
 }
@@ -353,7 +353,7 @@ bool CCountry::CanSendFosterling(const CCharacter& character) const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_ || !world->IsAlive(character) || &character == ruler_) return false;
   const int32_t age = world->GetAge(character);
-  return !world->HasTrait(character, Trait::Fosterling) && age >= 5 && age <= 12 &&
+  return !world->HasTrait(character, TRAIT_FOSTERLING) && age >= 5 && age <= 12 &&
          world->GetDynasty(character) == world->GetDynasty(*ruler_);
 }
 

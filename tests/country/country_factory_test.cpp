@@ -248,7 +248,7 @@ TEST_F(CountryFactory, CourtiersGoHomeUnlessTheFaithOrAFeudBarsThem) {
   world->rivals.insert({feuding, flanders});
   CCharacter* ward = Character(realm::NORM);
   ward->home = 121;
-  ward->traits.insert(Trait::Fosterling);
+  ward->traits.insert(TRAIT_FOSTERLING);
   std::vector<CCharacter*> forgotten;
   CountryHooks().forgetMarriageable = [&](CCharacter* c) { forgotten.push_back(c); };
   fran->DissolveInto(realm::NORM, 0);

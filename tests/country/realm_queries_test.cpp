@@ -268,7 +268,7 @@ TEST_F(RealmQueries, PietyStrengthAndRanking) {
   king->militaryWeight = 200.0f;
   CountryHooks().crusadeValue = [] { return 1000.0f; };
   EXPECT_FLOAT_EQ(fran->GetCrusadePiety(), 200.0f * 0.005f * 1000.0f * 0.0001f);
-  king->traits.insert(Trait::Crusader);
+  king->traits.insert(TRAIT_CRUSADER);
   EXPECT_FLOAT_EQ(fran->GetCrusadePiety(), 0.5f);
   fran->infidelDemesne = 3;
   EXPECT_EQ(fran->GetCrusadePiety(), 0.0f) << "never below 0";

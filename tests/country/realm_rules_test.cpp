@@ -254,7 +254,7 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
 TEST_F(TitleRules, GrantGrabAndRevoke) {
   CTitle* vexin = world->GetTitle(103);
   EXPECT_TRUE(fran->CanGrantTitle(*vexin, *courtier));
-  courtier->traits.insert(Trait::Fosterling);
+  courtier->traits.insert(TRAIT_FOSTERLING);
   EXPECT_FALSE(fran->CanGrantTitle(*vexin, *courtier));
   courtier->traits.clear();
   courtier->alive = false;
@@ -309,7 +309,7 @@ TEST_F(RealmRules, CharacterActions) {
   duke->excommunicationCost = 61;
   EXPECT_FALSE(fran->CanAskExcommunication(*duke));
   duke->excommunicationCost = 60;
-  duke->traits.insert(Trait::Excommunicated);
+  duke->traits.insert(TRAIT_EXCOMMUNICATED);
   EXPECT_FALSE(fran->CanAskExcommunication(*duke));
   duke->traits.clear();
   duke->religion = 1;
@@ -338,7 +338,7 @@ TEST_F(RealmRules, CharacterActions) {
     child->age = c.age;
     child->dynasty = c.dynasty;
     child->traits.clear();
-    if (c.fosterling) child->traits.insert(Trait::Fosterling);
+    if (c.fosterling) child->traits.insert(TRAIT_FOSTERLING);
     EXPECT_EQ(fran->CanSendFosterling(*child), c.can) << c.age << " " << c.dynasty;
   }
 }

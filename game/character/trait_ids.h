@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// Trait ids 0..93 are fixed; a few that rules name.
+constexpr uint32_t TraitCount = 94;
+enum TraitId : uint32_t {
+  TRAIT_CHASTE = 0,
+  TRAIT_ENERGETIC = 2,
+  TRAIT_HERETIC = 27,
+  TRAIT_LEPER = 30,
+  TRAIT_BASTARD = 45,
+  TRAIT_ECCLESIASTICAL_EDUCATION = 46,
+  TRAIT_MARTIAL_EDUCATION = 48,
+  TRAIT_DETACHED_PRIEST = 49,
+  TRAIT_MIDAS_TOUCHED = 68,
+  TRAIT_EXCOMMUNICATED = 70,
+  TRAIT_CRUSADER = 71,
+  TRAIT_FOSTERLING = 72,
+  TRAIT_EMPEROR = 77,
+  TRAIT_SUNNI = 85,
+  TRAIT_SHIITE = 86,
+  TRAIT_USER_DEFINED_C = 93,
+};
