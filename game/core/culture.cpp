@@ -152,16 +152,4 @@ const char* ReligionDisplayName(int32_t religion) {
 
 CSaveBlockNode* CEmptyRecord::Write() const { return new CSaveBlockNode(); }
 
-int CEmptyRecord::Read(CParser& parser) {
-  CLexer& lexer = parser.Lexer();
-  for (int depth = 0;;) {
-    if (!lexer.NextToken()) return -1;
-    const uint32_t id = lexer.Current().id;
-    if (id == TOKEN_OPEN_BRACE) {
-      ++depth;
-    } else if (id == TOKEN_CLOSE_BRACE) {
-      if (depth == 0) return 0;
-      --depth;
-    }
-  }
-}
+int CEmptyRecord::Read(CParser& parser) { return parser.SkipBlock(); }

@@ -19,6 +19,11 @@ enum Religion : int32_t {
   RELIGION_UNKNOWN = 5,  // a word that names none of the five
 };
 
+// Catholic and Orthodox are the Christian faiths.
+constexpr bool IsChristianReligion(uint32_t religion) {
+  return religion == RELIGION_CATHOLIC || religion == RELIGION_ORTHODOX;
+}
+
 // Every culture operation takes any index: one outside 0..49 answers as the notes say.
 
 // The keyword of scenario and saved-game texts; "none" outside the table.

@@ -15,8 +15,8 @@ class CCountry;
 class CTitle;
 class CTitleTier;
 
-// A character's four attributes.
-struct CAttributes {
+// The four attributes of a character that the realm rules read (the character records answer them).
+struct CCourtAttributes {
   int32_t martial = 0;
   int32_t diplomacy = 0;
   int32_t intrigue = 0;
@@ -68,7 +68,7 @@ public:
   virtual uint32_t GetCourtPosition(const CCharacter& character) const = 0;  // Court::*
   // The aptitude for a position 2..6.
   virtual float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const = 0;
-  virtual CAttributes GetAttributes(const CCharacter& character) const = 0;
+  virtual CCourtAttributes GetAttributes(const CCharacter& character) const = 0;
   virtual bool HasTrait(const CCharacter& character, uint32_t trait) const = 0;
   virtual int32_t GetAge(const CCharacter& character) const = 0;  // whole years
   virtual bool IsAlive(const CCharacter& character) const = 0;

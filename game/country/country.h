@@ -297,7 +297,7 @@ public:
   bool HasChaplainCandidate() const;
   bool ControlsSeveralProvinces() const { return controlledProvinces.Count() > 1; }
   // The ruler's attributes with each office holder's own skill added.
-  CAttributes GetGovernmentAttributes() const;
+  CCourtAttributes GetGovernmentAttributes() const;
   // Fills the offices 2..6 with the fittest courtiers without title, through posted changes.
   void AssignCourtPositions();
   CCharacter* GetCourtPosition(uint32_t position) const;

@@ -4,21 +4,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/culture.h"
 #include "core/score_income.h"
 #include "core/text_helpers.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "map/id_map.h"
 #include "map/province.h"
 #include "military/diplomatic_request.h"
 
 namespace {
-
-constexpr uint32_t Catholic = 0;
-constexpr uint32_t Orthodox = 1;
-constexpr int32_t MapWidth = 9472;
-
-bool IsChristian(uint32_t religion) { return religion == Catholic || religion == Orthodox; }
 
 template <typename Fn>
 void ForEachProvinceOf(const std::vector<uint32_t>& ids, Fn fn) {
@@ -230,10 +226,10 @@ void CCountry::SetCourtPosition(uint32_t position, CCharacter* holder) {
     courtPositions[position - Court::Chancellor] = holder;
 }
 
-CAttributes CCountry::GetGovernmentAttributes() const {
+CCourtAttributes CCountry::GetGovernmentAttributes() const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_) return {};
-  CAttributes a = world->GetAttributes(*ruler_);
+  CCourtAttributes a = world->GetAttributes(*ruler_);
   if (const CCharacter* c = GetCourtPosition(Court::Marshal)) a.martial += world->GetAttributes(*c).martial;
   if (const CCharacter* c = GetCourtPosition(Court::Steward)) a.stewardship += world->GetAttributes(*c).stewardship;
   if (const CCharacter* c = GetCourtPosition(Court::Chancellor)) a.diplomacy += world->GetAttributes(*c).diplomacy;
@@ -397,9 +393,9 @@ void CCountry::UpdateCoastalFlag() {
 void CCountry::CountInfidelDemesne() {
   infidelDemesne = 0;
   const ICharacterWorld* world = CharacterWorld();
-  if (!world || !ruler_ || !IsChristian(world->GetReligion(*ruler_))) return;
+  if (!world || !ruler_ || !IsChristianReligion(world->GetReligion(*ruler_))) return;
   ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
-    if (!IsChristian(uint32_t(p->GetReligion()))) ++infidelDemesne;
+    if (!IsChristianReligion(uint32_t(p->GetReligion()))) ++infidelDemesne;
   });
 }
 
@@ -514,7 +510,7 @@ float CCountry::GetBudgetLoyaltyEffect(int32_t estate) const {
 
 float CCountry::GetCrusadePiety() const {
   const ICharacterWorld* world = CharacterWorld();
-  if (!world || !ruler_ || world->GetReligion(*ruler_) != Catholic) return 0.0f;
+  if (!world || !ruler_ || world->GetReligion(*ruler_) != RELIGION_CATHOLIC) return 0.0f;
   const auto& crusade = CountryHooks().crusadeValue;
   float w = world->GetMilitaryWeight(*ruler_) * 0.005f * (crusade ? crusade() : 0.0f) * 0.0001f;
   if (world->HasTrait(*ruler_, TRAIT_CRUSADER)) w *= 5.0f;

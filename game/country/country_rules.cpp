@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game_date.h"
+#include "core/culture.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "core/title_tier.h"
@@ -18,12 +19,8 @@
 
 namespace {
 
-constexpr uint32_t Catholic = 0;
-constexpr uint32_t Orthodox = 1;
 constexpr uint32_t Feudal = 0;
 constexpr uint32_t KnightOrder = 3;
-
-bool IsChristian(uint32_t religion) { return religion == Catholic || religion == Orthodox; }
 
 const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
@@ -137,7 +134,7 @@ bool CCountry::HasAccessTo(uint32_t countryId) {
   if (!other || !other->ruler_ || !world) return false;
   if (atWarWith[countryId]) return true;
   const uint32_t religion = world->GetReligion(*other->ruler_);
-  if (IsChristian(religion) && atWarWithReligion[religion]) return true;
+  if (IsChristianReligion(religion) && atWarWithReligion[religion]) return true;
   if (ruler_ && !world->IsOfOtherFaith(*ruler_, *other->ruler_)) return true;
   return GetTopLiege() == other->GetTopLiege();
 }
@@ -269,7 +266,7 @@ bool CCountry::CanGrantTitle(const CTitle& title, const CCharacter& character) c
 bool CCountry::CanGrabTitle(const CTitle& title) const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_ || world->IsPapacyOrKnightOrder(title) || government != Feudal) return false;
-  if (!IsChristian(world->GetReligion(*ruler_))) return false;
+  if (!IsChristianReligion(world->GetReligion(*ruler_))) return false;
   const CCharacter* holder = world->GetCurrentHolder(title);
   if (!holder || world->IsOfOtherFaith(*ruler_, *holder) || world->HasClaimOn(*ruler_, title)) return false;
   return world->GetGrabCost(title, *this) <= world->GetScore(*ruler_).GetPrestige();
@@ -283,7 +280,7 @@ CScoreTriple CCountry::GetGrabTitleScoreChange(const CTitle& title) const {
 bool CCountry::CanCreateTitle(const CCharacter& character, const CTitle& title) const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || world->GetCurrentHolder(title) || government != Feudal) return false;
-  if (!IsChristian(world->GetReligion(character))) return false;
+  if (!IsChristianReligion(world->GetReligion(character))) return false;
   const uint32_t titleId = world->GetTitleId(title);
   if (titleId == 0 || titleId == NoneCountryId || world->IsPapacyOrKnightOrder(title)) return false;
   int32_t total = 0, ruled = 0;
@@ -315,7 +312,7 @@ bool CCountry::HasVacantDeJureTitle(const CCharacter& character) const {
 bool CCountry::CanUsurpTitle(const CCharacter& character, const CTitle& title) const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || IsCountyTitle(*world, title) || government != Feudal) return false;
-  if (!IsChristian(world->GetReligion(character))) return false;
+  if (!IsChristianReligion(world->GetReligion(character))) return false;
   int32_t total = 0, ruled = 0;
   CountDeJure(world->GetTitleId(title), character, total, ruled);
   return total != 0 && ruled * 100 >= total * 66;
@@ -337,7 +334,7 @@ bool CCountry::CanAskExcommunication(const CCharacter& character) const {
   const ICharacterWorld* world = CharacterWorld();
   const auto& findPope = CountryHooks().pope;
   const CCharacter* pope = findPope ? findPope() : nullptr;
-  if (!world || !pope || world->GetReligion(character) != Catholic) return false;
+  if (!world || !pope || world->GetReligion(character) != RELIGION_CATHOLIC) return false;
   if (world->HasTrait(character, TRAIT_EXCOMMUNICATED) || &character == pope) return false;
   if (!world->IsRuler(character)) return false;
   return world->GetScore(*pope).GetPrestige() >= world->GetExcommunicationCost(character);

@@ -112,8 +112,7 @@ void CControl::Press() {
   if (state == 0) {
     if (soundId >= 0 && !soundPlayed) PlayInterfaceSound(soundId);
     soundPlayed = 1;
-    state = 1;
-    ShowDown();
+    SetDown();
     fired = 1;
     nextRepeatTick = CurrentTickCounter() + 8;
     repeatInterval = 4;
@@ -128,14 +127,11 @@ void CControl::Press() {
 void CControl::PressHotkey() {
   PlayInterfaceSound(ClickSound);
   if (state == 0) {
-    state = 1;
-    ShowDown();
+    SetDown();
     OnDown();
     clicked = fired = 1;
   } else {
-    state = 0;
-    ShowUp();
-    soundPlayed = 0;
+    SetUp();
     OnUp();
     clicked = 1;
   }
@@ -144,9 +140,7 @@ void CControl::PressHotkey() {
 void CControl::Tick() {
   if (state == 1) {
     if (momentary && !CInputTranslator::IsLeftButtonDown()) {
-      state = 0;
-      ShowUp();
-      soundPlayed = 0;
+      SetUp();
       OnUp();
     } else {
       const uint32_t now = CurrentTickCounter();
@@ -165,8 +159,7 @@ void CControl::Tick() {
       input.hoverTaken = true;
     }
   } else if (state == 0) {
-    ShowUp();
-    soundPlayed = 0;
+    SetUp();
   } else {
     ShowDown();
   }

@@ -41,15 +41,11 @@ constexpr uint32_t kWindowLayer = 2;
 
 constexpr uint32_t kTopSpeed = CGameClock::SpeedCount - 1;
 // The waiting line is centred over the map, right of the column.
-constexpr int32_t kColumnWidth = 244;
 constexpr int32_t kWaitingLineY = 58;
 
 bool IsRunningGame() { return EventHooks().IsGameRunning() && !IsFrontEndShown(); }
 
-int Offer(const CScreenRootHooks::Handler& handler, CQZEvent& event) { return handler ? handler(event) : 0; }
-bool Ask(const CScreenRootHooks::Flag& flag) { return flag && flag(); }
-
-bool MainInterfaceExists() { return Ask(ScreenRootHooks().mainInterfaceExists); }
+bool MainInterfaceExists() { return AskFlag(ScreenRootHooks().mainInterfaceExists); }
 
 void WriteGameSpeed(uint32_t speed) {
   if (CSettings* settings = GetSettings()) settings->record.gameSpeed = speed;
@@ -162,25 +158,25 @@ int CScreenRoot::HandleEvent(CQZEvent& event) {
     OfferEvent(EventHooks().frontEndUpdate, event);
     return windows_->HandleEvent(event);
   }
-  int r = MainInterfaceExists() ? Offer(hooks.dialogInput, event) : 0;
+  int r = MainInterfaceExists() ? OfferEvent(hooks.dialogInput, event) : 0;
   if (r == 0) r = windows_->HandleEvent(event);
-  if (Ask(hooks.reportOpen)) return 0;
+  if (AskFlag(hooks.reportOpen)) return 0;
   if (r != 0) return r;
   if ((r = DispatchChatInput(event)) != 0) return r;
-  if ((r = Offer(hooks.messageLogInput, event)) != 0) return r;
+  if ((r = OfferEvent(hooks.messageLogInput, event)) != 0) return r;
   return buttons_->HandleEvent(event);
 }
 
 int32_t CScreenRoot::HandleKeysAndMouse(CQZEvent& event) {
   const CScreenRootHooks& hooks = ScreenRootHooks();
   CEventHooks& events = EventHooks();
-  const bool report = Ask(hooks.reportOpen);
+  const bool report = AskFlag(hooks.reportOpen);
   const bool running = events.IsGameRunning();
   int32_t r = 0;
   if (!report) r = OfferEvent(events.consoleInput, event);
   if (AskFlag(events.inGameMenuOpen)) {
     if (r == 0) return OfferEvent(events.inGameMenu, event);
-  } else if (r == 0 && searchPanel_ && running && !Ask(hooks.chatEntryOpen) && hooks.searchPanelInput) {
+  } else if (r == 0 && searchPanel_ && running && !AskFlag(hooks.chatEntryOpen) && hooks.searchPanelInput) {
     r = hooks.searchPanelInput(*searchPanel_, event);
   }
 
@@ -193,24 +189,24 @@ int32_t CScreenRoot::HandleKeysAndMouse(CQZEvent& event) {
   if (ChangeGameSpeed(event)) return 3;
   const bool mainInterface = MainInterfaceExists();
   if (r == 0 && mainInterface) {
-    r = Offer(hooks.dialogInput, event);
-    if (r == 0) r = Offer(hooks.keysAndMouse, event);
+    r = OfferEvent(hooks.dialogInput, event);
+    if (r == 0) r = OfferEvent(hooks.keysAndMouse, event);
   }
   if (!report) {
     if (r == 0) r = DispatchChatInput(event);
     if (r == 0) r = windows_->HandleEvent(event);
-    if (r == 0 && !Ask(hooks.dialogOpen)) r = Offer(hooks.messageLogInput, event);
+    if (r == 0 && !AskFlag(hooks.dialogOpen)) r = OfferEvent(hooks.messageLogInput, event);
     if (r == 0) r = buttons_->HandleEvent(event);
     if (mainInterface) {
       if (r != 0) return r;
-      if (!Ask(hooks.dialogOpen)) r = Offer(hooks.minimapInput, event);
+      if (!AskFlag(hooks.dialogOpen)) r = OfferEvent(hooks.minimapInput, event);
     }
   } else if (r == 0) {
     r = windows_->HandleEvent(event);
   }
   if (r != 0) return r;
   if (const int32_t last = OfferKeyListeners(event)) return last;
-  return Offer(hooks.mapViewInput, event);
+  return OfferEvent(hooks.mapViewInput, event);
 }
 
 int32_t CScreenRoot::OfferKeyListeners(CQZEvent& event) {
@@ -244,14 +240,14 @@ bool CScreenRoot::ChangeGameSpeed(CQZEvent& event) {
 
 int32_t CScreenRoot::DispatchChatInput(CQZEvent& event) {
   const CScreenRootHooks& hooks = ScreenRootHooks();
-  if (!Ask(hooks.chatEntryOpen)) return 0;
-  const int answer = Offer(hooks.chatEntryInput, event);
+  if (!AskFlag(hooks.chatEntryOpen)) return 0;
+  const int answer = OfferEvent(hooks.chatEntryInput, event);
   if (answer == 0) return 0;
   if (answer == 1) {
     if (hooks.deleteChatEntry) hooks.deleteChatEntry();
     return 3;
   }
-  if (!Ask(hooks.chatLineFinished)) return answer;
+  if (!AskFlag(hooks.chatLineFinished)) return answer;
   if (hooks.restoreMessageLogVisibility) hooks.restoreMessageLogVisibility();
   const std::string text = hooks.chatText ? hooks.chatText() : std::string();
   const std::vector<CChatPeer> peers = hooks.sessionPlayers ? hooks.sessionPlayers() : std::vector<CChatPeer>{};
@@ -278,7 +274,7 @@ int32_t CScreenRoot::Draw(int32_t layer) {
     return 0;
   }
   if (!EventHooks().IsGameRunning()) return 0;
-  if (Ask(hooks.hintPictureUp)) {
+  if (AskFlag(hooks.hintPictureUp)) {
     if (hooks.drawHintPicture) hooks.drawHintPicture();
     return 0;
   }
@@ -296,7 +292,7 @@ int32_t CScreenRoot::Draw(int32_t layer) {
   if (AskHook(shell.isMultiplayerGame) && AskHook(shell.gameExists) && !AskHook(shell.gameStarted)) {
     if (CFont* font = CFontRegistry::GetFont(kFontProformaB12))
       font->DrawTextCentredShadowed(TextDatabase().GetText("WAITING_FOR_PLAYERS"),
-                                    (GetScreenWidth() - kColumnWidth) / 2 + kColumnWidth, kWaitingLineY,
+                                    (GetScreenWidth() - LeftColumnWidth) / 2 + LeftColumnWidth, kWaitingLineY,
                                     GetFrameImage(), 0xFFFF);
   }
   if (hooks.drawMessageLog) hooks.drawMessageLog(0);

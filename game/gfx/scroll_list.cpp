@@ -232,6 +232,7 @@ int CScrollList::HandleEvent(CQZEvent& event) {
       PageOnTrack(py);
   }
 
+  const CInputPoint pointer = CInputTranslator::GetMousePosition();
   int32_t rowY = y;
   for (Position node = firstVisible; node && rowY < y + visibleHeight; node = node->next) {
     CTextWidget* row = node->element;
@@ -243,7 +244,6 @@ int CScrollList::HandleEvent(CQZEvent& event) {
     }
     if (type == _CQZEVT_TIMER_TICK_LOOP_) {
       row->ClearFlag();
-      const CInputPoint pointer = CInputTranslator::GetMousePosition();
       if (row->HitTest(pointer.x, pointer.y)) row->SetFlag(1);
     }
     rowY += row->GetHeight();

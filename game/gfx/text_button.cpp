@@ -92,8 +92,8 @@ void CTextButton::BuildSkin(const char* caption, CFont* font, int32_t width, con
   const int32_t endWidth = skinned ? skin.Left(0)->GetWidth() : 0;
   const int32_t tileWidth = skinned ? skin.Centre(0)->GetWidth() : 0;
   const int32_t captionWidth = font->GetTextWidth(caption_.c_str());
-  const CButtonLayout layout =
-      LayOutButton(width, captionWidth, secondCaption ? font->GetTextWidth(second.c_str()) : 0, endWidth, tileWidth);
+  const int32_t secondWidth = secondCaption ? font->GetTextWidth(second.c_str()) : 0;
+  const CButtonLayout layout = LayOutButton(width, captionWidth, secondWidth, endWidth, tileWidth);
   const int32_t fw = layout.frameWidth;
   const int32_t height = skinned ? skin.Centre(0)->GetHeight() : font->GetHeight();
 
@@ -119,8 +119,9 @@ void CTextButton::BuildSkin(const char* caption, CFont* font, int32_t width, con
       for (int32_t j = 0; j < layout.tiles; ++j) place(skin.Centre(k), left + ownEnd + j * ownTile);
       place(skin.Right(k), left + ownEnd + layout.tiles * ownTile);
     }
-    const std::string& text = k == 2 && secondCaption ? second : caption_;
-    font->DrawTextShadowed(text.c_str(), left + fw / 2 - font->GetTextWidth(text.c_str()) / 2,
+    const bool useSecond = k == 2 && secondCaption;
+    const std::string& text = useSecond ? second : caption_;
+    font->DrawTextShadowed(text.c_str(), left + fw / 2 - (useSecond ? secondWidth : captionWidth) / 2,
                            height / 2 - font->GetHeight() / 2, picture, colours[k]);
   }
   picture->SetHasColourKeyPixels(true);

@@ -20,7 +20,6 @@ constexpr int32_t kCascadeRightmost = 600;
 constexpr int32_t kCascadeLowest = 500;
 constexpr CPoint kTutorialPlace{8, 50};
 // A positioned window keeps clear of the left-hand column's width at the right and the top bar.
-constexpr int32_t kColumnWidth = 244;
 constexpr int32_t kTopBar = 32;
 
 struct Placement {
@@ -73,7 +72,7 @@ CWindow::CWindow() : CDrawable("d") {}
 CWindow::CWindow(CPoint* position, int32_t width, int32_t height, int32_t tileSize) : CDrawable("d") {
   if (position) {
     const int32_t frameWidth = GetScreenWidth(), frameHeight = GetScreenHeight();
-    position->x = std::min(position->x, frameWidth - kColumnWidth);
+    position->x = std::min(position->x, frameWidth - LeftColumnWidth);
     if (position->x + width > frameWidth) position->x = frameWidth - width;
     position->y = std::max(position->y, kTopBar);
     if (position->y + height > frameHeight) position->y = frameHeight - height;

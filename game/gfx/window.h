@@ -74,6 +74,9 @@ CCoverageTable* GetCoverageTable();
 // its frame and contents are painted once; every frame it copies that surface into the frame image
 // through the coverage table, only where no window in front of it has drawn. Open windows live in the
 // screen root's window group, which draws them newest first and offers them input newest first.
+// Width of the screen's left-hand column: windows keep clear of it and the waiting line centres beside it.
+inline constexpr int32_t LeftColumnWidth = 244;
+
 class CWindow : public CDrawable {
 public:
   // A subclass calls Create once it knows its size.

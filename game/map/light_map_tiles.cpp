@@ -4,14 +4,6 @@
 #include "map/map_tables.h"
 #include "map/province.h"
 
-namespace {
-
-CCountry* OwnerOf(const CProvince* province) {
-  return MapHooks().provinceOwner ? MapHooks().provinceOwner(province) : nullptr;
-}
-
-}  // namespace
-
 void CLightMap::SetLevel(int32_t level, CLightMapLevel data) {
   if (level < 0 || level >= LightmapLevels) return;
   levels_[size_t(level)] = std::move(data);
@@ -100,7 +92,7 @@ void CLightMap::ResolveBorderCodes() {
       continue;
     }
     const CProvince* neighbour = GetProvince(int32_t(province->GetNeighbourRecord(n).neighbour));
-    if (OwnerOf(neighbour) == OwnerOf(province)) {
+    if (HookProvinceOwner(neighbour) == HookProvinceOwner(province)) {
       const int32_t m = int32_t((value >> 5) & 15);
       int32_t resolved = base;
       const int32_t position = province->GetExtraLinkCount() + m;

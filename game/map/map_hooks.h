@@ -115,3 +115,15 @@ struct CMapHooks {
 };
 
 CMapHooks& MapHooks();
+
+// The answers of the slots above that the map's rules ask most, with each empty slot's meaning.
+// A province's owner; null while no one answers.
+inline CCountry* HookProvinceOwner(const CProvince* province) {
+  return MapHooks().provinceOwner ? MapHooks().provinceOwner(province) : nullptr;
+}
+// A unit's owner; null while no one answers.
+inline CCountry* HookUnitOwner(CUnit* unit) { return MapHooks().unitOwner ? MapHooks().unitOwner(unit) : nullptr; }
+// Whether one country is hostile to another; never for a missing country or an empty slot.
+inline bool HookIsHostile(CCountry* of, CCountry* to) {
+  return of && to && MapHooks().isHostileTo && MapHooks().isHostileTo(of, to);
+}

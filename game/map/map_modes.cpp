@@ -8,6 +8,7 @@
 #include "map/map_hooks.h"
 #include "map/map_view.h"
 #include "map/province.h"
+#include "map/terrain.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ CModeState& State() {
   return state;
 }
 
-CCountry* OwnerOf(const CProvince* province) {
-  return MapHooks().provinceOwner ? MapHooks().provinceOwner(province) : nullptr;
-}
-
-bool IsWater(const CProvince& province) {
-  const TerrainType terrain = province.GetTerrain();
-  return terrain == TERRAIN_OCEAN || terrain == TERRAIN_RIVER || terrain == TERRAIN_SEA;
-}
+bool IsWater(const CProvince& province) { return IsWaterTerrain(province.GetTerrain()); }
 
 uint32_t TagColour(const CCountry* country) {
   const CCountryTag* tag = country ? GetCountryTag(country->GetCountryId()) : nullptr;
@@ -57,7 +51,7 @@ uint32_t TagColourOf(uint32_t countryId) {
 // Mode 1 as the country c sees it (V is c's record, or none).
 uint32_t PoliticalCode(const CProvince& province, uint32_t c, CCountry* viewer) {
   if (IsWater(province)) return CodeWater;
-  CCountry* owner = OwnerOf(&province);
+  CCountry* owner = HookProvinceOwner(&province);
   if (!owner || !owner->GetRuler()) return CodeLand;
   if (owner->GetCountryId() == c) return CodeOwn;
   const ICharacterWorld* characters = CharacterWorld();
@@ -82,7 +76,7 @@ void ColourProvince(CProvince& province, int32_t id, int32_t mode, uint32_t c, C
       province.SetMapColour(PoliticalCode(province, c, viewer));
       break;
     case 2:
-      if (OwnerOf(&province)) {
+      if (HookProvinceOwner(&province)) {
         const int32_t value = std::clamp(int32_t(province.GetBaseValue()), 0, 9);
         province.SetMapColour(CodeVassal);
         province.SetShade(value * 31 / 10);
@@ -95,7 +89,7 @@ void ColourProvince(CProvince& province, int32_t id, int32_t mode, uint32_t c, C
         province.SetMapColour(CodeWater);
         break;
       }
-      const CCountry* owner = OwnerOf(&province);
+      const CCountry* owner = HookProvinceOwner(&province);
       const int32_t law = hooks.selectedLaw ? hooks.selectedLaw() : -1;
       province.SetMapColour(owner && law >= 0 && owner->HasLaw(uint32_t(law)) ? uint32_t(CodeVassal)
                                                                               : uint32_t(CodeLand));
@@ -125,7 +119,7 @@ void ColourProvince(CProvince& province, int32_t id, int32_t mode, uint32_t c, C
         province.SetMapColour(CodeWater);
         break;
       }
-      CCountry* owner = OwnerOf(&province);
+      CCountry* owner = HookProvinceOwner(&province);
       CCountry* top = owner ? owner->GetTopLiege() : nullptr;
       province.SetMapColour(owner ? TagColour(top ? top : owner) : CodeLand);
       break;
@@ -195,7 +189,7 @@ void SetMapMode(uint32_t country, int32_t mode) {
   const int32_t selected = CMapCamera::GetSelectedProvince();
   if (mode >= 0 && mode <= 7) {
     if (mode == 1) {
-      if (CCountry* owner = selected > 0 ? OwnerOf(GetProvince(selected)) : nullptr) {
+      if (CCountry* owner = selected > 0 ? HookProvinceOwner(GetProvince(selected)) : nullptr) {
         c = owner->GetCountryId();
         viewer = owner;
       }

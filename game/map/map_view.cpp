@@ -62,8 +62,6 @@ namespace {
 
 struct CDrawState {
   CPoint lastOrigin;
-  CPoint lastCentre;
-  int32_t lastSelected = 0;
 };
 
 CDrawState& Drawn() {
@@ -379,11 +377,9 @@ int32_t CMapView::Draw(int32_t pass) {
       if (hooks.drawProvinceDetails) ForEachProvinceOnScreen(hooks.drawProvinceDetails);
       break;
     case 3:
-      drawn.lastSelected = v.selected;
       drawn.lastOrigin = v.origin;
       v.mapDirty = 0;
       if (hooks.drawMinimap) hooks.drawMinimap(v.centre.x, v.centre.y, v.zoom);
-      drawn.lastCentre = v.centre;
       break;
     case 4:
       if (hooks.drawProvinceObjects) ForEachProvinceOnScreen(hooks.drawProvinceObjects);

@@ -12,12 +12,12 @@ public:
   static constexpr uint32_t Capacity = 1004;
 
   CPathHeap() = default;
-  virtual ~CPathHeap() = default;
+  ~CPathHeap() = default;
   CPathHeap(const CPathHeap&) = delete;
   CPathHeap& operator=(const CPathHeap&) = delete;
 
   // The first province's f is smaller than the second's.
-  virtual bool Less(const CProvince* a, const CProvince* b) const;
+  bool Less(const CProvince* a, const CProvince* b) const;
 
   // False, and nothing pushed, when the heap is full.
   bool Push(CProvince* province);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "map/id_map.h"
 #include "map/map_hooks.h"
 #include "map/path_heap.h"
 #include "map/port.h"
@@ -12,22 +13,12 @@ namespace {
 // A province whose f is this small was never reached.
 constexpr double NotReached = 0.0001;
 
-CCountry* UnitOwner(CUnit* unit) { return MapHooks().unitOwner ? MapHooks().unitOwner(unit) : nullptr; }
-
 bool MayEnter(CUnit* unit, const CProvince* province) {
   return MapHooks().mayEnter && MapHooks().mayEnter(unit, province);
 }
 
-bool IsHostile(CCountry* of, CCountry* to) {
-  return of && to && MapHooks().isHostileTo && MapHooks().isHostileTo(of, to);
-}
-
 CCountry* TopLiege(CCountry* country) {
   return country && MapHooks().topLiege ? MapHooks().topLiege(country) : country;
-}
-
-CCountry* ProvinceOwner(const CProvince* province) {
-  return MapHooks().provinceOwner ? MapHooks().provinceOwner(province) : nullptr;
 }
 
 bool IsOpenWater(const CProvince* p) { return p->GetTerrain() == TERRAIN_OCEAN || p->GetTerrain() == TERRAIN_SEA; }
@@ -143,8 +134,8 @@ float CPathSearch::EstimateCost(CUnit*, CProvince* province, CProvince* goal) {
   // The map wraps east to west: measure the shorter way round.
   int64_t x = at.x;
   const int64_t d = int64_t(to.x) - x;
-  if (d >= 4737) x += 9472;
-  if (d < -4736) x -= 9472;
+  if (d > MapWidth / 2) x += MapWidth;
+  if (d < -MapWidth / 2) x -= MapWidth;
   const double dx = double(x - to.x);
   const double dy = double(int64_t(at.y) - to.y);
   const double distance = std::sqrt(dx * dx + dy * dy);
@@ -187,13 +178,13 @@ bool CLandPathSearch::MayStep(CUnit* unit, CProvince* goal, CProvince* current, 
 
 float CLandPathSearch::StepCost(CUnit* unit, CProvince* current, CProvince* neighbour, const CAdjacency& record) {
   float cost = BaseCost(current, neighbour, record);
-  CCountry* owner = UnitOwner(unit);
+  CCountry* owner = HookUnitOwner(unit);
   if (neighbour->HasHostileUnits(owner)) cost += 3.0f;
-  CCountry* landlord = ProvinceOwner(neighbour);
+  CCountry* landlord = HookProvinceOwner(neighbour);
   if (landlord && TopLiege(landlord) != TopLiege(owner)) {
     // An owned province without a controller is held by its owner.
     CCountry* controller = neighbour->GetController() ? neighbour->GetController() : landlord;
-    cost *= IsHostile(controller, owner) ? 1.5f : 5.0f;
+    cost *= HookIsHostile(controller, owner) ? 1.5f : 5.0f;
   }
   return cost;
 }
@@ -210,7 +201,7 @@ bool CWaryPathSearch::MayStep(CUnit* unit, CProvince* goal, CProvince* current, 
   const bool isGoal = IsSameProvince(neighbour, goal);
   if (!isGoal && (neighbour->GetTerrain() == TERRAIN_RIVER || !MayEnter(unit, neighbour))) return false;
   if (isGoal || (MapHooks().walksIntoEnemies && MapHooks().walksIntoEnemies(unit))) return true;
-  return !neighbour->HasHostileUnits(UnitOwner(unit));
+  return !neighbour->HasHostileUnits(HookUnitOwner(unit));
 }
 
 bool CSeaPathSearch::AdmitStart(CUnit* unit, CProvince* start, CProvince* goal) {

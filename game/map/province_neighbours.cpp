@@ -8,13 +8,6 @@
 
 namespace {
 
-bool IsHostile(CCountry* of, CCountry* to) {
-  const auto& hostile = MapHooks().isHostileTo;
-  return of && to && hostile && hostile(of, to);
-}
-
-CCountry* OwnerOf(CUnit* unit) { return MapHooks().unitOwner ? MapHooks().unitOwner(unit) : nullptr; }
-
 bool Asks(const std::function<bool(CUnit*)>& slot, CUnit* unit) { return slot && slot(unit); }
 
 }  // namespace
@@ -74,7 +67,7 @@ void LoadSpreadNeighbours() {
 
 void CProvince::AddUnit(CUnit* unit) {
   if (provinceId_ == 0 || !unit || Asks(MapHooks().isBeingDeleted, unit) || units_->Contains(unit)) return;
-  CCountry* owner = OwnerOf(unit);
+  CCountry* owner = HookUnitOwner(unit);
   const bool human = owner && MapHooks().isHumanPlayed && MapHooks().isHumanPlayed(owner);
   if (human || Asks(MapHooks().isLocalPlayersUnit, unit)) {
     units_->AddHead(unit);
@@ -90,7 +83,7 @@ void CProvince::RemoveUnit(CUnit* unit) {
 bool CProvince::HasHostileUnits(CCountry* country) const {
   for (auto it = units_->Begin(); !it.IsEnd(); it.PostIncrement()) {
     CUnit* unit = it.GetElement();
-    if (!Asks(MapHooks().isRetreating, unit) && IsHostile(OwnerOf(unit), country)) return true;
+    if (!Asks(MapHooks().isRetreating, unit) && HookIsHostile(HookUnitOwner(unit), country)) return true;
   }
   return false;
 }
@@ -100,8 +93,8 @@ void CProvince::SumUnitStrength(CCountry* country, float& hostile, float& neutra
   for (auto it = units_->Begin(); !it.IsEnd(); it.PostIncrement()) {
     CUnit* unit = it.GetElement();
     const float strength = MapHooks().unitStrength ? MapHooks().unitStrength(unit) : 0.0f;
-    CCountry* owner = OwnerOf(unit);
-    if (IsHostile(owner, country)) {
+    CCountry* owner = HookUnitOwner(unit);
+    if (HookIsHostile(owner, country)) {
       hostile += strength;
     } else if (owner == country) {
       own += strength;
@@ -118,14 +111,15 @@ int32_t CProvince::CountHostileDivisionsAround(CCountry* country) const {
     if (!neighbour || IsWaterTerrain(neighbour->terrain_)) continue;
     for (auto it = neighbour->units_->Begin(); !it.IsEnd(); it.PostIncrement()) {
       CUnit* unit = it.GetElement();
-      if (IsHostile(OwnerOf(unit), country) && MapHooks().unitDivisions) total += MapHooks().unitDivisions(unit);
+      if (HookIsHostile(HookUnitOwner(unit), country) && MapHooks().unitDivisions)
+        total += MapHooks().unitDivisions(unit);
     }
   }
   return total;
 }
 
 bool CProvince::IsHostileFortress(CCountry* country) const {
-  return controller_ && fortification_ >= 1 && IsHostile(controller_, country);
+  return controller_ && fortification_ >= 1 && HookIsHostile(controller_, country);
 }
 
 CCombat* CProvince::StartCombat(const CDate& date, const CObjectId& handle) {

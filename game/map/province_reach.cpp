@@ -4,13 +4,9 @@
 
 namespace {
 
-CCountry* OwnerOf(const CProvince* p) { return MapHooks().provinceOwner ? MapHooks().provinceOwner(p) : nullptr; }
-
-bool IsHostile(CCountry* of, CCountry* to) {
-  return of && to && MapHooks().isHostileTo && MapHooks().isHostileTo(of, to);
+bool IsOwnHeld(const CProvince* p, CCountry* country) {
+  return p->GetController() == country && HookProvinceOwner(p) == country;
 }
-
-bool IsOwnHeld(const CProvince* p, CCountry* country) { return p->GetController() == country && OwnerOf(p) == country; }
 
 template <typename Fn>
 void ForEachMovementNeighbour(const CProvince* p, Fn fn) {
@@ -22,17 +18,17 @@ void ForEachMovementNeighbour(const CProvince* p, Fn fn) {
 }  // namespace
 
 bool CProvince::IsBorderProvince() const {
-  CCountry* own = OwnerOf(this);
+  CCountry* own = HookProvinceOwner(this);
   bool border = false;
   ForEachMovementNeighbour(this, [&](CProvince* n) {
-    if (!IsWaterTerrain(n->GetTerrain()) && OwnerOf(n) != own) border = true;
+    if (!IsWaterTerrain(n->GetTerrain()) && HookProvinceOwner(n) != own) border = true;
   });
   return border;
 }
 
 void CProvince::UpdateExposure() {
   exposure_ = 0;
-  if (IsWaterTerrain(terrain_) || !OwnerOf(this)) return;
+  if (IsWaterTerrain(terrain_) || !HookProvinceOwner(this)) return;
   exposure_ += movementNeighbourCount_ / 2;
   if (territoryBlock_) {
     const int size = MapHooks().territoryBlockSize ? MapHooks().territoryBlockSize(territoryBlock_) : 0;
@@ -46,8 +42,8 @@ void CProvince::UpdateExposure() {
 
 bool CProvince::IsPassableFor(CCountry* country) const {
   if (!controller_) return false;
-  CCountry* owner = OwnerOf(this);
-  return !owner || owner == country || IsHostile(owner, country);
+  CCountry* owner = HookProvinceOwner(this);
+  return !owner || owner == country || HookIsHostile(owner, country);
 }
 
 void CProvince::UpdateConnectedCounts(CCountry* country) {

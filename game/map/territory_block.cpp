@@ -352,8 +352,6 @@ void UpdateTerritoryBlocks(CProvince* province, CCountry* newController, CCountr
     }
   });
   if (target->GetMemberCount() == 1) Track(newController, target);
-  target->UpdateRepresentative();
-  target->UpdateMean();
 }
 
 CTerritoryBlock* FindNeighbourBlockOf(const CProvince* province, const CCountry* country) {

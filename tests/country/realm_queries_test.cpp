@@ -108,7 +108,7 @@ TEST_F(RealmQueries, CourtVacanciesAndOffices) {
   chancellor->attributes = {100, 3, 100, 100};
   fran->SetCourtPosition(Court::Marshal, marshal);
   fran->SetCourtPosition(Court::Chancellor, chancellor);
-  const CAttributes a = fran->GetGovernmentAttributes();
+  const CCourtAttributes a = fran->GetGovernmentAttributes();
   EXPECT_EQ(a.martial, 9);
   EXPECT_EQ(a.diplomacy, 9);
   EXPECT_EQ(a.intrigue, 7);

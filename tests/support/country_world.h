@@ -30,7 +30,7 @@ public:
   std::vector<CTitle*> titles;
   uint32_t position = 0;
   std::vector<float> aptitude = std::vector<float>(7, 0.0f);
-  CAttributes attributes;
+  CCourtAttributes attributes;
   std::set<uint32_t> traits;
   int32_t age = 30;
   bool alive = true;
@@ -100,7 +100,7 @@ public:
   float GetCourtPositionAptitude(const CCharacter& c, uint32_t p) const override {
     return p < c.aptitude.size() ? c.aptitude[p] : 0.0f;
   }
-  CAttributes GetAttributes(const CCharacter& c) const override { return c.attributes; }
+  CCourtAttributes GetAttributes(const CCharacter& c) const override { return c.attributes; }
   bool HasTrait(const CCharacter& c, uint32_t trait) const override { return c.traits.count(trait) != 0; }
   int32_t GetAge(const CCharacter& c) const override { return c.age; }
   bool IsAlive(const CCharacter& c) const override { return c.alive; }
