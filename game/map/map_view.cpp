@@ -160,9 +160,8 @@ bool CMapCamera::MapToScreenVisible(int32_t x, int32_t y, CPoint& out) {
 
 bool CMapCamera::MapToView(int32_t x, int32_t y, CPoint& out) {
   const CViewState& v = View();
-  int32_t d = (x < 0 ? x + MapWidth : x) - v.origin.x;
-  if (d < -MapWidth / 2) d += MapWidth;
-  out = {d >> v.zoom, (y - v.origin.y) >> v.zoom};
+  const CPoint screen = MapToScreenRaw(x, y);
+  out = {screen.x - v.view.left, screen.y - v.view.top};
   return out.x >= 0 && out.x < v.view.right - v.view.left && out.y >= 0 && out.y < v.view.bottom - v.view.top;
 }
 
@@ -218,10 +217,9 @@ bool CMapCamera::IsProvinceOnScreen(int32_t id) {
   const CProvince* province = GetProvince(id);
   if (!province) return false;
   const CBoundingBox& box = province->GetBoundingBox();
-  CPoint topLeft;
-  CPoint bottomRight;
-  MapToScreenVisible(box.left, box.top, topLeft);
-  MapToScreenVisible(box.right, box.bottom, bottomRight);
+  ScrollMapBy(0, 0);
+  const CPoint topLeft = MapToScreenRaw(box.left, box.top);
+  const CPoint bottomRight = MapToScreenRaw(box.right, box.bottom);
   if (topLeft.x > CDisplayManager::GetScreenWidth() || topLeft.y > CDisplayManager::GetScreenHeight()) return false;
   // The interface's left column and bottom panel of the 1024 x 768 screen.
   return bottomRight.y >= 0 && (bottomRight.x >= 244 || bottomRight.y >= 768);
