@@ -339,7 +339,7 @@ TEST_P(Fonts, CharacterPicturesDrawWholeAndAdvanceByTheirWidth) {
   EXPECT_EQ(font.GetTextWidth("$"), 5);  // the width stays the picture's
 }
 
-TEST_P(Fonts, DamagedFontPicturesLoadFewerGlyphsOrFail) {
+TEST_P(Fonts, DamagedFontPicturesDrawWithoutHarm) {
   const std::string pictures[] = {FontPicture(), dir.Read("gfx/fonts/arial8.bmp")};
   CRandom random;
   random.Seed(7);
