@@ -1,5 +1,5 @@
 #pragma once
 
 // Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadTraits; of
-// shut-down, FreeTraits.
+// shut-down, FreeTraits; of the game object, the anonymous soldier and the list of all characters.
 void FillCharacterSlots();
