@@ -9,6 +9,7 @@
 #include "core/save_node.h"
 #include "core/title_tier.h"
 #include "country/country.h"
+#include "country/country_tag.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 
@@ -22,9 +23,6 @@ constexpr uint32_t PapacyTitle = 1323;
 constexpr uint32_t HospitallerTitle = 1349;
 constexpr uint32_t TeutonicTitle = 1365;
 constexpr uint32_t TemplarTitle = 1400;
-
-// A province's duchy and kingdom ids that name no title of their own.
-constexpr uint32_t NoneCountry = 1401;
 
 const CTitleTier* TierOfId(uint32_t id) {
   if (id >= TitleIds::FirstKingdom) return GetKingdomTier();
@@ -336,7 +334,7 @@ void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles) {
   auto deJure = [](uint32_t provinceId, int index) -> uint32_t {
     const CProvince* province = GetProvince(int32_t(provinceId));
     const uint32_t id = province ? province->GetHomeTag(index) : 0;
-    return id == NoneCountry || id >= TitleIds::Count ? 0 : id;
+    return id == NoneCountryId || id >= TitleIds::Count ? 0 : id;
   };
 
   for (auto it = counties.Begin(); !it.IsEnd(); it.PostIncrement()) {
