@@ -3,6 +3,7 @@
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "character/character.h"
+#include "character/title.h"
 #include "character/trait.h"
 
 void FillCharacterSlots() {
@@ -13,4 +14,5 @@ void FillCharacterSlots() {
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
+  FillTitleSlots();
 }

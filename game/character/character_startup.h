@@ -1,5 +1,6 @@
 #pragma once
 
 // Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadTraits; of
-// shut-down, FreeTraits; of the game object, the anonymous soldier and the list of all characters.
+// shut-down, FreeTraits; of the game object, the anonymous soldier, the list of all characters, the
+// title table, the title reader and the title links made after loading.
 void FillCharacterSlots();
