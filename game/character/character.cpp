@@ -41,7 +41,8 @@ CCharacter::CCharacter() = default;
 CCharacter::~CCharacter() {
   delete[] name;
   name = nullptr;
-  if (CCountry* country = GetCountry(); country && courtPosition >= Court::Chancellor && courtPosition <= Court::Chaplain)
+  if (CCountry* country = GetCountry();
+      country && courtPosition >= Court::Chancellor && courtPosition <= Court::Chaplain)
     country->SetCourtPosition(courtPosition, nullptr);
   courtPosition = Court::Courtier;
 }
@@ -88,9 +89,9 @@ int CCharacter::HandleEvent(CQZEvent& event) {
       if (CCountry* country = Countries[countryId]) SetCountry(country);
       return 0;
     }
-    case 380:  // make friends
-    case 381:  // end the friendship
-    case 382:  // make rivals
+    case 380:    // make friends
+    case 381:    // end the friendship
+    case 382:    // make rivals
     case 383: {  // end the rivalry
       // The other character at +28; the relation operations take him when the relations come.
       CObjectId other;

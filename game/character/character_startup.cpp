@@ -1,8 +1,11 @@
 #include "character/character_startup.h"
 
+#include <memory>
+
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "character/character.h"
+#include "character/character_record_world.h"
 #include "character/title.h"
 #include "character/trait.h"
 
@@ -14,5 +17,6 @@ void FillCharacterSlots() {
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
   FillTitleSlots();
 }
