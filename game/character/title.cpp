@@ -155,13 +155,12 @@ void CTitle::SetLiegeTitle(CTitle* liege) {
 }
 
 void CTitle::PassVassalTitlesTo(CTitle* liege) {
-  {
-    const CListWalk<CObjectId> walk(vassalTitles_);
-    for (auto it = vassalTitles_.Begin(); !it.IsEnd();) {
-      const auto* node = it.PostIncrement().GetNode();
-      if (node->deleted) continue;
-      if (CTitle* vassal = TitleOfHandle(node->element)) vassal->SetLiegeTitle(liege);
-    }
+  // Each vassal leaves this list as it moves: the walk only marks its node, and purges at its end.
+  const CListWalk<CObjectId> walk(vassalTitles_);
+  for (auto it = vassalTitles_.Begin(); !it.IsEnd();) {
+    const auto* node = it.PostIncrement().GetNode();
+    if (node->deleted) continue;
+    if (CTitle* vassal = TitleOfHandle(node->element)) vassal->SetLiegeTitle(liege);
   }
 }
 
