@@ -165,7 +165,8 @@ void CTitle::PassVassalTitlesTo(CTitle* liege) {
 }
 
 void CTitle::SetHolder(CCharacter* character) {
-  CCountry* const a = CountryOf(GetCurrentHolder());
+  CCharacter* const former = GetCurrentHolder();
+  CCountry* const a = CountryOf(former);
   CCountry* const n = CountryOf(character);
   const CDate today = Today();
 
@@ -201,7 +202,8 @@ void CTitle::SetHolder(CCharacter* character) {
   }
 
   if (!holders_.IsEmpty()) {
-    if (CCharacter* holder = GetCurrentHolder()) holder->RemoveTitle(this);
+    // A vacancy has closed the record already; the former holder loses the title all the same.
+    if (former) former->RemoveTitle(this);
     holders_.GetTailNode()->element->end = today;
   }
 

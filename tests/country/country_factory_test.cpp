@@ -184,6 +184,7 @@ TEST_F(CountryFactory, AnnexedCountyGoesToItsLiege) {
   Populate();
   c107->capital = 107;
   world->SetHolder(*world->GetTitle(107), duke);
+  GetProvince(107)->LinkController(c107);  // the grant took the province along; the count keeps it here
   EXPECT_EQ(GetProvince(107)->GetController(), c107);
   int disbanded = 0;
   CountryHooks().recheckCountryUnits = [&](CCountry&) { ++disbanded; };

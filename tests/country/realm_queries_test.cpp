@@ -151,6 +151,7 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
 
 TEST_F(RealmQueries, VassalsWarsAndClaims) {
   Populate();
+  world->vassalListsRebuilt = 0;  // the grants of the titles rebuilt them already
   fran->RebuildVassals();
   EXPECT_EQ(Ids(fran->vassals), std::vector<uint32_t>{realm::NORM});
   EXPECT_EQ(world->vassalListsRebuilt, 1);

@@ -189,9 +189,9 @@ class TitleRules : public RealmWorld {
 protected:
   TitleRules() {
     Populate();
-    temp = Title(CountryIdOfTag("TEMP"), GetDuchyTier());
+    almeria = Title(CountryIdOfTag("ALME"), GetDuchyTier());
   }
-  // A lord whose country holds the first k of TEMP's hundred de jure provinces.
+  // A lord whose country holds the first k of ALME's hundred de jure provinces.
   CCharacter* Lord(int k) {
     CCountry* country = Make(1300 + uint32_t(lords++));
     country->SetTier(GetDuchyTier());
@@ -203,7 +203,7 @@ protected:
     world->RebuildCountyList(*lord);
     return lord;
   }
-  CTitle* temp = nullptr;
+  CTitle* almeria = nullptr;
   int lords = 0;
 };
 
@@ -214,37 +214,37 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
   };
   for (const Case& c : {Case{66, true}, Case{65, false}, Case{100, true}, Case{0, false}}) {
     CCharacter* lord = Lord(c.ruled);
-    EXPECT_EQ(fran->CanUsurpTitle(*lord, *temp), c.usurp) << c.ruled;
+    EXPECT_EQ(fran->CanUsurpTitle(*lord, *almeria), c.usurp) << c.ruled;
     lord->score = CScoreTriple(100, 0, 0);
-    Facts(temp).worth = 100;
-    EXPECT_EQ(fran->CanCreateTitle(*lord, *temp), c.usurp) << c.ruled;
+    Facts(almeria).worth = 100;
+    EXPECT_EQ(fran->CanCreateTitle(*lord, *almeria), c.usurp) << c.ruled;
     for (int id = 600; id < 700; ++id)
       if (CTitle* t = world->GetTitle(uint32_t(id))) world->SetHolder(*t, nullptr);
   }
   CCharacter* lord = Lord(70);
   lord->score = CScoreTriple(99, 0, 0);
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp)) << "the title's worth in gold";
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria)) << "the title's worth in gold";
   lord->score = CScoreTriple(100, 0, 0);
   lord->religion = 2;
-  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp));
+  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria));
   lord->religion = 1;
-  EXPECT_TRUE(fran->CanCreateTitle(*lord, *temp));
-  world->SetHolder(*temp, duke);
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp)) << "held already";
-  world->SetHolder(*temp, nullptr);
+  EXPECT_TRUE(fran->CanCreateTitle(*lord, *almeria));
+  world->SetHolder(*almeria, duke);
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria)) << "held already";
+  world->SetHolder(*almeria, nullptr);
   fran->government = 2;
-  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp));
+  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria));
   fran->government = 0;
   EXPECT_FALSE(fran->CanUsurpTitle(*lord, *world->GetTitle(600))) << "a county";
 
   // With a claim, one ruled province is enough to create it; none is not.
-  Claim(king, temp);
+  Claim(king, almeria);
   CCharacter* small = Lord(1);
   small->score = CScoreTriple(100, 0, 0);
-  EXPECT_TRUE(fran->CanCreateTitle(*small, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*king, *temp));
+  EXPECT_TRUE(fran->CanCreateTitle(*small, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*king, *almeria));
 
   // A ruled province with a vacant de jure title.
   EXPECT_TRUE(fran->HasVacantDeJureTitle(*small));

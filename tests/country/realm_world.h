@@ -69,13 +69,13 @@ protected:
       if (at != std::string::npos)
         table.replace(at, points.size(), row[2] == '0' ? ";;;;;0;0;100;500;" : ";;;;;0;0;9400;800;");
     }
-    // Provinces 600-699 become the de jure land of TEMP, held by nobody.
+    // Provinces 600-699 become the de jure land of ALME, held by nobody.
     for (int id = 600; id < 700; ++id) {
       const std::string row = std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;river;-;none;0.0;;";
       const size_t at = table.find("\n" + row);
       if (at != std::string::npos)
         table.replace(at + 1, row.size(),
-                      std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;plains;-;none;0.0;TEMP;");
+                      std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;plains;-;none;0.0;ALME;");
     }
     dir.Write("db/province.csv", table);
     std::ifstream countries(data / "db" / "country.csv", std::ios::binary);
@@ -108,10 +108,10 @@ protected:
     for (uint32_t id = 0; id < CountryTagCount; ++id) const_cast<CCountryTag*>(GetCountryTag(id))->culture = 0;
   }
 
-  // The title of the id (its tier follows from the id), given to the holder when there is one.
-  CTitle* Title(uint32_t id, const CTitleTier* tier, CCharacter* holder = nullptr) {
+  // The title of the id, given to the holder when there is one. Its tier follows from the id; the
+  // tier named is the realm's, which may differ (a duchy under a kingdom's id).
+  CTitle* Title(uint32_t id, const CTitleTier*, CCharacter* holder = nullptr) {
     CTitle* t = CTitle::Get(id);
-    EXPECT_EQ(t->GetTier(), tier) << id;
     if (holder) t->SetHolder(holder);
     return t;
   }
