@@ -129,6 +129,8 @@ public:
   void AddClaim(CClaim* claim);
   void RemoveClaim(CClaim* claim);
   const CList<CObjectId>& GetClaims() const { return claims; }
+  // One of his listed claims resolves and is on the title.
+  bool HasClaimOn(const CTitle& title) const;
   // The primary title of the liege (none: no liege title) becomes the liege title of every held title.
   void SetLiege(CCharacter* liege);
   void RebuildVassalList();

@@ -8,6 +8,7 @@
 #include "character/character_record_world.h"
 #include "character/title.h"
 #include "character/trait.h"
+#include "map/map_hooks.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
@@ -18,5 +19,11 @@ void FillCharacterSlots() {
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CMapHooks& map = MapHooks();
+  map.anonymousSoldier = [] { return CCharacter::FromObjectId(AnonymousSoldierId); };
+  map.hasClaim = [](CCharacter* ruler, uint32_t titleId) {
+    const CTitle* title = CTitle::Get(titleId);
+    return ruler && title && ruler->HasClaimOn(*title);
+  };
   FillTitleSlots();
 }
