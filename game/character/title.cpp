@@ -16,7 +16,6 @@
 namespace {
 
 CTitle* g_titles[TitleIds::Count] = {};
-bool g_tableExists = false;
 
 // Title ids of the papacy and the three knight orders (PAPA, HOSP, TEUT, TEMP).
 constexpr uint32_t PapacyTitle = 1323;
@@ -37,19 +36,6 @@ void RebuildVassalsOf(CCountry* country) {
 }
 
 CDate Today() { return EventHooks().Today(); }
-
-// A handle block as the value of the statement; a value that is no block leaves the handle alone.
-int ReadHandleValue(CParser& parser, CObjectId& id) {
-  if (!OpensBlock(parser)) return 0;
-  return FinishBlock(parser, id.Read(parser));
-}
-
-int ReadDateValue(CParser& parser, CDate& date) {
-  if (!OpensBlock(parser)) return 0;
-  return FinishBlock(parser, date.Read(parser));
-}
-
-CTitle* TitleOfHandle(const CObjectId& handle) { return CTitle::Get(handle.id); }
 
 bool ListsTitle(const CList<CTitle*>& titles, uint32_t id) {
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
@@ -160,7 +146,7 @@ void CTitle::PassVassalTitlesTo(CTitle* liege) {
   for (auto it = vassalTitles_.Begin(); !it.IsEnd();) {
     const auto* node = it.PostIncrement().GetNode();
     if (node->deleted) continue;
-    if (CTitle* vassal = TitleOfHandle(node->element)) vassal->SetLiegeTitle(liege);
+    if (CTitle* vassal = FromObjectId(node->element)) vassal->SetLiegeTitle(liege);
   }
 }
 
@@ -300,7 +286,6 @@ int CTitle::Read(CParser& parser) {
 void CreateTitleTable() {
   FreeTitleTable();
   for (uint32_t id = 0; id < TitleIds::Count; ++id) g_titles[id] = new CTitle(id);
-  g_tableExists = true;
 }
 
 void FreeTitleTable() {
@@ -308,10 +293,7 @@ void FreeTitleTable() {
     delete title;
     title = nullptr;
   }
-  g_tableExists = false;
 }
-
-bool TitleTableExists() { return g_tableExists; }
 
 void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles) {
   CList<CTitle*> kingdoms;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "character/character_record_world.h"
 #include "character/title.h"
 #include "country/country.h"
 #include "country/country_tag.h"
@@ -38,6 +39,7 @@ protected:
     ReadProvinceRows();
   }
   void TearDown() override {
+    InstallCharacterWorld(nullptr);
     for (CCountry* country : countries) delete country;
     ClearCountryArray();
     CloseProvinceTable();
@@ -52,6 +54,12 @@ protected:
     Countries.Set(id, country);
     countries.push_back(country);
     return country;
+  }
+  CCharacter* Ruler(int id, CCountry* country) {
+    CCharacter* person = Person(id);
+    country->SetRulerRecord(person);
+    person->SetCountry(country);
+    return person;
   }
   CCharacter* Courtier(int id, CCountry* country) {
     CCharacter* person = Person(id);
@@ -89,6 +97,27 @@ TEST_F(TitleProvinces, CountyGivenAwayTakesItsProvinceAlongUnlessAThirdCountryHo
     EXPECT_EQ(province->GetController(), c.after);
     EXPECT_EQ(province->GetSiegeProgress(), 0.25f);
   }
+}
+
+TEST_F(TitleProvinces, LiegeChangeRebuildsTheRealmsOnBothSides) {
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CCountry* fran = Country(FRAN);
+  CCountry* germ = Country(GERM);
+  CCountry* norm = Country(NORM);
+  T(FRAN)->SetHolder(Ruler(1, fran));
+  T(GERM)->SetHolder(Ruler(2, germ));
+  T(NORM)->SetHolder(Ruler(3, norm));
+  auto vassals = [](CCountry* country) {
+    std::vector<uint32_t> ids;
+    for (auto it = country->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) ids.push_back(it.GetElement());
+    return ids;
+  };
+
+  T(NORM)->SetLiegeTitle(T(FRAN));
+  EXPECT_EQ(vassals(fran), std::vector<uint32_t>{NORM});
+  T(NORM)->SetLiegeTitle(T(GERM));
+  EXPECT_TRUE(vassals(fran).empty());
+  EXPECT_EQ(vassals(germ), std::vector<uint32_t>{NORM});
 }
 
 TEST_F(TitleProvinces, CountiesAloneStayWhereTheyAre) {

@@ -68,9 +68,8 @@ TEST_F(Titles, TableGivesEveryIdItsTierAndNoLinks) {
 
   FreeTitleTable();
   EXPECT_EQ(CTitle::Get(5), nullptr);
-  EXPECT_FALSE(TitleTableExists());
   CreateTitleTable();
-  EXPECT_TRUE(TitleTableExists());
+  EXPECT_EQ(CTitle::Get(5)->GetId(), 5u);
 }
 
 TEST_F(Titles, LiegeTitleMovesTheHandleFromListToList) {
