@@ -130,9 +130,20 @@ bool ParseLightmap(const std::string& bytes, int32_t level, CLightMapLevel& out)
 
 // The bytes of map\idgrid.tbl from the id table.
 std::string EncodeIdGrid(const CIdMap& ids);
+// A border's base province whose palette entry lies past the last that a border code can name.
+inline constexpr int32_t MaxBorderBase = 59;
+struct CTileLateBase {
+  int32_t province = 0;  // 0: none
+  int32_t entry = 0;
+};
 // One quadtree tile: ids of its 32 x 32 pixels row by row, and light values 0..63 of a 33 x 33 window
-// (the tile and one more column and row, the corners of its last nodes).
-std::string EncodeTile(const uint16_t* ids, const uint8_t* lights);
+// (the tile and one more column and row, the corners of its last nodes). borders, when given, marks
+// the border pixels: b + 2n + 32m (b 1 or 2) of a border of the base province in ids, 0 elsewhere.
+// Each border pixel is a leaf of its own, whose palette value is 2047 + that + 512k, with k the base's
+// own entry (made at the border's first use when the base has none yet). late receives the first base
+// whose entry lies past 59; its codes then name entry 59.
+std::string EncodeTile(const uint16_t* ids, const uint8_t* lights, const uint16_t* borders = nullptr,
+                       CTileLateBase* late = nullptr);
 // A light-map file of level L from its tiles in row-major order.
 std::string EncodeLightmap(int32_t level, const std::vector<std::string>& tiles);
 
