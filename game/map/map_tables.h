@@ -68,7 +68,10 @@ public:
   // Decodes the tile of the level that holds (x, y) (x in 0..9471, y in 0..6015): its palette with the
   // border codes resolved by the current owners, its leaf indices and light values; the flag reader is
   // rewound for a walk. Reads never leave the level's data: what lies past it counts 0.
-  void DecodeTile(int32_t x, int32_t y, int32_t level);
+  void DecodeTile(int32_t x, int32_t y, int32_t level) { Decode(x, y, level, true); }
+  // The same for a walk over the tile's light values alone (the edges of a neighbouring tile): the
+  // palette is left unresolved and the leaf indices are not read. Counts as a decode.
+  void DecodeTileLights(int32_t x, int32_t y, int32_t level) { Decode(x, y, level, false); }
   // Walks the flags of a node of side 2^n: CountLeaves adds its leaves to the totals, SkipLeaves to the
   // read counters.
   int32_t CountLeaves(int32_t n);
@@ -97,6 +100,7 @@ public:
   uint64_t DecodeCount() const { return decodeCount_; }
 
 private:
+  void Decode(int32_t x, int32_t y, int32_t level, bool indices);
   uint8_t FlagByte(size_t at) const { return flagsAt_ + at < dataSize_ ? data_[flagsAt_ + at] : 0; }
   void ResolveBorderCodes();
 
