@@ -41,6 +41,8 @@ struct CRenderer {
   // only those.
   std::vector<uint32_t> texelMasks;
   int32_t maskColumns = 0;
+  // The shade class and province buffers are filled only for the texture overlay.
+  bool overlay = false;
   // The colour of the province shaded last, during one render.
   uint32_t colourId = UINT32_MAX;
   CLeafColour colour;
@@ -136,8 +138,10 @@ void ShadePixel(int32_t x, int32_t y, uint32_t id, uint8_t value) {
   CRenderer& r = R();
   const CLeafColour colour = ColourOf(id);
   r.light[y * Stride + x] = value;
-  r.shadeClass[y * Stride + x] = colour.shadeClass;
-  r.province[y * Stride + x] = uint16_t(id);
+  if (r.overlay) {
+    r.shadeClass[y * Stride + x] = colour.shadeClass;
+    r.province[y * Stride + x] = uint16_t(id);
+  }
   r.destination[y * r.pitch + x] = Shade(colour, value);
 }
 
@@ -160,8 +164,6 @@ void ShadeLeaf(int32_t x, int32_t y, int32_t n, uint32_t id, int32_t tl) {
     const int32_t left = (tl << 16) + row * leftStep;
     const int32_t right = (tr << 16) + row * rightStep;
     light[row * Stride] = uint8_t((left + 0x8000) >> 16);
-    std::memset(&r.shadeClass[(y + row) * Stride + x], colour.shadeClass, size_t(side));
-    std::fill_n(&r.province[(y + row) * Stride + x], side, uint16_t(id));
     uint16_t* out = r.destination + (y + row) * r.pitch + x;
     // The pixels from the east end of the row: the value of column c is right + (side - 1 - c) steps.
     const int32_t step = (left - right) >> n;
@@ -171,6 +173,10 @@ void ShadeLeaf(int32_t x, int32_t y, int32_t n, uint32_t id, int32_t tl) {
     } else {
       for (int32_t c = side - 1; c >= 0; --c, value += step) out[c] = Shade(colour, value >> 16);
     }
+  }
+  for (int32_t row = 0; row < side && r.overlay; ++row) {
+    std::memset(&r.shadeClass[(y + row) * Stride + x], colour.shadeClass, size_t(side));
+    std::fill_n(&r.province[(y + row) * Stride + x], side, uint16_t(id));
   }
 }
 
@@ -241,26 +247,28 @@ void OverlayTexture(int32_t mx, int32_t my, int32_t zoom) {
       const int32_t row = (frame >> 8) * 32;
       if (frameColumn >= r.maskColumns) continue;
       for (int32_t rr = 0; rr < block && row + (rr << zoom) < height; ++rr) {
-        const int32_t py = j * block + rr;
         const int32_t sy = row + (rr << zoom);
+        uint32_t bits = r.texelMasks[size_t(sy) * size_t(r.maskColumns) + size_t(frameColumn)] & sampled;
+        if (!bits) continue;
+        const int32_t py = j * block + rr;
         const uint8_t* texel = texels + sy * texturePitch + frameColumn * 32;
         uint16_t* out = r.destination + py * r.pitch + i * block;
-        const uint16_t* ids = r.province + py * Stride + i * block;
-        const uint8_t* shades = r.shadeClass + py * Stride + i * block;
-        for (uint32_t bits = r.texelMasks[size_t(sy) * size_t(r.maskColumns) + size_t(frameColumn)] & sampled; bits;
-             bits &= bits - 1) {
+        const int32_t at = py * Stride + i * block;  // in the tile's buffers
+        do {
           const int32_t x = std::countr_zero(bits);
+          bits &= bits - 1;
           const int32_t c = x >> zoom;
           if (protectedColours.Has(out[c])) continue;
-          if (ids[c] != lastId) {
-            lastId = ids[c];
-            palette = TexturePaletteOf(lastId);
+          const uint16_t id = r.province[at + c];
+          if (id != lastId) {
+            lastId = id;
+            palette = TexturePaletteOf(id);
           }
           if (!palette) continue;
-          const uint8_t shade = shades[c];
+          const uint8_t shade = r.shadeClass[at + c];
           const uint32_t* table = shade < 8 ? palette->light : shade < 32 ? palette->exact : palette->dim;
           out[c] = uint16_t(table[texel[x]]);
-        }
+        } while (bits);
       }
     }
   }
@@ -357,6 +365,7 @@ void RenderDirtyTiles(int32_t originX, int32_t originY) {
   const int32_t height = picture->GetHeight();
   r.pitch = picture->GetPitch() / 2;
   const bool texture = r.texture && CurrentMapMode() != 7 && MapDisplayOptions()[4];
+  r.overlay = texture;
   uint8_t* flags = CMapCamera::GetTileFlags();
   const uint16_t offMap = r.ramps[4][0];
   r.colourId = UINT32_MAX;
