@@ -112,6 +112,11 @@ int32_t CLightMap::CountLeaves(int32_t n) {
   if (!ReadFlag()) return 1;
   if (n < 2) return 4;
   int32_t leaves = 0;
+  if (n == 2) {
+    // The four side-2 children without a call each: one flag, then one leaf or four pixels.
+    for (int32_t q = 0; q < 4; ++q) leaves += ReadFlag() ? 4 : 1;
+    return leaves;
+  }
   for (int32_t q = 0; q < 4; ++q) leaves += CountLeaves(n - 1);
   return leaves;
 }

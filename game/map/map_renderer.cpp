@@ -160,11 +160,11 @@ void ShadeLeaf(int32_t x, int32_t y, int32_t n, uint32_t id, int32_t tl) {
   const uint16_t* ramp = unclamped ? colour.ramp + 47 - colour.shade : colour.ramp;
   const int32_t leftStep = ((bl - tl) * 65536) >> n;
   const int32_t rightStep = ((br - tr) * 65536) >> n;
-  for (int32_t row = 0; row < side; ++row) {
-    const int32_t left = (tl << 16) + row * leftStep;
-    const int32_t right = (tr << 16) + row * rightStep;
+  // Row by row the ends move on by a step: left = (tl << 16) + row * leftStep, and so right.
+  int32_t left = tl << 16, right = tr << 16;
+  uint16_t* out = r.destination + y * r.pitch + x;
+  for (int32_t row = 0; row < side; ++row, left += leftStep, right += rightStep, out += r.pitch) {
     light[row * Stride] = uint8_t((left + 0x8000) >> 16);
-    uint16_t* out = r.destination + (y + row) * r.pitch + x;
     // The pixels from the east end of the row: the value of column c is right + (side - 1 - c) steps.
     const int32_t step = (left - right) >> n;
     int32_t value = right + 0x8000;
