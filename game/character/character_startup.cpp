@@ -1,10 +1,12 @@
 #include "character/character_startup.h"
 
 #include "app/shell_hooks.h"
+#include "character/first_names.h"
 #include "character/trait.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
+  hooks.loadFirstNames = LoadFirstNames;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
 }

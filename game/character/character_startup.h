@@ -1,5 +1,5 @@
 #pragma once
 
-// Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadTraits; of
-// shut-down, FreeTraits.
+// Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadFirstNames
+// and LoadTraits; of shut-down, FreeTraits.
 void FillCharacterSlots();
