@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "character/attributes.h"
 #include "character/trait.h"
@@ -13,13 +14,13 @@
 
 class CClaim;
 class CCountry;
-class CDynasty;
 class CParser;
 class CQZEvent;
 class CRelation;
 class CSaveNode;
 class CTitle;
 class CUnit;
+class CWar;
 
 // Character handles are {10, id}. Two handles stand for characters nobody plays: the anonymous soldier
 // leads unnamed troops, the built-in ruler rules the country NONE.
@@ -101,13 +102,16 @@ public:
   // With titles, his liege; without, the ruler of his country.
   CCharacter* GetLord() const;
   const CList<CObjectId>& GetVassals() const { return vassals; }
-  CDynasty* GetDynasty() const;
   // The sum of the tier weights of the held titles.
   int32_t GetTitleWeight() const;
   CScoreTriple GetScore() const { return score; }
   void AddScore(const CScoreTriple& change);
+  // Court chaplain: a man of the priest line, catholic or orthodox, of his ruler's religion.
   bool CanBeChaplain() const;
+  // His country's ruler is he.
   bool IsRuler() const;
+  // His country's wars while he rules it; none otherwise.
+  std::vector<CWar*> GetWars() const;
 
   void AddChild(const CCharacter& child);
   void SetCountry(CCountry* country);
@@ -210,7 +214,9 @@ public:
 // The list of the running game; null outside a game.
 CCharacterList* AllCharacters();
 void CreateCharacterList();
+// Deletes the list with its characters, and the anonymous soldier, whom no list holds.
 void DeleteCharacterList();
 
-// Makes the anonymous soldier under {10, -2}; he stays out of the list of all characters.
+// Makes the anonymous soldier under {10, -2} (a previous one is deleted); he stays out of the list of
+// all characters, so no daily step visits him, and is reached by his handle alone.
 CCharacter* CreateAnonymousSoldier();

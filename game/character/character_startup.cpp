@@ -1,7 +1,9 @@
 #include "character/character_startup.h"
 
+#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "character/first_names.h"
+#include "character/character.h"
 #include "character/trait.h"
 
 void FillCharacterSlots() {
@@ -9,4 +11,8 @@ void FillCharacterSlots() {
   hooks.loadFirstNames = LoadFirstNames;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
+  CGameHooks& game = GameHooks();
+  game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
+  game.createCharacterList = CreateCharacterList;
+  game.deleteCharacterList = DeleteCharacterList;
 }
