@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint32_t NoneCountryId = 1401;
-
 bool IsCountyTitle(const CTitle* title) { return title->GetTier() && title->GetTier()->IsCounty(); }
 
 // Empties the country's post of a council position (2..6); other positions hold no post.
@@ -222,9 +220,7 @@ void CCharacter::RebuildFamilyList() {
 bool CompareTitleTier(const CTitle* a, const CTitle* b) { return a->GetTierWeight() > b->GetTierWeight(); }
 
 void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id) {
-  auto key = [](const CCharacter& c) {
-    return c.GetBirthDate().ToDayNumber() - (c.IsFemale() ? 0 : 10000);
-  };
+  auto key = [](const CCharacter& c) { return c.GetBirthDate().ToDayNumber() - (c.IsFemale() ? 0 : 10000); };
   const CCharacter* inserted = CCharacter::FromObjectId(id);
   if (inserted) {
     const int32_t own = key(*inserted);

@@ -2,9 +2,11 @@
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
-#include "character/first_names.h"
 #include "character/character.h"
+#include "character/first_names.h"
+#include "character/relation.h"
 #include "character/trait.h"
+#include "country/country_hooks.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
@@ -15,4 +17,7 @@ void FillCharacterSlots() {
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
+  game.character = ReadCharacterBlock;
+  FillRelationSlots();
+  CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
 // Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadFirstNames
-// and LoadTraits; of shut-down, FreeTraits; of the game object, the anonymous soldier and the list of
-// all characters.
+// and LoadTraits; of shut-down, FreeTraits; of the game object, the anonymous soldier, the list of all
+// characters, the built-in ruler, the relations and dynasties and the character block's reader.
 void FillCharacterSlots();
