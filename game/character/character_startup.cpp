@@ -1,10 +1,14 @@
 #include "character/character_startup.h"
 
+#include <memory>
+
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "character/character.h"
+#include "character/character_record_world.h"
 #include "character/first_names.h"
 #include "character/relation.h"
+#include "character/title.h"
 #include "character/trait.h"
 #include "country/country_hooks.h"
 
@@ -20,4 +24,6 @@ void FillCharacterSlots() {
   game.character = ReadCharacterBlock;
   FillRelationSlots();
   CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  FillTitleSlots();
 }

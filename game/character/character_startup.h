@@ -2,5 +2,6 @@
 
 // Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadFirstNames
 // and LoadTraits; of shut-down, FreeTraits; of the game object, the anonymous soldier, the list of all
-// characters, the built-in ruler, the relations and dynasties and the character block's reader.
+// characters, the built-in ruler, the relations and dynasties, the character block's reader, the title
+// table, the title reader and the title links made after loading.
 void FillCharacterSlots();
