@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "character/character_record_world.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "core/registry.h"
@@ -29,6 +30,7 @@ protected:
     CreateTitleTable();
     CreateCharacterList();
     CreateRelationList();
+    InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
     NullPlatformMessageBox().ResetRecord();
   }
   ~PeopleWorld() override {
@@ -40,6 +42,7 @@ protected:
     DestroyIdRegistries();
     CountryHooks() = CCountryHooks();
     EventHooks() = CEventHooks();
+    InstallCharacterWorld(nullptr);
     NullPlatformMessageBox().ResetRecord();
   }
 
