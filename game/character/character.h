@@ -295,3 +295,7 @@ CCharacter* CreateBuiltInRuler();
 // the list of all characters when it read without error and keep says so of its birth date; otherwise
 // it is deleted (and so unregistered). Answers the reader's answer.
 int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& birth)>& keep);
+
+// After loading (the first dynasty statement of a file): each character whose mother or father
+// resolves is added to their children, then every relation joins its parties' relation lists.
+void LinkFamiliesAfterLoad();

@@ -8,6 +8,7 @@
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
+#include "character/relation.h"
 #include "core/culture.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
@@ -230,4 +231,15 @@ int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& bi
   CCharacterList* list = AllCharacters();
   if (answer == 0 && list && keep(character->GetBirthDate())) list->Add(character.release());
   return answer;
+}
+
+void LinkFamiliesAfterLoad() {
+  if (CCharacterList* list = AllCharacters()) {
+    for (auto it = list->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CCharacter& child = *it.GetElement();
+      if (CCharacter* mother = CCharacter::FromObjectId(child.mother)) mother->AddChild(child);
+      if (CCharacter* father = CCharacter::FromObjectId(child.father)) father->AddChild(child);
+    }
+  }
+  AttachRelationsToCharacters();
 }

@@ -22,6 +22,7 @@ void FillCharacterSlots() {
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
   game.character = ReadCharacterBlock;
+  game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;
   FillRelationSlots();
   CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
