@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/date.h"
+#include "core/object_id.h"
 #include "core/parser.h"
 #include "core/token.h"
 
@@ -30,4 +32,13 @@ int ReadStatements(CParser& parser, ReadItem readItem) {
     }
     if (const int end = parser.EndOfBlock(statement); end != 1) return end;
   }
+}
+
+// A handle or date block as the statement's value, read whole; a value that is no block leaves the
+// field alone. Answers 0, or -1 when the input ended inside the block.
+inline int ReadHandleValue(CParser& parser, CObjectId& id) {
+  return OpensBlock(parser) ? FinishBlock(parser, id.Read(parser)) : 0;
+}
+inline int ReadDateValue(CParser& parser, CDate& date) {
+  return OpensBlock(parser) ? FinishBlock(parser, date.Read(parser)) : 0;
 }

@@ -130,6 +130,8 @@ public:
   void AddClaim(CClaim* claim);
   void RemoveClaim(CClaim* claim);
   const CList<CObjectId>& GetClaims() const { return claims; }
+  // One of his listed claims resolves and is on the title.
+  bool HasClaimOn(const CTitle& title) const;
   // The primary title of the liege (none: no liege title) becomes the liege title of every held title.
   void SetLiege(CCharacter* liege);
   void RebuildVassalList();
@@ -182,8 +184,6 @@ public:
   bool HasPriestTraining() const;
   // The ruler of an ecclesiastical country.
   bool IsEcclesiasticalRuler() const;
-  // One of his claims resolves and is on the title.
-  bool HasClaimOn(const CTitle& title) const;
 
   // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
   bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5

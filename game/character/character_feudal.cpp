@@ -181,6 +181,13 @@ void CCharacter::AddClaim(CClaim* claim) {
   hooks.sendMessage2(MessageAddClaimPlayer, countryIndex, "", who.c_str(), what.c_str());
 }
 
+bool CCharacter::HasClaimOn(const CTitle& title) const {
+  for (auto it = claims.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (const CClaim* claim = CClaim::FromObjectId(it.GetElement()); claim && claim->GetTitleId() == title.GetId())
+      return true;
+  return false;
+}
+
 void CCharacter::RemoveClaim(CClaim* claim) {
   if (claim) claims.Remove(claim->GetId());
 }

@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "character/character.h"
-#include "character/claim.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/text_database.h"
@@ -50,14 +49,6 @@ bool CCharacter::HasPriestTraining() const {
 bool CCharacter::IsEcclesiasticalRuler() const {
   const CCountry* country = GetCountry();
   return country && country->GetRuler() == this && country->GetFormOfGovernment() == EcclesiasticalGovernment;
-}
-
-bool CCharacter::HasClaimOn(const CTitle& title) const {
-  for (auto it = claims.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    const CClaim* claim = CClaim::FromObjectId(it.GetElement());
-    if (claim && claim->GetTitle() == &title) return true;
-  }
-  return false;
 }
 
 const char* CourtPositionName(uint32_t position) {

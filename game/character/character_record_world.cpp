@@ -68,12 +68,7 @@ CCharacter* CCharacterRecordWorld::GetMother(const CCharacter& c) const {
 uint32_t CCharacterRecordWorld::GetHomeProvince(const CCharacter& c) const { return c.GetHome(); }
 std::vector<CCharacter*> CCharacterRecordWorld::GetAlliances(const CCharacter& c) const { return ToVector(c.allies); }
 
-bool CCharacterRecordWorld::HasClaimOn(const CCharacter& c, const CTitle& title) const {
-  for (auto it = c.GetClaims().Begin(); !it.IsEnd(); it.PostIncrement())
-    if (const CClaim* claim = CClaim::FromObjectId(it.GetElement()); claim && claim->GetTitleId() == title.GetId())
-      return true;
-  return false;
-}
+bool CCharacterRecordWorld::HasClaimOn(const CCharacter& c, const CTitle& title) const { return c.HasClaimOn(title); }
 
 std::vector<CTitle*> CCharacterRecordWorld::GetClaims(const CCharacter& c) const {
   std::vector<CTitle*> titles;

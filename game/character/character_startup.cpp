@@ -11,6 +11,7 @@
 #include "character/title.h"
 #include "character/trait.h"
 #include "country/country_hooks.h"
+#include "map/map_hooks.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
@@ -26,5 +27,11 @@ void FillCharacterSlots() {
   FillRelationSlots();
   CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CMapHooks& map = MapHooks();
+  map.anonymousSoldier = [] { return CCharacter::FromObjectId(AnonymousSoldierId); };
+  map.hasClaim = [](CCharacter* ruler, uint32_t titleId) {
+    const CTitle* title = CTitle::Get(titleId);
+    return ruler && title && ruler->HasClaimOn(*title);
+  };
   FillTitleSlots();
 }

@@ -22,19 +22,18 @@ CSaveNode* CClaim::Write() const {
 }
 
 int CClaim::ReadItem(CParser& parser) {
-  const bool block = OpensBlock(parser);
   switch (parser.lhs.id) {
     case KW_ID: {
-      if (!block) return 0;
+      if (!OpensBlock(parser)) return 0;
       CObjectId id;
-      const int answer = FinishBlock(parser, id.Read(parser));
+      const int answer = ReadHandleValue(parser, id);
       Register(id);
       return answer;
     }
     case KW_CHARACTER:
-      return block ? FinishBlock(parser, claimant_.Read(parser)) : 0;
+      return ReadHandleValue(parser, claimant_);
     case KW_DATE:
-      return block ? FinishBlock(parser, date_.Read(parser)) : 0;
+      return ReadDateValue(parser, date_);
     default:
       parser.ReportError("unknown lhs in scenario file (claim)");
       return SkipValue(parser) == -1 ? -1 : -2;

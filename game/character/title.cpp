@@ -9,22 +9,19 @@
 #include "core/save_node.h"
 #include "core/title_tier.h"
 #include "country/country.h"
+#include "country/country_tag.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 
 namespace {
 
 CTitle* g_titles[TitleIds::Count] = {};
-bool g_tableExists = false;
 
 // Title ids of the papacy and the three knight orders (PAPA, HOSP, TEUT, TEMP).
 constexpr uint32_t PapacyTitle = 1323;
 constexpr uint32_t HospitallerTitle = 1349;
 constexpr uint32_t TeutonicTitle = 1365;
 constexpr uint32_t TemplarTitle = 1400;
-
-// A province's duchy and kingdom ids that name no title of their own.
-constexpr uint32_t NoneCountry = 1401;
 
 const CTitleTier* TierOfId(uint32_t id) {
   if (id >= TitleIds::FirstKingdom) return GetKingdomTier();
@@ -39,19 +36,6 @@ void RebuildVassalsOf(CCountry* country) {
 }
 
 CDate Today() { return EventHooks().Today(); }
-
-// A handle block as the value of the statement; a value that is no block leaves the handle alone.
-int ReadHandleValue(CParser& parser, CObjectId& id) {
-  if (!OpensBlock(parser)) return 0;
-  return FinishBlock(parser, id.Read(parser));
-}
-
-int ReadDateValue(CParser& parser, CDate& date) {
-  if (!OpensBlock(parser)) return 0;
-  return FinishBlock(parser, date.Read(parser));
-}
-
-CTitle* TitleOfHandle(const CObjectId& handle) { return CTitle::Get(handle.id); }
 
 bool ListsTitle(const CList<CTitle*>& titles, uint32_t id) {
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
@@ -157,18 +141,18 @@ void CTitle::SetLiegeTitle(CTitle* liege) {
 }
 
 void CTitle::PassVassalTitlesTo(CTitle* liege) {
-  {
-    const CListWalk<CObjectId> walk(vassalTitles_);
-    for (auto it = vassalTitles_.Begin(); !it.IsEnd();) {
-      const auto* node = it.PostIncrement().GetNode();
-      if (node->deleted) continue;
-      if (CTitle* vassal = TitleOfHandle(node->element)) vassal->SetLiegeTitle(liege);
-    }
+  // Each vassal leaves this list as it moves: the walk only marks its node, and purges at its end.
+  const CListWalk<CObjectId> walk(vassalTitles_);
+  for (auto it = vassalTitles_.Begin(); !it.IsEnd();) {
+    const auto* node = it.PostIncrement().GetNode();
+    if (node->deleted) continue;
+    if (CTitle* vassal = FromObjectId(node->element)) vassal->SetLiegeTitle(liege);
   }
 }
 
 void CTitle::SetHolder(CCharacter* character) {
-  CCountry* const a = CountryOf(GetCurrentHolder());
+  CCharacter* const former = GetCurrentHolder();
+  CCountry* const a = CountryOf(former);
   CCountry* const n = CountryOf(character);
   const CDate today = Today();
 
@@ -204,7 +188,8 @@ void CTitle::SetHolder(CCharacter* character) {
   }
 
   if (!holders_.IsEmpty()) {
-    if (CCharacter* holder = GetCurrentHolder()) holder->RemoveTitle(this);
+    // A vacancy has closed the record already; the former holder loses the title all the same.
+    if (former) former->RemoveTitle(this);
     holders_.GetTailNode()->element->end = today;
   }
 
@@ -301,7 +286,6 @@ int CTitle::Read(CParser& parser) {
 void CreateTitleTable() {
   FreeTitleTable();
   for (uint32_t id = 0; id < TitleIds::Count; ++id) g_titles[id] = new CTitle(id);
-  g_tableExists = true;
 }
 
 void FreeTitleTable() {
@@ -309,10 +293,7 @@ void FreeTitleTable() {
     delete title;
     title = nullptr;
   }
-  g_tableExists = false;
 }
-
-bool TitleTableExists() { return g_tableExists; }
 
 void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles) {
   CList<CTitle*> kingdoms;
@@ -336,7 +317,7 @@ void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles) {
   auto deJure = [](uint32_t provinceId, int index) -> uint32_t {
     const CProvince* province = GetProvince(int32_t(provinceId));
     const uint32_t id = province ? province->GetHomeTag(index) : 0;
-    return id == NoneCountry || id >= TitleIds::Count ? 0 : id;
+    return id == NoneCountryId || id >= TitleIds::Count ? 0 : id;
   };
 
   for (auto it = counties.Begin(); !it.IsEnd(); it.PostIncrement()) {

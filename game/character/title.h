@@ -127,7 +127,6 @@ private:
 void CreateTitleTable();
 // Deletes every title with its holder records and claims (game end).
 void FreeTitleTable();
-bool TitleTableExists();
 
 // Links the counties and duchies of the titles below the duchies and kingdoms among them, as a dead
 // character's titles are reorganised; main is his main title.

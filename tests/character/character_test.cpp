@@ -10,6 +10,7 @@
 
 #include "app/game_hooks.h"
 #include "character/character_hooks.h"
+#include "character/character_record_world.h"
 #include "character/character_startup.h"
 #include "character/claim.h"
 #include "character/title.h"
@@ -18,6 +19,7 @@
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "map/map_hooks.h"
 #include "support/raw_event.h"
 #include "support/script_files.h"
 #include "support/texts.h"
@@ -376,6 +378,19 @@ TEST_F(Characters, DispatchCallsTheSlotOfEachType) {
   }
 }
 
+TEST_F(Characters, EventsReachACharacterThroughHisHandle) {
+  RecordingCharacter who;
+  who.Register(CharacterId(40));
+  RawEvent event(_CQZEVT_LEAVE_COURT_, 28, CharacterId(40));
+  event.PutId(20, CharacterId(40));
+  event.Process();
+  ASSERT_EQ(who.calls.size(), 1u);
+  EXPECT_EQ(who.calls[0].first, 20);
+  RawEvent missing(_CQZEVT_LEAVE_COURT_, 28, CharacterId(41));
+  missing.Process();
+  EXPECT_EQ(who.calls.size(), 1u) << "a handle that resolves to nobody reaches nobody";
+}
+
 TEST_F(Characters, DestroyingAnOfficeHolderEmptiesHisPostAlone) {
   CCharacter* king = Ruler(1, 1278);
   CCountry* fran = king->GetCountry();
@@ -512,10 +527,25 @@ TEST_F(Characters, GameInitialisationSlotsMakeAndFreeTheCharacters) {
   hooks.createAnonymousSoldier();
   hooks.createCharacterList();
   ASSERT_NE(AllCharacters(), nullptr);
-  EXPECT_NE(CCharacter::FromObjectId(AnonymousSoldierId), nullptr);
+  CCharacter* soldier = CCharacter::FromObjectId(AnonymousSoldierId);
+  EXPECT_NE(soldier, nullptr);
+  EXPECT_EQ(MapHooks().anonymousSoldier(), soldier) << "the map's placeholder leader";
+  EXPECT_NE(dynamic_cast<CCharacterRecordWorld*>(CharacterWorld()), nullptr);
+
+  CCharacter* king = Ruler(1, 1278);
+  auto* claim = new CClaim(107, king->GetId(), today);
+  claim->Register(CObjectId(ObjectKind::RunTimeBase, 1));
+  claim->Attach();
+  EXPECT_TRUE(MapHooks().hasClaim(king, 107));
+  EXPECT_FALSE(MapHooks().hasClaim(king, 108));
+  EXPECT_FALSE(MapHooks().hasClaim(king, 1423));
+  EXPECT_FALSE(MapHooks().hasClaim(nullptr, 107));
+
   hooks.deleteCharacterList();
   EXPECT_EQ(AllCharacters(), nullptr);
   EXPECT_EQ(CCharacter::FromObjectId(AnonymousSoldierId), nullptr) << "the soldier goes with the game";
+  EXPECT_EQ(MapHooks().anonymousSoldier(), nullptr);
   GameHooks() = CGameHooks();
+  MapHooks() = CMapHooks();
   CreateCharacterList();
 }

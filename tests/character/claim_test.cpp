@@ -44,8 +44,9 @@ TEST_F(Claims, BlockReadsItsHandleClaimantAndDate) {
     CDate date;
     const char* report;
   } cases[] = {
+      // A key the date leaves out keeps the load day's.
       {"id = { type = 4712 id = 9 } character = { type = 10 id = 3 } date = { year = 1060 month = may } }",
-       CObjectId(4712, 9), CObjectId(10, 3), Day(1060, 4), nullptr},
+       CObjectId(4712, 9), CObjectId(10, 3), Day(1060, 4, 7), nullptr},
       // Without a date the claim dates from the day of loading.
       {"character = { type = 10 id = 3 } }", NullObjectId, CObjectId(10, 3), Day(1066, 2, 7), nullptr},
       {"id = { type = 4712 id = 9 weight = 2 } character = { type = 10 id = 4 } }", CObjectId(4712, 9),
@@ -69,7 +70,9 @@ TEST_F(Claims, BlockReadsItsHandleClaimantAndDate) {
       EXPECT_EQ(CClaim::FromObjectId(c.handle), &claim);
     }
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), c.report ? 1 : 0);
-    if (c.report) EXPECT_NE(NullPlatformMessageBox().LastText().find(c.report), std::string::npos);
+    if (c.report) {
+      EXPECT_NE(NullPlatformMessageBox().LastText().find(c.report), std::string::npos);
+    }
     // Nothing follows the block's end.
     EXPECT_EQ(parser->ReadStatement(), STATEMENT_INPUT_END);
   }
@@ -79,7 +82,7 @@ TEST_F(Claims, DateOfYearZeroIsNotWrittenAndReadsBackAsTheLoadDay) {
   CClaim claim(5, CObjectId(10, 3), CDate(4, 2, 0));
   claim.Register(CObjectId(4712, 1));
   const std::string written = Printed(claim.Write());
-  EXPECT_EQ(written, "{ id = { type = 4712 id = 1 } character = { type = 10 id = 3 } }");
+  EXPECT_EQ(written, "{ id = { type = 4712 id = 1 } character = { type = 10 id = 3 } } ");
   claim.Unregister();
 
   today = Day(1070, 8, 1);

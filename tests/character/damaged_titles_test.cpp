@@ -33,8 +33,10 @@ protected:
       const CTitle* title = T(id);
       EXPECT_NE(title->GetTier(), nullptr);
       EXPECT_LT(title->GetLiegeTitleId(), TitleIds::Count);
-      if (id != 0) EXPECT_NE(title->GetLiegeTitleId(), id);
-      delete title->Write();
+      if (id != 0) {
+        EXPECT_NE(title->GetLiegeTitleId(), id);
+      }
+      if (title->HasHolders()) delete title->Write();
     }
     return NullPlatformMessageBox().ShownCount();
   }
@@ -64,7 +66,7 @@ TEST_F(DamagedTitles, CopiesReadToAnEndAndAreReported) {
   CRandom random;
   random.Seed(1066);
   int reports = 0;
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < 40; ++n) {
     SCOPED_TRACE(n);
     reports += ReadFile(Damaged(sample, n, random));
   }

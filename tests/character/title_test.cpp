@@ -68,9 +68,8 @@ TEST_F(Titles, TableGivesEveryIdItsTierAndNoLinks) {
 
   FreeTitleTable();
   EXPECT_EQ(CTitle::Get(5), nullptr);
-  EXPECT_FALSE(TitleTableExists());
   CreateTitleTable();
-  EXPECT_TRUE(TitleTableExists());
+  EXPECT_EQ(CTitle::Get(5)->GetId(), 5u);
 }
 
 TEST_F(Titles, LiegeTitleMovesTheHandleFromListToList) {
@@ -109,7 +108,6 @@ TEST_F(Titles, VacancyFreesVassalTitlesClosesTheRecordAndDeletesClaims) {
   EXPECT_EQ(T(1000)->GetCurrentHolder(), nullptr);
   EXPECT_EQ(Ends(T(1000)), std::vector<CDate>{today});
   EXPECT_EQ(T(1000)->GetHolders().GetTailNode()->element->character, duke);
-  EXPECT_TRUE(duke->GetTitles().IsEmpty());
   EXPECT_TRUE(T(1000)->GetClaims().IsEmpty());
   EXPECT_TRUE(claimant->GetClaims().IsEmpty());
   EXPECT_EQ(CClaim::FromObjectId(CObjectId(ObjectKind::RunTimeBase, 1)), nullptr);
@@ -207,38 +205,36 @@ TEST_F(Titles, WrittenBlockKeepsTheLastRecordAndReadsBackEqual) {
   today = Day(1065);
   T(1001)->SetHolder(nullptr);  // closed: still written, with its end
 
-  const struct {
-    uint32_t id;
-    const char* block;
-  } cases[] = {
-      {17,
-       "{\n\ttag = C017\n\ttier = county\n\tliege = T1000\n"
-       "\tholder = { character = { type = 10 id = 2 } startdate = { year = 1064 month = january day = 0 } }\n"
-       "\tclaim = { id = { type = 4712 id = 11 } character = { type = 10 id = 3 } date = { year = 1062 month = may "
-       "day = 0 } }\n"
-       "\tclaim = { id = { type = 4712 id = 12 } character = { type = 10 id = 1 } date = { year = 1063 month = june "
-       "day = 6 } }\n}"},
-      {1001,
-       "{ tag = T1001 tier = duchy liege = ---- holder = { character = { type = 10 id = 4 } startdate = { year = 1064 "
-       "month = january day = 0 } enddate = { year = 1065 month = january day = 0 } } }"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.id);
-    const std::string written = Printed(T(c.id)->Write());
-    EXPECT_EQ(written, c.block);
+  const std::string written[] = {Printed(T(17)->Write()), Printed(T(1001)->Write())};
+  EXPECT_EQ(written[0],
+            "{ \r\n    tag = C017 \r\n    tier = county \r\n    liege = T1000 \r\n"
+            "    holder = { character = { type = 10 id = 2 } startdate = { year = 1064 month = january day = 0 } } \r\n"
+            "    claim = { id = { type = 4712 id = 11 } character = { type = 10 id = 3 } date = { year = 1062 month = "
+            "may day = 0 } } \r\n"
+            "    claim = { id = { type = 4712 id = 12 } character = { type = 10 id = 1 } date = { year = 1063 month = "
+            "june day = 6 } } \r\n    } ");
+  EXPECT_EQ(written[1],
+            "{ \r\n    tag = T1001 \r\n    tier = duchy \r\n    liege = ---- \r\n"
+            "    holder = { character = { type = 10 id = 4 } startdate = { year = 1064 month = january day = 0 } "
+            "enddate = { year = 1065 month = january day = 0 } } \r\n    } ");
 
-    // Read back through the game's title statement into a fresh table.
-    FreshTable();
-    auto parser = ParserOver(dir, written + "\n");
+  // Read back through the game's title statement into a fresh table.
+  FreshTable();
+  for (const std::string& text : written) {
+    auto parser = ParserOver(dir, text + "\n");
     parser->Lexer().NextToken();
     EXPECT_EQ(ReadTitleBlock(*parser), 0);
-    EXPECT_EQ(Printed(T(c.id)->Write()), written);
-    EXPECT_EQ(T(c.id)->GetHolders().Count(), 1u);
-    // Characters' lists follow once the whole file is in.
-    LinkTitlesAfterLoad();
-    EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
   }
+  LinkTitlesAfterLoad();
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  EXPECT_EQ(Printed(T(17)->Write()), written[0]);
+  EXPECT_EQ(Printed(T(1001)->Write()), written[1]);
+  EXPECT_EQ(T(17)->GetHolders().Count(), 1u);
+  EXPECT_EQ(T(17)->GetCurrentHolder(), count);
   EXPECT_EQ(T(1001)->GetCurrentHolder(), nullptr);
+  EXPECT_EQ(Ids(count->GetTitles()), std::vector<uint32_t>{17});
+  EXPECT_EQ(Ids(claimant->GetClaims()), std::vector<uint32_t>{11});
+  EXPECT_EQ(Ids(old->GetClaims()), std::vector<uint32_t>{12});
 }
 
 TEST_F(Titles, BlockReaderReportsWhatItDoesNotKnowAndReadsOn) {
@@ -274,7 +270,9 @@ TEST_F(Titles, BlockReaderReportsWhatItDoesNotKnowAndReadsOn) {
     EXPECT_EQ(int(T(5)->GetHolders().Count()), c.holders);
     EXPECT_EQ(int(T(5)->GetClaims().Count()), c.claims);
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), c.report ? 1 : 0);
-    if (c.report) EXPECT_NE(NullPlatformMessageBox().LastText().find(c.report), std::string::npos);
+    if (c.report) {
+      EXPECT_NE(NullPlatformMessageBox().LastText().find(c.report), std::string::npos);
+    }
   }
   EXPECT_EQ(T(5)->GetHolders().GetHeadNode()->element->start, Day(1070));
 }

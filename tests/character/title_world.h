@@ -61,6 +61,7 @@ class TitleWorld : public testing::Test {
 protected:
   void SetUp() override {
     NullPlatformMessageBox().ResetRecord();
+    EnsureKeywordDictionary();
     ResetIdRegistries(NullObjectId, 0);
     EventHooks().today = [this] { return today; };
     SetTagToIdHook(titles::TagToId);

@@ -1,5 +1,5 @@
-// A dead character's titles linked below one another by the de jure duchies and kingdoms of the sample
-// world's provinces.
+// Titles over the sample world's provinces: a county's province changes hands with it, and a dead
+// character's titles are linked below one another by the provinces' de jure duchies and kingdoms.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include "character/character_record_world.h"
 #include "character/title.h"
+#include "country/country.h"
 #include "country/country_tag.h"
 #include "map/geography.h"
 #include "map/province.h"
@@ -20,7 +22,7 @@ namespace {
 
 constexpr uint32_t FRAN = 1278, GERM = 1280, NORM = 1149, BOUR = 1041;
 
-class ReassignTitles : public TitleWorld {
+class TitleProvinces : public TitleWorld {
 protected:
   void SetUp() override {
     TitleWorld::SetUp();
@@ -37,10 +39,32 @@ protected:
     ReadProvinceRows();
   }
   void TearDown() override {
+    InstallCharacterWorld(nullptr);
+    for (CCountry* country : countries) delete country;
+    ClearCountryArray();
     CloseProvinceTable();
     ResetGeographyLists();
     FreeProvinceArray();
     TitleWorld::TearDown();
+  }
+
+  CCountry* Country(uint32_t id) {
+    auto* country = new CCountry;
+    country->SetId(CObjectId(ObjectKind::Country, id));
+    Countries.Set(id, country);
+    countries.push_back(country);
+    return country;
+  }
+  CCharacter* Ruler(int id, CCountry* country) {
+    CCharacter* person = Person(id);
+    country->SetRulerRecord(person);
+    person->SetCountry(country);
+    return person;
+  }
+  CCharacter* Courtier(int id, CCountry* country) {
+    CCharacter* person = Person(id);
+    person->SetCountry(country);
+    return person;
   }
 
   static CList<CTitle*> ListOf(std::initializer_list<uint32_t> ids) {
@@ -48,11 +72,55 @@ protected:
     for (uint32_t id : ids) list.AddTail(T(id));
     return list;
   }
+
+  std::vector<CCountry*> countries;
 };
 
 }  // namespace
 
-TEST_F(ReassignTitles, CountiesAloneStayWhereTheyAre) {
+TEST_F(TitleProvinces, CountyGivenAwayTakesItsProvinceAlongUnlessAThirdCountryHoldsIt) {
+  CCountry* fran = Country(FRAN);
+  CCountry* norm = Country(NORM);
+  CCountry* bour = Country(BOUR);
+  CCharacter* king = Courtier(1, fran);
+  CCharacter* duke = Courtier(2, norm);
+  CProvince* province = GetProvince(105);
+  const struct {
+    CCountry* controller;
+    CCountry* after;
+  } cases[] = {{fran, norm}, {bour, bour}};
+  for (const auto& c : cases) {
+    T(105)->SetHolder(king);
+    province->SetControllerRecord(c.controller);
+    province->SetSiegeProgress(0.25f);
+    T(105)->SetHolder(duke);
+    EXPECT_EQ(province->GetController(), c.after);
+    EXPECT_EQ(province->GetSiegeProgress(), 0.25f);
+  }
+}
+
+TEST_F(TitleProvinces, LiegeChangeRebuildsTheRealmsOnBothSides) {
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CCountry* fran = Country(FRAN);
+  CCountry* germ = Country(GERM);
+  CCountry* norm = Country(NORM);
+  T(FRAN)->SetHolder(Ruler(1, fran));
+  T(GERM)->SetHolder(Ruler(2, germ));
+  T(NORM)->SetHolder(Ruler(3, norm));
+  auto vassals = [](CCountry* country) {
+    std::vector<uint32_t> ids;
+    for (auto it = country->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) ids.push_back(it.GetElement());
+    return ids;
+  };
+
+  T(NORM)->SetLiegeTitle(T(FRAN));
+  EXPECT_EQ(vassals(fran), std::vector<uint32_t>{NORM});
+  T(NORM)->SetLiegeTitle(T(GERM));
+  EXPECT_TRUE(vassals(fran).empty());
+  EXPECT_EQ(vassals(germ), std::vector<uint32_t>{NORM});
+}
+
+TEST_F(TitleProvinces, CountiesAloneStayWhereTheyAre) {
   T(105)->SetLiegeTitle(T(BOUR));
   ReassignLiegeTitles(T(105), ListOf({105, 106, 108}));
   EXPECT_EQ(T(105)->GetLiegeTitleId(), BOUR);
@@ -60,7 +128,7 @@ TEST_F(ReassignTitles, CountiesAloneStayWhereTheyAre) {
   EXPECT_EQ(T(108)->GetLiegeTitleId(), 0u);
 }
 
-TEST_F(ReassignTitles, CountiesGoBelowTheirDuchyTheMainDuchyTheirKingdomOrTheMainKingdom) {
+TEST_F(TitleProvinces, CountiesGoBelowTheirDuchyTheMainDuchyTheirKingdomOrTheMainKingdom) {
   const struct {
     uint32_t main;
     std::vector<uint32_t> set;
@@ -82,7 +150,7 @@ TEST_F(ReassignTitles, CountiesGoBelowTheirDuchyTheMainDuchyTheirKingdomOrTheMai
   }
 }
 
-TEST_F(ReassignTitles, DuchySplitEvenlyGoesBelowTheKingdomListedFirst) {
+TEST_F(TitleProvinces, DuchySplitEvenlyGoesBelowTheKingdomListedFirst) {
   for (const auto& kingdoms : {std::vector<uint32_t>{FRAN, GERM}, std::vector<uint32_t>{GERM, FRAN}}) {
     FreshTable();
     T(105)->SetLiegeTitle(T(NORM));  // in FRAN
