@@ -13,9 +13,14 @@
 #include "app/scenario_reader.h"
 #include "character/character.h"
 #include "character/title.h"
+#include "character/trait.h"
+#include "core/keyword_ids.h"
 #include "core/keyword_table.h"
 #include "core/parser.h"
 #include "core/registry.h"
+#include "core/save_node.h"
+#include "core/script_writer.h"
+#include "events/event_hooks.h"
 
 namespace {
 
@@ -90,5 +95,126 @@ void BM_ReadTitleBlocks(benchmark::State& state) {
   SetTagToIdHook(nullptr);
 }
 BENCHMARK(BM_ReadTitleBlocks)->Unit(benchmark::kMillisecond);
+
+// --- Character blocks and opinions ---
+
+constexpr int CharacterBlocks = 5000;
+
+// Character blocks as a saved game writes them: parents, score, traits, loyalty and a position.
+std::string MakeCharacters() {
+  std::string text;
+  for (int id = 1; id <= CharacterBlocks; ++id) {
+    const std::string n = std::to_string(id);
+    text += "character = {\r\n    id = { type = 10 id = " + n + " }\r\n    dyn = " + std::to_string(1 + id % 40) +
+            "\r\n    tag = FRAN\r\n    name = \"Aubert\"\r\n    home = 101\r\n    date = \"1040" +
+            (id % 12 < 10 ? "0" : "") + std::to_string(id % 12) +
+            "03\"\r\n    gender = " + (id % 2 ? "male" : "female") +
+            "\r\n    religion = catholic\r\n    culture = \"frankish\"\r\n    score = { gold = 10.000 prestige = " + n +
+            ".000 }\r\n    attributes = \"5.6.4.7.5.6\"\r\n    traits = { energetic = yes just = yes tough_soldier = "
+            "yes }" +
+            "\r\n    father = { type = 10 id = " + std::to_string(id / 2 + 1) +
+            " }\r\n    loyalty = 0.750\r\n    court = " + std::to_string(id % 7) +
+            "\r\n    dna = \"01234567890123\"\r\n}\r\n";
+  }
+  return text;
+}
+
+// A folder of its own as the current directory while the bench runs.
+class BenchFolder {
+public:
+  explicit BenchFolder(const char* name) : folder_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  ~BenchFolder() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+private:
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+// 5,000 character blocks read into new characters of the list of all characters (goal: under 40 ms).
+void BM_ReadCharacterBlocks(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), true);
+  benchmark::DoNotOptimize(built);
+  SetTagToIdHook([](const char*) -> uint32_t { return 1278; });
+  BenchFolder folder("vordane-bench-characters");
+  const std::string text = MakeCharacters();
+  std::ofstream("characters.txt", std::ios::binary) << text;
+  GameHooks().character = ReadCharacterBlock;
+  EventHooks().today = [] { return CDate(0, 0, 1066); };
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetIdRegistries(NullObjectId, 0);
+    CreateCharacterList();
+    state.ResumeTiming();
+    CParser parser("characters.txt", "r");
+    benchmark::DoNotOptimize(ReadScenario(parser));
+    state.PauseTiming();
+    DeleteCharacterList();
+    DestroyIdRegistries();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * CharacterBlocks);
+  GameHooks() = CGameHooks();
+  EventHooks() = CEventHooks();
+  SetTagToIdHook(nullptr);
+}
+BENCHMARK(BM_ReadCharacterBlocks)->Unit(benchmark::kMillisecond);
+
+// The same 5,000 characters written as the saved-game writer writes them (goal: under 40 ms); with the
+// argument 0 the blocks are built but not printed.
+void BM_WriteCharacterBlocks(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), true);
+  benchmark::DoNotOptimize(built);
+  SetTagToIdHook([](const char*) -> uint32_t { return 1278; });
+  BenchFolder folder("vordane-bench-character-writing");
+  std::ofstream("characters.txt", std::ios::binary) << MakeCharacters();
+  GameHooks().character = ReadCharacterBlock;
+  EventHooks().today = [] { return CDate(0, 0, 1066); };
+  ResetIdRegistries(NullObjectId, 0);
+  CreateCharacterList();
+  {
+    CParser parser("characters.txt", "r");
+    ReadScenario(parser);
+  }
+  if (AllCharacters()->characters.Count() != uint32_t(CharacterBlocks)) state.SkipWithError("characters missing");
+  for (auto _ : state) {
+    CParser parser("written.txt", "w");
+    for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      CSavePairNode pair(KW_CHARACTER, it.GetElement()->Write());
+      if (state.range(0)) WriteNode(parser, pair);
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * CharacterBlocks);
+  DeleteCharacterList();
+  DestroyIdRegistries();
+  GameHooks() = CGameHooks();
+  EventHooks() = CEventHooks();
+  SetTagToIdHook(nullptr);
+}
+BENCHMARK(BM_WriteCharacterBlocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The opinion of one character of another, six traits each (goal: under 200 ns).
+void BM_OpinionOfSixTraits(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), true);
+  benchmark::DoNotOptimize(built);
+  BenchFolder folder("vordane-bench-opinion");
+  std::filesystem::create_directories("db");
+  std::ifstream sample(std::string(VORDANE_SAMPLE_WORLD) + "/db/traits.txt", std::ios::binary);
+  std::ofstream("db/traits.txt", std::ios::binary) << sample.rdbuf();
+  LoadTraits();
+  CCharacter a, b;
+  for (uint32_t trait : {0u, 2u, 6u, 10u, 16u, 58u}) a.GainTrait(trait);
+  for (uint32_t trait : {1u, 3u, 7u, 11u, 17u, 62u}) b.GainTrait(trait);
+  const CCharacter& viewer = a;
+  for (auto _ : state) benchmark::DoNotOptimize(viewer.GetOpinionOf(b));
+  FreeTraits();
+}
+BENCHMARK(BM_OpinionOfSixTraits);
 
 }  // namespace

@@ -47,14 +47,8 @@ CCharacter::~CCharacter() {
   courtPosition = Court::Courtier;
 }
 
-// The block reader and writer, the loyalty and opinion accessors and the handlers come with the Parts
-// of the game that own them; until then each answers 0 and changes nothing.
-CSaveNode* CCharacter::Write() const { return nullptr; }
-int CCharacter::Read(CParser&) { return 0; }
-void CCharacter::SetLoyalty(float) {}
-void CCharacter::AddLoyalty(float) {}
-float CCharacter::GetLoyalty() const { return 0.0f; }
-float CCharacter::GetOpinionOf(const CCharacter&) const { return 0.0f; }
+// The handlers come with the Parts of the game that own them; until then each answers 0 and changes
+// nothing.
 int CCharacter::OnTimerDay(CQZEvent&) { return 0; }
 int CCharacter::OnImpregnation(CQZEvent&) { return 0; }
 int CCharacter::OnBirth(CQZEvent&) { return 0; }
@@ -93,9 +87,14 @@ int CCharacter::HandleEvent(CQZEvent& event) {
     case 381:    // end the friendship
     case 382:    // make rivals
     case 383: {  // end the rivalry
-      // The other character at +28; the relation operations take him when the relations come.
-      CObjectId other;
-      if (!ReadId(event, 28, other) || !FromObjectId(other)) return 0;
+      // The other character at +28.
+      CObjectId id;
+      CCharacter* other = ReadId(event, 28, id) ? FromObjectId(id) : nullptr;
+      if (!other) return 0;
+      if (type == 380) MakeFriend(*other);
+      if (type == 381) EndFriendship(*other);
+      if (type == 382) MakeRival(*other);
+      if (type == 383) EndRivalry(*other);
       return 0;
     }
     case _CQZEVT_IMPREGNATION_:

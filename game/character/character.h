@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "character/attributes.h"
@@ -136,6 +137,65 @@ public:
   void RebuildVassalList();
   void RebuildFamilyList();
 
+  // --- Relations (character_relations.cpp) ---
+  // The relation of the kind with the other: the first active one of the relation list, in its order.
+  CRelation* FindRelation(const CCharacter& other, uint32_t kind) const;
+  bool HasRelation(const CCharacter& other, uint32_t kind) const { return FindRelation(other, kind) != nullptr; }
+  CRelation* GetTruceWith(const CCharacter& other) const;
+  bool HasTruceWith(const CCharacter& other) const { return GetTruceWith(other) != nullptr; }
+  CRelation* GetAllianceWith(const CCharacter& other) const;
+  bool IsAlliedWith(const CCharacter& other) const { return GetAllianceWith(other) != nullptr; }
+  CRelation* GetFriendshipWith(const CCharacter& other) const;
+  bool IsFriendOf(const CCharacter& other) const { return GetFriendshipWith(other) != nullptr; }
+  CRelation* GetRivalryWith(const CCharacter& other) const;
+  bool IsRivalOf(const CCharacter& other) const { return GetRivalryWith(other) != nullptr; }
+  // The other party of the first active marriage; the null handle without one.
+  CObjectId GetSpouseId() const;
+  // Refilled with the other party of every marriage, active or ended, in relation-list order.
+  const CList<CObjectId>& GetSpouseList();
+  // Nothing when the relation exists; otherwise a new one dated today joins the global list and both
+  // parties' lists, with the allies, friends or rivals of both and, for an alliance, the countries'
+  // alliance flags.
+  void AddRelation(CCharacter& other, uint32_t kind);
+  void AddTruce(CCharacter& other);
+  // The alliance (when there is none yet), and +25 to the relation of the two countries both ways.
+  void MakeAlliance(CCharacter& other);
+  // Ends a rivalry with him first.
+  void MakeFriend(CCharacter& other);
+  void EndFriendship(CCharacter& other);
+  // Ends a friendship with him first.
+  void MakeRival(CCharacter& other);
+  void EndRivalry(CCharacter& other);
+  void AddRelationRecord(CRelation* relation);
+  void RemoveRelationRecord(CRelation* relation);
+  const CList<CRelation*>& GetRelations() const { return relations; }
+
+  // --- Queries (character_queries.cpp) ---
+  // Whole years of 360 days since birth, rounded down; negative before birth.
+  int32_t GetAge() const;
+  // Older than 15.
+  bool IsAdult() const;
+  // A death date still to come is dropped first. A pending death counts as death on the deciding side.
+  bool IsAlive();
+  bool IsPregnant() const { return !impregnationDate.IsZero(); }
+  // The papacy's controller is he (false while there is no papacy).
+  bool IsPapalController() const;
+  // Traits 49..51, or 52 for a catholic or orthodox.
+  bool HasPriestTraining() const;
+  // The ruler of an ecclesiastical country.
+  bool IsEcclesiasticalRuler() const;
+
+  // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
+  bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5
+  bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
+  bool MayDeclareWarOnLiege() const;    // a liege, and loyalty < 0.1
+  bool MayRecruit() const;              // a liege, and loyalty > 0.79
+
+  // --- Creation ---
+  // The built-in ruler: of province 1, homeless, a catholic norse man named and given a dynasty as one
+  // made there would be.
+  void InitNoneRuler();
+
   // --- Plain fields' accessors ---
   const char* GetName() const { return name ? name : ""; }
   void SetName(const char* text);
@@ -222,3 +282,20 @@ void DeleteCharacterList();
 // Makes the anonymous soldier under {10, -2} (a previous one is deleted); he stays out of the list of
 // all characters, so no daily step visits him, and is reached by his handle alone.
 CCharacter* CreateAnonymousSoldier();
+
+// The text of a court position 0..6 (NOTATCOURT, COURTIER, CHANCELLOR, STEWARD, MARSHAL, SPYMASTER,
+// CHAPLAIN); the empty text for any other.
+const char* CourtPositionName(uint32_t position);
+
+// The built-in ruler at game set-up: registered under {10, -3}, initialised by InitNoneRuler and
+// appended to the list of all characters (which keeps him). Null outside a game.
+CCharacter* CreateBuiltInRuler();
+
+// The game object's reader of a `character` block, after its "{": a new character reads it and joins
+// the list of all characters when it read without error and keep says so of its birth date; otherwise
+// it is deleted (and so unregistered). Answers the reader's answer.
+int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& birth)>& keep);
+
+// After loading (the first dynasty statement of a file): each character whose mother or father
+// resolves is added to their children, then every relation joins its parties' relation lists.
+void LinkFamiliesAfterLoad();

@@ -25,8 +25,10 @@ uint32_t CCharacterRecordWorld::GetCulture(const CCharacter& c) const { return c
 float CCharacterRecordWorld::GetOpinionOf(const CCharacter& c, const CCharacter& other) const {
   return c.GetOpinionOf(other);
 }
-bool CCharacterRecordWorld::IsFriendOf(const CCharacter&, const CCharacter&) const { return false; }
-bool CCharacterRecordWorld::IsRivalOf(const CCharacter&, const CCharacter&) const { return false; }
+bool CCharacterRecordWorld::IsFriendOf(const CCharacter& c, const CCharacter& other) const {
+  return c.IsFriendOf(other);
+}
+bool CCharacterRecordWorld::IsRivalOf(const CCharacter& c, const CCharacter& other) const { return c.IsRivalOf(other); }
 
 void CCharacterRecordWorld::ForEachCharacter(const std::function<void(CCharacter&)>& visit) const {
   const CCharacterList* all = AllCharacters();
@@ -52,8 +54,9 @@ CCourtAttributes CCharacterRecordWorld::GetAttributes(const CCharacter& c) const
 }
 
 bool CCharacterRecordWorld::HasTrait(const CCharacter& c, uint32_t trait) const { return c.HasTrait(trait); }
-int32_t CCharacterRecordWorld::GetAge(const CCharacter&) const { return 0; }
-bool CCharacterRecordWorld::IsAlive(const CCharacter&) const { return true; }
+int32_t CCharacterRecordWorld::GetAge(const CCharacter& c) const { return c.GetAge(); }
+// The query may drop a death date still to come, as it does wherever it is asked.
+bool CCharacterRecordWorld::IsAlive(const CCharacter& c) const { return const_cast<CCharacter&>(c).IsAlive(); }
 bool CCharacterRecordWorld::IsFemale(const CCharacter& c) const { return c.IsFemale(); }
 uint32_t CCharacterRecordWorld::GetDynasty(const CCharacter& c) const { return c.GetDynastyId().id; }
 CCharacter* CCharacterRecordWorld::GetFather(const CCharacter& c) const {
@@ -79,9 +82,9 @@ std::vector<CCharacter*> CCharacterRecordWorld::GetWarOpponents(const CCharacter
   return ToVector(c.warOpponents);
 }
 bool CCharacterRecordWorld::HasVassalAtWarWith(const CCharacter&, const CCharacter&) const { return false; }
-bool CCharacterRecordWorld::MayAcceptVassalization(const CCharacter&) const { return false; }
-bool CCharacterRecordWorld::MayPledgeAllegiance(const CCharacter&) const { return false; }
-bool CCharacterRecordWorld::MayRecruit(const CCharacter&) const { return true; }
+bool CCharacterRecordWorld::MayAcceptVassalization(const CCharacter& c) const { return c.MayAcceptVassalization(); }
+bool CCharacterRecordWorld::MayPledgeAllegiance(const CCharacter& c) const { return c.MayPledgeAllegiance(); }
+bool CCharacterRecordWorld::MayRecruit(const CCharacter& c) const { return c.MayRecruit(); }
 bool CCharacterRecordWorld::CanBeChaplain(const CCharacter& c) const { return c.CanBeChaplain(); }
 bool CCharacterRecordWorld::IsRuler(const CCharacter& c) const { return c.IsRuler(); }
 bool CCharacterRecordWorld::IsCommanding(const CCharacter& c) const {

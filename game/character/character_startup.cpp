@@ -6,18 +6,26 @@
 #include "app/shell_hooks.h"
 #include "character/character.h"
 #include "character/character_record_world.h"
+#include "character/first_names.h"
+#include "character/relation.h"
 #include "character/title.h"
 #include "character/trait.h"
+#include "country/country_hooks.h"
 #include "map/map_hooks.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
+  hooks.loadFirstNames = LoadFirstNames;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
   CGameHooks& game = GameHooks();
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
   game.createCharacterList = CreateCharacterList;
   game.deleteCharacterList = DeleteCharacterList;
+  game.character = ReadCharacterBlock;
+  game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;
+  FillRelationSlots();
+  CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
   CMapHooks& map = MapHooks();
   map.anonymousSoldier = [] { return CCharacter::FromObjectId(AnonymousSoldierId); };
