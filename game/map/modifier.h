@@ -78,6 +78,6 @@ CModifier GetDefaultModifier();
 // Entry 8 (construction cost) holds the cost; every other entry is zero.
 CScoreIncome ImprovementCostIncome(const CScoreTriple& cost);
 
-// Fills the slots of the modifiers and province effects: the realm's province income, the effects'
-// start-up load.
+// Fills the slots that the province rules answer: the realm's province income and levy totals, the
+// effects' start-up load and the heresy effect of the map modes.
 void FillModifierSlots();
