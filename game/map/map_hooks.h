@@ -8,6 +8,8 @@ class CCharacter;
 class CCombat;
 class CCountry;
 class CDate;
+class CImprovementSet;
+class CModifier;
 class CPalette;
 struct CObjectId;
 class CProvince;
@@ -83,6 +85,11 @@ struct CMapHooks {
   std::function<void(CCountry* owner, CProvince*)> tellOccupation;
   // The anonymous soldier, the placeholder leader (the characters issue). Empty: none.
   std::function<CCharacter*()> anonymousSoldier;
+
+  // --- Improvements (the improvements issue). ---
+  // Combines the lasting effects of every improvement of the set into the modifier, in type order.
+  // Empty: improvements change no modifier.
+  std::function<void(const CImprovementSet&, CModifier&)> combineImprovementEffects;
 
   // --- Advances. ---
   // Improvements: the name of every improvement type 0..43 whose required advances hold the advance,

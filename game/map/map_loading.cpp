@@ -105,4 +105,5 @@ void FillMapSlots() {
       if (CProvince* province = GetProvince(id)) province->Reset();
   };
   FillMapViewSlots();
+  FillModifierSlots();
 }

@@ -77,3 +77,7 @@ public:
 CModifier GetDefaultModifier();
 // Entry 8 (construction cost) holds the cost; every other entry is zero.
 CScoreIncome ImprovementCostIncome(const CScoreTriple& cost);
+
+// Fills the slots of the modifiers and province effects: the realm's province income, the effects'
+// start-up load.
+void FillModifierSlots();

@@ -13,6 +13,7 @@
 #include "core/registry.h"
 #include "core/score_triple.h"
 #include "map/four_estates.h"
+#include "map/modifier.h"
 #include "map/province_sets.h"
 #include "map/terrain.h"
 
@@ -86,6 +87,9 @@ public:
   int32_t GetSecondFortification() const { return secondFortification_; }
   CImprovementSet& GetImprovementSet() { return *improvements_; }
   CEffectSet& GetEffectSet() { return *effects_; }
+  // The combination of the default record, the improvements', the effects' and each known advance's.
+  const CModifier& GetModifier() const { return modifier_; }
+  void RebuildModifier();
   CAdvanceSet& GetAdvances() { return advances_; }
   CDate GetCompletionDate() const { return completionDate_; }
   bool IsConstructing() const { return underConstruction_ != ImprovementTypeCount; }
@@ -104,6 +108,8 @@ public:
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();
+  // As it stands, unclamped: what the income rules read.
+  const CFourEstates& GetRawLoyalty() const { return loyalty_; }
   // Clamped to 0..1 and normalised in place, then answered.
   const CFourEstates& GetPrivileges();
 
@@ -315,6 +321,7 @@ private:
   std::unique_ptr<CImprovementSet> improvements_;
   std::unique_ptr<CEffectSet> effects_;
   CAdvanceSet advances_;
+  CModifier modifier_;
 };
 
 // The record of an id, null outside 0..1007 and while no province array exists.

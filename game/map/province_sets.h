@@ -42,7 +42,17 @@ private:
 };
 
 class CImprovementSet : public CFlagSet<ImprovementTypeCount> {};
-class CEffectSet : public CFlagSet<EffectTypeCount> {};
+// The effects a province holds; its "effects" block in saved games.
+class CEffectSet : public CFlagSet<EffectTypeCount> {
+public:
+  // One "keyword = yes" per type present, in type order.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "{" up to and including its "}": an effect keyword is present when
+  // its value is yes, absent otherwise. Answers 0, or -1 at the end of input.
+  int Read(CParser& parser);
+  // The default record combined with the modifier of every type present, in type order.
+  CModifier GetCombinedModifier() const;
+};
 
 // 160 bits in five 32-bit words, as divisions carry them in events: advance i is bit i mod 32 of
 // word i / 32; bits 150..159 stay clear.
