@@ -286,6 +286,7 @@ std::string CAdvance::GetInfoText() const {
   if (weapon_) weapon_->AppendTooltip(text);
   if (armor_) armor_->AppendTooltip(text);
   if (combatMultiplier_) combatMultiplier_->AppendTooltip(text);
+  text += lastingEffects_.GetTooltipText();
   const CMapHooks& hooks = MapHooks();
   if (hooks.forEachImprovementRequiring) {
     const char* label = TextDatabase().GetText("ADV_IMPR");
@@ -298,6 +299,7 @@ std::string CAdvance::GetInfoText() const {
 void CAdvance::Reset() {
   group_ = 0;
   category_ = 0;
+  lastingEffects_ = CModifier();
   weapon_.reset();
   armor_.reset();
   siege_ = 0;
@@ -328,6 +330,9 @@ int CAdvance::Read(CParser& parser) {
         if (!block) break;
         combatMultiplier_ = std::make_unique<CAdvanceCombatMultiplier>();
         answer = combatMultiplier_->Read(parser);
+        break;
+      case KW_LASTING_EFFECTS:
+        if (block) answer = lastingEffects_.Read(parser);
         break;
       case KW_SIEGE:
         siege_ = float(StringToDouble(parser.rhs.text));

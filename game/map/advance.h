@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "map/modifier.h"
 #include "map/province_sets.h"
 
 class CAdvanceArmor;
@@ -35,6 +36,8 @@ public:
   const CAdvanceArmor* GetArmor() const { return armor_.get(); }
   const CAdvanceCombatMultiplier* GetCombatMultiplier() const { return combatMultiplier_.get(); }
   float GetSiege() const { return siege_; }
+  // What the advance adds to the modifier of every province that knows it.
+  const CModifier& GetLastingEffects() const { return lastingEffects_; }
 
   // The texts of <KEYWORD>_NAME and <KEYWORD>_DESC.
   const char* GetName() const;
@@ -54,6 +57,7 @@ private:
   int32_t index_;
   int32_t group_ = 0;
   int32_t category_ = 0;
+  CModifier lastingEffects_;
   std::unique_ptr<CAdvanceWeapon> weapon_;
   std::unique_ptr<CAdvanceArmor> armor_;
   float siege_ = 0;

@@ -86,7 +86,7 @@ TEST_F(Advances, KeywordsMapToFixedIndices) {
 TEST_F(Advances, CategoriesAndGroupsNumberTheirAdvances) {
   LoadFile(
       "category = { id = 0\n"
-      "  group = { id = 0 shortbow = { } longbow = { siege = 2 } }\n"
+      "  group = { id = 0 shortbow = { lasting_effects = { supportable = 500 } } longbow = { siege = 2 } }\n"
       "  group = { id = 1 slinged_javelin = { weapon = { attack = { militia = 3 } } } }\n"
       "}\n"
       "category = {\n"
@@ -106,6 +106,8 @@ TEST_F(Advances, CategoriesAndGroupsNumberTheirAdvances) {
     EXPECT_EQ(advance->GetCategory(), c.category) << c.index;
   }
   EXPECT_EQ(GetAdvance(1)->GetSiege(), 2.0f);
+  EXPECT_EQ(GetAdvance(0)->GetLastingEffects().supportable, 500.0f);
+  EXPECT_EQ(GetAdvance(1)->GetLastingEffects().supportable, 0.0f);
   ASSERT_NE(GetAdvance(5)->GetWeapon(), nullptr);
   EXPECT_EQ(GetAdvance(5)->GetWeapon()->GetAttack(TroopMilitia), 3.0f);
   ASSERT_NE(GetAdvance(60)->GetArmor(), nullptr);
@@ -132,6 +134,7 @@ TEST_F(Advances, CategoriesAndGroupsNumberTheirAdvances) {
   EXPECT_EQ(Members(), (std::vector<std::vector<int32_t>>{{1}}));
   EXPECT_EQ(GetAdvance(1)->GetSiege(), 0.0f);
   EXPECT_EQ(GetAdvance(5)->GetWeapon(), nullptr);
+  EXPECT_EQ(GetAdvance(0)->GetLastingEffects().supportable, 0.0f);
   EXPECT_EQ(GetAdvance(60)->GetCategory(), 0);
   FreeAdvanceGroups();
   EXPECT_TRUE(GetAdvanceGroups().empty());
@@ -169,6 +172,11 @@ TEST_F(Advances, UnknownWordsAreReportedAndPassedOverWithTheirBlocks) {
        {{1, 0}},
        1,
        "unknown lhs in trait file",
+       1},
+      {"category = { group = { longbow = { lasting_effects = { wonders = { siege = 3 } } siege = 1 } } }\n",
+       {{1}},
+       1,
+       "unknown lhs in CModifier",
        1},
       // A record's unknown key ends the record, not the advance.
       {"category = { group = { longbow = { weapon = { spear = 3 attack = { } } siege = 1 } } }\n",
@@ -284,11 +292,13 @@ TEST_F(Advances, TooltipListsCombatLinesImprovementsAndThenTheSiege) {
                   {"ADV_IMPR", "Allows"},
                   {"ADV_SIEGE", "Siege"},
                   {"ADV_GROUP_NAME_4", "Bows"},
+                  {"GOLD_BONUS", "Gold"},
                   {"PIKE_NAME", "Pike"},
                   {"PIKE_DESC", "Long spears"}});
   LoadFile(
       "category = { id = 0 group = { id = 4 pike = { siege = 2 armor = { defence = { pikemen = 1 } } "
-      "weapon = { attack = { pikemen = 3 } } } mace = { siege = 0 } longbow = { } } }\n");
+      "lasting_effects = { percentage_score = { gold = 1.1 } } weapon = { attack = { pikemen = 3 } } } "
+      "mace = { siege = 0 } longbow = { } } }\n");
   EXPECT_STREQ(FindAdvanceGroup(4)->GetName(), "Bows");
   EXPECT_STREQ(GetAdvance(36)->GetName(), "Pike");
   EXPECT_STREQ(GetAdvance(36)->GetDescription(), "Long spears");
@@ -302,11 +312,11 @@ TEST_F(Advances, TooltipListsCombatLinesImprovementsAndThenTheSiege) {
     }
   };
   EXPECT_EQ(GetAdvance(36)->GetInfoText(),
-            "Pikes attack +3\nPikes defence +1\nAllows: Barracks\nAllows: Armoury\nSiege +2\n");
+            "Pikes attack +3\nPikes defence +1\nGold +10\\%\nAllows: Barracks\nAllows: Armoury\nSiege +2\n");
   EXPECT_EQ(GetAdvance(27)->GetInfoText(), "");  // siege 0: no line
   EXPECT_EQ(GetAdvance(1)->GetInfoText(), "Allows: Barracks\nAllows: Armoury\n");
   EXPECT_EQ(asked, (std::vector<int32_t>{36, 27, 1}));
   MapHooks().forEachImprovementRequiring = nullptr;
-  EXPECT_EQ(GetAdvance(36)->GetInfoText(), "Pikes attack +3\nPikes defence +1\nSiege +2\n");
+  EXPECT_EQ(GetAdvance(36)->GetInfoText(), "Pikes attack +3\nPikes defence +1\nGold +10\\%\nSiege +2\n");
   UnloadTexts(dir);
 }
