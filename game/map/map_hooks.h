@@ -116,6 +116,11 @@ struct CMapHooks {
   std::function<void(CProvince&, CQZEvent&)> animateUnits;
   std::function<void(CProvince&, CQZEvent&)> animateSprites;
 
+  // --- Advances. ---
+  // Improvements: the name of every improvement type 0..43 whose required advances hold the advance,
+  // in type order, handed to the visitor. Empty: no improvement requires anything.
+  std::function<void(int32_t advance, const std::function<void(const char* name)>&)> forEachImprovementRequiring;
+
   // --- The map view. ---
   // Main interface: a modal object is open, which stops edge scrolling. Empty: none.
   std::function<bool()> modalObjectOpen;

@@ -75,6 +75,17 @@ public:
       if ((other.words_[i] & ~words_[i]) != 0) return false;
     return true;
   }
+  uint32_t GetWord(int32_t word) const { return word >= 0 && word < WordCount ? words_[word] : 0; }
+
+  // The province's "advances" block: one "keyword = yes" per known advance, in index order.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "{" up to and including its "}": an advance keyword = yes adds it
+  // (any other value, no included, changes nothing); another word is reported ("Unknown ") and passed
+  // over, its block with it. Answers 0, or -1 at the end of input.
+  int Read(CParser& parser);
+  // The position (1..4) in the group of that id of the advance to learn next: one past the furthest
+  // member known, at most 4; 1 when none is known or no group has the id.
+  int32_t GetNextGroupPosition(int32_t groupId) const;
 
 private:
   static constexpr bool InRange(int32_t advance) { return advance >= 0 && advance < AdvanceCount; }
