@@ -24,6 +24,8 @@ struct CCourtAttributes {
 
   // 0.5 x 2^(diplomacy / 10).
   float GetDiplomacyFactor() const { return 0.5f * std::pow(2.0f, float(diplomacy) / 10.0f); }
+  // 0.5 x 2^(stewardship / 10): what scales a realm's gold income.
+  float GetStewardshipFactor() const { return 0.5f * std::pow(2.0f, float(stewardship) / 10.0f); }
 };
 
 // Court positions.

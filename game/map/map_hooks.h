@@ -8,6 +8,10 @@ class CCharacter;
 class CCombat;
 class CCountry;
 class CDate;
+class CImprovementSet;
+class CMilitaryComposition;
+class CQZEvent;
+class CModifier;
 class CPalette;
 struct CObjectId;
 class CProvince;
@@ -83,6 +87,39 @@ struct CMapHooks {
   std::function<void(CCountry* owner, CProvince*)> tellOccupation;
   // The anonymous soldier, the placeholder leader (the characters issue). Empty: none.
   std::function<CCharacter*()> anonymousSoldier;
+
+  // --- Improvements (the improvements issue). ---
+  // Combines the lasting effects of every improvement of the set into the modifier, in type order.
+  // Empty: improvements change no modifier.
+  std::function<void(const CImprovementSet&, CModifier&)> combineImprovementEffects;
+
+  // --- The province's days. ---
+  // Sieges: the siege step of a day. Empty: no siege moves.
+  std::function<void(CProvince&)> siegeStep;
+  // Province economy: the owner issues the command that completes the improvement of the type under
+  // construction (IssueCreateProvinceImprovement). Empty: nothing is issued.
+  std::function<void(CCountry& owner, CProvince&, int32_t type)> issueCreateImprovement;
+  // Characters and inheritance: when the county's last holder entry has ended, a new holder is created
+  // for REBE and inherits it. Asked on the host (or in single play) for land provinces. Empty: the
+  // county stays vacant.
+  std::function<void(CProvince&)> fillVacantCounty;
+  // Units and army command: the levy takes the field for REBE here, as a division led by the anonymous
+  // soldier put into a new army. Empty: no rebels appear.
+  std::function<void(CProvince&, const CMilitaryComposition& levy)> raiseRebels;
+  // Province economy: the month's income; the maximum regiment size worked out again; levy
+  // replenishment and loyalty drift. Empty: none of these happen.
+  std::function<void(CProvince&)> monthlyIncome;
+  std::function<void(CProvince&)> updateMaximumLevy;
+  std::function<void(CProvince&)> replenishLevy;
+  // Units and pictures: the unit list animates its units; the construction and siege sprites animate.
+  // Empty: nothing moves.
+  std::function<void(CProvince&, CQZEvent&)> animateUnits;
+  std::function<void(CProvince&, CQZEvent&)> animateSprites;
+
+  // --- Advances. ---
+  // Improvements: the name of every improvement type 0..43 whose required advances hold the advance,
+  // in type order, handed to the visitor. Empty: no improvement requires anything.
+  std::function<void(int32_t advance, const std::function<void(const char* name)>&)> forEachImprovementRequiring;
 
   // --- The map view. ---
   // Main interface: a modal object is open, which stops edge scrolling. Empty: none.

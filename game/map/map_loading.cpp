@@ -3,6 +3,7 @@
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "core/file.h"
+#include "map/advance.h"
 #include "map/geography.h"
 #include "map/map_hooks.h"
 #include "map/map_tables.h"
@@ -97,6 +98,8 @@ void FillMapSlots() {
   hooks.loadTerrainTable = LoadTerrainTable;
   hooks.loadMapTables = LoadMapTables;
   hooks.freeMapTables = FreeMapTables;
+  hooks.loadAdvances = LoadAdvances;
+  hooks.freeAdvanceGroups = FreeAdvanceGroups;
 
   CGameHooks& game = GameHooks();
   game.loadProvinces = LoadProvinces;
@@ -105,4 +108,5 @@ void FillMapSlots() {
       if (CProvince* province = GetProvince(id)) province->Reset();
   };
   FillMapViewSlots();
+  FillModifierSlots();
 }

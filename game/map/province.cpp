@@ -21,9 +21,6 @@ CProvince::CProvince() {
 
 CProvince::~CProvince() = default;
 
-// The province's own handling of events joins with its daily rules.
-int CProvince::HandleEvent(CQZEvent& event) { return CNamedObject::HandleEvent(event); }
-
 void CProvince::Reset() {
   siegeProgress_ = 0;
   privileges_ = CFourEstates(0.25f, 0.25f, 0.25f, 0.25f);

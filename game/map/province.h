@@ -13,8 +13,10 @@
 #include "core/registry.h"
 #include "core/score_triple.h"
 #include "map/four_estates.h"
+#include "map/modifier.h"
 #include "map/province_sets.h"
 #include "map/terrain.h"
+#include "military/military_composition.h"
 
 class CCharacter;
 class CCombat;
@@ -87,6 +89,9 @@ public:
   int32_t GetSecondFortification() const { return secondFortification_; }
   CImprovementSet& GetImprovementSet() { return *improvements_; }
   CEffectSet& GetEffectSet() { return *effects_; }
+  // The combination of the default record, the improvements', the effects' and each known advance's.
+  const CModifier& GetModifier() const { return modifier_; }
+  void RebuildModifier();
   CAdvanceSet& GetAdvances() { return advances_; }
   CDate GetCompletionDate() const { return completionDate_; }
   bool IsConstructing() const { return underConstruction_ != ImprovementTypeCount; }
@@ -105,8 +110,31 @@ public:
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();
+  // Taken as they stand, as a saved game gives them; the next reader or daily step clamps them.
+  void SetLoyalty(const CFourEstates& loyalty) { loyalty_ = loyalty; }
+  void SetPrivileges(const CFourEstates& privileges) { privileges_ = privileges; }
+  // As it stands, unclamped: what the income rules read.
+  const CFourEstates& GetRawLoyalty() const { return loyalty_; }
   // Clamped to 0..1 and normalised in place, then answered.
   const CFourEstates& GetPrivileges();
+
+  // --- The days: the daily and monthly steps and the set-up when a game starts ---
+  // Sieges, construction, control going back to an owner at peace, a vacant county, the privileges,
+  // and on the host (or in single play) the estates' revolt check.
+  void DailyStep();
+  // The levy total, the modifier, income, the levy and loyalty, the exposure.
+  void MonthlyStep();
+  void SetUpGameStart();
+  // The estate (0 peasants .. 3 nobles) rises: its rebel levy takes the field for REBE.
+  void EstateRevolt(int32_t estate);
+  // The levy the province can field and the levy available now.
+  CMilitaryComposition& GetMaximumRegimentSize() { return maximumLevy_; }
+  CMilitaryComposition& GetCurrentRegimentSize() { return currentLevy_; }
+  // The men of the current levy, as counted at the last month's turn or game start.
+  float GetCurrentLevyTotal() const { return currentLevyTotal_; }
+  // The sites shown while an improvement is built; the province owns them until they expire.
+  void AddConstructionSite(std::unique_ptr<CDynamicObject> site);
+  int32_t GetConstructionSiteCount() const { return int32_t(constructionSites_.size()); }
 
   TerrainType GetTerrain() const { return terrain_; }
   int32_t GetArea() const { return area_; }
@@ -257,6 +285,7 @@ public:
 
 private:
   static constexpr int32_t HomeTagCount = 5;
+  friend struct CProvinceEvents;
 
   // The common steps of SetController and Occupy.
   void ChangeControl(CCountry* country);
@@ -320,6 +349,11 @@ private:
   std::unique_ptr<CImprovementSet> improvements_;
   std::unique_ptr<CEffectSet> effects_;
   CAdvanceSet advances_;
+  CModifier modifier_;
+  CMilitaryComposition maximumLevy_;
+  CMilitaryComposition currentLevy_;
+  float currentLevyTotal_ = 0;
+  std::vector<std::unique_ptr<CDynamicObject>> constructionSites_;
 };
 
 // The record of an id, null outside 0..1007 and while no province array exists.

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+class CModifier;
+class CParser;
+class CSaveBlockNode;
+
 // The three sets a province holds: its improvements, its effects and the advances it knows. Plain
 // values, copied freely. Every operation takes any index: one outside the set's range is never a
 // member, and adding or removing it changes nothing.
@@ -38,7 +42,17 @@ private:
 };
 
 class CImprovementSet : public CFlagSet<ImprovementTypeCount> {};
-class CEffectSet : public CFlagSet<EffectTypeCount> {};
+// The effects a province holds; its "effects" block in saved games.
+class CEffectSet : public CFlagSet<EffectTypeCount> {
+public:
+  // One "keyword = yes" per type present, in type order.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "{" up to and including its "}": an effect keyword is present when
+  // its value is yes, absent otherwise. Answers 0, or -1 at the end of input.
+  int Read(CParser& parser);
+  // The default record combined with the modifier of every type present, in type order.
+  CModifier GetCombinedModifier() const;
+};
 
 // 160 bits in five 32-bit words, as divisions carry them in events: advance i is bit i mod 32 of
 // word i / 32; bits 150..159 stay clear.
@@ -61,6 +75,17 @@ public:
       if ((other.words_[i] & ~words_[i]) != 0) return false;
     return true;
   }
+  uint32_t GetWord(int32_t word) const { return word >= 0 && word < WordCount ? words_[word] : 0; }
+
+  // The province's "advances" block: one "keyword = yes" per known advance, in index order.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "{" up to and including its "}": an advance keyword = yes adds it
+  // (any other value, no included, changes nothing); another word is reported ("Unknown ") and passed
+  // over, its block with it. Answers 0, or -1 at the end of input.
+  int Read(CParser& parser);
+  // The position (1..4) in the group of that id of the advance to learn next: one past the furthest
+  // member known, at most 4; 1 when none is known or no group has the id.
+  int32_t GetNextGroupPosition(int32_t groupId) const;
 
 private:
   static constexpr bool InRange(int32_t advance) { return advance >= 0 && advance < AdvanceCount; }
