@@ -1,5 +1,7 @@
 #include "core/text_helpers.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,4 +40,20 @@ int CompareNoCase(const char* a, const char* b) {
     if (ca != cb) return ca < cb ? -1 : 1;
     if (ca == 0) return 0;
   }
+}
+
+void AppendFormatted(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length > 0) {
+    const size_t at = out.size();
+    out.resize(at + size_t(length) + 1);
+    std::vsnprintf(out.data() + at, size_t(length) + 1, format, again);
+    out.resize(at + size_t(length));
+  }
+  va_end(again);
 }

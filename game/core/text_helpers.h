@@ -25,6 +25,10 @@ int CompareNoCase(const char* a, const char* b);
 // Folds only the ASCII capitals A to Z; bytes from 0x80 up stay as they are, so 'É' and 'é' differ.
 constexpr char FoldAsciiCase(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// Appends the printf-style text of one of the game's own formats; the texts it prints (names, texts of
+// the language files) are arguments, of any length. Language-file patterns go through FormatPattern.
+void AppendFormatted(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The C library's conversion: leading blanks skipped, stops at the first character that cannot
 // continue a number, 0 when there is none.
 double StringToDouble(const char* text);

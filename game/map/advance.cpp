@@ -173,16 +173,6 @@ std::vector<std::unique_ptr<CAdvanceGroup>> g_groups;
 // The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
 bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
 
-// A line of our own format with a text from the language files as its argument, of any length.
-void AppendLine(std::string& out, const char* format, const char* text, const char* name, double value) {
-  const int length = std::snprintf(nullptr, 0, format, text, name, value);
-  if (length <= 0) return;
-  const size_t at = out.size();
-  out.resize(at + size_t(length) + 1);
-  std::snprintf(out.data() + at, size_t(length) + 1, format, text, name, value);
-  out.resize(at + size_t(length));
-}
-
 }  // namespace
 
 // The readers of the category, group and advance blocks of db\advances.txt.
@@ -290,9 +280,10 @@ std::string CAdvance::GetInfoText() const {
   const CMapHooks& hooks = MapHooks();
   if (hooks.forEachImprovementRequiring) {
     const char* label = TextDatabase().GetText("ADV_IMPR");
-    hooks.forEachImprovementRequiring(index_, [&](const char* name) { AppendLine(text, "%s: %s\n", label, name, 0); });
+    hooks.forEachImprovementRequiring(index_,
+                                      [&](const char* name) { AppendFormatted(text, "%s: %s\n", label, name); });
   }
-  if (siege_ != 0.0f) AppendLine(text, "%s%s %+.0f\n", TextDatabase().GetText("ADV_SIEGE"), "", double(siege_));
+  if (siege_ != 0.0f) AppendFormatted(text, "%s %+.0f\n", TextDatabase().GetText("ADV_SIEGE"), double(siege_));
   return text;
 }
 

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "core/keyword_ids.h"
@@ -43,16 +42,6 @@ bool IsExactlyOne(float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   return bits == 0x3F800000u;
-}
-
-// The formats are our own; the texts are only arguments, of any length.
-void AppendLine(std::string& out, const char* format, const char* a, const char* b, double value) {
-  const int length = std::snprintf(nullptr, 0, format, a, b, value);
-  if (length <= 0) return;
-  const size_t at = out.size();
-  out.resize(at + size_t(length) + 1);
-  std::snprintf(out.data() + at, size_t(length) + 1, format, a, b, value);
-  out.resize(at + size_t(length));
 }
 
 }  // namespace
@@ -157,9 +146,9 @@ void CMilitaryComposition::Describe(std::string& out, bool compact) const {
   bool first = true;
   for (int32_t type = 0; type < TroopTypeCount; ++type) {
     if (!compact) {
-      AppendLine(out, "%s%s: %.0f\n", "", TroopTypeName(type), double(values_[type]));
+      AppendFormatted(out, "%s: %.0f\n", TroopTypeName(type), double(values_[type]));
     } else if (values_[type] > 0.0f) {
-      AppendLine(out, "%s%s: %.0f", first ? "" : ", ", TroopTypeName(type), double(values_[type]));
+      AppendFormatted(out, "%s%s: %.0f", first ? "" : ", ", TroopTypeName(type), double(values_[type]));
       first = false;
     }
   }
@@ -171,9 +160,9 @@ void CMilitaryComposition::DescribeFactors(const char* label, std::string& out, 
     const float value = values_[type];
     if (asPercent) {
       if (!IsExactlyOne(value))
-        AppendLine(out, "%s %s %+.0f\\%% \n", label, TroopTypeName(type), double((value - 1.0f) * 100.0f));
+        AppendFormatted(out, "%s %s %+.0f\\%% \n", label, TroopTypeName(type), double((value - 1.0f) * 100.0f));
     } else if (value != 0.0f) {
-      AppendLine(out, "%s %s %+.0f\n", TroopTypeName(type), label, double(value));
+      AppendFormatted(out, "%s %s %+.0f\n", TroopTypeName(type), label, double(value));
     }
   }
 }

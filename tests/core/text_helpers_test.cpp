@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 TEST(TextHelpers, ConvertPathSeparatorsDoublesBackslashes) {
   EXPECT_EQ(ConvertPathSeparators("a/b/c"), "a\\\\b\\\\c");
@@ -45,4 +46,16 @@ TEST(TextHelpers, CompareNoCaseFoldsOnlyAsciiCapitals) {
     const int got = CompareNoCase(c.a, c.b);
     EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " / " << c.b;
   }
+}
+
+TEST(TextHelpers, AppendFormattedAddsTextsOfAnyLength) {
+  std::string out = "a";
+  AppendFormatted(out, "%s %+.0f\\%%\n", "Gold", 9.5);
+  EXPECT_EQ(out, "aGold +10\\%\n");
+  const std::string name(20000, 'x');  // longer than any buffer of a text
+  AppendFormatted(out, "[%s]", name.c_str());
+  EXPECT_EQ(out.size(), 12u + 20002u);
+  EXPECT_EQ(out.substr(out.size() - 2), "x]");
+  AppendFormatted(out, "%s", "");
+  EXPECT_EQ(out.size(), 12u + 20002u);
 }
