@@ -1,10 +1,37 @@
 #include "character/character_startup.h"
 
+#include <memory>
+
+#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
+#include "character/character.h"
+#include "character/character_record_world.h"
+#include "character/first_names.h"
+#include "character/relation.h"
+#include "character/title.h"
 #include "character/trait.h"
+#include "country/country_hooks.h"
+#include "map/map_hooks.h"
 
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
+  hooks.loadFirstNames = LoadFirstNames;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
+  CGameHooks& game = GameHooks();
+  game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
+  game.createCharacterList = CreateCharacterList;
+  game.deleteCharacterList = DeleteCharacterList;
+  game.character = ReadCharacterBlock;
+  game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;
+  FillRelationSlots();
+  CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CMapHooks& map = MapHooks();
+  map.anonymousSoldier = [] { return CCharacter::FromObjectId(AnonymousSoldierId); };
+  map.hasClaim = [](CCharacter* ruler, uint32_t titleId) {
+    const CTitle* title = CTitle::Get(titleId);
+    return ruler && title && ruler->HasClaimOn(*title);
+  };
+  FillTitleSlots();
 }

@@ -73,6 +73,8 @@ struct CCountryHooks {
   std::function<float(uint32_t countryId)> spareStrength;
   // Crusade and papacy: the pope (GetPope), the crusade value.
   std::function<CCharacter*()> pope;
+  // The papacy's controller (CPapacy::GetController). Empty: none.
+  std::function<CCharacter*()> papalController;
   std::function<float()> crusadeValue;
   // Provinces: the total of the current (or, with maximum, the greatest) levy composition. Empty: 0.
   std::function<float(CProvince*, bool maximum)> levyTotal;

@@ -10,7 +10,7 @@ void CLightMap::SetLevel(int32_t level, CLightMapLevel data) {
   invalidated_ = 1;
 }
 
-void CLightMap::DecodeTile(int32_t x, int32_t y, int32_t level) {
+void CLightMap::Decode(int32_t x, int32_t y, int32_t level, bool indices) {
   ++decodeCount_;
   level = level < 0 ? 0 : (level >= LightmapLevels ? LightmapLevels - 1 : level);
   const CLightMapLevel& source = levels_[size_t(level)];
@@ -34,7 +34,7 @@ void CLightMap::DecodeTile(int32_t x, int32_t y, int32_t level) {
     at += 2;
     if (entry & 0x8000) break;
   } while (paletteSize_ < 256 && at < dataSize_);
-  ResolveBorderCodes();
+  if (indices) ResolveBorderCodes();
 
   flagsAt_ = at;
   flagByte_ = 0;
@@ -52,7 +52,7 @@ void CLightMap::DecodeTile(int32_t x, int32_t y, int32_t level) {
                        : paletteSize_ <= 4  ? 2
                        : paletteSize_ <= 16 ? 4
                                             : 8;
-  for (int32_t i = 0; i < leafCount_; ++i) {
+  for (int32_t i = 0; i < leafCount_ && indices; ++i) {
     uint32_t index = 0;
     if (bits) {
       const size_t bit = size_t(i) * size_t(bits);
@@ -112,6 +112,11 @@ int32_t CLightMap::CountLeaves(int32_t n) {
   if (!ReadFlag()) return 1;
   if (n < 2) return 4;
   int32_t leaves = 0;
+  if (n == 2) {
+    // The four side-2 children without a call each: one flag, then one leaf or four pixels.
+    for (int32_t q = 0; q < 4; ++q) leaves += ReadFlag() ? 4 : 1;
+    return leaves;
+  }
   for (int32_t q = 0; q < 4; ++q) leaves += CountLeaves(n - 1);
   return leaves;
 }

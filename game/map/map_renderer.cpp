@@ -1,9 +1,11 @@
 #include "map/map_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "gfx/display_manager.h"
 #include "gfx/draw_image.h"
@@ -19,8 +21,15 @@ namespace {
 
 constexpr int32_t Stride = 64;
 
+struct CLeafColour {
+  const uint16_t* ramp = nullptr;  // the ramp column of the province's colour code, row by row
+  int32_t shade = 0;
+  uint8_t shadeClass = 0;
+};
+
 struct CRenderer {
   uint16_t ramps[RampRows][RampColumns] = {};
+  uint16_t columns[RampColumns][RampRows] = {};  // the same by column, for the shading loops
   uint8_t light[33 * Stride] = {};
   uint8_t shadeClass[32 * Stride] = {};
   uint16_t province[32 * Stride] = {};
@@ -28,12 +37,20 @@ struct CRenderer {
   int32_t pitch = 0;  // in pixels
   std::unique_ptr<CImageBase> texture;
   CPalette* texturePalette = nullptr;
+  // Bit x of entry (y, f) is set when texel (f * 32 + x, y) of the texture is not 0: the overlay visits
+  // only those.
+  std::vector<uint32_t> texelMasks;
+  int32_t maskColumns = 0;
+  // The shade class and province buffers are filled only for the texture overlay.
+  bool overlay = false;
+  // The colour of the province shaded last, during one render.
+  uint32_t colourId = UINT32_MAX;
+  CLeafColour colour;
 };
 
-CRenderer& R() {
-  static CRenderer renderer;
-  return renderer;
-}
+// At namespace scope, not a function's static: the shading loops reach it without a guard check.
+CRenderer g_renderer;
+CRenderer& R() { return g_renderer; }
 
 uint8_t& Light(int32_t x, int32_t y) { return R().light[y * Stride + x]; }
 
@@ -102,49 +119,64 @@ void LeftEdge(CLightMap& map, int32_t y, int32_t n) {
 
 // --- Leaf shading (16.16 fixed point) ---
 
-struct CLeafColour {
-  const uint16_t* column;  // the ramp column of the province's colour code
-  int32_t shade;
-  uint8_t shadeClass;
-};
-
 CLeafColour ColourOf(uint32_t id) {
+  CRenderer& r = R();
+  if (id == r.colourId) return r.colour;
   const CProvince* province = GetProvince(int32_t(id));
   const uint32_t code = province ? province->GetMapColour() & 63 : 0;
   const int32_t shade = province ? province->GetShadeLevel() : 15;
-  return {&R().ramps[0][code], shade, uint8_t((code & 32) + uint32_t(shade))};
+  r.colourId = id;
+  r.colour = {r.columns[code], shade, uint8_t((code & 32) + uint32_t(shade))};
+  return r.colour;
 }
 
 uint16_t Shade(const CLeafColour& colour, int32_t value) {
-  const int32_t row = std::clamp(47 + value - colour.shade, 4, RampRows - 1);
-  return colour.column[row * RampColumns];
+  return colour.ramp[std::clamp(47 + value - colour.shade, 4, RampRows - 1)];
 }
 
 void ShadePixel(int32_t x, int32_t y, uint32_t id, uint8_t value) {
+  CRenderer& r = R();
   const CLeafColour colour = ColourOf(id);
-  Light(x, y) = value;
-  R().shadeClass[y * Stride + x] = colour.shadeClass;
-  R().province[y * Stride + x] = uint16_t(id);
-  R().destination[y * R().pitch + x] = Shade(colour, value);
+  r.light[y * Stride + x] = value;
+  if (r.overlay) {
+    r.shadeClass[y * Stride + x] = colour.shadeClass;
+    r.province[y * Stride + x] = uint16_t(id);
+  }
+  r.destination[y * r.pitch + x] = Shade(colour, value);
 }
 
 void ShadeLeaf(int32_t x, int32_t y, int32_t n, uint32_t id, int32_t tl) {
+  CRenderer& r = R();
   const int32_t side = 1 << n;
-  const int32_t tr = Light(x + side, y);
-  const int32_t bl = Light(x, y + side);
-  const int32_t br = Light(x + side, y + side);
+  uint8_t* light = r.light + y * Stride + x;
+  const int32_t tr = light[side];
+  const int32_t bl = light[side * Stride];
+  const int32_t br = light[side * Stride + side];
   const CLeafColour colour = ColourOf(id);
-  for (int32_t i = 0; i < side; ++i)
-    Light(x + i, y) = uint8_t(((tl << 16) + 0x8000 + i * (((tr - tl) * 65536) >> n)) >> 16);
-  for (int32_t r = 0; r < side; ++r) {
-    const int32_t left = (tl << 16) + r * (((bl - tl) * 65536) >> n);
-    const int32_t right = (tr << 16) + r * (((br - tr) * 65536) >> n);
-    Light(x, y + r) = uint8_t((left + 0x8000) >> 16);
-    std::memset(&R().shadeClass[(y + r) * Stride + x], colour.shadeClass, size_t(side));
-    std::fill_n(&R().province[(y + r) * Stride + x], side, uint16_t(id));
-    uint16_t* out = R().destination + (y + r) * R().pitch + x;
+  for (int32_t i = 0; i < side; ++i) light[i] = uint8_t(((tl << 16) + 0x8000 + i * (((tr - tl) * 65536) >> n)) >> 16);
+  // Values between the corners stay in 0..63, so with a shade of -17..43 every row 47 + value - shade
+  // lies inside the ramp and needs no clamp.
+  const bool unclamped = colour.shade >= 47 + 63 - (RampRows - 1) && colour.shade <= 47 - 4;
+  const uint16_t* ramp = unclamped ? colour.ramp + 47 - colour.shade : colour.ramp;
+  const int32_t leftStep = ((bl - tl) * 65536) >> n;
+  const int32_t rightStep = ((br - tr) * 65536) >> n;
+  // Row by row the ends move on by a step: left = (tl << 16) + row * leftStep, and so right.
+  int32_t left = tl << 16, right = tr << 16;
+  uint16_t* out = r.destination + y * r.pitch + x;
+  for (int32_t row = 0; row < side; ++row, left += leftStep, right += rightStep, out += r.pitch) {
+    light[row * Stride] = uint8_t((left + 0x8000) >> 16);
+    // The pixels from the east end of the row: the value of column c is right + (side - 1 - c) steps.
     const int32_t step = (left - right) >> n;
-    for (int32_t c = side - 1; c >= 0; --c) out[c] = Shade(colour, (right + 0x8000 + (side - 1 - c) * step) >> 16);
+    int32_t value = right + 0x8000;
+    if (unclamped) {
+      for (int32_t c = side - 1; c >= 0; --c, value += step) out[c] = ramp[value >> 16];
+    } else {
+      for (int32_t c = side - 1; c >= 0; --c, value += step) out[c] = Shade(colour, value >> 16);
+    }
+  }
+  for (int32_t row = 0; row < side && r.overlay; ++row) {
+    std::memset(&r.shadeClass[(y + row) * Stride + x], colour.shadeClass, size_t(side));
+    std::fill_n(&r.province[(y + row) * Stride + x], side, uint16_t(id));
   }
 }
 
@@ -188,17 +220,19 @@ CPalette* TexturePaletteOf(uint32_t id) {
 }
 
 void OverlayTexture(int32_t mx, int32_t my, int32_t zoom) {
-  CImageBase* texture = R().texture.get();
+  CRenderer& r = R();
+  CImageBase* texture = r.texture.get();
   const std::vector<uint16_t>& index = TileIndex();
   if (!texture || index.empty()) return;
   CImageLock lock(*texture);
   const uint8_t* texels = lock.Pixels();
   if (!texels) return;
   const int32_t texturePitch = texture->GetPitch();
-  const int32_t width = texture->GetWidth();
   const int32_t height = texture->GetHeight();
   const int32_t count = 1 << zoom;
   const int32_t block = 32 >> zoom;
+  uint32_t sampled = 0;  // the texels of a frame row that the zoom samples
+  for (int32_t x = 0; x < 32; x += count) sampled |= 1u << x;
   const CProtectedColours protectedColours = ProtectedColours();
   // Neighbouring pixels mostly lie in one province: ask for its palette once per run.
   uint32_t lastId = UINT32_MAX;
@@ -209,29 +243,32 @@ void OverlayTexture(int32_t mx, int32_t my, int32_t zoom) {
       int32_t tx = (mx >> 5) + i;
       if (tx > TilesAcross - 1) tx -= TilesAcross;
       const uint16_t frame = index[size_t(tx) * TilesDown + size_t(ty)];
-      const int32_t column = (frame & 0xFF) * 32;
+      const int32_t frameColumn = frame & 0xFF;
       const int32_t row = (frame >> 8) * 32;
-      for (int32_t r = 0; r < block; ++r) {
-        const int32_t py = j * block + r;
-        const int32_t sy = row + (r << zoom);
-        if (sy >= height) continue;
-        for (int32_t c = 0; c < block; ++c) {
-          const int32_t px = i * block + c;
-          const int32_t sx = column + (c << zoom);
-          if (sx >= width) continue;
-          const uint8_t texel = texels[sy * texturePitch + sx];
-          uint16_t& pixel = R().destination[py * R().pitch + px];
-          if (!texel || protectedColours.Has(pixel)) continue;
-          const uint32_t id = R().province[py * Stride + px];
+      if (frameColumn >= r.maskColumns) continue;
+      for (int32_t rr = 0; rr < block && row + (rr << zoom) < height; ++rr) {
+        const int32_t sy = row + (rr << zoom);
+        uint32_t bits = r.texelMasks[size_t(sy) * size_t(r.maskColumns) + size_t(frameColumn)] & sampled;
+        if (!bits) continue;
+        const int32_t py = j * block + rr;
+        const uint8_t* texel = texels + sy * texturePitch + frameColumn * 32;
+        uint16_t* out = r.destination + py * r.pitch + i * block;
+        const int32_t at = py * Stride + i * block;  // in the tile's buffers
+        do {
+          const int32_t x = std::countr_zero(bits);
+          bits &= bits - 1;
+          const int32_t c = x >> zoom;
+          if (protectedColours.Has(out[c])) continue;
+          const uint16_t id = r.province[at + c];
           if (id != lastId) {
             lastId = id;
             palette = TexturePaletteOf(id);
           }
           if (!palette) continue;
-          const uint8_t shade = R().shadeClass[py * Stride + px];
+          const uint8_t shade = r.shadeClass[at + c];
           const uint32_t* table = shade < 8 ? palette->light : shade < 32 ? palette->exact : palette->dim;
-          pixel = uint16_t(table[texel]);
-        }
+          out[c] = uint16_t(table[texel[x]]);
+        } while (bits);
       }
     }
   }
@@ -300,6 +337,8 @@ void BuildColourRamps() {
       dark = dark + darkStep;
     }
   }
+  for (int32_t row = 0; row < RampRows; ++row)
+    for (int32_t column = 0; column < RampColumns; ++column) r.columns[column][row] = r.ramps[row][column];
   CMapCamera::InvalidateMap();
 }
 
@@ -326,8 +365,10 @@ void RenderDirtyTiles(int32_t originX, int32_t originY) {
   const int32_t height = picture->GetHeight();
   r.pitch = picture->GetPitch() / 2;
   const bool texture = r.texture && CurrentMapMode() != 7 && MapDisplayOptions()[4];
+  r.overlay = texture;
   uint8_t* flags = CMapCamera::GetTileFlags();
   const uint16_t offMap = r.ramps[4][0];
+  r.colourId = UINT32_MAX;
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t column = 0; column < columns; ++column) {
       uint8_t& flag = flags[row * columns + column];
@@ -344,16 +385,17 @@ void RenderDirtyTiles(int32_t originX, int32_t originY) {
         continue;
       }
       const int32_t eastX = (mx + step) % MapWidth;
+      // The neighbours give light values only.
       if (my + step < MapHeight) {
-        map.DecodeTile(eastX, my + step, zoom);
+        map.DecodeTileLights(eastX, my + step, zoom);
         Light(32, 32) = map.LastLeafLight();
-        map.DecodeTile(mx, my + step, zoom);
+        map.DecodeTileLights(mx, my + step, zoom);
         TopEdge(map, 0, 5);
       } else {
         for (int32_t y = 0; y < 33; ++y) std::memset(&r.light[y * Stride], 6, 33);
         map.ClearIndexPicture();
       }
-      map.DecodeTile(eastX, my, zoom);
+      map.DecodeTileLights(eastX, my, zoom);
       LeftEdge(map, 0, 5);
       map.DecodeTile(mx, my, zoom);
       ShadeNode(map, 0, 0, 5);
@@ -385,6 +427,7 @@ void ScrollViewImage(int32_t dx, int32_t dy) {
 }
 
 void LoadTexturePicture() {
+  FreeTexturePicture();
   CRenderer& r = R();
   r.texture = std::make_unique<CImageBase>("map\\tiles.bmp", CImageBase::SystemKind);
   r.texture->SetPalette(GetPalette("palette.act"));
@@ -394,11 +437,22 @@ void LoadTexturePicture() {
     return;
   }
   r.texturePalette = GetPalette("tile.bmp");
+  CImageLock lock(*r.texture);
+  const uint8_t* texels = lock.Pixels();
+  const int32_t width = r.texture->GetWidth(), height = r.texture->GetHeight();
+  r.maskColumns = texels ? (width + 31) / 32 : 0;
+  r.texelMasks.assign(size_t(r.maskColumns) * size_t(height), 0);
+  for (int32_t y = 0; y < height && texels; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      if (texels[y * r.texture->GetPitch() + x])
+        r.texelMasks[size_t(y) * size_t(r.maskColumns) + size_t(x / 32)] |= 1u << (x % 32);
 }
 
 void FreeTexturePicture() {
   R().texture.reset();
   R().texturePalette = nullptr;
+  R().texelMasks.clear();
+  R().maskColumns = 0;
 }
 
 CImageBase* GetTexturePicture() { return R().texture.get(); }

@@ -68,7 +68,10 @@ public:
   // Decodes the tile of the level that holds (x, y) (x in 0..9471, y in 0..6015): its palette with the
   // border codes resolved by the current owners, its leaf indices and light values; the flag reader is
   // rewound for a walk. Reads never leave the level's data: what lies past it counts 0.
-  void DecodeTile(int32_t x, int32_t y, int32_t level);
+  void DecodeTile(int32_t x, int32_t y, int32_t level) { Decode(x, y, level, true); }
+  // The same for a walk over the tile's light values alone (the edges of a neighbouring tile): the
+  // palette is left unresolved and the leaf indices are not read. Counts as a decode.
+  void DecodeTileLights(int32_t x, int32_t y, int32_t level) { Decode(x, y, level, false); }
   // Walks the flags of a node of side 2^n: CountLeaves adds its leaves to the totals, SkipLeaves to the
   // read counters.
   int32_t CountLeaves(int32_t n);
@@ -97,6 +100,7 @@ public:
   uint64_t DecodeCount() const { return decodeCount_; }
 
 private:
+  void Decode(int32_t x, int32_t y, int32_t level, bool indices);
   uint8_t FlagByte(size_t at) const { return flagsAt_ + at < dataSize_ ? data_[flagsAt_ + at] : 0; }
   void ResolveBorderCodes();
 
@@ -130,9 +134,20 @@ bool ParseLightmap(const std::string& bytes, int32_t level, CLightMapLevel& out)
 
 // The bytes of map\idgrid.tbl from the id table.
 std::string EncodeIdGrid(const CIdMap& ids);
+// A border's base province whose palette entry lies past the last that a border code can name.
+inline constexpr int32_t MaxBorderBase = 59;
+struct CTileLateBase {
+  int32_t province = 0;  // 0: none
+  int32_t entry = 0;
+};
 // One quadtree tile: ids of its 32 x 32 pixels row by row, and light values 0..63 of a 33 x 33 window
-// (the tile and one more column and row, the corners of its last nodes).
-std::string EncodeTile(const uint16_t* ids, const uint8_t* lights);
+// (the tile and one more column and row, the corners of its last nodes). borders, when given, marks
+// the border pixels: b + 2n + 32m (b 1 or 2) of a border of the base province in ids, 0 elsewhere.
+// Each border pixel is a leaf of its own, whose palette value is 2047 + that + 512k, with k the base's
+// own entry (made at the border's first use when the base has none yet). late receives the first base
+// whose entry lies past 59; its codes then name entry 59.
+std::string EncodeTile(const uint16_t* ids, const uint8_t* lights, const uint16_t* borders = nullptr,
+                       CTileLateBase* late = nullptr);
 // A light-map file of level L from its tiles in row-major order.
 std::string EncodeLightmap(int32_t level, const std::vector<std::string>& tiles);
 

@@ -148,16 +148,27 @@ namespace {
 // Builds one tile's quadtree: flags, leaves in visiting order.
 class CTileEncoder {
 public:
-  CTileEncoder(const uint16_t* ids, const uint8_t* lights) : ids_(ids), lights_(lights) {}
+  CTileEncoder(const uint16_t* ids, const uint8_t* lights, const uint16_t* borders)
+      : ids_(ids), lights_(lights), borders_(borders) {}
 
-  std::string Encode() {
+  std::string Encode(CTileLateBase* late) {
     Node(0, 0, 32);
     std::vector<uint16_t> palette;
     std::vector<uint8_t> indices;
-    for (uint16_t id : leafIds_) {
-      auto at = std::find(palette.begin(), palette.end(), id);
-      if (at == palette.end()) at = palette.insert(palette.end(), id);
-      indices.push_back(uint8_t(at - palette.begin()));
+    auto entry = [&](uint16_t value) {
+      auto at = std::find(palette.begin(), palette.end(), value);
+      if (at == palette.end()) at = palette.insert(palette.end(), value);
+      return int32_t(at - palette.begin());
+    };
+    for (size_t i = 0; i < leafIds_.size(); ++i) {
+      uint16_t value = leafIds_[i];
+      if (leafBorders_[i]) {
+        // The base needs an entry of its own, which the code names.
+        const int32_t k = entry(value);
+        if (k > MaxBorderBase && late && !late->province) *late = {value, k};
+        value = uint16_t(2047 + leafBorders_[i] + 512 * std::min(k, MaxBorderBase));
+      }
+      indices.push_back(uint8_t(entry(value)));
     }
     std::string out;
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -179,6 +190,7 @@ public:
 
 private:
   uint16_t Id(int32_t x, int32_t y) const { return ids_[y * 32 + x]; }
+  uint16_t Border(int32_t x, int32_t y) const { return borders_ ? borders_[y * 32 + x] : 0; }
   int32_t Light(int32_t x, int32_t y) const { return lights_[y * 33 + x]; }
 
   static int32_t Threshold(int32_t side) {
@@ -202,7 +214,7 @@ private:
     const int64_t area = int64_t(side) * side;
     for (int32_t j = 0; j < side; ++j) {
       for (int32_t i = 0; i < side; ++i) {
-        if (Id(x0 + i, y0 + j) != Id(x0, y0)) return false;
+        if (Id(x0 + i, y0 + j) != Id(x0, y0) || Border(x0 + i, y0 + j)) return false;
         const int64_t sum = tl * (side - i) * (side - j) + tr * i * (side - j) + bl * (side - i) * j + br * i * j;
         const int64_t expected = (sum + area / 2) / area;
         const int64_t diff = Light(x0 + i, y0 + j) - expected;
@@ -214,6 +226,7 @@ private:
 
   void Leaf(int32_t x, int32_t y) {
     leafIds_.push_back(Id(x, y));
+    leafBorders_.push_back(Border(x, y));
     leafLights_.push_back(uint8_t(Light(x, y)));
   }
 
@@ -244,14 +257,19 @@ private:
 
   const uint16_t* ids_;
   const uint8_t* lights_;
+  const uint16_t* borders_;
   std::vector<uint8_t> flags_;
   std::vector<uint16_t> leafIds_;
+  std::vector<uint16_t> leafBorders_;
   std::vector<uint8_t> leafLights_;
 };
 
 }  // namespace
 
-std::string EncodeTile(const uint16_t* ids, const uint8_t* lights) { return CTileEncoder(ids, lights).Encode(); }
+std::string EncodeTile(const uint16_t* ids, const uint8_t* lights, const uint16_t* borders, CTileLateBase* late) {
+  if (late) *late = {};
+  return CTileEncoder(ids, lights, borders).Encode(late);
+}
 
 std::string EncodeLightmap(int32_t level, const std::vector<std::string>& tiles) {
   std::string offsets;

@@ -23,6 +23,7 @@ class CCombat;
 class CCountry;
 class CPort;
 class CProvince;
+class CDynasty;
 class CTableReader;
 class CTerritoryBlock;
 class CUnit;
@@ -240,6 +241,9 @@ public:
   void RemoveUnit(CUnit* unit);
   bool HasUnits() const { return units_ && !units_->IsEmpty(); }
   const CList<CUnit*>& GetUnits() const { return *units_; }
+  // The dynasties rooted here, appended as the dynasty files name the province (a dynasty named twice
+  // stands twice). Kept across games: the dynasties' owner empties it when a game ends.
+  CList<CDynasty*>& GetDynasties() { return dynasties_; }
   // A unit that is not retreating and whose owner is hostile to the country.
   bool HasHostileUnits(CCountry* country) const;
   // The strength of every unit into one of three counters, by its owner's relation to the country.
@@ -297,6 +301,7 @@ private:
   std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
   uint32_t provinceId_ = 0;
   std::unique_ptr<CList<CUnit*>> units_;
+  CList<CDynasty*> dynasties_;
   std::vector<int32_t> spreadNeighbours_;
   int32_t revoltRisk_ = 0;
   int32_t fortification_ = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,12 +31,53 @@
 
 // The tags of the 1066 world as the tag table knows them: the realms and the titles its nations hold.
 inline const std::map<std::string, uint32_t>& WorldTags() {
-  static const std::map<std::string, uint32_t> tags = {
-      {"C107", 107},  {"C113", 113},  {"C142", 142},  {"BAVA", 1029}, {"BOUR", 1041}, {"DAMA", 1066}, {"FLAN", 1080},
-      {"NORM", 1149}, {"SAXO", 1182}, {"THES", 1208}, {"BYZA", 1271}, {"CUMA", 1274}, {"FRAN", 1278}, {"GERM", 1280},
-      {"SWED", 1298}, {"PAPA", 1323}, {"VENI", 1324}, {"HOSP", 1349}, {"SELJ", 1395}, {"NONE", 1401}, {"REBE", 1422},
-      {"DFRA", 1050}, {"FRAC", 1081}, {"UPPL", 1190}, {"THRA", 1205}, {"NIKA", 1150}};
+  static const std::map<std::string, uint32_t> tags = {{"C107", 107},
+                                                       {"C113", 113},
+                                                       {"C142", 142},
+                                                       {"BAVA", 1029},
+                                                       {"BOUR", 1041},
+                                                       {"DAMA", 1066},
+                                                       {"FLAN", 1080},
+                                                       {"NORM", 1149},
+                                                       {"SAXO", 1182},
+                                                       {"THES", 1208},
+                                                       {"BYZA", 1271},
+                                                       {"CUMA", 1274},
+                                                       {"FRAN", 1278},
+                                                       {"GERM", 1280},
+                                                       {"SWED", 1298},
+                                                       {"PAPA", 1323},
+                                                       {"VENI", 1324},
+                                                       {"HOSP", 1349},
+                                                       {"SELJ", 1395},
+                                                       {"NONE", 1401},
+                                                       {"REBE", 1422},
+                                                       {"DFRA", 1050},
+                                                       {"FRAC", 1081},
+                                                       {"UPPL", 1190},
+                                                       {"THRA", 1205},
+                                                       {"NIKA", 1150},
+                                                       // The other titles of the scenario's title blocks.
+                                                       {"ANJO", 1011},
+                                                       {"AZOV", 1025},
+                                                       {"DONA", 1070},
+                                                       {"GOTL", 1091},
+                                                       {"IKON", 1101},
+                                                       {"KAPP", 1106},
+                                                       {"ROMA", 1173},
+                                                       {"TRIP", 1216},
+                                                       {"VENE", 1229}};
   return tags;
+}
+
+// A tag of the world's table, or a county's C001..C999.
+inline uint32_t WorldTagToId(const char* tag) {
+  const auto found = WorldTags().find(tag);
+  if (found != WorldTags().end()) return found->second;
+  const bool county = tag[0] == 'C' && std::strlen(tag) == 4 && std::isdigit(static_cast<unsigned char>(tag[1])) &&
+                      std::isdigit(static_cast<unsigned char>(tag[2])) &&
+                      std::isdigit(static_cast<unsigned char>(tag[3]));
+  return county ? uint32_t(std::atoi(tag + 1)) : 0;
 }
 
 // Game, reader and header tests start from no game: the hooks empty but for the front end, which is
@@ -46,10 +90,7 @@ protected:
     Reset();
     EnsureKeywordDictionary();
     SetDebugSwitch(true);
-    SetTagToIdHook([](const char* tag) -> uint32_t {
-      const auto found = WorldTags().find(tag);
-      return found == WorldTags().end() ? 0 : found->second;
-    });
+    SetTagToIdHook(WorldTagToId);
     SetIdToTagHook([](uint32_t id) -> const char* {
       for (const auto& [tag, tagId] : WorldTags())
         if (tagId == id) return tag.c_str();

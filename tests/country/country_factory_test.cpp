@@ -109,7 +109,7 @@ TEST_F(CountryFactory, HoldersGetAFreeId) {
   Adopt(1300);
   EXPECT_EQ(own->GetCountryId(), 1300u) << "the preferred id while it is free";
   EXPECT_EQ(own->GetRuler(), courtier);
-  EXPECT_EQ(courtier->country, 1300u);
+  EXPECT_EQ(courtier->GetCountryIndex(), 1300u);
 
   CCharacter* second = Character(realm::FRAN);
   EXPECT_EQ(Adopt(1421), nullptr);
@@ -133,7 +133,7 @@ TEST_F(CountryFactory, HoldersGetAFreeId) {
     }
   CCharacter* last = Character(realm::FRAN);
   EXPECT_EQ(CreateCountryForHolder(titles, last, 0), nullptr);
-  EXPECT_EQ(last->country, realm::FRAN);
+  EXPECT_EQ(last->GetCountryIndex(), realm::FRAN);
   for (uint32_t id = 1; id < CountryTagCount; ++id)
     for (auto& f : filler)
       if (Countries[id] == f.get()) Countries.Set(id, nullptr);
@@ -142,17 +142,17 @@ TEST_F(CountryFactory, HoldersGetAFreeId) {
 TEST_F(CountryFactory, TheCapitalIsTheBestOfTheDemesne) {
   Populate();
   fran->capital = 101;
-  king->counties.clear();
+  SetCounties(king, {});
   fran->ChooseCapital();
   EXPECT_EQ(fran->capital, 101u) << "kept without demesne";
   EXPECT_EQ(fran->actingCapital, 101u);
 
-  king->counties = {112};
+  SetCounties(king, {112});
   fran->ChooseCapital();
   EXPECT_EQ(fran->capital, 112u) << "the only county, whatever its score";
 
   // Home tags weigh most: 101-104 and 114 are DFRA's, all of them FRAN's kingdom.
-  king->counties = {111, 112, 101};
+  SetCounties(king, {111, 112, 101});
   fran->capital = 101;
   fran->ChooseCapital();
   EXPECT_EQ(fran->capital, 101u) << "the present capital counts ten times";
@@ -161,7 +161,7 @@ TEST_F(CountryFactory, TheCapitalIsTheBestOfTheDemesne) {
   king->culture = 49;
   king->religion = 4;
   CCountry* plain = Realm(1300, GetDuchyTier(), {});
-  plain->GetRuler()->counties = {700, 701};
+  SetCounties(plain->GetRuler(), {700, 701});
   plain->ChooseCapital();
   EXPECT_EQ(plain->capital, 700u) << "both score 1";
 }
@@ -175,22 +175,23 @@ TEST_F(CountryFactory, DissolutionIsRefusedForRebelsAndMissingCountries) {
   CTitle* normandy = world->GetTitle(realm::NORM);
   fran->DissolveInto(realm::NORM, 0);
   EXPECT_EQ(Countries[realm::NORM], norm);
-  EXPECT_EQ(normandy->holder, nullptr) << "the duchy before the first county";
-  EXPECT_EQ(duke->counties, (std::vector<uint32_t>{105, 106}));
-  EXPECT_EQ(duke->country, realm::NORM);
+  EXPECT_EQ(normandy->GetCurrentHolder(), nullptr) << "the duchy before the first county";
+  EXPECT_EQ(Counties(duke), (std::vector<uint32_t>{105, 106}));
+  EXPECT_EQ(duke->GetCountryIndex(), realm::NORM);
 }
 
 TEST_F(CountryFactory, AnnexedCountyGoesToItsLiege) {
   Populate();
   c107->capital = 107;
   world->SetHolder(*world->GetTitle(107), duke);
+  GetProvince(107)->LinkController(c107);  // the grant took the province along; the count keeps it here
   EXPECT_EQ(GetProvince(107)->GetController(), c107);
   int disbanded = 0;
   CountryHooks().recheckCountryUnits = [&](CCountry&) { ++disbanded; };
   norm->DissolveInto(realm::C107, 0);
   Forget(c107);
   EXPECT_EQ(Countries[realm::C107], nullptr);
-  EXPECT_EQ(count->country, realm::NONE) << "home lies in the absorbing country";
+  EXPECT_EQ(count->GetCountryIndex(), realm::NONE) << "home lies in the absorbing country";
   EXPECT_EQ(GetProvince(107)->GetController(), norm);
   EXPECT_FALSE(norm->controlledProvinces.IsEmpty());
   EXPECT_EQ(disbanded, 5) << "every other live country";
@@ -215,9 +216,8 @@ TEST_F(CountryFactory, ARulerWithoutCountyLeavesForKinOrNone) {
     Populate();
     // NORM's duke gives up his counties; he dissolves his own country.
     for (uint32_t id : {105u, 106u}) world->SetHolder(*world->GetTitle(id), nullptr);
-    CCharacter father;
-    father.country = c.fatherInFlan ? realm::FLAN : realm::NORM;
-    if (c.fatherInFlan || c.fatherInAbsorber) duke->father = &father;
+    CCharacter* father = Character(c.fatherInFlan ? realm::FLAN : realm::NORM);
+    if (c.fatherInFlan || c.fatherInAbsorber) duke->father = father->GetId();
     CCharacter* heir = nullptr;
     if (c.titledCourtier) {
       heir = Character(realm::NORM);
@@ -225,7 +225,7 @@ TEST_F(CountryFactory, ARulerWithoutCountyLeavesForKinOrNone) {
     }
     CCountry* dissolved = norm;
     norm->DissolveInto(realm::NORM, 0);
-    EXPECT_EQ(duke->country, c.rulerGoesTo);
+    EXPECT_EQ(duke->GetCountryIndex(), c.rulerGoesTo);
     EXPECT_EQ(Countries[realm::NORM] != nullptr, c.survives);
     if (c.survives) {
       EXPECT_EQ(norm->GetRuler(), heir);
@@ -240,25 +240,25 @@ TEST_F(CountryFactory, CourtiersGoHomeUnlessTheFaithOrAFeudBarsThem) {
   Populate();
   for (uint32_t id : {105u, 106u}) world->SetHolder(*world->GetTitle(id), fran->GetRuler());
   CCharacter* pious = Character(realm::NORM);
-  pious->home = 121;  // FLAN
+  pious->homeProvince = 121;  // FLAN
   CCharacter* heathen = Character(realm::NORM, 2);
-  heathen->home = 121;
+  heathen->homeProvince = 121;
   CCharacter* feuding = Character(realm::NORM);
-  feuding->home = 121;
+  feuding->homeProvince = 121;
   world->rivals.insert({feuding, flanders});
   CCharacter* ward = Character(realm::NORM);
-  ward->home = 121;
-  ward->traits.insert(TRAIT_FOSTERLING);
+  ward->homeProvince = 121;
+  ward->GainTrait(TRAIT_FOSTERLING);
   std::vector<CCharacter*> forgotten;
   CountryHooks().forgetMarriageable = [&](CCharacter* c) { forgotten.push_back(c); };
   fran->DissolveInto(realm::NORM, 0);
   Forget(norm);
-  EXPECT_EQ(pious->country, realm::FLAN);
-  EXPECT_EQ(heathen->country, realm::NONE) << "another religion than the destination's ruler";
-  EXPECT_EQ(feuding->country, realm::NONE) << "a rival of the destination's ruler";
-  EXPECT_TRUE(ward->traits.empty()) << "no longer a fosterling";
+  EXPECT_EQ(pious->GetCountryIndex(), realm::FLAN);
+  EXPECT_EQ(heathen->GetCountryIndex(), realm::NONE) << "another religion than the destination's ruler";
+  EXPECT_EQ(feuding->GetCountryIndex(), realm::NONE) << "a rival of the destination's ruler";
+  EXPECT_TRUE(ward->GetTraits().IsEmpty()) << "no longer a fosterling";
   EXPECT_EQ(forgotten.size(), 4u);
-  EXPECT_EQ(duke->country, realm::NONE);
+  EXPECT_EQ(duke->GetCountryIndex(), realm::NONE);
 }
 
 TEST_F(CountryFactory, TheLocalPlayerSeesTheWinnerAndKeepsHisCountry) {
@@ -291,7 +291,7 @@ TEST_F(CountryFactory, PendingEventsForTheDissolvedCountryLoseTheirTarget) {
   EXPECT_EQ(targets, (std::vector<CObjectId>{NullObjectId, fran->GetId()}));
   EXPECT_EQ(DissolvingCountryId(), handle);
   EXPECT_EQ(GetProvince(121)->GetController(), fran);
-  EXPECT_EQ(flanders->country, realm::NONE);
+  EXPECT_EQ(flanders->GetCountryIndex(), realm::NONE);
   GetScheduler().Clear();
 }
 
@@ -315,20 +315,20 @@ TEST_F(CountryFactory, ACountryDissolvingItselfInItsOwnTickLoopLivesUntilTheLoop
   Countries.Set(1300, self);
   receivers.AddTail(self);
   CCharacter* lord = Character(1300, 0, 1, self);
-  lord->home = 101;
+  lord->homeProvince = 101;
   receivers.AddTail(fran);
   // Inside a dispatch to every country.
   CSimpleEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
   receivers.Dispatch(tick);
   EXPECT_EQ(Countries[1300], nullptr);
   EXPECT_FALSE(receivers.Contains(self));
-  EXPECT_EQ(lord->country, realm::FRAN);
+  EXPECT_EQ(lord->GetCountryIndex(), realm::FRAN);
 
   // Outside a dispatch, straight to the country.
   auto* alone = new SelfDissolving;
   alone->SetId(CObjectId(ObjectKind::Country, 1301));
   Countries.Set(1301, alone);
-  Character(1301, 0, 1, alone)->home = 101;
+  Character(1301, 0, 1, alone)->homeProvince = 101;
   CSimpleEvent direct(_CQZEVT_TIMER_TICK_LOOP_, alone->GetId());
   alone->HandleEvent(direct);
   EXPECT_EQ(Countries[1301], nullptr);
@@ -435,8 +435,8 @@ TEST_F(CountryFactory, GameSetUpMakesTheFixedCountriesAndHoldersCountries) {
   CCountry* madeNone = Adopt(realm::NONE);
   ASSERT_TRUE(madeRebe && madeNone);
   EXPECT_EQ(madeRebe->GetRuler(), builtIn);
-  EXPECT_EQ(rebels->holder, builtIn);
-  EXPECT_EQ(builtIn->country, realm::REBE);
+  EXPECT_EQ(rebels->GetCurrentHolder(), builtIn);
+  EXPECT_EQ(builtIn->GetCountryIndex(), realm::REBE);
   EXPECT_EQ(madeNone->GetRuler(), nullptr);
   CreateFixedCountries();
   EXPECT_EQ(Countries[realm::REBE], madeRebe) << "existing ones are left alone";
@@ -450,7 +450,7 @@ TEST_F(CountryFactory, GameSetUpMakesTheFixedCountriesAndHoldersCountries) {
   CCountry* own = Adopt(112);
   ASSERT_TRUE(own);
   EXPECT_EQ(own->GetRuler(), courtier);
-  EXPECT_EQ(courtier->country, 112u);
+  EXPECT_EQ(courtier->GetCountryIndex(), 112u);
   EXPECT_EQ(GetProvince(101)->GetController(), fran);
   EXPECT_TRUE(fran->controlledProvinces.Contains(101));
 }

@@ -93,8 +93,8 @@ TEST_F(Country, TopLiegeFollowsTheRulersLieges) {
   CCharacter* king = Character(1278, 0, 1, fran);
   CCharacter* duke = Character(1149, 0, 1, norm);
   CCharacter* count = Character(107, 0, 1, c107);
-  count->liege = duke;
-  duke->liege = king;
+  SetLiege(count, duke);
+  SetLiege(duke, king);
   EXPECT_EQ(c107->GetTopLiege(), fran);
   EXPECT_EQ(fran->GetTopLiege(), fran);
   EXPECT_FALSE(c107->IsIndependent());
@@ -102,14 +102,14 @@ TEST_F(Country, TopLiegeFollowsTheRulersLieges) {
 
   // A liege at court in his lord's country: the walk stops there.
   CCharacter* courtier = Character(107);
-  count->liege = courtier;
+  SetLiege(count, courtier);
   EXPECT_EQ(c107->GetTopLiege(), c107);
 
   // No ruler, no independence; a ruler's liege without a country ends the walk too.
   CCountry* empty = Make(1300);
   EXPECT_EQ(empty->GetTopLiege(), empty);
   EXPECT_FALSE(empty->IsIndependent());
-  count->liege = Character(0);
+  SetLiege(count, Character(0));
   EXPECT_EQ(c107->GetTopLiege(), c107);
 }
 
@@ -118,7 +118,7 @@ TEST_F(Country, TheMapAsksTheTopLiegeThroughItsSlot) {
   CCountry* fran = Make(1278);
   CCountry* c107 = Make(107);
   Character(1278, 0, 1, fran);
-  Character(107, 0, 1, c107)->liege = fran->GetRuler();
+  SetLiege(Character(107, 0, 1, c107), fran->GetRuler());
   EXPECT_EQ(MapHooks().topLiege(c107), fran);
   EXPECT_EQ(MapHooks().topLiege(fran), fran);
   EXPECT_EQ(MapHooks().topLiege(nullptr), nullptr);
@@ -126,23 +126,26 @@ TEST_F(Country, TheMapAsksTheTopLiegeThroughItsSlot) {
   GameHooks() = CGameHooks();
 }
 
-TEST_F(Country, TopLiegeClearsASelfLiegeAndEndsACycle) {
+TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
   CCountry* fran = Make(1278);
   CCharacter* king = Character(1278, 0, 1, fran);
-  king->liege = king;
+  EnsureTitle(king);
+  CTitle::Get(1278)->SetLiegeTitle(CTitle::Get(1278));  // as a damaged file may give it
   EXPECT_EQ(fran->GetTopLiege(), fran);
-  EXPECT_EQ(king->liege, nullptr);
-  EXPECT_EQ(world->cleared, 1);
+  EXPECT_EQ(king->GetLiege(), nullptr) << "the record never names him his own liege";
+  EXPECT_EQ(world->cleared, 0) << "so there is nothing to clear";
 
   CCountry* germ = Make(1280);
   CCountry* saxo = Make(1182);
   CCharacter* emperor = Character(1280, 0, 1, germ);
   CCharacter* duke = Character(1182, 0, 1, saxo);
-  emperor->liege = duke;
-  duke->liege = emperor;
+  SetLiege(emperor, duke);
+  SetLiege(duke, emperor);
+  ASSERT_EQ(emperor->GetLiege(), duke);
+  ASSERT_EQ(duke->GetLiege(), emperor);
   CCountry* top = germ->GetTopLiege();
   EXPECT_TRUE(top == germ || top == saxo);
-  EXPECT_EQ(world->cleared, 1) << "a cycle of two is no self-liege";
+  EXPECT_EQ(world->cleared, 0) << "a cycle of two is no self-liege";
 }
 
 TEST_F(Country, ANewCountryStartsAsACounty) {

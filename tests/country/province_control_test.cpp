@@ -19,7 +19,7 @@ TEST_F(ProvinceControl, OwnerIsTheCountryOfTheCountyHolder) {
   EXPECT_EQ(GetProvince(107)->GetOwner(), c107);
   EXPECT_EQ(GetProvince(114)->GetOwner(), nullptr) << "a county without current holder";
   EXPECT_EQ(GetProvince(108)->GetOwner(), nullptr) << "no county title";
-  world->GetTitle(901) ? void() : void(Title(901, GetCountyTier(), king));
+  Title(901, GetCountyTier(), king);
   EXPECT_EQ(GetProvince(901)->GetOwner(), nullptr) << "water has no owner, whatever the titles say";
 
   world->SetHolder(*world->GetTitle(114), duke);
@@ -55,8 +55,8 @@ TEST_F(ProvinceControl, RuleReachesDownTheLiegeChain) {
   };
   for (const Case& c : cases) EXPECT_EQ(GetProvince(c.province)->IsRuledBy(c.character), c.rules) << c.who;
 
-  // A ruler recorded as his own liege loses that link on the way and counts as independent.
-  duke->liege = duke;
+  // A ruler whose titles are recorded as their own lieges counts as independent.
+  duke->SetLiege(duke);
   EXPECT_TRUE(GetProvince(105)->IsRuledBy(duke));
 }
 
@@ -72,9 +72,9 @@ TEST_F(ProvinceControl, DivisionLeaderIsTheFirstFreeFitCommander) {
 
   CCharacter* marshal = Character(realm::FRAN);
   fran->SetCourtPosition(Court::Marshal, marshal);
-  king->commanding = true;
+  king->commandedUnit = reinterpret_cast<CUnit*>(&soldier);  // never looked into
   EXPECT_EQ(capital->ChooseDivisionLeader(), marshal);
-  marshal->canLead = false;
+  Facts(marshal).canLead = false;
   fran->RebuildCharacterList();
   EXPECT_EQ(capital->ChooseDivisionLeader(), courtier) << "the king commands, the marshal cannot lead";
   courtier->female = true;

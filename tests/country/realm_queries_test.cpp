@@ -98,14 +98,14 @@ TEST_F(RealmQueries, CourtVacanciesAndOffices) {
   EXPECT_EQ(c107->GetCourtVacancies(), 3);
 
   EXPECT_FALSE(fran->HasChaplainCandidate());
-  courtier->canBeChaplain = true;
+  courtier->GainTrait(TRAIT_DETACHED_PRIEST);
   EXPECT_TRUE(fran->HasChaplainCandidate());
 
-  king->attributes = {5, 6, 7, 8};
+  SetAttributes(king, 5, 6, 7, 8);
   CCharacter* marshal = Character(realm::FRAN);
-  marshal->attributes = {4, 100, 100, 100};
+  SetAttributes(marshal, 4, 100, 100, 100);
   CCharacter* chancellor = Character(realm::FRAN);
-  chancellor->attributes = {100, 3, 100, 100};
+  SetAttributes(chancellor, 100, 3, 100, 100);
   fran->SetCourtPosition(Court::Marshal, marshal);
   fran->SetCourtPosition(Court::Chancellor, chancellor);
   const CCourtAttributes a = fran->GetGovernmentAttributes();
@@ -119,8 +119,8 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   Populate();
   auto courtierWith = [&](uint32_t position, std::vector<float> aptitude) {
     CCharacter* c = Character(realm::FRAN);
-    c->position = position;
-    c->aptitude = aptitude;
+    c->courtPosition = position;
+    Facts(c).aptitude = aptitude;
     return c;
   };
   // The present chancellor is more apt than anybody else: he stays, and nothing is posted for him.
@@ -133,24 +133,25 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   CCharacter* spy = courtierWith(Court::Courtier, {0, 0, 0, 0, 0, 0.2f, 0});
   // A titled courtier is never chosen.
   CCharacter* lord = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.99f, 0, 0});
-  lord->titles.push_back(Title(113, GetCountyTier()));
+  lord->titles.AddTail(Title(113, GetCountyTier()));
   CCharacter* soldier = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.5f, 0, 0});
   fran->RebuildCharacterList();
   fran->RebuildCourt();
-  courtier->aptitude = {0, 0, 0, 0, 0, 0, 0};
-  child->aptitude = {0, 0, 0, 0, 0, 0, 0};
+  Facts(courtier).aptitude = {0, 0, 0, 0, 0, 0, 0};
+  Facts(child).aptitude = {0, 0, 0, 0, 0, 0, 0};
 
   fran->AssignCourtPositions();
-  EXPECT_EQ(chancellor->postedPosition, -1);
-  EXPECT_EQ(rival->postedPosition, -1);
-  EXPECT_EQ(steward->postedPosition, -1) << "keeps his own office";
-  EXPECT_EQ(spy->postedPosition, int(Court::Spymaster));
-  EXPECT_EQ(lord->postedPosition, -1);
-  EXPECT_EQ(soldier->postedPosition, int(Court::Marshal));
+  EXPECT_EQ(Facts(chancellor).postedPosition, -1);
+  EXPECT_EQ(Facts(rival).postedPosition, -1);
+  EXPECT_EQ(Facts(steward).postedPosition, -1) << "keeps his own office";
+  EXPECT_EQ(Facts(spy).postedPosition, int(Court::Spymaster));
+  EXPECT_EQ(Facts(lord).postedPosition, -1);
+  EXPECT_EQ(Facts(soldier).postedPosition, int(Court::Marshal));
 }
 
 TEST_F(RealmQueries, VassalsWarsAndClaims) {
   Populate();
+  world->vassalListsRebuilt = 0;  // the grants of the titles rebuilt them already
   fran->RebuildVassals();
   EXPECT_EQ(Ids(fran->vassals), std::vector<uint32_t>{realm::NORM});
   EXPECT_EQ(world->vassalListsRebuilt, 1);
@@ -177,7 +178,8 @@ TEST_F(RealmQueries, VassalsWarsAndClaims) {
   EXPECT_EQ(fran->FindWarWith(1300), nullptr);
 
   CTitle* flemish = world->GetTitle(121);
-  king->claims = {flemish, world->GetTitle(114)};
+  Claim(king, flemish);
+  Claim(king, world->GetTitle(114));
   EXPECT_EQ(fran->GetClaimsOn(realm::FLAN), std::vector<CTitle*>{flemish});
   EXPECT_TRUE(fran->HasClaimOn(realm::FLAN));
   EXPECT_FALSE(fran->HasClaimOn(realm::NORM)) << "a vacant title belongs to nobody";
@@ -210,7 +212,7 @@ TEST_F(RealmQueries, CoastAndInfidels) {
   EXPECT_FALSE(flan->coastal);
 
   // A realm whose liege chain runs in a circle still ends.
-  king->liege = count;
+  SetLiege(king, count);
   c107->UpdateCoastalFlag();
 
   GetProvince(111)->GetReligion();
@@ -265,10 +267,10 @@ TEST_F(RealmQueries, BudgetLines) {
 
 TEST_F(RealmQueries, PietyStrengthAndRanking) {
   Populate();
-  king->militaryWeight = 200.0f;
+  Facts(king).militaryWeight = 200.0f;
   CountryHooks().crusadeValue = [] { return 1000.0f; };
   EXPECT_FLOAT_EQ(fran->GetCrusadePiety(), 200.0f * 0.005f * 1000.0f * 0.0001f);
-  king->traits.insert(TRAIT_CRUSADER);
+  king->GainTrait(TRAIT_CRUSADER);
   EXPECT_FLOAT_EQ(fran->GetCrusadePiety(), 0.5f);
   fran->infidelDemesne = 3;
   EXPECT_EQ(fran->GetCrusadePiety(), 0.0f) << "never below 0";

@@ -54,7 +54,7 @@ TEST_F(RealmRules, AccessToForeignLand) {
     flanders->religion = c.theirReligion;
     fran->atWarWith[realm::FLAN] = c.atWar;
     if (c.religionFlag >= 0) fran->atWarWithReligion[c.religionFlag] = 1;
-    if (c.sameLiege) flanders->liege = king;
+    if (c.sameLiege) SetLiege(flanders, king);
     EXPECT_EQ(fran->HasAccessTo(realm::FLAN), c.access);
     Depopulate();
   }
@@ -63,32 +63,32 @@ TEST_F(RealmRules, AccessToForeignLand) {
 TEST_F(RealmRules, AccessClearsAnOwnLiegeOnTheWay) {
   Populate();
   king->religion = 2;
-  flanders->liege = flanders;
+  flanders->SetLiege(flanders);
   EXPECT_FALSE(fran->HasAccessTo(realm::FLAN));
-  EXPECT_EQ(flanders->liege, nullptr);
+  EXPECT_EQ(flanders->GetLiege(), nullptr);
   EXPECT_FALSE(fran->HasAccessTo(1300)) << "no such country";
   EXPECT_FALSE(fran->HasAccessTo(realm::NONE)) << "a country without ruler";
 }
 
 TEST_F(RealmRules, DiplomacyBetweenRealms) {
   Populate();
-  king->attributes.diplomacy = 10;
-  flanders->attributes.diplomacy = 0;
+  SetAttribute(king, CAttributes::Diplomacy, 10);
+  SetAttribute(flanders, CAttributes::Diplomacy, 0);
   EXPECT_EQ(fran->GetDiplomacyScoreVersus(*flan), 60u);
-  flanders->attributes.diplomacy = 20;
+  SetAttribute(flanders, CAttributes::Diplomacy, 20);
   EXPECT_EQ(fran->GetDiplomacyScoreVersus(*flan), 15u);
   PlayerType[realm::FRAN] = Player::RemoteHuman;
   EXPECT_EQ(fran->GetDiplomacyScoreVersus(*flan), 60u) << "a person answers in 60 days whatever the attributes";
 
   EXPECT_FALSE(fran->CanOfferVassalization(*flan));
-  flanders->mayAcceptVassalization = true;
+  Facts(flanders).mayAcceptVassalization = true;
   EXPECT_TRUE(fran->CanOfferVassalization(*flan));
   EXPECT_FALSE(flan->CanOfferVassalization(*fran)) << "only down the tiers";
   fran->government = 3;
   EXPECT_FALSE(fran->CanOfferVassalization(*flan)) << "knight orders";
   fran->government = 0;
 
-  flanders->mayPledgeAllegiance = true;
+  Facts(flanders).mayPledgeAllegiance = true;
   flanders->score = CScoreTriple(0, 25, 0);
   EXPECT_TRUE(flan->CanPledgeAllegiance(*fran));
   flanders->score = CScoreTriple(0, 24, 0);
@@ -105,9 +105,9 @@ TEST_F(RealmRules, DiplomacyBetweenRealms) {
   fran->alliedWith[realm::FLAN] = 1;
   EXPECT_FALSE(fran->CanOfferAlliance(*flan));
   fran->alliedWith[realm::FLAN] = 0;
-  king->alliances = {rebel};
+  king->allies.AddTail(rebel);
   EXPECT_FALSE(fran->CanOfferAlliance(*flan)) << "one alliance at most";
-  king->alliances.clear();
+  king->allies.RemoveAll();
 
   EXPECT_TRUE(fran->IsFreeToDealWith(*flan)) << "independent";
   EXPECT_TRUE(fran->IsFreeToDealWith(*norm)) << "the same top liege";
@@ -122,21 +122,21 @@ TEST_F(RealmRules, CasusBelli) {
     std::function<void()> give;
   };
   const Case cases[] = {
-      {"a claim", [&] { king->claims = {world->GetTitle(121)}; }},
+      {"a claim", [&] { Claim(king, world->GetTitle(121)); }},
       {"a mongol realm", [&] { king->culture = 36; }},
-      {"a vassal at war", [&] { king->vassalsAtWarWith = {flanders}; }},
+      {"a vassal at war", [&] { Facts(king).vassalsAtWarWith = {flanders}; }},
       {"an ally at war",
        [&] {
-         king->alliances = {duke};
-         duke->warOpponents = {flanders};
+         king->allies.AddTail(duke);
+         duke->warOpponents.AddTail(flanders);
        }},
       {"other faith", [&] { flanders->religion = 3; }},
   };
   for (const Case& c : cases) {
-    king->claims.clear();
+    DropClaims(king);
     king->culture = 1;
-    king->vassalsAtWarWith.clear();
-    king->alliances.clear();
+    Facts(king).vassalsAtWarWith.clear();
+    king->allies.RemoveAll();
     flanders->religion = 0;
     c.give();
     EXPECT_TRUE(fran->HasCasusBelliAgainst(*flan)) << c.name;
@@ -166,7 +166,7 @@ TEST_F(RealmRules, LeviesAndHosts) {
   EXPECT_TRUE(fran->CanRaiseLevy(101));
   levy[105] = {10.5f, 100.0f};
   EXPECT_TRUE(fran->CanRaiseLevy(105)) << "a province the king rules through his duke";
-  duke->mayRecruit = false;
+  Facts(duke).mayRecruit = false;
   EXPECT_FALSE(fran->CanRaiseLevy(105));
   EXPECT_FALSE(flan->CanRaiseLevy(101));
   GetProvince(101)->LinkController(flan);
@@ -189,9 +189,9 @@ class TitleRules : public RealmWorld {
 protected:
   TitleRules() {
     Populate();
-    temp = Title(CountryIdOfTag("TEMP"), GetDuchyTier());
+    almeria = Title(CountryIdOfTag("ALME"), GetDuchyTier());
   }
-  // A lord whose country holds the first k of TEMP's hundred de jure provinces.
+  // A lord whose country holds the first k of ALME's hundred de jure provinces.
   CCharacter* Lord(int k) {
     CCountry* country = Make(1300 + uint32_t(lords++));
     country->SetTier(GetDuchyTier());
@@ -203,7 +203,7 @@ protected:
     world->RebuildCountyList(*lord);
     return lord;
   }
-  CTitle* temp = nullptr;
+  CTitle* almeria = nullptr;
   int lords = 0;
 };
 
@@ -214,37 +214,37 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
   };
   for (const Case& c : {Case{66, true}, Case{65, false}, Case{100, true}, Case{0, false}}) {
     CCharacter* lord = Lord(c.ruled);
-    EXPECT_EQ(fran->CanUsurpTitle(*lord, *temp), c.usurp) << c.ruled;
+    EXPECT_EQ(fran->CanUsurpTitle(*lord, *almeria), c.usurp) << c.ruled;
     lord->score = CScoreTriple(100, 0, 0);
-    temp->worth = 100;
-    EXPECT_EQ(fran->CanCreateTitle(*lord, *temp), c.usurp) << c.ruled;
+    Facts(almeria).worth = 100;
+    EXPECT_EQ(fran->CanCreateTitle(*lord, *almeria), c.usurp) << c.ruled;
     for (int id = 600; id < 700; ++id)
       if (CTitle* t = world->GetTitle(uint32_t(id))) world->SetHolder(*t, nullptr);
   }
   CCharacter* lord = Lord(70);
   lord->score = CScoreTriple(99, 0, 0);
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp)) << "the title's worth in gold";
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria)) << "the title's worth in gold";
   lord->score = CScoreTriple(100, 0, 0);
   lord->religion = 2;
-  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp));
+  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria));
   lord->religion = 1;
-  EXPECT_TRUE(fran->CanCreateTitle(*lord, *temp));
-  world->SetHolder(*temp, duke);
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp)) << "held already";
-  world->SetHolder(*temp, nullptr);
+  EXPECT_TRUE(fran->CanCreateTitle(*lord, *almeria));
+  world->SetHolder(*almeria, duke);
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria)) << "held already";
+  world->SetHolder(*almeria, nullptr);
   fran->government = 2;
-  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*lord, *temp));
+  EXPECT_FALSE(fran->CanUsurpTitle(*lord, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*lord, *almeria));
   fran->government = 0;
   EXPECT_FALSE(fran->CanUsurpTitle(*lord, *world->GetTitle(600))) << "a county";
 
   // With a claim, one ruled province is enough to create it; none is not.
-  king->claims = {temp};
+  Claim(king, almeria);
   CCharacter* small = Lord(1);
   small->score = CScoreTriple(100, 0, 0);
-  EXPECT_TRUE(fran->CanCreateTitle(*small, *temp));
-  EXPECT_FALSE(fran->CanCreateTitle(*king, *temp));
+  EXPECT_TRUE(fran->CanCreateTitle(*small, *almeria));
+  EXPECT_FALSE(fran->CanCreateTitle(*king, *almeria));
 
   // A ruled province with a vacant de jure title.
   EXPECT_TRUE(fran->HasVacantDeJureTitle(*small));
@@ -254,12 +254,12 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
 TEST_F(TitleRules, GrantGrabAndRevoke) {
   CTitle* vexin = world->GetTitle(103);
   EXPECT_TRUE(fran->CanGrantTitle(*vexin, *courtier));
-  courtier->traits.insert(TRAIT_FOSTERLING);
+  courtier->GainTrait(TRAIT_FOSTERLING);
   EXPECT_FALSE(fran->CanGrantTitle(*vexin, *courtier));
-  courtier->traits.clear();
-  courtier->alive = false;
+  courtier->LoseTrait(TRAIT_FOSTERLING);
+  Facts(courtier).alive = false;
   EXPECT_FALSE(fran->CanGrantTitle(*vexin, *courtier));
-  courtier->alive = true;
+  Facts(courtier).alive = true;
   GetProvince(103)->SetSiegeProgress(0.1f);
   EXPECT_FALSE(fran->CanGrantTitle(*vexin, *courtier)) << "under siege";
   GetProvince(103)->SetSiegeProgress(0.0f);
@@ -267,28 +267,28 @@ TEST_F(TitleRules, GrantGrabAndRevoke) {
   EXPECT_FALSE(c107->CanGrantTitle(*world->GetTitle(107), *courtier)) << "the last county";
   CTitle* normandy = world->GetTitle(realm::NORM);
   EXPECT_FALSE(fran->CanGrantTitle(*normandy, *courtier)) << "a duchy to a man without title";
-  count->ruler = true;
   EXPECT_TRUE(fran->CanGrantTitle(*normandy, *count)) << "a ruler of his own country";
   EXPECT_FALSE(fran->CanGrantTitle(*normandy, *flanders) && false);
   EXPECT_FALSE(fran->CanGrantTitle(*world->GetTitle(realm::FRAN), *count)) << "its own title";
 
   CTitle* brugge = world->GetTitle(121);
-  brugge->grabCost = 50;
+  Facts(brugge).grabCost = 50;
   king->score = CScoreTriple(0, 50, 0);
   EXPECT_TRUE(fran->CanGrabTitle(*brugge));
   EXPECT_EQ(fran->GetGrabTitleScoreChange(*brugge).GetPrestige(), -50.0f);
   king->score = CScoreTriple(0, 49, 0);
   EXPECT_FALSE(fran->CanGrabTitle(*brugge));
   king->score = CScoreTriple(0, 50, 0);
-  king->claims = {brugge};
+  Claim(king, brugge);
   EXPECT_FALSE(fran->CanGrabTitle(*brugge)) << "claimed titles are pressed, not grabbed";
-  king->claims.clear();
+  DropClaims(king);
   flanders->religion = 2;
   EXPECT_FALSE(fran->CanGrabTitle(*brugge));
   flanders->religion = 0;
-  brugge->papal = true;
-  EXPECT_FALSE(fran->CanGrabTitle(*brugge));
-  brugge->papal = false;
+  CTitle* order = world->GetTitle(1349);  // a knight order
+  order->SetHolder(flanders);
+  Facts(order).grabCost = 50;
+  EXPECT_FALSE(fran->CanGrabTitle(*order));
   EXPECT_FALSE(fran->CanGrabTitle(*world->GetTitle(114))) << "vacant";
 
   EXPECT_TRUE(fran->CanRevokeTitle(*world->GetTitle(105))) << "the duke keeps another county";
@@ -302,25 +302,25 @@ TEST_F(RealmRules, CharacterActions) {
   Populate();
   CCharacter* pope = Character(1350);
   pope->score = CScoreTriple(0, 60, 0);
-  duke->excommunicationCost = 60;
+  Facts(duke).excommunicationCost = 60;
   EXPECT_FALSE(fran->CanAskExcommunication(*duke)) << "no pope";
   CountryHooks().pope = [&] { return pope; };
   EXPECT_TRUE(fran->CanAskExcommunication(*duke));
-  duke->excommunicationCost = 61;
+  Facts(duke).excommunicationCost = 61;
   EXPECT_FALSE(fran->CanAskExcommunication(*duke));
-  duke->excommunicationCost = 60;
-  duke->traits.insert(TRAIT_EXCOMMUNICATED);
+  Facts(duke).excommunicationCost = 60;
+  duke->GainTrait(TRAIT_EXCOMMUNICATED);
   EXPECT_FALSE(fran->CanAskExcommunication(*duke));
-  duke->traits.clear();
+  duke->LoseTrait(TRAIT_EXCOMMUNICATED);
   duke->religion = 1;
   EXPECT_FALSE(fran->CanAskExcommunication(*duke)) << "catholics only";
   duke->religion = 0;
-  duke->ruler = false;
+  norm->SetRulerRecord(nullptr);
   EXPECT_FALSE(fran->CanAskExcommunication(*duke));
-  pope->ruler = true;
+  Make(1350)->SetRulerRecord(pope);
   EXPECT_FALSE(fran->CanAskExcommunication(*pope)) << "the pope himself";
 
-  flanders->assassinationCost = CScoreTriple(30, 0, 0);
+  Facts(flanders).assassinationCost = CScoreTriple(30, 0, 0);
   king->score = CScoreTriple(30, 0, 0);
   EXPECT_TRUE(fran->CanAffordAssassination(*flanders));
   king->score = CScoreTriple(29, 0, 0);
@@ -335,10 +335,10 @@ TEST_F(RealmRules, CharacterActions) {
   const Case cases[] = {{4, 0, false, false},  {5, 0, false, true},  {12, 0, false, true},
                         {13, 0, false, false}, {8, 7, false, false}, {8, 0, true, false}};
   for (const Case& c : cases) {
-    child->age = c.age;
-    child->dynasty = c.dynasty;
-    child->traits.clear();
-    if (c.fosterling) child->traits.insert(TRAIT_FOSTERLING);
+    Facts(child).age = c.age;
+    child->dynasty = c.dynasty ? CObjectId(12, c.dynasty) : NullObjectId;
+    child->SetTraits(CTraitSet());
+    if (c.fosterling) child->GainTrait(TRAIT_FOSTERLING);
     EXPECT_EQ(fran->CanSendFosterling(*child), c.can) << c.age << " " << c.dynasty;
   }
 }
@@ -456,8 +456,8 @@ TEST_F(RealmRules, DemesneEfficiency) {
     country->SetTier(c.tier);
     country->government = c.government;
     CCharacter* ruler = Character(c.id, 0, c.culture, country);
-    ruler->attributes.intrigue = c.intrigue;
-    for (int i = 0; i < c.provinces; ++i) ruler->counties.push_back(uint32_t(i + 1));
+    SetAttribute(ruler, CAttributes::Intrigue, c.intrigue);
+    for (int i = 0; i < c.provinces; ++i) ruler->counties.AddTail(uint32_t(i + 1));
     today = CDate(1, 0, int16_t(c.year));
     EXPECT_NEAR(country->GetDemesneEfficiency(c.bonus), c.efficiency, 1e-5) << c.name;
     Countries.Set(c.id, nullptr);
@@ -471,8 +471,8 @@ TEST_F(RealmRules, PenaltyAndLawTextsComeFromTheLanguageFiles) {
   CCountry* byza = Make(1271);
   byza->SetTier(GetKingdomTier());
   CCharacter* emperor = Character(1271, 1, 1, byza);
-  emperor->attributes.intrigue = 5;
-  emperor->counties = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+  SetAttribute(emperor, CAttributes::Intrigue, 5);
+  SetCounties(emperor, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
   today = CDate(1, 0, 1310);
   // Limit (2.5 x 2 + 3) x 2 = 16 for 18 counties: 80 %.
   EXPECT_EQ(byza->GetDemesnePenaltyText(), FormatPattern(text("DEMESNE_PENALTYINFO").c_str(), {80.0, 18, 16}) + "\n" +

@@ -69,13 +69,13 @@ protected:
       if (at != std::string::npos)
         table.replace(at, points.size(), row[2] == '0' ? ";;;;;0;0;100;500;" : ";;;;;0;0;9400;800;");
     }
-    // Provinces 600-699 become the de jure land of TEMP, held by nobody.
+    // Provinces 600-699 become the de jure land of ALME, held by nobody.
     for (int id = 600; id < 700; ++id) {
       const std::string row = std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;river;-;none;0.0;;";
       const size_t at = table.find("\n" + row);
       if (at != std::string::npos)
         table.replace(at + 1, row.size(),
-                      std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;plains;-;none;0.0;TEMP;");
+                      std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;plains;-;none;0.0;ALME;");
     }
     dir.Write("db/province.csv", table);
     std::ifstream countries(data / "db" / "country.csv", std::ios::binary);
@@ -108,13 +108,11 @@ protected:
     for (uint32_t id = 0; id < CountryTagCount; ++id) const_cast<CCountryTag*>(GetCountryTag(id))->culture = 0;
   }
 
-  CTitle* Title(uint32_t id, const CTitleTier* tier, CCharacter* holder = nullptr) {
-    titles.push_back(std::make_unique<CTitle>());
-    CTitle* t = titles.back().get();
-    t->id = id;
-    t->tier = tier;
-    world->titles.push_back(t);
-    if (holder) world->SetHolder(*t, holder);
+  // The title of the id, given to the holder when there is one. Its tier follows from the id; the
+  // tier named is the realm's, which may differ (a duchy under a kingdom's id).
+  CTitle* Title(uint32_t id, const CTitleTier*, CCharacter* holder = nullptr) {
+    CTitle* t = CTitle::Get(id);
+    if (holder) t->SetHolder(holder);
     return t;
   }
 
@@ -123,15 +121,12 @@ protected:
     CCountry* country = Make(id);
     country->SetTier(tier);
     CCharacter* ruler = Character(id, 0, 1, country);
-    ruler->liege = liege;
-    ruler->ruler = true;
     if (id > 999) Title(id, tier, ruler);
     for (uint32_t county : counties) {
-      CTitle* t = world->GetTitle(county);
-      if (!t) t = Title(county, GetCountyTier());
-      world->SetHolder(*t, ruler);
+      world->SetHolder(*world->GetTitle(county), ruler);
       GetProvince(int32_t(county))->LinkController(country);
     }
+    if (liege) ruler->SetLiege(liege);
     world->RebuildCountyList(*ruler);
     return country;
   }
@@ -151,9 +146,9 @@ protected:
     none = Make(realm::NONE);
     Title(114, GetCountyTier());  // vacant
     courtier = Character(realm::FRAN);
-    courtier->position = 1;
+    courtier->courtPosition = 1;
     child = Character(realm::FRAN);
-    child->age = 8;
+    Facts(child).age = 8;
     for (CCountry* country : {fran, norm, c107, flan, rebe, none}) {
       country->RebuildCharacterList();
       country->RebuildCourt();
@@ -164,16 +159,16 @@ protected:
   void Depopulate() {
     for (int32_t id = 0; id <= MaxProvinceId; ++id)
       if (CProvince* p = GetProvince(id)) p->SetControllerRecord(nullptr);
+    FreeTitleTable();
+    DeleteCharacterList();
     for (CCountry* country : made) delete country;
     made.clear();
-    world->titles.clear();
-    world->all.clear();
-    titles.clear();
+    CreateTitleTable();
+    CreateCharacterList();
   }
 
   TempDir dir;
   CDate today{1, 0, 1066};
-  std::vector<std::unique_ptr<CTitle>> titles;
   CCountry *fran = nullptr, *norm = nullptr, *c107 = nullptr, *flan = nullptr, *rebe = nullptr, *none = nullptr;
   CCharacter *king = nullptr, *duke = nullptr, *count = nullptr, *flanders = nullptr, *rebel = nullptr,
              *courtier = nullptr, *child = nullptr;

@@ -100,7 +100,7 @@ TEST_P(MapFrame, TheSampleMapInThePoliticalModeAtAFixedCamera) {
     ASSERT_EQ(CMapCamera::ProvinceAtMapPoint(centre.x, centre.y), c.province);
     EXPECT_TRUE(InColumn(FramePixel(screen.x, screen.y), c.column)) << c.province;
   }
-  const uint64_t expected = GetParam() == 0x07E0 ? 0xb3edcbd93173135dull : 0xbf453ee925ebee21ull;
+  const uint64_t expected = GetParam() == 0x07E0 ? 0xaeb208baa18a3cafull : 0xe91845a6f28a1272ull;
   EXPECT_EQ(FrameChecksum(), expected) << std::hex << FrameChecksum();
 }
 

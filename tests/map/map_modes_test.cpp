@@ -45,8 +45,8 @@ protected:
     // FRAN's king over NORM's duke over C107's count; PAPA allied, SELJ at war, FLAN claimed.
     for (uint32_t id : {FRAN, NORM, BOUR, C107, FLAN, GERM, PAPA, SELJ}) Make(id);
     king = Character(FRAN, 0, 1, Countries[FRAN]);
-    Character(NORM, 0, 1, Countries[NORM])->liege = king;
-    Character(C107, 0, 1, Countries[C107])->liege = Countries[NORM]->GetRuler();
+    SetLiege(Character(NORM, 0, 1, Countries[NORM]), king);
+    SetLiege(Character(C107, 0, 1, Countries[C107]), Countries[NORM]->GetRuler());
     for (uint32_t id : {FLAN, GERM, PAPA, SELJ}) Character(id, 0, 1, Countries[id]);
     Countries[PAPA]->alliedWith[FRAN] = 1;
     Countries[SELJ]->atWarWith[FRAN] = 1;

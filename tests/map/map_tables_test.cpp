@@ -240,6 +240,42 @@ TEST(LightmapTiles, PaletteSizeChoosesTheIndexWidth) {
   EXPECT_GT(EncodeTile(solid.data(), bump.data()).size(), 6u);
 }
 
+TEST(LightmapTiles, BorderPixelsAreLeavesOfTheirOwnCodedByTheirBase) {
+  std::vector<uint8_t> flat(33 * 33, 63);
+  std::vector<uint16_t> ids(32 * 32, 300);
+  std::vector<uint16_t> borders(32 * 32, 0);
+  borders[0] = 1 + 2 * 3 + 32 * 15;  // style 1, neighbour 3, a land border
+  CTileLateBase late{7, 7};
+  const std::string tile = EncodeTile(ids.data(), flat.data(), borders.data(), &late);
+  EXPECT_EQ(late.province, 0);
+  // Entries 300 and 2047 + 487 + 512 * 0; the path to (0, 0) splits down to its side-2 node: 17 flags,
+  // 16 leaves, the border pixel last.
+  ASSERT_EQ(tile.size(), 4 + 3 + 2 + 12u);
+  EXPECT_EQ(tile.substr(0, 4), std::string("\x2C\x01\xE6\x89", 4));
+  EXPECT_EQ(tile.substr(4, 3), std::string("\x11\x11\x01", 3));
+  EXPECT_EQ(tile.substr(7, 2), std::string("\x00\x80", 2));
+
+  // 64 ids of 2 x 2 blocks in the bottom-right quadrant come first: the base 700 of a border in the
+  // top-left corner gets entry 65 (after 500), past the last that a code can name.
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 32; ++x) ids[y * 32 + x] = uint16_t(1 + (y - 16) / 2 * 8 + (x - 16) / 2);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) ids[y * 32 + x] = 500;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 0; x < 16; ++x) ids[y * 32 + x] = 500;
+  ids[0] = 700;
+  EncodeTile(ids.data(), flat.data(), borders.data(), &late);
+  EXPECT_EQ(late.province, 700);
+  EXPECT_EQ(late.entry, 65);
+  ids[0] = 500;  // an entry of its own already: 64
+  EncodeTile(ids.data(), flat.data(), borders.data(), &late);
+  EXPECT_EQ(late.province, 500);
+  EXPECT_EQ(late.entry, 64);
+  borders[0] = 0;
+  EncodeTile(ids.data(), flat.data(), borders.data(), &late);
+  EXPECT_EQ(late.province, 0);
+}
+
 TEST(LightmapTiles, FilesCarryOffsetsAndRefuseBadSizes) {
   std::vector<uint8_t> flat(33 * 33, 1);
   const std::vector<uint16_t> solid(32 * 32, 2);

@@ -1,8 +1,8 @@
 // Makes the sample world's map tables: mapgen <description> <sample world folder>. Reads the folder's
 // db\province.csv, draws the map the description gives and writes map\id.tbl, boundbox.tbl,
 // adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with map\index.tbl, and
-// gfx\palette\tile.bmp. A map that fails a check writes nothing and fails the
-// build, naming the province. The output is the same bytes on every run.
+// gfx\palette\tile.bmp. A map that fails a check writes nothing and fails the build, naming the
+// province, or the tile whose borders cannot be coded. The output is the same bytes on every run.
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "map/map_tables.h"
 #include "map/province.h"
 #include "map_texture.h"
+#include "sample_lightmap.h"
 #include "sample_map.h"
 
 namespace {
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
   }
   const std::vector<CMapProvinceRow> rows = ParseProvinceRows(csv);
   const CGeneratedMap map = GenerateMap(description, rows);
-  const std::vector<std::string> errors = CheckMap(map, description, rows);
+  std::vector<std::string> errors = CheckMap(map, description, rows);
+  std::string lightmaps[LightmapLevels];
+  for (int32_t level = 0; level < LightmapLevels && errors.empty(); ++level)
+    lightmaps[level] = BuildLightmap(map, level, errors);
   for (const std::string& e : errors) std::fprintf(stderr, "mapgen: %s\n", e.c_str());
   if (!errors.empty()) return 1;
 
@@ -63,10 +67,8 @@ int main(int argc, char** argv) {
   ok = WriteFile(dir / "boundbox.tbl", EncodeBoundBoxes(map.boxes)) && ok;
   ok = WriteFile(dir / "adjacent.tbl", EncodeAdjacency(map.neighbours)) && ok;
   ok = WriteFile(dir / "idgrid.tbl", EncodeIdGrid(map.ids)) && ok;
-  for (int32_t level = 0; level < LightmapLevels; ++level) {
-    const std::string name = "lightmap" + std::to_string(level + 1) + ".tbl";
-    ok = WriteFile(dir / name, BuildLightmap(map, level)) && ok;
-  }
+  for (int32_t level = 0; level < LightmapLevels; ++level)
+    ok = WriteFile(dir / ("lightmap" + std::to_string(level + 1) + ".tbl"), lightmaps[level]) && ok;
   ok = WriteFile(dir / "tiles.bmp", BuildTexturePicture()) && ok;
   ok = WriteFile(dir / "index.tbl", BuildTileIndex(map)) && ok;
   ok = WriteFile(root / "gfx" / "palette" / "tile.bmp", BuildTexturePalette()) && ok;

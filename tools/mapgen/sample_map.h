@@ -71,6 +71,3 @@ CGeneratedMap GenerateMap(const CMapDescription& description, const std::vector<
 // Everything that makes the map unfit for the game, one line each, naming the province.
 std::vector<std::string> CheckMap(const CGeneratedMap& map, const CMapDescription& description,
                                   const std::vector<CMapProvinceRow>& rows);
-
-// The light-map file of level L (0..2): tiles of province ids with light values by terrain.
-std::string BuildLightmap(const CGeneratedMap& map, int32_t level);

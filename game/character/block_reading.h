@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/date.h"
+#include "core/object_id.h"
+#include "core/parser.h"
+#include "core/token.h"
+
+// What the readers of the title and claim blocks share: statement loops that keep the braces of a
+// damaged block balanced.
+
+inline bool OpensBlock(const CParser& parser) { return parser.rhs.id == TOKEN_OPEN_BRACE; }
+
+// After an inner reader's answer: -2 (it stopped at a key of its own) passes over the rest of its block.
+// Answers 0, or -1 when the input ended first.
+inline int FinishBlock(CParser& parser, int answer) {
+  if (answer == -2) return parser.SkipBlock() == 0 ? 0 : -1;
+  return answer < 0 ? -1 : 0;
+}
+
+// The statement's value passed over when it is a block; 0, or -1 when the input ended inside it.
+inline int SkipValue(CParser& parser) { return OpensBlock(parser) ? FinishBlock(parser, -2) : 0; }
+
+// The statements of a block after its "{" handed one by one to readItem, up to the "}" (taken). Answers
+// 0, or -1 when the input ends first or readItem answers -1.
+template <class ReadItem>
+int ReadStatements(CParser& parser, ReadItem readItem) {
+  for (;;) {
+    const int statement = parser.ReadStatement();
+    if (statement == STATEMENT_READ) {
+      if (readItem() == -1) return -1;
+      continue;
+    }
+    if (const int end = parser.EndOfBlock(statement); end != 1) return end;
+  }
+}
+
+// A handle or date block as the statement's value, read whole; a value that is no block leaves the
+// field alone. Answers 0, or -1 when the input ended inside the block.
+inline int ReadHandleValue(CParser& parser, CObjectId& id) {
+  return OpensBlock(parser) ? FinishBlock(parser, id.Read(parser)) : 0;
+}
+inline int ReadDateValue(CParser& parser, CDate& date) {
+  return OpensBlock(parser) ? FinishBlock(parser, date.Read(parser)) : 0;
+}

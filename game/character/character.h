@@ -1,0 +1,301 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "character/attributes.h"
+#include "character/trait.h"
+#include "core/date.h"
+#include "core/list.h"
+#include "core/object_id.h"
+#include "core/registry.h"
+#include "core/saveable.h"
+#include "core/score_triple.h"
+
+class CClaim;
+class CCountry;
+class CParser;
+class CQZEvent;
+class CRelation;
+class CSaveNode;
+class CTitle;
+class CUnit;
+class CWar;
+
+// Character handles are {10, id}. Two handles stand for characters nobody plays: the anonymous soldier
+// leads unnamed troops, the built-in ruler rules the country NONE.
+namespace ObjectKind {
+inline constexpr uint16_t Character = 10;
+}
+inline constexpr CObjectId AnonymousSoldierId{ObjectKind::Character, -2};
+inline constexpr CObjectId NoneRulerId{ObjectKind::Character, -3};
+
+// One person of the game: ruler, heir, courtier, commander, spouse, child, claimant or pope. Registered
+// under its handle; the lists are its own, not the objects their pointers name.
+class CCharacter : public CSaveable, public CIdentifiedObject {
+public:
+  CCharacter();
+  ~CCharacter() override;
+  CCharacter(const CCharacter&) = delete;
+  CCharacter& operator=(const CCharacter&) = delete;
+
+  // The character block; null until the block writer comes.
+  CSaveNode* Write() const override;
+  virtual void Unused(int) {}
+  // Reads the character block; answers 0, or -2 at a key it does not know.
+  virtual int Read(CParser& parser);
+  virtual void SetLoyalty(float value);  // kept within 0..1
+  virtual void AddLoyalty(float amount);
+  virtual float GetLoyalty() const;
+  virtual float GetOpinionOf(const CCharacter& other) const;
+  virtual int OnTimerDay(CQZEvent& event);
+  virtual int OnImpregnation(CQZEvent& event);
+  virtual int OnBirth(CQZEvent& event);
+  virtual int OnCharacterCreation(CQZEvent& event);
+  virtual int OnDeath(CQZEvent& event);
+  virtual int OnInherit(CQZEvent& event);
+  virtual int OnScoreChange(CQZEvent& event);
+  virtual int OnAddTrait(CQZEvent& event);
+  virtual int OnRemoveTrait(CQZEvent& event);
+  virtual int OnCreateClaim(CQZEvent& event);
+  virtual int OnLoseClaim(CQZEvent& event);
+  virtual int OnSetReligion(CQZEvent& event);
+  virtual int OnIndependence();
+  virtual int OnLeaveCourt();
+  virtual int OnDeathInChildbirth();
+  virtual int OnMiscarriage();
+  virtual int OnSetPeace(CQZEvent& event);
+
+  // Chooses the operation by the event's type; answers its answer, 0 for any other type.
+  int HandleEvent(CQZEvent& event) override;
+
+  // The anonymous soldier or the built-in ruler (kind and id both compared).
+  bool IsPlaceholder() const;
+  // The record of the handle, null when it resolves to no character.
+  static CCharacter* FromObjectId(const CObjectId& id);
+
+  // --- Attributes and traits ---
+  // Effective = base + the traits' modifiers, none below 0; the base is never clamped.
+  void RecomputeAttributes();
+  CAttributes GetAttributes() const { return effectiveAttributes; }
+  const CAttributes& GetBaseAttributes() const { return baseAttributes; }
+  void SetBaseAttributes(const CAttributes& attributes) { baseAttributes = attributes; }
+  void GainTrait(uint32_t traitId);
+  void LoseTrait(uint32_t traitId);
+  bool HasTrait(uint32_t traitId) const { return traits.Has(traitId); }
+  CTraitSet GetTraits() const { return traits; }
+  // Replaces the set; the effective attributes are left as they were.
+  void SetTraits(const CTraitSet& set) { traits = set; }
+
+  // --- Feudal links and queries ---
+  // The live country of countryIndex; null for 0 or a country that does not exist.
+  CCountry* GetCountry() const;
+  uint32_t GetCountryIndex() const { return countryIndex; }
+  // The top liege country of his country.
+  CCountry* GetRealmCountry() const;
+  // The first held title; null without titles.
+  CTitle* GetPrimaryTitle() const;
+  // The current holder of his main title's holder liege title; null without titles, when that is title 0
+  // or vacant. Never the character himself.
+  CCharacter* GetLiege() const;
+  bool IsVassal() const { return GetLiege() != nullptr; }
+  // With titles, his liege; without, the ruler of his country.
+  CCharacter* GetLord() const;
+  const CList<CObjectId>& GetVassals() const { return vassals; }
+  // The sum of the tier weights of the held titles.
+  int32_t GetTitleWeight() const;
+  CScoreTriple GetScore() const { return score; }
+  void AddScore(const CScoreTriple& change);
+  // Court chaplain: a man of the priest line, catholic or orthodox, of his ruler's religion.
+  bool CanBeChaplain() const;
+  // His country's ruler is he.
+  bool IsRuler() const;
+  // His country's wars while he rules it; none otherwise.
+  std::vector<CWar*> GetWars() const;
+
+  void AddChild(const CCharacter& child);
+  void SetCountry(CCountry* country);
+  void ResetCourtPosition();
+  void SetCourtPosition(uint32_t position);
+  uint32_t GetCourtPosition() const { return courtPosition; }
+  // Held titles stand highest tier first; the first is the primary title, which only a title of
+  // strictly higher tier replaces. A county's id also joins the county list.
+  void AddTitle(CTitle* title);
+  void RemoveTitle(CTitle* title);
+  const CList<CTitle*>& GetTitles() const { return titles; }
+  const CList<uint32_t>& GetCounties() const { return counties; }
+  void RebuildCountyList();
+  // Lists the claim's handle unless he holds its title or already claims that title.
+  void AddClaim(CClaim* claim);
+  void RemoveClaim(CClaim* claim);
+  const CList<CObjectId>& GetClaims() const { return claims; }
+  // One of his listed claims resolves and is on the title.
+  bool HasClaimOn(const CTitle& title) const;
+  // The primary title of the liege (none: no liege title) becomes the liege title of every held title.
+  void SetLiege(CCharacter* liege);
+  void RebuildVassalList();
+  void RebuildFamilyList();
+
+  // --- Relations (character_relations.cpp) ---
+  // The relation of the kind with the other: the first active one of the relation list, in its order.
+  CRelation* FindRelation(const CCharacter& other, uint32_t kind) const;
+  bool HasRelation(const CCharacter& other, uint32_t kind) const { return FindRelation(other, kind) != nullptr; }
+  CRelation* GetTruceWith(const CCharacter& other) const;
+  bool HasTruceWith(const CCharacter& other) const { return GetTruceWith(other) != nullptr; }
+  CRelation* GetAllianceWith(const CCharacter& other) const;
+  bool IsAlliedWith(const CCharacter& other) const { return GetAllianceWith(other) != nullptr; }
+  CRelation* GetFriendshipWith(const CCharacter& other) const;
+  bool IsFriendOf(const CCharacter& other) const { return GetFriendshipWith(other) != nullptr; }
+  CRelation* GetRivalryWith(const CCharacter& other) const;
+  bool IsRivalOf(const CCharacter& other) const { return GetRivalryWith(other) != nullptr; }
+  // The other party of the first active marriage; the null handle without one.
+  CObjectId GetSpouseId() const;
+  // Refilled with the other party of every marriage, active or ended, in relation-list order.
+  const CList<CObjectId>& GetSpouseList();
+  // Nothing when the relation exists; otherwise a new one dated today joins the global list and both
+  // parties' lists, with the allies, friends or rivals of both and, for an alliance, the countries'
+  // alliance flags.
+  void AddRelation(CCharacter& other, uint32_t kind);
+  void AddTruce(CCharacter& other);
+  // The alliance (when there is none yet), and +25 to the relation of the two countries both ways.
+  void MakeAlliance(CCharacter& other);
+  // Ends a rivalry with him first.
+  void MakeFriend(CCharacter& other);
+  void EndFriendship(CCharacter& other);
+  // Ends a friendship with him first.
+  void MakeRival(CCharacter& other);
+  void EndRivalry(CCharacter& other);
+  void AddRelationRecord(CRelation* relation);
+  void RemoveRelationRecord(CRelation* relation);
+  const CList<CRelation*>& GetRelations() const { return relations; }
+
+  // --- Queries (character_queries.cpp) ---
+  // Whole years of 360 days since birth, rounded down; negative before birth.
+  int32_t GetAge() const;
+  // Older than 15.
+  bool IsAdult() const;
+  // A death date still to come is dropped first. A pending death counts as death on the deciding side.
+  bool IsAlive();
+  bool IsPregnant() const { return !impregnationDate.IsZero(); }
+  // The papacy's controller is he (false while there is no papacy).
+  bool IsPapalController() const;
+  // Traits 49..51, or 52 for a catholic or orthodox.
+  bool HasPriestTraining() const;
+  // The ruler of an ecclesiastical country.
+  bool IsEcclesiasticalRuler() const;
+
+  // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
+  bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5
+  bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
+  bool MayDeclareWarOnLiege() const;    // a liege, and loyalty < 0.1
+  bool MayRecruit() const;              // a liege, and loyalty > 0.79
+
+  // --- Creation ---
+  // The built-in ruler: of province 1, homeless, a catholic norse man named and given a dynasty as one
+  // made there would be.
+  void InitNoneRuler();
+
+  // --- Plain fields' accessors ---
+  const char* GetName() const { return name ? name : ""; }
+  void SetName(const char* text);
+  const CDate& GetBirthDate() const { return birthDate; }
+  bool IsFemale() const { return female != 0; }
+  uint32_t GetReligion() const { return religion; }
+  uint32_t GetCulture() const { return culture; }
+  uint32_t GetHome() const { return homeProvince; }
+  const CDate& GetDeathDate() const { return deathDate; }
+  const CObjectId& GetFatherId() const { return father; }
+  const CObjectId& GetMotherId() const { return mother; }
+  const CObjectId& GetDynastyId() const { return dynasty; }
+  const CList<CObjectId>& GetChildren() const { return children; }
+  const CList<CObjectId>& GetSiblings() const { return siblings; }
+  const char* GetDna() const { return dna; }
+
+  // Fields, in the record's order.
+  uint32_t courtPosition = 1;
+  uint8_t status = 0;
+  char* name = nullptr;
+  CDate birthDate;
+  uint32_t originProvince = 0;
+  uint32_t female = 0;
+  uint32_t religion = 0;
+  uint8_t deathPending = 0;
+  CDate deathDate;
+  CDate impregnationDate;
+  CObjectId childsFather;
+  uint32_t homeProvince = 0;
+  uint32_t culture = 0;
+  CObjectId father;
+  CObjectId mother;
+  CObjectId dynasty;
+  CList<CCharacter*> allies;
+  CList<CCharacter*> warOpponents;
+  char dna[32] = "01234567890123456789";
+  uint32_t countryIndex = 0;
+  CAttributes baseAttributes;
+  CTraitSet traits;
+  CScoreTriple score;
+  float loyalty = 1.0f;
+  CUnit* commandedUnit = nullptr;
+  CAttributes effectiveAttributes;
+  CList<CObjectId> children;
+  CList<CTitle*> titles;
+  CList<CObjectId> claims;
+  CList<CObjectId> vassals;
+  CList<CObjectId> siblings;
+  CList<CObjectId> spouses;
+  CList<CCharacter*> friends;
+  CList<CCharacter*> rivals;
+  CList<CRelation*> relations;
+  CList<uint32_t> counties;
+};
+
+// True when a's tier weight exceeds b's: the order in which titles are sorted.
+bool CompareTitleTier(const CTitle* a, const CTitle* b);
+
+// Inserts the id before the first entry born later (sons counted 10000 days earlier, so all sons come
+// first); equal keys keep insertion order. An id that resolves to no character goes to the end, and
+// entries that do not resolve are passed over.
+void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id);
+
+// The list of all characters of a game, in the order they joined it; the dead stay. Made by the game's
+// initialisation and deleted with the game.
+class CCharacterList {
+public:
+  CCharacterList() = default;
+  ~CCharacterList();  // deletes the characters
+  CCharacterList(const CCharacterList&) = delete;
+  CCharacterList& operator=(const CCharacterList&) = delete;
+
+  // Takes the character over and appends it.
+  void Add(CCharacter* character) { characters.AddTail(character); }
+  CList<CCharacter*> characters;
+};
+
+// The list of the running game; null outside a game.
+CCharacterList* AllCharacters();
+void CreateCharacterList();
+// Deletes the list with its characters, and the anonymous soldier, whom no list holds.
+void DeleteCharacterList();
+
+// Makes the anonymous soldier under {10, -2} (a previous one is deleted); he stays out of the list of
+// all characters, so no daily step visits him, and is reached by his handle alone.
+CCharacter* CreateAnonymousSoldier();
+
+// The text of a court position 0..6 (NOTATCOURT, COURTIER, CHANCELLOR, STEWARD, MARSHAL, SPYMASTER,
+// CHAPLAIN); the empty text for any other.
+const char* CourtPositionName(uint32_t position);
+
+// The built-in ruler at game set-up: registered under {10, -3}, initialised by InitNoneRuler and
+// appended to the list of all characters (which keeps him). Null outside a game.
+CCharacter* CreateBuiltInRuler();
+
+// The game object's reader of a `character` block, after its "{": a new character reads it and joins
+// the list of all characters when it read without error and keep says so of its birth date; otherwise
+// it is deleted (and so unregistered). Answers the reader's answer.
+int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& birth)>& keep);
+
+// After loading (the first dynasty statement of a file): each character whose mother or father
+// resolves is added to their children, then every relation joins its parties' relation lists.
+void LinkFamiliesAfterLoad();

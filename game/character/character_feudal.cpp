@@ -1,0 +1,243 @@
+// The character's place in the feudal structure: country, court position, titles, liege, vassals,
+// claims and family lists.
+
+#include <string>
+
+#include "character/character.h"
+#include "character/character_hooks.h"
+#include "character/claim.h"
+#include "character/title.h"
+#include "core/title_tier.h"
+#include "country/character_world.h"
+#include "country/country.h"
+#include "events/event_hooks.h"
+
+namespace {
+
+bool IsCountyTitle(const CTitle* title) { return title->GetTier() && title->GetTier()->IsCounty(); }
+
+// Empties the country's post of a council position (2..6); other positions hold no post.
+void EmptyPost(CCountry* country, uint32_t position) {
+  if (country && position >= Court::Chancellor && position <= Court::Chaplain)
+    country->SetCourtPosition(position, nullptr);
+}
+
+}  // namespace
+
+CCountry* CCharacter::GetCountry() const { return Countries[countryIndex]; }
+
+CCountry* CCharacter::GetRealmCountry() const {
+  CCountry* country = GetCountry();
+  return country ? country->GetTopLiege() : nullptr;
+}
+
+CTitle* CCharacter::GetPrimaryTitle() const { return titles.IsEmpty() ? nullptr : titles.Begin().GetElement(); }
+
+CCharacter* CCharacter::GetLiege() const {
+  const CTitle* primary = GetPrimaryTitle();
+  if (!primary) return nullptr;
+  const CTitle* liegeTitle = primary->GetHolderLiegeTitle();
+  if (!liegeTitle || liegeTitle->GetId() == TitleIds::None) return nullptr;
+  CCharacter* liege = liegeTitle->GetCurrentHolder();
+  // A title read as its own liege's would make him his own liege.
+  return liege == this ? nullptr : liege;
+}
+
+CCharacter* CCharacter::GetLord() const {
+  if (!titles.IsEmpty()) return GetLiege();
+  const CCountry* country = GetCountry();
+  return country ? country->GetRuler() : nullptr;
+}
+
+int32_t CCharacter::GetTitleWeight() const {
+  int32_t sum = 0;
+  for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement()) sum += it.GetElement()->GetTierWeight();
+  return sum;
+}
+
+void CCharacter::AddScore(const CScoreTriple& change) {
+  score = CScoreTriple(score.GetGold() + change.GetGold(), score.GetPrestige() + change.GetPrestige(),
+                       score.GetPiety() + change.GetPiety());
+}
+
+bool CCharacter::IsRuler() const {
+  const CCountry* country = GetCountry();
+  return country && country->GetRuler() == this;
+}
+
+std::vector<CWar*> CCharacter::GetWars() const {
+  const CCountry* country = GetCountry();
+  if (!country || country->GetRuler() != this) return {};
+  return country->GetWars();
+}
+
+bool CCharacter::CanBeChaplain() const {
+  if (const CCountry* country = GetCountry())
+    if (const CCharacter* ruler = country->GetRuler(); ruler && ruler->religion != religion) return false;
+  if (!traits.Has(49) && !traits.Has(50) && !traits.Has(51) && !traits.Has(52)) return false;
+  if (female) return false;
+  return religion == 0 || religion == 1;
+}
+
+void CCharacter::AddChild(const CCharacter& child) { InsertByBirthOrder(children, child.GetId()); }
+
+void CCharacter::SetCountry(CCountry* country) {
+  const uint32_t newId = country ? country->GetCountryId() : 0;
+  // 1. NONE holds no titles.
+  if (country && newId == NoneCountryId) {
+    while (!titles.IsEmpty()) {
+      CTitle* title = titles.Begin().GetElement();
+      title->SetHolder(nullptr);
+      // SetHolder takes the title from its current holder; a closed record leaves it here.
+      RemoveTitle(title);
+    }
+  }
+  CCountry* old = GetCountry();
+  // 2.
+  if (countryIndex != newId) {
+    EmptyPost(old, courtPosition);
+    courtPosition = Court::Courtier;
+  }
+  // 3. - 4.
+  if (old) old->RemoveCharacter(this);
+  if (country) country->AddCharacter(this);
+  // 5.
+  countryIndex = newId;
+}
+
+void CCharacter::ResetCourtPosition() {
+  EmptyPost(GetCountry(), courtPosition);
+  courtPosition = Court::Courtier;
+}
+
+void CCharacter::SetCourtPosition(uint32_t position) {
+  if (position > Court::Chaplain) return;
+  if (IsRuler()) return;
+  const CEventHooks& hooks = EventHooks();
+  const CDate today = hooks.Today();
+  if (deathDate.IsAfter(today)) deathDate = CDate();
+  if (hooks.IsHostOrSinglePlayer() && deathPending) return;
+  if (!deathDate.IsZero()) return;
+  CCountry* country = GetCountry();
+  EmptyPost(country, courtPosition);
+  courtPosition = position;
+  if (country && position >= Court::Chancellor) country->SetCourtPosition(position, this);
+}
+
+void CCharacter::AddTitle(CTitle* title) {
+  if (!title) return;
+  // 1. - 2.
+  ResetCourtPosition();
+  LoseTrait(TRAIT_FOSTERLING);
+  // 3.
+  CTitle* primary = GetPrimaryTitle();
+  const bool keepPrimary = primary && primary->GetTierWeight() >= title->GetTierWeight();
+  // 4.
+  auto it = titles.Begin();
+  while (!it.IsEnd() && it.GetElement()->GetTierWeight() >= title->GetTierWeight()) it.PostIncrement();
+  if (it.IsEnd())
+    titles.AddTail(title);
+  else
+    titles.InsertBefore(title, it);
+  // 5.
+  if (keepPrimary && titles.Begin().GetElement() != primary) {
+    titles.Remove(primary);
+    titles.AddHead(primary);
+  }
+  // 6.
+  if (IsCountyTitle(title)) counties.AddTail(title->GetObjectIdNumber());
+}
+
+void CCharacter::RemoveTitle(CTitle* title) {
+  if (!title || !titles.Remove(title)) return;
+  if (IsCountyTitle(title)) counties.Remove(title->GetObjectIdNumber());
+}
+
+void CCharacter::RebuildCountyList() {
+  counties.RemoveAll();
+  for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (IsCountyTitle(it.GetElement())) counties.AddTail(it.GetElement()->GetObjectIdNumber());
+}
+
+void CCharacter::AddClaim(CClaim* claim) {
+  if (!claim) return;
+  CTitle* title = claim->GetTitle();
+  // 1. - 2.
+  if (title && title->GetCurrentHolder() == this) return;
+  for (auto it = claims.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CClaim* held = CClaim::FromObjectId(it.GetElement());
+    if (held && held->GetTitleId() == claim->GetTitleId()) return;
+  }
+  // 3.
+  claims.AddTail(claim->GetId());
+  // 4.
+  const CCharacterHooks& hooks = CharacterHooks();
+  const CCountry* country = GetCountry();
+  if (!EventHooks().IsGameRunning() || !country || !IsRealCountry(countryIndex) || !country->IsHuman() ||
+      !hooks.sendMessage2)
+    return;
+  const std::string who = hooks.displayName ? hooks.displayName(*this) : std::string(GetName());
+  const std::string what = hooks.holderTitleText && title ? hooks.holderTitleText(*title, *this) : std::string();
+  hooks.sendMessage2(MessageAddClaimPlayer, countryIndex, "", who.c_str(), what.c_str());
+}
+
+bool CCharacter::HasClaimOn(const CTitle& title) const {
+  for (auto it = claims.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (const CClaim* claim = CClaim::FromObjectId(it.GetElement()); claim && claim->GetTitleId() == title.GetId())
+      return true;
+  return false;
+}
+
+void CCharacter::RemoveClaim(CClaim* claim) {
+  if (claim) claims.Remove(claim->GetId());
+}
+
+void CCharacter::SetLiege(CCharacter* liege) {
+  CTitle* liegeTitle = liege ? liege->GetPrimaryTitle() : nullptr;
+  for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement()) it.GetElement()->SetLiegeTitle(liegeTitle);
+}
+
+void CCharacter::RebuildVassalList() {
+  vassals.RemoveAll();
+  CCountry* country = GetCountry();
+  if (!country || country->GetRuler() != this) return;
+  const CList<uint32_t>& ids = country->GetVassals();
+  for (auto it = ids.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CCountry* vassal = Countries[it.GetElement()];
+    if (!vassal) continue;
+    const CCharacter* ruler = vassal->GetRuler();
+    vassals.AddTail(ruler ? ruler->GetId() : NullObjectId);
+  }
+}
+
+void CCharacter::RebuildFamilyList() {
+  siblings.RemoveAll();
+  const CObjectId& self = GetId();
+  if (const CCharacter* parent = FromObjectId(father)) {
+    for (auto it = parent->children.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (!(it.GetElement() == self)) InsertByBirthOrder(siblings, it.GetElement());
+  }
+  if (const CCharacter* parent = FromObjectId(mother)) {
+    for (auto it = parent->children.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (!(it.GetElement() == self) && !siblings.Contains(it.GetElement()))
+        InsertByBirthOrder(siblings, it.GetElement());
+  }
+}
+
+bool CompareTitleTier(const CTitle* a, const CTitle* b) { return a->GetTierWeight() > b->GetTierWeight(); }
+
+void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id) {
+  auto key = [](const CCharacter& c) { return c.GetBirthDate().ToDayNumber() - (c.IsFemale() ? 0 : 10000); };
+  const CCharacter* inserted = CCharacter::FromObjectId(id);
+  if (inserted) {
+    const int32_t own = key(*inserted);
+    for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CCharacter* entry = CCharacter::FromObjectId(it.GetElement());
+      if (entry && key(*entry) > own) {
+        list.InsertBefore(id, it);
+        return;
+      }
+    }
+  }
+  list.AddTail(id);
+}

@@ -1,0 +1,85 @@
+// The small questions asked of a character (age, life, rule, priesthood, claims), its loyalty and
+// opinion, and the permissions that its loyalty grants a vassal.
+
+#include <cmath>
+#include <iterator>
+
+#include "character/character.h"
+#include "character/trait_ids.h"
+#include "core/culture.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+#include "events/event_hooks.h"
+
+namespace {
+
+constexpr uint32_t EcclesiasticalGovernment = 2;
+constexpr float DaysPerYear = 360.0f;
+
+}  // namespace
+
+// --- Queries ---
+
+int32_t CCharacter::GetAge() const {
+  const int32_t days = EventHooks().Today().ToDayNumber() - birthDate.ToDayNumber();
+  return int32_t(std::floor(double(days) / double(DaysPerYear)));
+}
+
+bool CCharacter::IsAdult() const { return GetAge() > 15; }
+
+bool CCharacter::IsAlive() {
+  const CEventHooks& hooks = EventHooks();
+  if (deathDate.ToDayNumber() > hooks.Today().ToDayNumber()) deathDate = CDate();
+  if (deathPending && hooks.IsHostOrSinglePlayer()) return false;
+  return deathDate.IsZero();
+}
+
+bool CCharacter::IsPapalController() const {
+  const auto& controller = CountryHooks().papalController;
+  return controller && controller() == this;
+}
+
+bool CCharacter::HasPriestTraining() const {
+  if (traits.Has(TRAIT_DETACHED_PRIEST) || traits.Has(TRAIT_MARTIAL_CLERIC) || traits.Has(TRAIT_SCHOLARLY_THEOLOGIAN))
+    return true;
+  return traits.Has(TRAIT_MASTERMIND_THEOLOGIAN) && IsChristianReligion(religion);
+}
+
+bool CCharacter::IsEcclesiasticalRuler() const {
+  const CCountry* country = GetCountry();
+  return country && country->GetRuler() == this && country->GetFormOfGovernment() == EcclesiasticalGovernment;
+}
+
+const char* CourtPositionName(uint32_t position) {
+  static const char* const keys[] = {"NOTATCOURT", "COURTIER",  "CHANCELLOR", "STEWARD",
+                                     "MARSHAL",    "SPYMASTER", "CHAPLAIN"};
+  if (position >= std::size(keys)) return "";
+  return TextDatabase().GetText(keys[position]);
+}
+
+// --- Loyalty and opinion ---
+
+void CCharacter::SetLoyalty(float value) {
+  if (value < 0.0f) value = 0.0f;
+  if (value > 1.0f) value = 1.0f;
+  loyalty = value;
+}
+
+void CCharacter::AddLoyalty(float amount) { SetLoyalty(GetLoyalty() + amount); }
+
+float CCharacter::GetLoyalty() const { return loyalty; }
+
+float CCharacter::GetOpinionOf(const CCharacter& other) const {
+  const float mutual = traits.GetOpinionSum(other.traits);
+  const float general = other.traits.GetBaseOpinionSum();
+  const float opinion = (mutual + general + 50.0f) * 0.01f;
+  return opinion < 0.0f ? 0.0f : opinion > 1.0f ? 1.0f : opinion;
+}
+
+// --- Vassal permissions ---
+
+bool CCharacter::MayAcceptVassalization() const { return !GetLiege() || GetLoyalty() < 0.5f; }
+bool CCharacter::MayPledgeAllegiance() const { return !GetLiege() || GetLoyalty() < 0.3f; }
+bool CCharacter::MayDeclareWarOnLiege() const { return GetLiege() && GetLoyalty() < 0.1f; }
+bool CCharacter::MayRecruit() const { return GetLiege() && GetLoyalty() > 0.79f; }

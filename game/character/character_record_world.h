@@ -1,0 +1,70 @@
+#pragma once
+
+#include "country/character_world.h"
+
+// The country and province records' view of characters and titles, answered by the character and title
+// records themselves. Questions whose rules belong to parts of the game not built yet answer the neutral
+// value noted beside them until those parts fill them in.
+class CCharacterRecordWorld : public ICharacterWorld {
+public:
+  CCharacter* GetLiege(const CCharacter& character) const override;
+  void ClearLiege(CCharacter& character) override;
+  uint32_t GetCountryId(const CCharacter& character) const override;
+  uint32_t GetReligion(const CCharacter& character) const override;
+  uint32_t GetCulture(const CCharacter& character) const override;
+  float GetOpinionOf(const CCharacter& character, const CCharacter& other) const override;  // his opinion slot
+  bool IsFriendOf(const CCharacter& character, const CCharacter& other) const override;     // relations: none yet
+  bool IsRivalOf(const CCharacter& character, const CCharacter& other) const override;      // relations: none yet
+  void ForEachCharacter(const std::function<void(CCharacter&)>& visit) const override;
+
+  std::vector<uint32_t> GetCountyList(const CCharacter& character) const override;
+  std::vector<CTitle*> GetTitleList(const CCharacter& character) const override;
+  uint32_t GetCourtPosition(const CCharacter& character) const override;
+  float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;  // court: 0
+  CCourtAttributes GetAttributes(const CCharacter& character) const override;
+  bool HasTrait(const CCharacter& character, uint32_t trait) const override;
+  int32_t GetAge(const CCharacter& character) const override;  // character queries: 0
+  bool IsAlive(const CCharacter& character) const override;    // character queries: true
+  bool IsFemale(const CCharacter& character) const override;
+  uint32_t GetDynasty(const CCharacter& character) const override;
+  CCharacter* GetFather(const CCharacter& character) const override;
+  CCharacter* GetMother(const CCharacter& character) const override;
+  uint32_t GetHomeProvince(const CCharacter& character) const override;
+  std::vector<CCharacter*> GetAlliances(const CCharacter& character) const override;
+  bool HasClaimOn(const CCharacter& character, const CTitle& title) const override;
+  std::vector<CTitle*> GetClaims(const CCharacter& character) const override;
+  std::vector<CCharacter*> GetWarOpponents(const CCharacter& character) const override;
+  bool HasVassalAtWarWith(const CCharacter& character, const CCharacter& other) const override;  // wars: false
+  bool MayAcceptVassalization(const CCharacter& character) const override;                       // loyalty: false
+  bool MayPledgeAllegiance(const CCharacter& character) const override;                          // loyalty: false
+  bool MayRecruit(const CCharacter& character) const override;                                   // loyalty: true
+  bool CanBeChaplain(const CCharacter& character) const override;
+  bool IsRuler(const CCharacter& character) const override;
+  bool IsCommanding(const CCharacter& character) const override;
+  bool CanLead(const CCharacter& character) const override;  // character queries: true
+  CScoreTriple GetScore(const CCharacter& character) const override;
+  void AddScore(CCharacter& character, const CScoreTriple& score) override;
+  float GetExcommunicationCost(const CCharacter& character) const override;                     // character actions: 0
+  CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;  // 0
+  float GetMilitaryWeight(const CCharacter& character) const override;                          // 0
+
+  void SetCountry(CCharacter& character, CCountry* country) override;
+  void ResetCourtPosition(CCharacter& character) override;
+  void PostChangeCourtPosition(CCharacter& character, uint32_t position) override;  // court: nothing posted
+  void LoseTrait(CCharacter& character, uint32_t trait) override;
+  void RebuildCountyList(CCharacter& character) override;
+  void RebuildVassalList(CCharacter& character) override;
+
+  CTitle* GetTitle(uint32_t id) const override;
+  uint32_t GetTitleId(const CTitle& title) const override;
+  const CTitleTier* GetTitleTier(const CTitle& title) const override;
+  CCharacter* GetCurrentHolder(const CTitle& title) const override;
+  CTitle* GetLiegeTitle(const CTitle& title) const override;
+  float GetGrabCost(const CTitle& title, const CCountry& country) const override;  // title texts and worth: 0
+  float GetWorth(const CTitle& title) const override;                              // title texts and worth: 0
+  bool IsPapacyOrKnightOrder(const CTitle& title) const override;
+  // Title texts: until the rank words come, the name the title shares with its country.
+  std::string GetTierText(const CTitle& title, uint32_t government, uint32_t religion, uint32_t culture) const override;
+  void SetHolder(CTitle& title, CCharacter* holder) override;
+  void SetLiegeTitle(CTitle& title, CTitle* liege) override;
+};

@@ -1,0 +1,129 @@
+// A character's side of the relations: finding them by kind and party, making and ending them, and the
+// allies, friends, rivals and spouses kept beside them.
+
+#include "character/character.h"
+#include "character/relation.h"
+#include "country/country.h"
+
+namespace {
+
+constexpr float AllianceRelationGain = 25.0f;
+
+}  // namespace
+
+CRelation* CCharacter::FindRelation(const CCharacter& other, uint32_t kind) const {
+  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CRelation* relation = it.GetElement();
+    if (relation->GetKind() == kind && relation->GetOtherParty(*this) == &other && relation->IsActive())
+      return relation;
+  }
+  return nullptr;
+}
+
+CRelation* CCharacter::GetTruceWith(const CCharacter& other) const { return FindRelation(other, RelationKind::Truce); }
+CRelation* CCharacter::GetAllianceWith(const CCharacter& other) const {
+  return FindRelation(other, RelationKind::Alliance);
+}
+CRelation* CCharacter::GetFriendshipWith(const CCharacter& other) const {
+  return FindRelation(other, RelationKind::Friendship);
+}
+CRelation* CCharacter::GetRivalryWith(const CCharacter& other) const {
+  return FindRelation(other, RelationKind::Rivalry);
+}
+
+CObjectId CCharacter::GetSpouseId() const {
+  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CRelation* relation = it.GetElement();
+    if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
+    const CCharacter* spouse = relation->GetOtherParty(*this);
+    return spouse ? spouse->GetId() : NullObjectId;
+  }
+  return NullObjectId;
+}
+
+const CList<CObjectId>& CCharacter::GetSpouseList() {
+  spouses.RemoveAll();
+  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CRelation* relation = it.GetElement();
+    if (relation->GetKind() != RelationKind::Marriage) continue;
+    // The handle of the party that is not he, resolved or not.
+    const CCharacter* primary = relation->GetPrimary();
+    spouses.AddTail(primary == this ? relation->GetSecondaryId() : relation->GetPrimaryId());
+  }
+  return spouses;
+}
+
+void CCharacter::AddRelation(CCharacter& other, uint32_t kind) {
+  if (HasRelation(other, kind)) return;
+  CRelationList* list = GetRelationList();
+  if (!list) return;
+  auto* relation = new CRelation(kind, GetId(), other.GetId());
+  list->AddTail(relation);
+  AddRelationRecord(relation);
+  other.AddRelationRecord(relation);
+  switch (kind) {
+    case RelationKind::Alliance: {
+      allies.AddTail(&other);
+      other.allies.AddTail(this);
+      CCountry* mine = GetCountry();
+      CCountry* theirs = other.GetCountry();
+      if (mine && theirs) {
+        mine->alliedWith[theirs->GetCountryId() % CountryTagCount] = 1;
+        theirs->alliedWith[mine->GetCountryId() % CountryTagCount] = 1;
+      }
+      break;
+    }
+    case RelationKind::Friendship:
+      friends.AddTail(&other);
+      other.friends.AddTail(this);
+      break;
+    case RelationKind::Rivalry:
+      rivals.AddTail(&other);
+      other.rivals.AddTail(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void CCharacter::AddTruce(CCharacter& other) { AddRelation(other, RelationKind::Truce); }
+
+void CCharacter::MakeAlliance(CCharacter& other) {
+  AddRelation(other, RelationKind::Alliance);
+  CCountry* mine = GetCountry();
+  const CCountry* theirs = other.GetCountry();
+  if (mine && theirs) mine->AddRelation(theirs->GetCountryId(), AllianceRelationGain);
+}
+
+void CCharacter::MakeFriend(CCharacter& other) {
+  if (CRelation* rivalry = GetRivalryWith(other)) {
+    rivals.Remove(&other);
+    other.rivals.Remove(this);
+    rivalry->End();
+  }
+  AddRelation(other, RelationKind::Friendship);
+}
+
+void CCharacter::EndFriendship(CCharacter& other) {
+  CRelation* friendship = GetFriendshipWith(other);
+  if (!friendship) return;
+  friends.Remove(&other);
+  other.friends.Remove(this);
+  friendship->End();
+}
+
+void CCharacter::MakeRival(CCharacter& other) {
+  EndFriendship(other);
+  AddRelation(other, RelationKind::Rivalry);
+}
+
+void CCharacter::EndRivalry(CCharacter& other) {
+  CRelation* rivalry = GetRivalryWith(other);
+  if (!rivalry) return;
+  rivals.Remove(&other);
+  other.rivals.Remove(this);
+  rivalry->End();
+}
+
+void CCharacter::AddRelationRecord(CRelation* relation) { relations.AddTail(relation); }
+void CCharacter::RemoveRelationRecord(CRelation* relation) { relations.Remove(relation); }

@@ -1,0 +1,184 @@
+#include "character/relation.h"
+
+#include <memory>
+
+#include "app/game_hooks.h"
+#include "character/block_reading.h"
+#include "character/character.h"
+#include "character/dynasty.h"
+#include "core/keyword_ids.h"
+#include "core/parser.h"
+#include "core/save_node.h"
+#include "country/country.h"
+#include "country/country_tag.h"
+#include "events/event_hooks.h"
+
+namespace {
+
+constexpr uint32_t Keywords[RelationKind::Count] = {KW_MARRIGE, KW_TRUCE, KW_ALLIANCE, KW_FRIEND, KW_RIVAL};
+
+std::unique_ptr<CRelationList> g_relations;
+
+CDate Today() { return EventHooks().Today(); }
+
+uint32_t KindOfKeyword(uint32_t tokenId) {
+  for (uint32_t kind = 0; kind < RelationKind::Count; ++kind)
+    if (Keywords[kind] == tokenId) return kind;
+  return RelationKind::Count;
+}
+
+uint32_t CountryIdOf(const CCharacter& character) {
+  const CCountry* country = character.GetCountry();
+  return country ? country->GetCountryId() : 0;
+}
+
+// The block of the statement's value read by read; a value that is no block is passed by.
+template <class Read>
+int ReadBlockValue(CParser& parser, Read read) {
+  if (!OpensBlock(parser)) return 0;
+  return FinishBlock(parser, read());
+}
+
+}  // namespace
+
+uint32_t RelationKeyword(uint32_t kind) { return kind < RelationKind::Count ? Keywords[kind] : 0; }
+
+// --- CRelation ---
+
+CRelation::CRelation(uint32_t kind) : kind_(kind) {}
+
+CRelation::CRelation(uint32_t kind, const CObjectId& primary, const CObjectId& secondary)
+    : kind_(kind), primary_(primary), secondary_(secondary), start_(Today()) {}
+
+CSaveNode* CRelation::Write() const {
+  auto* block = new CSaveBlockNode();
+  block->AddChild(new CSavePairNode(KW_PRIMARY, MakeObjectIdNode(primary_)));
+  block->AddChild(new CSavePairNode(KW_SECONDARY, MakeObjectIdNode(secondary_)));
+  block->AddChild(new CSavePairNode(KW_STARTDATE, start_.Write()));
+  if (!end_.IsZero()) block->AddChild(new CSavePairNode(KW_ENDDATE, end_.Write()));
+  return block;
+}
+
+int CRelation::ReadItem(CParser& parser) {
+  for (;;) {
+    const int statement = parser.ReadStatement();
+    if (statement != STATEMENT_READ) {
+      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
+      continue;
+    }
+    int answer = 0;
+    switch (parser.lhs.id) {
+      case KW_PRIMARY:
+        answer = ReadBlockValue(parser, [&] { return primary_.Read(parser); });
+        break;
+      case KW_SECONDARY:
+        answer = ReadBlockValue(parser, [&] { return secondary_.Read(parser); });
+        break;
+      case KW_STARTDATE:
+        answer = ReadBlockValue(parser, [&] { return start_.Read(parser); });
+        break;
+      case KW_ENDDATE:
+        answer = ReadBlockValue(parser, [&] { return end_.Read(parser); });
+        // An end still to come has not happened.
+        if (end_.ToDayNumber() > Today().ToDayNumber()) end_ = CDate();
+        break;
+      default:
+        parser.ReportError("unknown lhs in scenario file (relation)");
+        return -2;
+    }
+    if (answer == -1) return 0;
+  }
+}
+
+CCharacter* CRelation::GetPrimary() const { return CCharacter::FromObjectId(primary_); }
+CCharacter* CRelation::GetSecondary() const { return CCharacter::FromObjectId(secondary_); }
+
+CCharacter* CRelation::GetOtherParty(const CCharacter& character) const {
+  CCharacter* primary = GetPrimary();
+  return primary == &character ? GetSecondary() : primary;
+}
+
+bool CRelation::IsActive() const {
+  if (kind_ == RelationKind::Truce || kind_ == RelationKind::Alliance) {
+    const CCharacter* primary = GetPrimary();
+    const CCharacter* secondary = GetSecondary();
+    if (!primary || !secondary) return false;
+    const uint32_t primaryCountry = CountryIdOf(*primary);
+    const uint32_t secondaryCountry = CountryIdOf(*secondary);
+    if (primaryCountry == NoneCountryId || secondaryCountry == NoneCountryId) return false;
+    if (primaryCountry == secondaryCountry) return false;
+    if (primary->GetTitles().IsEmpty() || secondary->GetTitles().IsEmpty()) return false;
+    // A vassal who owes his liege troops keeps no alliance outside his realm.
+    if (kind_ == RelationKind::Alliance && primary->GetRealmCountry() != secondary->GetRealmCountry() &&
+        (primary->MayRecruit() || secondary->MayRecruit()))
+      return false;
+  }
+  return end_.IsZero();
+}
+
+void CRelation::End() {
+  if (IsActive()) end_ = Today();
+}
+
+// --- The global list ---
+
+CRelationList::~CRelationList() { DeleteAll(*this); }
+
+CSaveNode* CRelationList::Write() const {
+  auto* block = new CSaveBlockNode();
+  for (auto it = Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CRelation* relation = it.GetElement();
+    const uint32_t keyword = RelationKeyword(relation->GetKind());
+    if (keyword) block->AddChild(new CSavePairNode(keyword, relation->Write()));
+  }
+  return block;
+}
+
+int CRelationList::Read(CParser& parser) {
+  for (;;) {
+    const int statement = parser.ReadStatement();
+    if (statement != STATEMENT_READ) {
+      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
+      continue;
+    }
+    const uint32_t kind = KindOfKeyword(parser.lhs.id);
+    if (kind == RelationKind::Count) {
+      parser.ReportError("unknown lhs in scenario file (relations)");
+      return -2;
+    }
+    if (!OpensBlock(parser)) continue;
+    auto* relation = new CRelation(kind);
+    relation->ReadItem(parser);
+    AddTail(relation);
+  }
+}
+
+void CreateRelationList() { g_relations = std::make_unique<CRelationList>(); }
+void FreeRelationList() { g_relations.reset(); }
+CRelationList* GetRelationList() { return g_relations.get(); }
+
+void AttachRelationsToCharacters() {
+  if (!g_relations) return;
+  for (auto it = g_relations->Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CRelation* relation = it.GetElement();
+    CCharacter* primary = relation->GetPrimary();
+    CCharacter* secondary = relation->GetSecondary();
+    if (!primary || !secondary) continue;
+    primary->AddRelationRecord(relation);
+    secondary->AddRelationRecord(relation);
+  }
+}
+
+void FillRelationSlots() {
+  CGameHooks& hooks = GameHooks();
+  hooks.createRelationList = CreateRelationList;
+  hooks.freeRelationList = [] {
+    FreeRelationList();
+    FreeDynastyList();
+  };
+  hooks.relations = [](CParser& parser) {
+    if (!g_relations) return parser.SkipBlock();
+    return g_relations->Read(parser);
+  };
+  hooks.dynasty = ReadDynastyBlock;
+}

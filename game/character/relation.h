@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/date.h"
+#include "core/list.h"
+#include "core/object_id.h"
+#include "core/saveable.h"
+
+class CCharacter;
+class CParser;
+class CSaveNode;
+
+// Kinds of relations, with their keywords in files.
+namespace RelationKind {
+inline constexpr uint32_t Marriage = 0;    // marrige
+inline constexpr uint32_t Truce = 1;       // truce
+inline constexpr uint32_t Alliance = 2;    // alliance
+inline constexpr uint32_t Friendship = 3;  // friend
+inline constexpr uint32_t Rivalry = 4;     // rival
+inline constexpr uint32_t Count = 5;
+}  // namespace RelationKind
+
+// A dated relation between two characters. Not registered: the parties are handles resolved on every
+// use, and a party that no longer resolves counts as absent. The global relation list owns relations;
+// each party's relation list points at them.
+class CRelation final : public CSaveable {
+public:
+  // Empty parties, zero dates: what the block reader fills.
+  explicit CRelation(uint32_t kind);
+  // Started today, not ended.
+  CRelation(uint32_t kind, const CObjectId& primary, const CObjectId& secondary);
+  ~CRelation() = default;
+  CRelation(const CRelation&) = delete;
+  CRelation& operator=(const CRelation&) = delete;
+
+  // { primary = {..} secondary = {..} startdate = {..} enddate = {..} }, enddate only when not zero.
+  CSaveNode* Write() const override;
+  // The block after its "{" up to its "}" or the end of input; an end date later than today is read as
+  // not ended. Answers 0, or -2 at a key it does not know (reported; the rest of the block unread).
+  int ReadItem(CParser& parser);
+
+  uint32_t GetKind() const { return kind_; }
+  CCharacter* GetPrimary() const;
+  CCharacter* GetSecondary() const;
+  // The secondary when the character is the resolved primary, else the primary.
+  CCharacter* GetOtherParty(const CCharacter& character) const;
+  const CObjectId& GetPrimaryId() const { return primary_; }
+  const CObjectId& GetSecondaryId() const { return secondary_; }
+  CDate GetStartDate() const { return start_; }
+  CDate GetEndDate() const { return end_; }
+  // Until ended; a truce or alliance also lapses while a party is absent, in NONE, titleless, or both
+  // are of one country; an alliance too while a party of another realm is a vassal who may recruit.
+  bool IsActive() const;
+  // An active relation ends today; any other stays as it is.
+  void End();
+
+private:
+  uint32_t kind_;
+  CObjectId primary_;
+  CObjectId secondary_;
+  CDate start_;
+  CDate end_;
+};
+
+// The keyword of a kind; 0 outside 0..4.
+uint32_t RelationKeyword(uint32_t kind);
+
+// The relations of a game, in the order they were made or read; owns them.
+class CRelationList : public CList<CRelation*> {
+public:
+  CRelationList() = default;
+  ~CRelationList() override;
+
+  // The `relations` block: one statement a relation, its kind's keyword and its block, in list order.
+  CSaveNode* Write() const;
+  // The block after its "{" up to its "}" or the end of input: each statement of a kind's keyword makes a
+  // relation, reads it and appends it. Answers 0, or -2 at another key (reported; the rest unread).
+  int Read(CParser& parser);
+};
+
+// Game set-up and end: makes the empty list; deletes every relation and the list.
+void CreateRelationList();
+void FreeRelationList();
+// Null outside a game.
+CRelationList* GetRelationList();
+// After loading: every relation whose two parties resolve joins both parties' relation lists.
+void AttachRelationsToCharacters();
+// Fills the game object's slots of relations and dynasties: the list's making and freeing, the readers
+// of the `relations` and `dynasty` blocks; the dynasties are freed with the list at the game's end.
+void FillRelationSlots();

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/date.h"
+#include "core/list.h"
+#include "core/object_id.h"
+#include "core/registry.h"
+#include "core/saveable.h"
+
+class CCharacter;
+class CClaim;
+class CParser;
+class CSaveNode;
+class CTitleTier;
+
+// The fixed titles: ids 0..999 counties (county n of province n), 1000..1262 duchies, 1263..1422
+// kingdoms. Title 0 stands for "no title": a liege title id 0 means none.
+namespace TitleIds {
+inline constexpr uint32_t Count = 1423;
+inline constexpr uint32_t FirstDuchy = 1000;
+inline constexpr uint32_t FirstKingdom = 1263;
+inline constexpr uint32_t None = 0;
+}  // namespace TitleIds
+
+// One record of a title's holder history: open while its end date is zero.
+class CTitleHolder final : public CSaveable {
+public:
+  // No character, start today, end zero (what a reader starts from).
+  CTitleHolder();
+  // An open record of the character: start today, end zero.
+  explicit CTitleHolder(CCharacter* character);
+  ~CTitleHolder() = default;
+  CTitleHolder(const CTitleHolder&) = delete;
+  CTitleHolder& operator=(const CTitleHolder&) = delete;
+
+  // { character = { type id } startdate = {...} enddate = {...} }; enddate only when not zero.
+  CSaveNode* Write() const override;
+  // One statement in lhs = rhs of the parser (a block value read here). A key it does not know is
+  // reported ("unknown lhs in scenario file (titleholder)"), its block passed over; answers -2 then,
+  // -1 when the input ended inside a block, else 0.
+  int ReadItem(CParser& parser);
+  // The block after its "{", up to its "}" or the end of input: the country's ruler block is read
+  // with it too. Answers 0, or -1 when the input ended first.
+  int Read(CParser& parser);
+
+  bool IsOpen() const { return end.year == 0; }
+
+  CDate start;
+  CDate end;
+  CCharacter* character = nullptr;
+};
+
+// A title: its tier from the id, its liege title, the titles listed below it, its holder history and
+// the claims on it. Its handle {11, id} is resolved through the title table, never the registry.
+class CTitle final : public CSaveable, public CIdentifiedObject {
+public:
+  explicit CTitle(uint32_t id);
+  // Deletes the holder records and the claims.
+  ~CTitle() override;
+
+  // The title block, its tag first.
+  CSaveNode* Write() const override;
+  // One statement of a title block after its tag: tier, liege, holder, claim. A key it does not know
+  // is reported ("unknown lhs in scenario file (title)"), its block passed over; answers -2 then, -1
+  // when the input ended inside a block, else 0.
+  int ReadItem(CParser& parser);
+  // The rest of a title block after its tag, up to its "}" or the end of input. Answers 0, or -1 when
+  // the input ended first.
+  int Read(CParser& parser);
+
+  // Null outside 0..1422 and while no table exists.
+  static CTitle* Get(uint32_t id);
+  // By the handle's id alone; null as Get.
+  static CTitle* FromObjectId(CObjectId id);
+
+  // The title id; it hides the handle's accessor, which GetHandle answers.
+  uint32_t GetId() const { return titleId_; }
+  uint32_t GetObjectIdNumber() const { return CRegisteredHandle::GetId().id; }
+  const CObjectId& GetHandle() const { return CRegisteredHandle::GetId(); }
+  const CTitleTier* GetTier() const { return tier_; }
+  // 1 county, 10 duchy, 100 kingdom.
+  int32_t GetTierWeight() const;
+  float GetTierWeightValue() const { return float(GetTierWeight()); }
+  bool IsHigherTierThan(const CTitle* other) const;
+  bool HasHolders() const { return !holders_.IsEmpty(); }
+  // PAPA, HOSP, TEUT and TEMP.
+  bool IsPapacyOrKnightOrder() const;
+
+  // The character of the last holder record while it is open; null otherwise.
+  CCharacter* GetCurrentHolder() const;
+  // Title 0 without current holder; else the liege title of the holder's main title (of this title
+  // when he holds none).
+  CTitle* GetHolderLiegeTitle() const;
+  uint32_t GetLiegeTitleId() const { return liegeTitleId_; }
+
+  // Moves the title below another title, or makes it free (null).
+  void SetLiegeTitle(CTitle* liege);
+  // Gives the title to the character, or leaves it vacant (null).
+  void SetHolder(CCharacter* character);
+  // Takes the claim out of the claim list without deleting it.
+  void RemoveClaim(CClaim* claim);
+  // Appends the claim to the claim list, which owns it from then on.
+  void AddClaim(CClaim* claim);
+  // Takes over the record and inserts it before the first record that starts later (at the tail when
+  // none does), so equal start dates keep their order.
+  void InsertHolder(CTitleHolder* record);
+
+  CList<CObjectId>& GetVassalTitles() { return vassalTitles_; }
+  const CList<CObjectId>& GetVassalTitles() const { return vassalTitles_; }
+  const CList<CTitleHolder*>& GetHolders() const { return holders_; }
+  const CList<CClaim*>& GetClaims() const { return claims_; }
+
+private:
+  // A vacancy passes every listed title to the new liege (null: makes them free).
+  void PassVassalTitlesTo(CTitle* liege);
+
+  uint32_t titleId_;
+  const CTitleTier* tier_;
+  uint32_t liegeTitleId_ = TitleIds::None;
+  CList<CObjectId> vassalTitles_;
+  CList<CTitleHolder*> holders_;
+  CList<CClaim*> claims_;
+};
+
+// Makes titles 0..1422 (game initialisation); any table there already is freed first.
+void CreateTitleTable();
+// Deletes every title with its holder records and claims (game end).
+void FreeTitleTable();
+
+// Links the counties and duchies of the titles below the duchies and kingdoms among them, as a dead
+// character's titles are reorganised; main is his main title.
+void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles);
+
+// After loading a file, in id order: each current holder gets his title, each claim whose claimant
+// exists is added to him and any other claim deleted.
+void GiveTitlesToHoldersAfterLoad();
+// After GiveTitlesToHoldersAfterLoad: every title joins the vassal-title list of its holder liege title
+// (title 0 for titles without current holder).
+void FillVassalTitleListsAfterLoad();
+// Both, in that order.
+void LinkTitlesAfterLoad();
+
+// The game object's title reader: the rest of the block of the title id after its tag.
+int ReadTitleRest(CParser& parser, uint32_t id);
+// Fills the game object's title slots: the table, the block reader and the post-load links.
+void FillTitleSlots();

@@ -1,0 +1,223 @@
+// Relations between characters: the records, their block, and a character's queries and changes.
+
+#include "character/relation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "character/people_world.h"
+#include "core/parser.h"
+#include "support/raw_event.h"
+#include "support/script_files.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278, FLAN = 1080, NORM = 1149, GERM = 1280;
+
+class Relations : public PeopleWorld {
+protected:
+  // Reads a relations block (the text after its "{") into the global list; the reader's answer.
+  int ReadBlock(const std::string& body) {
+    auto parser = ParserOver(dir, "relations = {" + body + "}\n");
+    parser->ReadStatement();
+    return GetRelationList()->Read(*parser);
+  }
+  std::string Printed() {
+    CSaveNode* block = GetRelationList()->Write();
+    const std::string text = PrintNode(dir, *block);
+    delete block;
+    return text;
+  }
+  CRelation* Last() { return GetRelationList()->GetTailNode()->element; }
+
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(Relations, TheBlockReadsInListOrderAndWritesBackTheSame) {
+  const std::string body =
+      " marrige = { primary = { type = 10 id = 1 } secondary = { type = 10 id = 2 }"
+      " startdate = { year = 1050 month = may day = 3 } }"
+      " truce = { primary = { type = 10 id = 1 } secondary = { type = 10 id = 3 }"
+      " startdate = { year = 1090 month = january day = 0 } enddate = { year = 1099 month = march day = 1 } }"
+      " alliance = { primary = { type = 10 id = 3 } secondary = { type = 10 id = 4 }"
+      " startdate = { year = 1095 month = january day = 0 } enddate = { year = 1100 month = january day = 1 } }"
+      " friend = { primary = { type = 10 id = 5 } secondary = { type = 10 id = 6 } startdate = { year = 1099 month = "
+      "june day = 9 } }"
+      " rival = { primary = { type = 10 id = 6 } secondary = { type = 10 id = 7 } startdate = { year = 1099 month = "
+      "june day = 9 } }";
+  EXPECT_EQ(ReadBlock(body), 0);
+  const auto list = Elements(*GetRelationList());
+  ASSERT_EQ(list.size(), 5u);
+  for (uint32_t kind = 0; kind < 5; ++kind) EXPECT_EQ(list[kind]->GetKind(), kind);
+  EXPECT_EQ(list[0]->GetSecondaryId(), CObjectId(10, 2));
+  EXPECT_EQ(list[0]->GetStartDate(), CDate(3, 4, 1050));
+  EXPECT_EQ(list[1]->GetEndDate(), CDate(1, 2, 1099));
+  EXPECT_TRUE(list[2]->GetEndDate().IsZero()) << "an end after today is loaded as not ended";
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+
+  const std::string first = Printed();
+  EXPECT_LT(first.find("marrige"), first.find("truce"));
+  EXPECT_EQ(first.find("enddate"), first.rfind("enddate")) << "only the truce has ended";
+  FreeRelationList();
+  CreateRelationList();
+  auto parser = ParserOver(dir, "x = " + first);
+  parser->ReadStatement();
+  EXPECT_EQ(GetRelationList()->Read(*parser), 0);
+  EXPECT_EQ(Printed(), first);
+}
+
+TEST_F(Relations, UnknownKeysAreReported) {
+  const struct {
+    const char* body;
+    const char* message;
+    int answer;
+  } cases[] = {
+      {" marriage = { }", "unknown lhs in scenario file (relations)", -2},
+      {" truce = { primary = { type = 10 id = 1 } colour = red }", "unknown lhs in scenario file (relation)", 0},
+      {" rival = { primary = { type = 10 id = 1 }", nullptr, 0},  // the input ends inside
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    NullPlatformMessageBox().ResetRecord();
+    FreeRelationList();
+    CreateRelationList();
+    EXPECT_EQ(ReadBlock(c.body), c.answer);
+    if (c.message) {
+      EXPECT_NE(NullPlatformMessageBox().LastText().find(c.message), std::string::npos);
+    }
+  }
+}
+
+TEST_F(Relations, BefriendingARivalEndsTheRivalry) {
+  CCharacter* a = Person(1, FRAN);
+  CCharacter* b = Person(2, FRAN);
+  a->MakeRival(*b);
+  EXPECT_TRUE(b->IsRivalOf(*a));
+  EXPECT_EQ(Elements(a->rivals), std::vector<CCharacter*>{b});
+  today.AddDays(3);
+  b->MakeFriend(*a);
+  EXPECT_FALSE(a->IsRivalOf(*b));
+  EXPECT_TRUE(a->IsFriendOf(*b));
+  EXPECT_TRUE(a->rivals.IsEmpty() && b->rivals.IsEmpty());
+  EXPECT_EQ(Elements(a->friends), std::vector<CCharacter*>{b});
+  const auto list = Elements(*GetRelationList());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->GetEndDate(), today) << "the rivalry ended today";
+  EXPECT_TRUE(list[1]->IsActive());
+  // Making rivals again ends the friendship; ending what is not there changes nothing.
+  a->MakeRival(*b);
+  EXPECT_FALSE(a->IsFriendOf(*b));
+  EXPECT_TRUE(a->IsRivalOf(*b));
+  a->EndFriendship(*b);
+  EXPECT_EQ(RelationCount(), 3u);
+  a->EndRivalry(*b);
+  EXPECT_FALSE(b->IsRivalOf(*a));
+}
+
+TEST_F(Relations, AllianceFlagsAndTheSecondAlliance) {
+  CCharacter* king = Ruler(1, FRAN);
+  CCharacter* pope = Ruler(2, GERM);
+  king->MakeAlliance(*pope);
+  EXPECT_TRUE(pope->IsAlliedWith(*king));
+  EXPECT_EQ(Country(FRAN)->alliedWith[GERM], 1);
+  EXPECT_EQ(Country(GERM)->alliedWith[FRAN], 1);
+  EXPECT_EQ(Elements(pope->allies), std::vector<CCharacter*>{king});
+  EXPECT_EQ(Country(GERM)->GetRelation(FRAN), 25.0f);
+  king->MakeAlliance(*pope);
+  EXPECT_EQ(RelationCount(), 1u) << "no second record";
+  EXPECT_EQ(Country(FRAN)->GetRelation(GERM), 50.0f);
+  EXPECT_EQ(Country(GERM)->GetRelation(FRAN), 50.0f);
+}
+
+TEST_F(Relations, AWidowKeepsHerDeadHusbandInHerSpouseList) {
+  CCharacter* husband = Person(1, FRAN);
+  CCharacter* wife = Person(2, FRAN, true);
+  wife->AddRelation(*husband, RelationKind::Marriage);
+  EXPECT_EQ(wife->GetSpouseId(), husband->GetId());
+  EXPECT_EQ(husband->GetSpouseId(), wife->GetId());
+  wife->FindRelation(*husband, RelationKind::Marriage)->End();
+  EXPECT_TRUE(wife->GetSpouseId().IsNull());
+  EXPECT_EQ(Elements(wife->GetSpouseList()), std::vector<CObjectId>{husband->GetId()});
+  EXPECT_EQ(Elements(wife->GetSpouseList()).size(), 1u) << "refilled, not appended to";
+}
+
+TEST_F(Relations, WhenTrucesAndAlliancesCount) {
+  CCharacter* king = Ruler(1, FRAN);
+  CCharacter* duke = Ruler(2, NORM);
+  CCharacter* flanders = Ruler(3, FLAN);
+  CCharacter* courtier = Person(4, FRAN);
+  CCharacter* drifter = Person(5, NoneCountryId);
+  CTitle::Get(114)->SetHolder(drifter);
+  Vassal(NORM, FRAN);
+  ASSERT_EQ(duke->GetLiege(), king);
+
+  const struct {
+    CCharacter* a;
+    CCharacter* b;
+    uint32_t kind;
+    float loyalty;  // the duke's
+    bool active;
+  } cases[] = {
+      {king, flanders, RelationKind::Truce, 1.0f, true},
+      {king, courtier, RelationKind::Truce, 1.0f, false},      // one country
+      {king, drifter, RelationKind::Truce, 1.0f, false},       // NONE
+      {flanders, courtier, RelationKind::Truce, 1.0f, false},  // no title
+      {duke, flanders, RelationKind::Alliance, 0.8f, false},   // a loyal vassal with another realm
+      {flanders, duke, RelationKind::Alliance, 0.8f, false},
+      {duke, flanders, RelationKind::Alliance, 0.79f, true},
+      {duke, king, RelationKind::Alliance, 1.0f, true},  // one realm, two countries
+      {duke, king, RelationKind::Truce, 1.0f, true},
+      {duke, courtier, RelationKind::Friendship, 1.0f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a->GetId().id << "-" << c.b->GetId().id << " kind " << c.kind);
+    duke->SetLoyalty(c.loyalty);
+    CRelation relation(c.kind, c.a->GetId(), c.b->GetId());
+    EXPECT_EQ(relation.IsActive(), c.active);
+    relation.End();
+    EXPECT_EQ(relation.GetEndDate().IsZero(), !c.active) << "only an active relation ends";
+  }
+  // A lapsed truce is made again by a second call.
+  king->AddTruce(*courtier);
+  king->AddTruce(*courtier);
+  EXPECT_EQ(RelationCount(), 2u);
+}
+
+TEST_F(Relations, AttachingAfterLoadSkipsPartiesThatDoNotResolve) {
+  CCharacter* a = Person(1);
+  CCharacter* b = Person(2);
+  GetRelationList()->AddTail(new CRelation(RelationKind::Friendship, a->GetId(), b->GetId()));
+  GetRelationList()->AddTail(new CRelation(RelationKind::Rivalry, a->GetId(), CObjectId(10, 99)));
+  AttachRelationsToCharacters();
+  EXPECT_EQ(a->GetRelations().Count(), 1u);
+  EXPECT_EQ(b->GetRelations().Count(), 1u);
+  EXPECT_TRUE(a->IsFriendOf(*b));
+  EXPECT_EQ(RelationCount(), 2u);
+  a->RemoveRelationRecord(a->GetRelations().GetHeadNode()->element);
+  EXPECT_FALSE(a->IsFriendOf(*b));
+}
+
+TEST_F(Relations, EventsMakeAndEndFriendsAndRivals) {
+  CCharacter* a = Person(1);
+  CCharacter* b = Person(2);
+  auto send = [&](uint32_t type, const CObjectId& other) {
+    RawEvent event(type, 36, a->GetId());
+    event.PutId(20, a->GetId());
+    event.PutId(28, other);
+    EXPECT_EQ(a->HandleEvent(event), 0);
+  };
+  send(380, b->GetId());
+  EXPECT_TRUE(a->IsFriendOf(*b));
+  send(381, b->GetId());
+  EXPECT_FALSE(a->IsFriendOf(*b));
+  send(382, b->GetId());
+  EXPECT_TRUE(b->IsRivalOf(*a));
+  send(383, b->GetId());
+  EXPECT_FALSE(b->IsRivalOf(*a));
+  send(380, CObjectId(10, 77));  // nobody
+  EXPECT_EQ(RelationCount(), 2u);
+}
