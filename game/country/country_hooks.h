@@ -76,6 +76,10 @@ struct CCountryHooks {
   // The papacy's controller (CPapacy::GetController). Empty: none.
   std::function<CCharacter*()> papalController;
   std::function<float()> crusadeValue;
+  // The crusade (GetCrusade): under way (CCrusade::IsActive), and its target province id. Empty: no
+  // crusade.
+  std::function<bool()> crusadeActive;
+  std::function<int32_t()> crusadeTarget;
   // Provinces: the total of the current (or, with maximum, the greatest) levy composition. Empty: 0.
   std::function<float(CProvince*, bool maximum)> levyTotal;
   // Improvements: the province can take the type (CProvince::CanBuild); its cost. Empty: no, nothing.
