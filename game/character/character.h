@@ -111,6 +111,12 @@ public:
   bool CanBeChaplain() const;
   // His country's ruler is he.
   bool IsRuler() const;
+  // While he rules his country 10 x its demesne counties + 12 x his vassals; plus his base martial and
+  // his prestige x 0.01.
+  float GetRankValue() const;
+  // The list refilled with his heirs, the primary heir first: for the pope the papacy's candidates,
+  // otherwise those of his country's laws (at most 10 searched for); none without a live country.
+  CList<CObjectId>& GetHeirs(CList<CObjectId>& heirs);
   // His country's wars while he rules it; none otherwise.
   std::vector<CWar*> GetWars() const;
 
