@@ -191,6 +191,10 @@ public:
   // The ruler of an ecclesiastical country.
   bool IsEcclesiasticalRuler() const;
 
+  // The text of his loyalty's level: LOYALTY_9 at 1.0, LOYALTY_8 from 0.9, ... LOYALTY_3 from 0.4,
+  // LOYALTY_2 from 0.2, LOYALTY_1 from 0.1, LOYALTY_0 below.
+  const char* GetLoyaltyLevelText() const;
+
   // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
   bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5
   bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
