@@ -111,6 +111,12 @@ public:
   bool CanBeChaplain() const;
   // His country's ruler is he.
   bool IsRuler() const;
+  // While he rules his country 10 x its demesne counties + 12 x his vassals; plus his base martial and
+  // his prestige x 0.01.
+  float GetRankValue() const;
+  // The list refilled with his heirs, the primary heir first: for the pope the papacy's candidates,
+  // otherwise those of his country's laws (at most 10 searched for); none without a live country.
+  CList<CObjectId>& GetHeirs(CList<CObjectId>& heirs);
   // His country's wars while he rules it; none otherwise.
   std::vector<CWar*> GetWars() const;
 
@@ -184,6 +190,10 @@ public:
   bool HasPriestTraining() const;
   // The ruler of an ecclesiastical country.
   bool IsEcclesiasticalRuler() const;
+
+  // The text of his loyalty's level: LOYALTY_9 at 1.0, LOYALTY_8 from 0.9, ... LOYALTY_3 from 0.4,
+  // LOYALTY_2 from 0.2, LOYALTY_1 from 0.1, LOYALTY_0 below.
+  const char* GetLoyaltyLevelText() const;
 
   // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
   bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5

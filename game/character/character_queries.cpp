@@ -70,6 +70,17 @@ void CCharacter::AddLoyalty(float amount) { SetLoyalty(GetLoyalty() + amount); }
 
 float CCharacter::GetLoyalty() const { return loyalty; }
 
+const char* CCharacter::GetLoyaltyLevelText() const {
+  // The lowest loyalty of levels 9 down to 1; no level starts at 0.3.
+  static constexpr float Thresholds[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.2f, 0.1f};
+  static constexpr const char* Keys[] = {"LOYALTY_9", "LOYALTY_8", "LOYALTY_7", "LOYALTY_6", "LOYALTY_5",
+                                         "LOYALTY_4", "LOYALTY_3", "LOYALTY_2", "LOYALTY_1"};
+  const float value = GetLoyalty();
+  for (size_t i = 0; i < std::size(Thresholds); ++i)
+    if (value >= Thresholds[i]) return TextDatabase().GetText(Keys[i]);
+  return TextDatabase().GetText("LOYALTY_0");
+}
+
 float CCharacter::GetOpinionOf(const CCharacter& other) const {
   const float mutual = traits.GetOpinionSum(other.traits);
   const float general = other.traits.GetBaseOpinionSum();

@@ -7,6 +7,7 @@
 #include "character/character.h"
 #include "character/character_record_world.h"
 #include "character/first_names.h"
+#include "character/law.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "character/trait.h"
@@ -16,6 +17,8 @@
 void FillCharacterSlots() {
   CShellHooks& hooks = ShellHooks();
   hooks.loadFirstNames = LoadFirstNames;
+  hooks.loadLaws = LoadLaws;
+  hooks.freeLaws = FreeLaws;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
   CGameHooks& game = GameHooks();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadFirstNames
-// and LoadTraits; of shut-down, FreeTraits; of the game object, the anonymous soldier, the list of all
+// Fills the character subsystem's slots (the program's entry calls it): of start-up, LoadFirstNames,
+// LoadLaws and LoadTraits; of shut-down, FreeLaws and FreeTraits; of the game object, the anonymous soldier, the list of all
 // characters, the built-in ruler, the relations and dynasties, the character block's reader, the title
 // table, the title reader and the title links made after loading; of the map, the anonymous soldier
 // and the rulers' claims. Installs the character records as the countries' view of characters and

@@ -80,7 +80,8 @@ CCountry::CCountry() {
   warfareFocus = 0;
   productionFocus = 12;
   cultureFocus = 22;
-  for (uint32_t law : {Law::SemisalicPrimogeniture, Law::TraditionalCustom, Law::EcclesiasticalBalance}) laws_[law] = 1;
+  for (uint32_t law : {Law::SemisalicPrimogeniture, Law::TraditionalCustom, Law::EcclesiasticalBalance})
+    laws_.EnactLaw(law);
 }
 
 CCountry::~CCountry() {

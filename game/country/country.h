@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/victory_points.h"
+#include "character/law.h"
 #include "core/date.h"
 #include "core/list.h"
 #include "core/registry.h"
@@ -31,15 +31,6 @@ class CScriptedEvent;
 class CTerritoryBlock;
 class CTitleTier;
 class CUnit;
-
-// The laws in force, one flag per law id 0..14, until the law records bring their own set.
-using CLawFlags = std::array<uint8_t, 15>;
-
-namespace Law {
-inline constexpr uint32_t SemisalicPrimogeniture = 1;
-inline constexpr uint32_t TraditionalCustom = 9;
-inline constexpr uint32_t EcclesiasticalBalance = 13;
-}  // namespace Law
 
 // Player types, by country id: who plays the country.
 namespace Player {
@@ -211,10 +202,13 @@ public:
   bool IsHuman() const;
   // For human players the settings' difficulty minus 2, else 0.
   int32_t GetDifficultyBonus() const;
-  bool HasLaw(uint32_t law) const { return law < laws_.size() && laws_[law] != 0; }
-  // Sets the law and clears the others of its group (0..6 succession, 7..10 feudal, 11..14 church).
-  void EnactLaw(uint32_t law);
-  CLawFlags GetLaws() const { return laws_; }
+  bool HasLaw(uint32_t law) const { return laws_.HasLaw(law); }
+  // Sets the law and clears the others of its group.
+  void EnactLaw(uint32_t law) { laws_.EnactLaw(law); }
+  // A copy of the laws in force.
+  CLawSet GetLaws() const { return laws_; }
+  // The laws in force, as the realm's laws block reads and writes them.
+  CLawSet& LawSet() { return laws_; }
   CCharacter* GetRuler() const { return ruler_; }
   void SetRulerRecord(CCharacter* ruler) { ruler_ = ruler; }
   const CList<CCharacter*>& GetCourt() const { return court_; }
@@ -452,7 +446,7 @@ private:
   std::unique_ptr<CAIPreferences> aiPreferences_;
   char aiFileName_[CCountryTag::TextSize] = "";
   const CTitleTier* tier_ = nullptr;
-  CLawFlags laws_ = {};
+  CLawSet laws_;
   CCharacter* ruler_ = nullptr;
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;

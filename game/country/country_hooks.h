@@ -73,6 +73,8 @@ struct CCountryHooks {
   std::function<float(uint32_t countryId)> spareStrength;
   // Crusade and papacy: the pope (GetPope), the crusade value.
   std::function<CCharacter*()> pope;
+  // The papacy's choice of the next pope, in order (CPapacy::GetPapalCandidates). Empty: none.
+  std::function<std::vector<CObjectId>()> papalCandidates;
   // The papacy's controller (CPapacy::GetController). Empty: none.
   std::function<CCharacter*()> papalController;
   std::function<float()> crusadeValue;

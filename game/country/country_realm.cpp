@@ -95,14 +95,6 @@ void CCountry::CopyRealmSettings(const CCountry& other) {
   cultureFocus = other.cultureFocus;
 }
 
-void CCountry::EnactLaw(uint32_t law) {
-  if (law >= laws_.size()) return;
-  auto group = [](uint32_t id) { return id <= 6 ? 0 : id <= 10 ? 1 : 2; };
-  for (uint32_t other = 0; other < laws_.size(); ++other)
-    if (group(other) == group(law)) laws_[other] = 0;
-  laws_[law] = 1;
-}
-
 // --- Name and pictures ---
 
 const char* CCountry::GetName() const {

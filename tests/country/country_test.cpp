@@ -163,8 +163,8 @@ TEST_F(Country, ANewCountryStartsAsACounty) {
     if (country->HasLaw(law)) laws.push_back(law);
   EXPECT_EQ(laws, (std::vector<uint32_t>{1, 9, 13}));
   EXPECT_FALSE(country->HasLaw(15));
-  CLawFlags copy = country->GetLaws();
-  copy[2] = 1;
+  CLawSet copy = country->GetLaws();
+  copy.SetLaw(2);
   EXPECT_FALSE(country->HasLaw(2)) << "GetLaws answers a copy";
   EXPECT_EQ(std::vector<float>(std::begin(country->budget), std::end(country->budget)),
             (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.5f}));

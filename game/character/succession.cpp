@@ -1,0 +1,181 @@
+// Who inherits: the eligibility of heirs, the elective choice and the search along the family tree.
+
+#include <algorithm>
+#include <vector>
+
+#include "character/character.h"
+#include "character/law.h"
+#include "character/trait_ids.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+
+namespace {
+
+const CCharacter* CurrentPope() {
+  const auto& pope = CountryHooks().pope;
+  return pope ? pope() : nullptr;
+}
+
+// The characters with their rank values, highest first; equal values keep their order, so every
+// machine lists the same heirs.
+struct Ranked {
+  CCharacter* character;
+  float value;
+};
+void SortByRankValue(std::vector<Ranked>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
+}
+
+}  // namespace
+
+struct CLawSet::Search {
+  CHeirLimit limit;
+  const CCharacter* pope;
+  CList<CObjectId> heirs;
+  // The characters the search stands on now; one met again closes a loop in the family records.
+  std::vector<const CCharacter*> path;
+
+  bool IsFull() const { return limit.IsFull(heirs.Count(), nullptr); }
+  bool OnPath(const CCharacter* c) const { return std::find(path.begin(), path.end(), c) != path.end(); }
+};
+
+bool CHeirLimit::IsFull(uint32_t count, const CCharacter*) const { return int64_t(count) > maximum_; }
+
+bool CompareByRankValue(const CCharacter& a, const CCharacter& b) { return a.GetRankValue() > b.GetRankValue(); }
+
+float CCharacter::GetRankValue() const {
+  float value = 0;
+  if (const CCountry* country = GetCountry(); country && country->GetRuler() == this)
+    value = 10.0f * float(country->GetRulerDemesne().size()) + 12.0f * float(vassals.Count());
+  return value + float(baseAttributes.GetMartial()) + score.GetPrestige() * 0.01f;
+}
+
+CList<CObjectId>& CCharacter::GetHeirs(CList<CObjectId>& heirs) {
+  heirs.RemoveAll();
+  if (CurrentPope() == this) {
+    if (const auto& candidates = CountryHooks().papalCandidates)
+      for (const CObjectId& id : candidates()) heirs.AddTail(id);
+    return heirs;
+  }
+  const CCountry* country = GetCountry();
+  if (!country) return heirs;
+  heirs = country->GetLaws().GetHeirs(GetId(), 10);
+  return heirs;
+}
+
+bool CLawSet::IsSalicInForce() const {
+  return HasLaw(Law::SalicPrimogeniture) || HasLaw(Law::SalicConsanguinity) || HasLaw(Law::SalicGavelkind);
+}
+
+bool CLawSet::IsGenerationOrder() const {
+  for (uint32_t law = Law::SalicConsanguinity; law <= Law::Elective; ++law)
+    if (HasLaw(law)) return true;
+  return false;
+}
+
+bool CLawSet::IsRankOrder() const {
+  return HasLaw(Law::SalicConsanguinity) || HasLaw(Law::SemisalicConsanguinity) || HasLaw(Law::Elective);
+}
+
+bool CLawSet::IsEligibleUnderSalic(const CCharacter& character) const {
+  if (character.HasTrait(TRAIT_BASTARD) && !HasLaw(Law::Elective)) return false;
+  return !(character.IsFemale() && IsSalicInForce());
+}
+
+bool CLawSet::IsEligibleHeir(CCharacter& character) const { return IsEligibleHeir(character, CurrentPope()); }
+
+bool CLawSet::IsEligibleHeir(CCharacter& character, const CCharacter* pope) const {
+  if (character.HasTrait(TRAIT_BASTARD) && !HasLaw(Law::Elective)) return false;
+  if (character.IsFemale())
+    for (uint32_t law = 0; law <= Law::Elective; ++law)
+      if (HasLaw(law)) return false;
+  if (character.HasTrait(TRAIT_EXCOMMUNICATED)) return false;
+  if (&character == pope) return false;
+  return character.IsAlive();
+}
+
+void CLawSet::AddIfEligible(CCharacter& character, CList<CObjectId>& heirs) const {
+  if (IsEligibleHeir(character) && !heirs.Contains(character.GetId())) heirs.AddTail(character.GetId());
+}
+
+CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
+  Search search{CHeirLimit(maxHeirs), CurrentPope(), {}, {}};
+  CCharacter* holder = CCharacter::FromObjectId(holderId);
+  if (!HasLaw(Law::Elective)) {
+    if (holder) VisitLine(search, *holder, nullptr, true);
+    return search.heirs;
+  }
+  const CCountry* country = holder ? holder->GetCountry() : nullptr;
+  if (!country) return search.heirs;
+  std::vector<Ranked> candidates;
+  for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* c = it.GetElement();
+    if (c && IsEligibleHeir(*c, search.pope)) candidates.push_back({c, c->GetRankValue()});
+  }
+  for (auto it = holder->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* vassal = CCharacter::FromObjectId(it.GetElement());
+    const CCountry* home = vassal ? vassal->GetCountry() : nullptr;
+    if (home && home->GetFormOfGovernment() == country->GetFormOfGovernment() && IsEligibleHeir(*vassal, search.pope))
+      candidates.push_back({vassal, vassal->GetRankValue()});
+  }
+  SortByRankValue(candidates);
+  const size_t count = std::min(candidates.size(), size_t(std::max(maxHeirs, 0)));
+  for (size_t i = 0; i < count; ++i) search.heirs.AddTail(candidates[i].character->GetId());
+  return search.heirs;
+}
+
+void CLawSet::VisitLine(Search& search, CCharacter& c, const CCharacter* from, bool root) const {
+  if (search.OnPath(&c)) return;
+  search.path.push_back(&c);
+  if (!search.IsFull()) {
+    if (IsEligibleHeir(c, search.pope) && !search.heirs.Contains(c.GetId())) search.heirs.AddTail(c.GetId());
+    if (!CollectDescendants(search, c, from)) {
+      if (CCharacter* father = CCharacter::FromObjectId(c.GetFatherId())) {
+        if (IsEligibleHeir(*father, search.pope) && !search.heirs.Contains(father->GetId()))
+          search.heirs.AddTail(father->GetId());
+        VisitLine(search, *father, &c, false);
+      }
+    }
+  }
+  search.path.pop_back();
+  if (root && !search.heirs.IsEmpty() && search.heirs.Begin().GetElement() == c.GetId())
+    search.heirs.RemoveNode(search.heirs.Begin());
+}
+
+bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter* from) const {
+  if (search.IsFull()) return true;
+  const bool elective = HasLaw(Law::Elective);
+  const bool salic = IsSalicInForce();
+  std::vector<Ranked> children;
+  children.reserve(c.GetChildren().Count());
+  for (auto it = c.GetChildren().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* child = CCharacter::FromObjectId(it.GetElement());
+    if (!child || (child->HasTrait(TRAIT_BASTARD) && !elective) || (child->IsFemale() && salic)) continue;
+    children.push_back({child, 0.0f});
+  }
+  if (IsRankOrder()) {
+    for (Ranked& child : children) child.value = child.character->GetRankValue();
+    SortByRankValue(children);
+  }
+  const bool generations = IsGenerationOrder();
+  // Entered from VisitLine, the character already stands on the path.
+  const bool entered = search.path.empty() || search.path.back() != &c;
+  if (entered) search.path.push_back(&c);
+  bool full = false;
+  for (const Ranked& child : children) {
+    CCharacter& x = *child.character;
+    if (IsEligibleHeir(x, search.pope) && !search.heirs.Contains(x.GetId())) search.heirs.AddTail(x.GetId());
+    if (!generations && &x != from && !search.OnPath(&x) && CollectDescendants(search, x, nullptr)) {
+      full = true;
+      break;
+    }
+  }
+  if (!full && generations)
+    for (const Ranked& child : children)
+      if (!search.OnPath(child.character) && CollectDescendants(search, *child.character, nullptr)) {
+        full = true;
+        break;
+      }
+  if (entered) search.path.pop_back();
+  return full;
+}
