@@ -1,7 +1,7 @@
 #include "military/division.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "character/block_reading.h"
@@ -326,14 +326,24 @@ CSaveNode* CDivision::Write() const {
 
 int CDivision::ReadItem(CParser& parser) {
   const char* text = parser.rhs.text;
-  switch (parser.lhs.id) {
+  const uint32_t key = parser.lhs.id;
+  const bool blockKey = key == KW_STRENGTH || key == KW_DATE || key == KW_LEADER || key == KW_ADVANCES || key == KW_ID;
+  // A block where a single value belongs is passed over whole, so its "}" does not end the division.
+  if (!blockKey && OpensBlock(parser)) {
+    if (key != KW_STRENGTH && key != KW_MAXSPEED && key != KW_NAME && key != KW_LOCATION && key != KW_HOME &&
+        key != KW_MERCENARIES && key != KW_WINTER_EQUIPMENT && key != KW_SIEGE_TRAIN && key != KW_MORALE &&
+        key != KW_CULTURE)
+      parser.ReportError("Unknown ");
+    return SkipValue(parser);
+  }
+  switch (key) {
     case KW_STRENGTH:
       return OpensBlock(parser) ? FinishBlock(parser, strength_.Read(parser)) : 0;
     case KW_MAXSPEED:
       maxSpeed_ = float(StringToDouble(text));
       return 0;
     case KW_NAME:
-      if (parser.rhs.id == TOKEN_TEXT) SetName(text);
+      if (parser.rhs.id != TOKEN_NUMBER) SetName(text);
       return 0;
     case KW_LOCATION:
     case KW_HOME: {
@@ -350,6 +360,7 @@ int CDivision::ReadItem(CParser& parser) {
       return ReadDateValue(parser, date);
     case KW_LEADER: {
       const int answer = ReadHandleValue(parser, leader_);
+      leaderRead_ = true;
       if (CCharacter* leader = GetLeader()) leader->SetCommandedUnit(GetId());
       return answer;
     }
@@ -384,7 +395,11 @@ int CDivision::ReadItem(CParser& parser) {
 }
 
 int CDivision::Read(CParser& parser) {
+  leaderRead_ = false;
   const int answer = ReadStatements(parser, [&] { return ReadItem(parser); });
   if (GetId().IsNull()) RegisterNew();
+  // The handle may have come after the leader, or not at all: the leader commands the final one.
+  if (leaderRead_)
+    if (CCharacter* leader = GetLeader()) leader->SetCommandedUnit(GetId());
   return answer;
 }

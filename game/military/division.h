@@ -138,6 +138,7 @@ private:
   float morale_ = 1.0f;
   float pendingMoraleLoss_ = 0.0f;
   CMilitaryComposition pendingLosses_;
+  bool leaderRead_ = false;
 };
 
 // The text of SNAME_INFANTRY.

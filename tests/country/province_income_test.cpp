@@ -18,7 +18,10 @@ protected:
     fran->budget[1] = 0.5f;             // crown duty
     fran->budget[2] = 0.4f;             // census tax
     fran->budget[3] = 0.8f;             // tolls
-    king->attributes.stewardship = 20;  // a factor of 2
+    CAttributes stewardship;
+    stewardship.AddStewardship(20);  // a factor of 2
+    king->SetBaseAttributes(stewardship);
+    king->RecomputeAttributes();
   }
   ~ProvinceIncome() override { ShellHooks() = CShellHooks(); }
 };

@@ -46,7 +46,7 @@ protected:
   ~Divisions() override {
     GetScheduler().Clear();
     people.clear();
-    delete soldier;
+    DeleteCharacterList();
     CombatStats() = CCombatStats();
     UnloadTexts(dir);
     DestroyIdRegistries();
@@ -410,4 +410,18 @@ TEST_F(Divisions, TheSampleWorldNamesEveryTypesBaseEquipment) {
   d.siegeTrain = d.winterEquipment = 1;
   EXPECT_EQ(d.Describe().find("UNKNOWN"), std::string::npos) << d.Describe();
   EXPECT_STRNE(GetInfantryName(), CTextDatabase::UnknownText);
+}
+
+TEST_F(Divisions, ALeaderReadBeforeTheHandleCommandsTheHandle) {
+  NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
+  CCharacter* leader = Person(5, 0);
+  auto parser = ParserOver(dir,
+                           "leader = { type = 10 id = 5 } home = { 12 } name = { x = 1 }\n"
+                           "id = { type = 4712 id = 20 } morale = 0.5 }\n");
+  CDivision d;
+  EXPECT_EQ(d.Read(*parser), 0);
+  EXPECT_EQ(leader->GetCommandedUnit(), CObjectId(ObjectKind::RunTimeBase, 20));
+  EXPECT_EQ(d.home, 0u);
+  EXPECT_EQ(d.GetMorale(), 0.5f) << "a block in place of a value does not end the division";
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
