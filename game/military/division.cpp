@@ -14,6 +14,7 @@
 #include "core/text_format.h"
 #include "core/text_helpers.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "country/country_tag.h"
 #include "events/create_division_event.h"
 #include "events/event_hooks.h"
@@ -302,6 +303,18 @@ std::string CDivision::Describe() {
 }
 
 const char* GetInfantryName() { return Text("SNAME_INFANTRY"); }
+
+void FillDivisionSlots() {
+  CCountryHooks& hooks = CountryHooks();
+  hooks.divisionHomeProvince = [](CDynamicObject* object) {
+    const auto* division = dynamic_cast<CDivision*>(object);
+    return division ? division->home : 0u;
+  };
+  hooks.divisionUpkeep = [](CDynamicObject* object) {
+    const auto* division = dynamic_cast<CDivision*>(object);
+    return division ? division->GetUpkeep() : 0.0f;
+  };
+}
 
 // --- Block ---
 

@@ -143,3 +143,7 @@ private:
 
 // The text of SNAME_INFANTRY.
 const char* GetInfantryName();
+
+// The realm's division slots this code answers: a division's home province and upkeep (0 for an object
+// that is no division).
+void FillDivisionSlots();

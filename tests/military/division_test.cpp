@@ -10,6 +10,7 @@
 #include "character/character.h"
 #include "core/registry.h"
 #include "core/text_database.h"
+#include "country/country_hooks.h"
 #include "events/create_division_event.h"
 #include "events/event_factory.h"
 #include "events/event_hooks.h"
@@ -424,4 +425,19 @@ TEST_F(Divisions, ALeaderReadBeforeTheHandleCommandsTheHandle) {
   EXPECT_EQ(d.home, 0u);
   EXPECT_EQ(d.GetMorale(), 0.5f) << "a block in place of a value does not end the division";
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
+TEST_F(Divisions, TheRealmAsksDivisionsForHomeAndUpkeep) {
+  CountryHooks() = CCountryHooks();
+  FillDivisionSlots();
+  CombatStats().upkeep.Set(TroopMilitia, 2);
+  CDivision d;
+  d.home = 905;
+  d.SetStrength(Of(TroopMilitia, 50));
+  CDynamicObject other;
+  EXPECT_EQ(CountryHooks().divisionHomeProvince(&d), 905u);
+  EXPECT_FLOAT_EQ(CountryHooks().divisionUpkeep(&d), 1.0f);
+  EXPECT_EQ(CountryHooks().divisionHomeProvince(&other), 0u);
+  EXPECT_EQ(CountryHooks().divisionUpkeep(&other), 0.0f);
+  CountryHooks() = CCountryHooks();
 }
