@@ -28,11 +28,15 @@ bool ReadNumber(CParser& parser, float& field) {
   return true;
 }
 
-// A nested block statement read by the record's own reader; false when the input ended.
+// A nested block statement read by the record's own reader; false when the input ended. A key the
+// record does not know stops its reader; the rest of its block goes with it, so that its "}" does not
+// end the modifier.
 template <class Record>
 bool ReadNested(CParser& parser, Record& record) {
   if (parser.rhs.id != TOKEN_OPEN_BRACE) return true;
-  return record.Read(parser) != -1;
+  const int answer = record.Read(parser);
+  if (answer == -2) return SkipValueBlock(parser) && parser.SkipBlock() == 0;
+  return answer != -1;
 }
 
 void AppendLine(std::string& out, const char* key, const char* format, float value) {

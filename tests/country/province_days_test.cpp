@@ -351,7 +351,7 @@ TEST_F(ProvinceDays, TheMonthRebuildsAndCountsInItsOrder) {
   Send(p, _CQZEVT_TIMER_MONTH_);
   EXPECT_EQ(steps, (std::vector<const char*>{"income", "maximum", "levy"}));
   EXPECT_FLOAT_EQ(p->GetCurrentLevyTotal(), 3);  // counted before the steps
-  EXPECT_EQ(p->GetExposure(), 2);  // three neighbours, one of them held by C107
+  EXPECT_EQ(p->GetExposure(), 2);                // three neighbours, one of them held by C107
 }
 
 TEST_F(ProvinceDays, ANewGameFillsTheLevyASavedGameKeepsIt) {

@@ -15,13 +15,10 @@ protected:
   ProvinceIncome() {
     Populate();
     FillModifierSlots();
-    fran->budget[1] = 0.5f;             // crown duty
-    fran->budget[2] = 0.4f;             // census tax
-    fran->budget[3] = 0.8f;             // tolls
-    CAttributes stewardship;
-    stewardship.AddStewardship(20);  // a factor of 2
-    king->SetBaseAttributes(stewardship);
-    king->RecomputeAttributes();
+    fran->budget[1] = 0.5f;            // crown duty
+    fran->budget[2] = 0.4f;            // census tax
+    fran->budget[3] = 0.8f;            // tolls
+    SetAttributes(king, 0, 0, 0, 20);  // a stewardship factor of 2
   }
   ~ProvinceIncome() override { ShellHooks() = CShellHooks(); }
 };

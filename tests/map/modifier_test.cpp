@@ -130,6 +130,15 @@ TEST_F(Modifier, ReadingOverwritesReportsAndSkipsWhatItDoesNotKnow) {
   EXPECT_FLOAT_EQ(read.supportable, 0);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
 
+  // So does the rest of a score block after a key it does not know.
+  NullPlatformMessageBox().ResetRecord();
+  m = ReadBlock("percentage_score = { gold = 2 silver = { a = 1 } piety = 3 } tolls = 4 } speed = 5", &answer);
+  EXPECT_EQ(answer, 0);
+  ExpectTriple(m.percentageScore, 2, 1, 1);
+  EXPECT_FLOAT_EQ(m.tolls, 4);
+  EXPECT_FLOAT_EQ(m.speed, 1);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
+
   // A value that is no number keeps the field; the end of input ends the block.
   m = ReadBlock("tolls = much speed = 2", &answer);
   EXPECT_EQ(answer, -1);
