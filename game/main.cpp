@@ -12,6 +12,7 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "military/division.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   FillMapSlots();
   FillCountrySlots();
   FillCharacterSlots();
+  FillDivisionSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -20,7 +20,6 @@ class CQZEvent;
 class CRelation;
 class CSaveNode;
 class CTitle;
-class CUnit;
 class CWar;
 
 // Character handles are {10, id}. Two handles stand for characters nobody plays: the anonymous soldier
@@ -72,6 +71,15 @@ public:
 
   // The anonymous soldier or the built-in ruler (kind and id both compared).
   bool IsPlaceholder() const;
+
+  // --- Command ---
+  // The placeholders never command: the setters leave them alone and the getter answers the null handle.
+  bool IsCommanding() const { return !IsPlaceholder() && !commandedDivision.IsNull(); }
+  CObjectId GetCommandedUnit() const { return IsPlaceholder() ? NullObjectId : commandedDivision; }
+  void SetCommandedUnit(const CObjectId& division) {
+    if (!IsPlaceholder()) commandedDivision = division;
+  }
+  void ClearCommandedUnit() { SetCommandedUnit(NullObjectId); }
   // The record of the handle, null when it resolves to no character.
   static CCharacter* FromObjectId(const CObjectId& id);
 
@@ -247,7 +255,8 @@ public:
   CTraitSet traits;
   CScoreTriple score;
   float loyalty = 1.0f;
-  CUnit* commandedUnit = nullptr;
+  // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
+  CObjectId commandedDivision;
   CAttributes effectiveAttributes;
   CList<CObjectId> children;
   CList<CTitle*> titles;

@@ -87,9 +87,7 @@ bool CCharacterRecordWorld::MayPledgeAllegiance(const CCharacter& c) const { ret
 bool CCharacterRecordWorld::MayRecruit(const CCharacter& c) const { return c.MayRecruit(); }
 bool CCharacterRecordWorld::CanBeChaplain(const CCharacter& c) const { return c.CanBeChaplain(); }
 bool CCharacterRecordWorld::IsRuler(const CCharacter& c) const { return c.IsRuler(); }
-bool CCharacterRecordWorld::IsCommanding(const CCharacter& c) const {
-  return !c.IsPlaceholder() && c.commandedUnit != nullptr;
-}
+bool CCharacterRecordWorld::IsCommanding(const CCharacter& c) const { return c.IsCommanding(); }
 bool CCharacterRecordWorld::CanLead(const CCharacter&) const { return true; }
 CScoreTriple CCharacterRecordWorld::GetScore(const CCharacter& c) const { return c.GetScore(); }
 void CCharacterRecordWorld::AddScore(CCharacter& c, const CScoreTriple& score) { c.AddScore(score); }

@@ -8,6 +8,7 @@
 
 #include "core/logs.h"
 #include "events/chat_event.h"
+#include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
 #include "events/inherit_event.h"
@@ -48,6 +49,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CSetOptionsEvent", Make<CSetOptionsEvent>},
     {"CInheritEvent", Make<CInheritEvent>},
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
+    {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {

@@ -103,6 +103,8 @@ public:
   CIdentifiedObject* GetBesieger() const;
   // The province's levy division; a handle that no longer resolves is cleared and answers null.
   CDynamicObject* GetDivision();
+  const CObjectId& GetDivisionId() const { return division_; }
+  void SetDivisionId(const CObjectId& id) { division_ = id; }
   // 0.15 for each level above 0.25.
   float GetWeightFactor() const { return 0.15f * float(level_) + 0.25f; }
   // Land none of whose movement neighbours is land.

@@ -72,7 +72,7 @@ TEST_F(ProvinceControl, DivisionLeaderIsTheFirstFreeFitCommander) {
 
   CCharacter* marshal = Character(realm::FRAN);
   fran->SetCourtPosition(Court::Marshal, marshal);
-  king->commandedUnit = reinterpret_cast<CUnit*>(&soldier);  // never looked into
+  king->SetCommandedUnit(CObjectId(ObjectKind::RunTimeBase, 1));
   EXPECT_EQ(capital->ChooseDivisionLeader(), marshal);
   Facts(marshal).canLead = false;
   fran->RebuildCharacterList();

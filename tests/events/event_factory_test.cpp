@@ -15,6 +15,7 @@
 #include "core/object_id.h"
 #include "event_system.h"
 #include "events/chat_event.h"
+#include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -130,9 +131,13 @@ TEST_F(Factory, TypesOfAKnownClassComeBackAsThatClass) {
     const std::type_info& cls;
   };
   const Case cases[] = {
-      {_CQZEVT_TIMER_DATE_, typeid(CValueEvent)},        {_CQZEVT_TIMER_DAY_, typeid(CDateEvent)},
-      {_CQZEVT_START_GAME_TIMER_, typeid(CSimpleEvent)}, {APPMSG_CHATSTRING, typeid(CChatEvent)},
-      {_CQZEVT_UNITMOVEPATH_, typeid(CUnitPathEvent)},   {_CQZEVT_REQUEST_DISBAND_UNIT_, typeid(CRecordEvent)},
+      {_CQZEVT_TIMER_DATE_, typeid(CValueEvent)},
+      {_CQZEVT_TIMER_DAY_, typeid(CDateEvent)},
+      {_CQZEVT_START_GAME_TIMER_, typeid(CSimpleEvent)},
+      {APPMSG_CHATSTRING, typeid(CChatEvent)},
+      {_CQZEVT_UNITMOVEPATH_, typeid(CUnitPathEvent)},
+      {_CQZEVT_REQUEST_DISBAND_UNIT_, typeid(CRecordEvent)},
+      {_CQZEVT_CREATE_DIVISION_, typeid(CCreateDivisionEvent)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
