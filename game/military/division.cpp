@@ -52,7 +52,10 @@ void CTroopBlock::ApplyMoraleLoss(float x) { division_->AddPendingMoraleLoss(x);
 // --- Life ---
 
 CDivision::~CDivision() {
-  if (CCharacter* leader = GetLeader()) leader->ClearCommandedUnit();
+  // Only the handle: asking for the leader could seat a stand-in or move him to a court mid-teardown,
+  // and a leader already given another division keeps that command.
+  if (CCharacter* leader = CCharacter::FromObjectId(leader_); leader && leader->GetCommandedUnit() == GetId())
+    leader->ClearCommandedUnit();
   ReleaseHomeProvince();
 }
 

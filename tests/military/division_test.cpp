@@ -395,6 +395,15 @@ TEST_F(Divisions, DestructionFreesTheLeaderAndTheHomeLevy) {
   EXPECT_TRUE(GetProvince(774)->GetDivisionId().IsNull());
   EXPECT_EQ(GetProvince(775)->GetDivisionId(), id) << "only the home province's handle is its to clear";
   EXPECT_EQ(FindDynamicObject(id), nullptr);
+
+  // A leader who has since been given another division keeps that command.
+  {
+    CDivision d;
+    d.RegisterNew();
+    d.SetLeader(leader);
+    leader->SetCommandedUnit(CObjectId(ObjectKind::RunTimeBase, 99));
+  }
+  EXPECT_EQ(leader->GetCommandedUnit(), CObjectId(ObjectKind::RunTimeBase, 99));
   FreeProvinceArray();
 }
 
