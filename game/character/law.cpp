@@ -93,14 +93,7 @@ void FreeLaws() { Table.reset(); }
 
 void ReadLawFile(CParser& parser) {
   if (!Table) return;
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      // A stray "}" or a key without "=" is passed over.
-      if (statement == STATEMENT_INPUT_END) return;
-      if (statement == STATEMENT_BLOCK_END) parser.Lexer().NextToken();
-      continue;
-    }
+  while (parser.ReadTopLevelStatement()) {
     const uint32_t law = LawFromKeyword(parser.lhs.id);
     if (law == LawCount) {
       parser.ReportError("unknown lhs in law file");

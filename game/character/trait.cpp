@@ -291,14 +291,7 @@ std::string CTrait::GetDescText() const {
 void LoadTraits() {
   Table = std::make_unique<CTrait[]>(TraitCount);
   CParser parser("db\\traits.txt", "r");
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      // A stray "}" or a key without "=" is passed over.
-      if (statement == STATEMENT_INPUT_END) return;
-      if (statement == STATEMENT_BLOCK_END) parser.Lexer().NextToken();
-      continue;
-    }
+  while (parser.ReadTopLevelStatement()) {
     const uint32_t trait = TraitFromKeyword(parser.lhs.id);
     if (trait == TraitCount) {
       parser.ReportError("unknown lhs in trait file");

@@ -101,6 +101,15 @@ int CParser::ReadTagList(CList<uint32_t>& list) {
 
 int CParser::SkipBlock() { return lexer_->SkipBlocks(1) ? 0 : -1; }
 
+bool CParser::ReadTopLevelStatement() {
+  for (;;) {
+    const int statement = ReadStatement();
+    if (statement == STATEMENT_READ) return true;
+    if (statement == STATEMENT_INPUT_END) return false;
+    if (statement == STATEMENT_BLOCK_END) lexer_->NextToken();
+  }
+}
+
 int CParser::EndOfBlock(int statement) {
   if (statement == STATEMENT_INPUT_END) return -1;
   switch (lexer_->PeekToken().id) {

@@ -36,6 +36,9 @@ public:
   // (the block is done); at the end of input -1; otherwise 1, and the reader goes on with the next
   // statement (a key without "=" is passed over).
   int EndOfBlock(int statement);
+  // The next key = value statement at a file's top level: a stray "}" or a key without "=" is passed
+  // over. False at the end of input.
+  bool ReadTopLevelStatement();
   // Shows a script error with the last statement and where it stands in the critical-error box; with
   // the DEBUG switch it goes to the debug log too. Reading goes on when the box is closed.
   void ReportError(const char* message);

@@ -355,14 +355,7 @@ void LoadAdvances() {
   CAdvanceLoader::ResetRecords();
   FreeAdvanceGroups();
   CParser parser("db\\advances.txt", "r");
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      // A stray "}" or a key without "=" is passed over.
-      if (statement == STATEMENT_INPUT_END) return;
-      if (statement == STATEMENT_BLOCK_END) parser.Lexer().NextToken();
-      continue;
-    }
+  while (parser.ReadTopLevelStatement()) {
     if (parser.lhs.id != KW_CATEGORY || parser.rhs.id != TOKEN_OPEN_BRACE) {
       parser.ReportError("unknown lhs in advance file");
       return;

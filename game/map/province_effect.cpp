@@ -73,14 +73,7 @@ void LoadProvinceEffects() {
   Definitions = std::make_unique<CProvinceEffect[]>(EffectTypeCount);
   for (int32_t type = 0; type < EffectTypeCount; ++type) Definitions[type].SetType(type);
   CParser parser("db\\ProvinceEffects.txt", "r");
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      // A stray "}" or a key without "=" is passed over.
-      if (statement == STATEMENT_INPUT_END) return;
-      if (statement == STATEMENT_BLOCK_END) parser.Lexer().NextToken();
-      continue;
-    }
+  while (parser.ReadTopLevelStatement()) {
     const int32_t type = ProvinceEffectFromToken(parser.lhs.id);
     if (type == EffectTypeCount) {
       parser.ReportError("unknown lhs in ProvinceEffect file");
