@@ -18,7 +18,7 @@ inline int FinishBlock(CParser& parser, int answer) {
 }
 
 // The statement's value passed over when it is a block; 0, or -1 when the input ended inside it.
-inline int SkipValue(CParser& parser) { return OpensBlock(parser) ? FinishBlock(parser, -2) : 0; }
+inline int SkipValue(CParser& parser) { return parser.SkipValueBlock() ? 0 : -1; }
 
 // The statements of a block after its "{" handed one by one to readItem, up to the "}" (taken). Answers
 // 0, or -1 when the input ends first or readItem answers -1.

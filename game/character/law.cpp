@@ -41,9 +41,6 @@ int32_t GroupOf(uint32_t lawId) {
   return lawId <= Law::Elective ? 0 : lawId <= Law::Popular ? 1 : 2;
 }
 
-// The statement's value passed over when it is a block; false when the input ended inside it.
-bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
-
 }  // namespace
 
 uint32_t LawFromKeyword(uint32_t tokenId) {
@@ -66,7 +63,7 @@ void CLaw::Read(CParser& parser) {
       continue;
     }
     parser.ReportError("unknown lhs in law file");
-    if (!SkipValueBlock(parser)) return;
+    if (!parser.SkipValueBlock()) return;
   }
 }
 
@@ -124,11 +121,11 @@ void CLawSet::Read(CParser& parser) {
     const uint32_t law = LawFromKeyword(parser.lhs.id);
     if (law == LawCount) {
       parser.ReportError("Unknown ");
-      if (!SkipValueBlock(parser)) return;
+      if (!parser.SkipValueBlock()) return;
       continue;
     }
     flags_[law] = parser.rhs.id == KW_YES ? 1 : 0;
-    if (!SkipValueBlock(parser)) return;
+    if (!parser.SkipValueBlock()) return;
   }
 }
 

@@ -116,9 +116,6 @@ constexpr TraitRow Rows[TraitCount] = {
 
 std::unique_ptr<CTrait[]> Table;
 
-// The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
-bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
-
 // The statements of an opinion block, after its "{": trait = number.
 void ReadOpinionRow(CParser& parser, float (&row)[TraitCount]) {
   for (;;) {
@@ -130,7 +127,7 @@ void ReadOpinionRow(CParser& parser, float (&row)[TraitCount]) {
     const uint32_t trait = TraitFromKeyword(parser.lhs.id);
     if (trait == TraitCount) {
       parser.ReportError("Unknown trait type");
-      if (!SkipValueBlock(parser)) return;
+      if (!parser.SkipValueBlock()) return;
       continue;
     }
     row[trait] = float(StringToDouble(parser.rhs.text));
@@ -164,12 +161,12 @@ int CTraitSet::ReadItem(CParser& parser) {
     const uint32_t trait = TraitFromKeyword(parser.lhs.id);
     if (trait == TraitCount) {
       parser.ReportError("Unknown trait type");
-      if (!SkipValueBlock(parser)) return 0;
+      if (!parser.SkipValueBlock()) return 0;
       continue;
     }
     if (parser.rhs.id == KW_YES)
       Add(trait);
-    else if (!SkipValueBlock(parser))
+    else if (!parser.SkipValueBlock())
       return 0;
   }
 }
@@ -263,7 +260,7 @@ int CTrait::ReadItem(CParser& parser) {
       return 0;
     default:
       parser.ReportError("unknown lhs in trait file");
-      return SkipValueBlock(parser) ? 0 : -1;
+      return parser.SkipValueBlock() ? 0 : -1;
   }
 }
 

@@ -39,6 +39,8 @@ public:
   // The next key = value statement at a file's top level: a stray "}" or a key without "=" is passed
   // over. False at the end of input.
   bool ReadTopLevelStatement();
+  // The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
+  bool SkipValueBlock() { return rhs.id != TOKEN_OPEN_BRACE || SkipBlock() == 0; }
   // Shows a script error with the last statement and where it stands in the critical-error box; with
   // the DEBUG switch it goes to the debug log too. Reading goes on when the box is closed.
   void ReportError(const char* message);

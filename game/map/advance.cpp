@@ -170,9 +170,6 @@ constexpr uint32_t kKeywords[AdvanceCount] = {
 CAdvance g_advances[AdvanceCount];
 std::vector<std::unique_ptr<CAdvanceGroup>> g_groups;
 
-// The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
-bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
-
 }  // namespace
 
 // The readers of the category, group and advance blocks of db\advances.txt.
@@ -204,7 +201,7 @@ public:
         if (ReadGroup(*g_groups.back()) == -1) return -1;
       } else {
         parser_.ReportError("unknown lhs in advance file");
-        if (!SkipValueBlock(parser_)) return -1;
+        if (!parser_.SkipValueBlock()) return -1;
       }
     }
   }
@@ -234,7 +231,7 @@ private:
         if (advance.Read(parser_) == -1) return -1;
       } else {
         parser_.ReportError("unknown lhs in advance file");
-        if (!SkipValueBlock(parser_)) return -1;
+        if (!parser_.SkipValueBlock()) return -1;
       }
     }
   }
@@ -331,7 +328,7 @@ int CAdvance::Read(CParser& parser) {
       default:
         // The same reader serves the effect blocks of the trait file, hence its text.
         parser.ReportError("unknown lhs in trait file");
-        if (!SkipValueBlock(parser)) return -1;
+        if (!parser.SkipValueBlock()) return -1;
     }
     if (answer == -1) return -1;
   }
@@ -391,7 +388,7 @@ int CAdvanceSet::Read(CParser& parser) {
     const int32_t index = AdvanceIndexFromToken(parser.lhs.id);
     if (index == AdvanceCount) parser.ReportError("Unknown ");
     if (index != AdvanceCount && parser.rhs.id == KW_YES) Add(index);
-    if (!SkipValueBlock(parser)) return -1;
+    if (!parser.SkipValueBlock()) return -1;
   }
 }
 

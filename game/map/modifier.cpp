@@ -18,12 +18,9 @@ namespace {
 // The estates' shares of a province's tax: peasants, burghers, clergy, nobles.
 constexpr float TaxShares[CFourEstates::Count] = {0.5f, 0.3f, 0.1f, 0.1f};
 
-// The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
-bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
-
 // A number statement; a value that is no number (a block included) keeps the field.
 bool ReadNumber(CParser& parser, float& field) {
-  if (parser.rhs.id == TOKEN_OPEN_BRACE) return SkipValueBlock(parser);
+  if (parser.rhs.id == TOKEN_OPEN_BRACE) return parser.SkipValueBlock();
   std::sscanf(parser.rhs.text, "%f", &field);
   return true;
 }
@@ -35,7 +32,7 @@ template <class Record>
 bool ReadNested(CParser& parser, Record& record) {
   if (parser.rhs.id != TOKEN_OPEN_BRACE) return true;
   const int answer = record.Read(parser);
-  if (answer == -2) return SkipValueBlock(parser) && parser.SkipBlock() == 0;
+  if (answer == -2) return parser.SkipValueBlock() && parser.SkipBlock() == 0;
   return answer != -1;
 }
 
@@ -129,11 +126,11 @@ int CModifier::Read(CParser& parser) {
       case KW_REGIMENT_SKILL_BONUS:
       case KW_RESEARCH_BONUS:
       case KW_CHARACTER_SKILL_BONUS:
-        more = SkipValueBlock(parser);
+        more = parser.SkipValueBlock();
         break;
       default:
         parser.ReportError("unknown lhs in CModifier");
-        more = SkipValueBlock(parser);
+        more = parser.SkipValueBlock();
     }
     if (!more) return -1;
   }

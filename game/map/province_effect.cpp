@@ -39,9 +39,6 @@ constexpr EffectRow Rows[EffectTypeCount] = {
 
 std::unique_ptr<CProvinceEffect[]> Definitions;
 
-// The block whose "{" is the statement's value is passed over whole; false when the input ended in it.
-bool SkipValueBlock(CParser& parser) { return parser.rhs.id != TOKEN_OPEN_BRACE || parser.SkipBlock() == 0; }
-
 const char* TextOf(const char* prefix, int32_t type) {
   const std::string key = std::string(prefix) + Rows[type >= 0 && type < EffectTypeCount ? type : 0].name;
   return TextDatabase().GetText(key.c_str());
@@ -62,7 +59,7 @@ int CProvinceEffect::Read(CParser& parser) {
       continue;
     }
     parser.ReportError("unknown lhs in ProvinceEffect file");
-    if (!SkipValueBlock(parser)) return -1;
+    if (!parser.SkipValueBlock()) return -1;
   }
 }
 
@@ -115,14 +112,14 @@ int CEffectSet::Read(CParser& parser) {
     const int32_t type = ProvinceEffectFromToken(parser.lhs.id);
     if (type == EffectTypeCount) {
       parser.ReportError("Unknown ");
-      if (!SkipValueBlock(parser)) return -1;
+      if (!parser.SkipValueBlock()) return -1;
       continue;
     }
     if (parser.rhs.id == KW_YES)
       Add(type);
     else
       Remove(type);
-    if (!SkipValueBlock(parser)) return -1;
+    if (!parser.SkipValueBlock()) return -1;
   }
 }
 
