@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "core/object_id.h"
+
 class CCharacter;
 class CTitle;
+class CWar;
 
 // What the character records need of subsystems and texts built after them. Each owner fills its slots
 // where the program starts; an empty slot is the absent service noted beside it.
@@ -18,6 +21,8 @@ struct CCharacterHooks {
   std::function<std::string(const CCharacter&)> displayName;
   // Title texts (CTitle::FormatHolderTitle): the title as the character holds it. Empty: the empty text.
   std::function<std::string(const CTitle&, const CCharacter&)> holderTitleText;
+  // Wars (CWar::FromId): the war of the handle, null when it names none. Empty: no handle names a war.
+  std::function<CWar*(const CObjectId&)> findWar;
 };
 
 CCharacterHooks& CharacterHooks();
