@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "character/attributes.h"
@@ -223,6 +224,20 @@ public:
   // LOYALTY_2 from 0.2, LOYALTY_1 from 0.1, LOYALTY_0 below.
   const char* GetLoyaltyLevelText() const;
 
+  // --- Texts (character_texts.cpp) ---
+  // The first name and the name of his dynasty when it resolves, else the first name alone.
+  std::string FormatFullName() const;
+  // With titles the first name and his primary title as he holds it ("Robert King of France"); else a
+  // council post's name before the first name; else the first name.
+  std::string FormatDisplayName() const;
+  // The text of "FEMALE_POSSESIVE_PRONOM" or of "MALE_POSSESIVE_PRONOM".
+  const char* GetPossessivePronounText() const;
+  // His titles in runs of one rank, each rank as his own ("NO_TITLE" without any), and a line end.
+  std::string FormatTitlesText() const;
+  // The text of his tooltip: name, post, years, loyalty as a vassal, score, attributes, titles, traits;
+  // for a placeholder only "ANONYMOUS_SOLDIER_DESC". Drops a death date still to come, as IsAlive does.
+  std::string FormatInfoText();
+
   // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
   bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5
   bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
@@ -314,6 +329,10 @@ public:
 
 // True when a's tier weight exceeds b's: the order in which titles are sorted.
 bool CompareTitleTier(const CTitle* a, const CTitle* b);
+
+// The titles in runs that share a rank text, each run as its first title's holder holds it: "Duke of
+// Anjou, Maine and Tours. King of France. "; the empty text for an empty list.
+std::string FormatTitleList(const CList<CTitle*>& titles);
 
 // Inserts the id before the first entry born later (sons counted 10000 days earlier, so all sons come
 // first); equal keys keep insertion order. An id that resolves to no character goes to the end, and
