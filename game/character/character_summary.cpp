@@ -1,12 +1,19 @@
 #include "character/character_summary.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "character/character.h"
+#include "character/character_hooks.h"
+#include "character/claim.h"
 #include "character/title.h"
 #include "core/logs.h"
 #include "core/score_income.h"
+#include "core/text_database.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/inherit_event.h"
@@ -46,6 +53,32 @@ CListNode<CTitle*>* MostValuable(const CList<CTitle*>& counties, const std::func
   }
   return best;
 }
+
+// The titles in tier order, kingdoms first, keeping the given order within a tier.
+CList<CTitle*> SortedByTier(const CList<CTitle*>& titles) {
+  CList<CTitle*> sorted;
+  for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CTitle* title = it.GetElement();
+    auto at = sorted.Begin();
+    while (!at.IsEnd() && !CompareTitleTier(title, at.GetElement())) at.PostIncrement();
+    if (at.IsEnd())
+      sorted.AddTail(title);
+    else
+      sorted.InsertBefore(title, at);
+  }
+  return sorted;
+}
+
+// A float's whole part as printf's %d of a truncated value would show it, kept within 32 bits.
+long long WholeGold(float gold) {
+  if (!(gold == gold)) return 0;
+  const double whole = std::trunc(double(gold));
+  if (whole > 2147483647.0) return 2147483647LL;
+  if (whole < -2147483648.0) return -2147483648LL;
+  return static_cast<long long>(whole);
+}
+
+constexpr size_t TextLimit = 8192;
 
 }  // namespace
 
@@ -93,4 +126,51 @@ void CCharacterSummary::TakeCounty(CList<CTitle*>& counties) {
   if (!taken) return;
   titles_.AddTail(taken->element->GetHandle());
   counties.RemoveNode(CListIterator<CTitle*>(taken));
+}
+
+std::string CCharacterSummary::FormatText(const CCharacter& heir) const {
+  CTextDatabase& texts = TextDatabase();
+  std::string text;
+  auto append = [&](const std::string& piece) {
+    if (text.size() < TextLimit) text += piece;
+  };
+
+  CList<CTitle*> titles;
+  for (auto it = titles_.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (CTitle* title = CTitle::FromObjectId(it.GetElement())) titles.AddTail(title);
+  CList<CTitle*> claimed;
+  for (auto it = claims_.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (const CClaim* claim = CClaim::FromObjectId(it.GetElement()))
+      if (CTitle* title = claim->GetTitle()) claimed.AddTail(title);
+
+  const bool hasTitles = !titles_.IsEmpty(), hasClaims = !claims_.IsEmpty(), hasWars = !wars_.IsEmpty();
+  if (hasTitles) append(std::string(texts.GetText("MSG_TITLES")) + " " + FormatTitleList(SortedByTier(titles)));
+  if (hasTitles && hasClaims) append("; ");
+  if (hasClaims) append(std::string(texts.GetText("MSG_CLAIMS")) + " " + FormatTitleList(SortedByTier(claimed)));
+  if (hasWars && (hasTitles || hasClaims)) append("; ");
+  if (hasWars) {
+    append(std::string(texts.GetText("MSG_WARS")) + " ");
+    std::vector<std::string> enemies;
+    const CCharacterHooks& hooks = CharacterHooks();
+    for (auto it = wars_.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CWar* war = hooks.findWar ? hooks.findWar(it.GetElement()) : nullptr;
+      const auto& attacker = CountryHooks().warAttacker;
+      const auto& defender = CountryHooks().warDefender;
+      if (!war || !attacker || !defender) continue;
+      const CCharacter* enemy = attacker(war);
+      if (enemy == &heir) enemy = defender(war);
+      if (enemy) enemies.push_back(enemy->FormatDisplayName());
+    }
+    for (size_t i = 0; i < enemies.size(); ++i) {
+      append(enemies[i]);
+      if (i + 2 == enemies.size())
+        append(std::string(" ") + texts.GetText("MSG_AND") + " ");
+      else if (i + 1 < enemies.size())
+        append(", ");
+    }
+  }
+  if (text.size() >= TextLimit) return text + "...........";
+  if (hasTitles || hasClaims || hasWars) text += std::string(" ") + texts.GetText("MSG_AND") + " ";
+  if (text.size() >= TextLimit) return text + "...........";
+  return text + std::to_string(WholeGold(score_.GetGold())) + " " + texts.GetText("SCOREGOLD");
 }
