@@ -262,16 +262,22 @@ TEST_F(Actions, AnInheritanceRunsAtOnceAndCarriesTheShare) {
   EXPECT_TRUE(back.GetWars().IsEmpty());
   EXPECT_EQ(dir.Read("savedebug.txt"), "");
 
-  // A peer's counts that do not add up to the number of handles: an empty share and one log line.
-  CInheritEvent forged(CReceivedRecord{received[0].data(), uint16_t(received[0].size())});
-  forged.GetData().claimCount = 0;
-  const CCharacterSummary empty(forged);
-  EXPECT_TRUE(empty.GetTitles().IsEmpty());
-  EXPECT_TRUE(empty.GetClaims().IsEmpty());
-  EXPECT_TRUE(empty.GetScore().IsZero());
+  // A peer's counts that do not add up to the number of handles: an empty share and a log line each.
+  const struct {
+    uint32_t titles, claims;
+  } forgeries[] = {{2, 0}, {0xFFFFFFFF, 4}};  // the second adds up to 3 only in 32 bits
+  for (const auto& f : forgeries) {
+    CInheritEvent forged(CReceivedRecord{received[0].data(), uint16_t(received[0].size())});
+    forged.GetData().titleCount = f.titles;
+    forged.GetData().claimCount = f.claims;
+    const CCharacterSummary empty(forged);
+    EXPECT_TRUE(empty.GetTitles().IsEmpty());
+    EXPECT_TRUE(empty.GetClaims().IsEmpty());
+    EXPECT_TRUE(empty.GetScore().IsZero());
+  }
   CloseLogs();
   const std::string log = dir.Read("savedebug.txt");
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 
   // Nobody left it: nothing is posted. A client sends the share to the host.
   received.clear();
