@@ -87,10 +87,10 @@ bool CCharacterRecordWorld::MayRecruit(const CCharacter& c) const { return c.May
 bool CCharacterRecordWorld::CanBeChaplain(const CCharacter& c) const { return c.CanBeChaplain(); }
 bool CCharacterRecordWorld::IsRuler(const CCharacter& c) const { return c.IsRuler(); }
 bool CCharacterRecordWorld::IsCommanding(const CCharacter& c) const { return c.IsCommanding(); }
-bool CCharacterRecordWorld::CanLead(const CCharacter&) const { return true; }
+bool CCharacterRecordWorld::CanLead(const CCharacter& c) const { return const_cast<CCharacter&>(c).CanLeadTroops(); }
 CScoreTriple CCharacterRecordWorld::GetScore(const CCharacter& c) const { return c.GetScore(); }
 void CCharacterRecordWorld::AddScore(CCharacter& c, const CScoreTriple& score) { c.AddScore(score); }
-float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter&) const { return 0.0f; }
+float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter& c) const { return c.GetExcommunicationCost(); }
 CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter&, bool) const { return {}; }
 float CCharacterRecordWorld::GetMilitaryWeight(const CCharacter&) const { return 0.0f; }
 

@@ -41,10 +41,10 @@ public:
   bool CanBeChaplain(const CCharacter& character) const override;
   bool IsRuler(const CCharacter& character) const override;
   bool IsCommanding(const CCharacter& character) const override;
-  bool CanLead(const CCharacter& character) const override;  // character queries: true
+  bool CanLead(const CCharacter& character) const override;
   CScoreTriple GetScore(const CCharacter& character) const override;
   void AddScore(CCharacter& character, const CScoreTriple& score) override;
-  float GetExcommunicationCost(const CCharacter& character) const override;                     // character actions: 0
+  float GetExcommunicationCost(const CCharacter& character) const override;
   CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;  // 0
   float GetMilitaryWeight(const CCharacter& character) const override;                          // 0
 
