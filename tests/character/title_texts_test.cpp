@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "character/text_world.h"
 #include "character/trait_ids.h"
 #include "core/settings.h"
+#include "core/text_format.h"
 
 namespace {
 
@@ -195,4 +197,29 @@ TEST_F(TitleTexts, GrabCostByPlayerExcommunicationAndRivalry) {
   // Without a holder nothing lowers the cost; without settings the computer's factor is 5.
   CTitle::Get(Anjou)->SetHolder(nullptr);
   EXPECT_FLOAT_EQ(CTitle::Get(Anjou)->GetGrabCost(grabber), 100.0f * 5.0f);
+}
+
+TEST_F(TitleTexts, SampleLanguageFilesNameEveryRankAndTier) {
+  UnloadTexts(dir);
+  LoadSampleTexts(dir);
+  const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
+  std::filesystem::copy_file(data / "db" / "country.csv", dir.Path() / "db" / "country.csv",
+                             std::filesystem::copy_options::overwrite_existing);
+  LoadCountryTags();
+  for (const char* key : kRankAndTierKeys) EXPECT_NE(TextDatabase().GetText(key), CTextDatabase::UnknownText) << key;
+  for (const char* key : {"TIER_OF", "AND", "NO_TITLE", "TRAITS", "ANONYMOUS_SOLDIER_DESC", "MALE_POSSESIVE_PRONOM",
+                          "FEMALE_POSSESIVE_PRONOM"})
+    EXPECT_NE(TextDatabase().GetText(key), CTextDatabase::UnknownText) << key;
+  // The years take the two numbers they are given.
+  for (const char* key : {"AGE_ALIVE", "AGE_DEAD"}) {
+    const std::string text = FormatPattern(TextDatabase().GetText(key), {1066, 1100});
+    EXPECT_NE(text.find("1066"), std::string::npos) << key;
+    EXPECT_NE(text.find("1100"), std::string::npos) << key;
+  }
+
+  CCharacter* basileus = Holder(1, Byzantium, Feudal, Orthodox, false, 40);
+  EXPECT_EQ(CTitle::Get(Byzantium)->FormatHolderTitle(basileus), "Emperor of Byzantium");
+  EXPECT_EQ(CTitle::Get(France)->GetTierText(Feudal, Catholic, 1), "Kingdom of France");
+  EXPECT_EQ(CTitle::Get(Papacy)->GetTierText(Ecclesiastical, Catholic, 1), " Papal States");
+  EXPECT_EQ(CTitle::Get(101)->FormatHolderTitle(Holder(2, 0, Feudal, Pagan, true)), "Chieftess of Paris");
 }
