@@ -3,6 +3,8 @@
 // the whole batch and the scheduler runs what was rebuilt, on a host or a client of a game that runs or
 // not. A message is taken exactly when its length word fits the bytes that came; a rebuilt event
 // carries its sender and the flags of a received event; whatever this machine sends on is well formed.
+// An inheritance is also read back as the share its heir's handler reads: all of its handles, or none
+// when its counts do not add up.
 //
 // The input: one byte of setup (bit 0 host, bit 1 game running, bit 2 game started), then messages as
 // a sender byte, a 16-bit length and that many bytes (fewer at the end of the input).
@@ -12,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "character/character_summary.h"
 #include "core/logs.h"
 #include "core/object_id.h"
 #include "core/registry.h"
+#include "events/event_catalogue.h"
 #include "events/event_factory.h"
 #include "events/event_header.h"
 #include "events/event_hooks.h"
@@ -87,6 +91,13 @@ bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender) {
   FUZZ_CHECK(event->GetType() == message.GetType());
   FUZZ_CHECK(event->senderPlayer == sender);
   FUZZ_CHECK(event->sendFlag == 0 && event->executeFlag == 1 && event->copyFlag == 1);
+  if (event->GetType() == _CQZEVT_INHERIT_) {
+    const CCharacterSummary share(*event);
+    const uint32_t handles = share.GetTitles().Count() + share.GetClaims().Count() + share.GetWars().Count();
+    const uint32_t sent = uint32_t(event->GetPayload()[68] | event->GetPayload()[69] << 8);
+    FUZZ_CHECK(handles == 0 || handles == sent);
+    FUZZ_CHECK(share.GetPayloadSize() == 8 * handles);
+  }
   return true;
 }
 

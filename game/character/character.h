@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "character/attributes.h"
@@ -13,6 +14,7 @@
 #include "core/saveable.h"
 #include "core/score_triple.h"
 
+class CCharacterSummary;
 class CClaim;
 class CCountry;
 class CParser;
@@ -80,6 +82,11 @@ public:
     if (!IsPlaceholder()) commandedDivision = division;
   }
   void ClearCommandedUnit() { SetCommandedUnit(NullObjectId); }
+  // A man older than 15, alive, without plague, leprosy, pneumonia or realm duress: one a province may
+  // give a division to lead.
+  bool CanLeadTroops();
+  // A realm holds one alliance.
+  static constexpr uint32_t GetMaxAlliances() { return 1; }
   // The record of the handle, null when it resolves to no character.
   static CCharacter* FromObjectId(const CObjectId& id);
 
@@ -192,6 +199,7 @@ public:
   // A death date still to come is dropped first. A pending death counts as death on the deciding side.
   bool IsAlive();
   bool IsPregnant() const { return !impregnationDate.IsZero(); }
+  void ClearPregnancy() { impregnationDate = CDate(); }
   // The papacy's controller is he (false while there is no papacy).
   bool IsPapalController() const;
   // Traits 49..51, or 52 for a catholic or orthodox.
@@ -199,15 +207,64 @@ public:
   // The ruler of an ecclesiastical country.
   bool IsEcclesiasticalRuler() const;
 
+  // --- Kinship and faith (character_queries.cpp); handles that do not resolve count as absent ---
+  // The other's father or mother is he.
+  bool IsParentOf(const CCharacter& other) const;
+  // His resolved father is the other's, or else his resolved mother is the other's: half-siblings count.
+  bool IsSiblingOf(const CCharacter& other) const;
+  // The religions differ, catholic and orthodox counting as one faith.
+  bool IsOfOtherFaith(const CCharacter& other) const;
+  // One dynasty, or either one's spouse (first active marriage) is of the other's dynasty. Without a
+  // dynasty record a character shares it with nobody.
+  bool IsDynastyKin(const CCharacter& other) const;
+  // As IsDynastyKin, but only his own spouse counts.
+  bool IsDynastyKinOf(const CCharacter& other) const;
+
   // The text of his loyalty's level: LOYALTY_9 at 1.0, LOYALTY_8 from 0.9, ... LOYALTY_3 from 0.4,
   // LOYALTY_2 from 0.2, LOYALTY_1 from 0.1, LOYALTY_0 below.
   const char* GetLoyaltyLevelText() const;
+
+  // --- Texts (character_texts.cpp) ---
+  // The first name and the name of his dynasty when it resolves, else the first name alone.
+  std::string FormatFullName() const;
+  // With titles the first name and his primary title as he holds it ("Robert King of France"); else a
+  // council post's name before the first name; else the first name.
+  std::string FormatDisplayName() const;
+  // The text of "FEMALE_POSSESIVE_PRONOM" or of "MALE_POSSESIVE_PRONOM".
+  const char* GetPossessivePronounText() const;
+  // His titles in runs of one rank, each rank as his own ("NO_TITLE" without any), and a line end.
+  std::string FormatTitlesText() const;
+  // The text of his tooltip: name, post, years, loyalty as a vassal, score, attributes, titles, traits;
+  // for a placeholder only "ANONYMOUS_SOLDIER_DESC". Drops a death date still to come, as IsAlive does.
+  std::string FormatInfoText();
 
   // --- Vassal permissions (character_queries.cpp), by his loyalty towards his liege ---
   bool MayAcceptVassalization() const;  // no liege, or loyalty < 0.5
   bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
   bool MayDeclareWarOnLiege() const;    // a liege, and loyalty < 0.1
   bool MayRecruit() const;              // a liege, and loyalty > 0.79
+
+  // --- Actions that post events (character_actions.cpp) ---
+  // Each request goes to the character receiver {2, 10}, which re-issues it to the character; the
+  // deciding side executes it, a client sends it to the host.
+  // His death, dated today. On the deciding side he counts as dead at once (deathPending), so no second
+  // death is decided before this one is executed.
+  void RequestDeath();
+  void RequestDeathInChildbirth();
+  void PostLeaveCourt();
+  void PostSetPeace(const CCharacter& other);
+  // A claim of his on the title, under a new run-time handle.
+  void PostCreateClaim(uint32_t titleId);
+  void PostLoseClaim(const CClaim& claim);
+  // Called on the heir: the share the character of the handle left him, executed at once on the deciding
+  // side and sent to the host from a client. Nothing when the handle names no character.
+  void PostInherit(const CObjectId& testator, const CCharacterSummary& share);
+  // The excommunicated trait for him and, while there is a pope, the cost off the pope's prestige.
+  void Excommunicate();
+  void LiftExcommunication();
+  bool CanAfford(const CScoreTriple& cost) const { return score.Covers(cost); }
+  // (12 x vassals + 10 x titles + his piety, at least 1) / 2; a tenth of that for a heretic.
+  float GetExcommunicationCost() const;
 
   // --- Creation ---
   // The built-in ruler: of province 1, homeless, a catholic norse man named and given a dynasty as one
@@ -274,6 +331,10 @@ public:
 
 // True when a's tier weight exceeds b's: the order in which titles are sorted.
 bool CompareTitleTier(const CTitle* a, const CTitle* b);
+
+// The titles in runs that share a rank text, each run as its first title's holder holds it: "Duke of
+// Anjou, Maine and Tours. King of France. "; the empty text for an empty list.
+std::string FormatTitleList(const CList<CTitle*>& titles);
 
 // Inserts the id before the first entry born later (sons counted 10000 days earlier, so all sons come
 // first); equal keys keep insertion order. An id that resolves to no character goes to the end, and

@@ -176,8 +176,8 @@ void CCharacter::AddClaim(CClaim* claim) {
   if (!EventHooks().IsGameRunning() || !country || !IsRealCountry(countryIndex) || !country->IsHuman() ||
       !hooks.sendMessage2)
     return;
-  const std::string who = hooks.displayName ? hooks.displayName(*this) : std::string(GetName());
-  const std::string what = hooks.holderTitleText && title ? hooks.holderTitleText(*title, *this) : std::string();
+  const std::string who = FormatDisplayName();
+  const std::string what = title ? title->FormatHolderTitle(this) : std::string();
   hooks.sendMessage2(MessageAddClaimPlayer, countryIndex, "", who.c_str(), what.c_str());
 }
 

@@ -4,8 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "core/object_id.h"
+
 class CCharacter;
 class CTitle;
+class CWar;
 
 // What the character records need of subsystems and texts built after them. Each owner fills its slots
 // where the program starts; an empty slot is the absent service noted beside it.
@@ -14,10 +17,11 @@ struct CCharacterHooks {
   // shows is the message settings' affair. Empty: no message.
   std::function<void(uint32_t type, uint32_t countryId, const char* first, const char* second, const char* third)>
       sendMessage2;
-  // Character texts (CCharacter::FormatDisplayName): the name shown in messages. Empty: the first name.
-  std::function<std::string(const CCharacter&)> displayName;
-  // Title texts (CTitle::FormatHolderTitle): the title as the character holds it. Empty: the empty text.
-  std::function<std::string(const CTitle&, const CCharacter&)> holderTitleText;
+  // Province economy (CProvince::GetValue): the worth of the province, 30..125, which is a county
+  // title's worth. Empty: 0.
+  std::function<float(uint32_t provinceId)> provinceValue;
+  // Wars (CWar::FromId): the war of the handle, null when it names none. Empty: no handle names a war.
+  std::function<CWar*(const CObjectId&)> findWar;
 };
 
 CCharacterHooks& CharacterHooks();

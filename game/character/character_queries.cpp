@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "character/character.h"
+#include "character/dynasty.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/text_database.h"
@@ -49,6 +50,54 @@ bool CCharacter::HasPriestTraining() const {
 bool CCharacter::IsEcclesiasticalRuler() const {
   const CCountry* country = GetCountry();
   return country && country->GetRuler() == this && country->GetFormOfGovernment() == EcclesiasticalGovernment;
+}
+
+bool CCharacter::CanLeadTroops() {
+  if (GetAge() <= 15 || IsFemale()) return false;
+  for (uint32_t trait : {TRAIT_PLAGUE_INFESTED, TRAIT_LEPER, TRAIT_PNEUMONIA, TRAIT_REALM_DURESS})
+    if (traits.Has(trait)) return false;
+  return IsAlive();
+}
+
+// --- Kinship and faith ---
+
+bool CCharacter::IsParentOf(const CCharacter& other) const {
+  return other.father == GetId() || other.mother == GetId();
+}
+
+bool CCharacter::IsSiblingOf(const CCharacter& other) const {
+  const CCharacter* dad = FromObjectId(father);
+  if (dad && dad == FromObjectId(other.father)) return true;
+  const CCharacter* mum = FromObjectId(mother);
+  return mum && mum == FromObjectId(other.mother);
+}
+
+bool CCharacter::IsOfOtherFaith(const CCharacter& other) const {
+  auto faith = [](uint32_t r) { return r == RELIGION_ORTHODOX ? uint32_t(RELIGION_CATHOLIC) : r; };
+  return faith(religion) != faith(other.religion);
+}
+
+namespace {
+
+const CDynasty* DynastyOf(const CCharacter* c) {
+  return c ? dynamic_cast<const CDynasty*>(ResolveObjectId(c->GetDynastyId())) : nullptr;
+}
+
+bool SameDynasty(const CCharacter* a, const CCharacter* b) {
+  const CDynasty* dynasty = DynastyOf(a);
+  return dynasty && dynasty == DynastyOf(b);
+}
+
+const CCharacter* SpouseOf(const CCharacter& c) { return CCharacter::FromObjectId(c.GetSpouseId()); }
+
+}  // namespace
+
+bool CCharacter::IsDynastyKinOf(const CCharacter& other) const {
+  return SameDynasty(this, &other) || SameDynasty(SpouseOf(*this), &other);
+}
+
+bool CCharacter::IsDynastyKin(const CCharacter& other) const {
+  return IsDynastyKinOf(other) || SameDynasty(SpouseOf(other), this);
 }
 
 const char* CourtPositionName(uint32_t position) {

@@ -3,7 +3,6 @@
 #include "character/character.h"
 #include "character/claim.h"
 #include "character/title.h"
-#include "country/country_tag.h"
 
 namespace {
 
@@ -88,10 +87,10 @@ bool CCharacterRecordWorld::MayRecruit(const CCharacter& c) const { return c.May
 bool CCharacterRecordWorld::CanBeChaplain(const CCharacter& c) const { return c.CanBeChaplain(); }
 bool CCharacterRecordWorld::IsRuler(const CCharacter& c) const { return c.IsRuler(); }
 bool CCharacterRecordWorld::IsCommanding(const CCharacter& c) const { return c.IsCommanding(); }
-bool CCharacterRecordWorld::CanLead(const CCharacter&) const { return true; }
+bool CCharacterRecordWorld::CanLead(const CCharacter& c) const { return const_cast<CCharacter&>(c).CanLeadTroops(); }
 CScoreTriple CCharacterRecordWorld::GetScore(const CCharacter& c) const { return c.GetScore(); }
 void CCharacterRecordWorld::AddScore(CCharacter& c, const CScoreTriple& score) { c.AddScore(score); }
-float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter&) const { return 0.0f; }
+float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter& c) const { return c.GetExcommunicationCost(); }
 CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter&, bool) const { return {}; }
 float CCharacterRecordWorld::GetMilitaryWeight(const CCharacter&) const { return 0.0f; }
 
@@ -110,12 +109,14 @@ CTitle* CCharacterRecordWorld::GetLiegeTitle(const CTitle& title) const {
   const uint32_t id = title.GetLiegeTitleId();
   return id == TitleIds::None ? nullptr : CTitle::Get(id);
 }
-float CCharacterRecordWorld::GetGrabCost(const CTitle&, const CCountry&) const { return 0.0f; }
-float CCharacterRecordWorld::GetWorth(const CTitle&) const { return 0.0f; }
+float CCharacterRecordWorld::GetGrabCost(const CTitle& title, const CCountry& country) const {
+  return title.GetGrabCost(country);
+}
+float CCharacterRecordWorld::GetWorth(const CTitle& title) const { return title.GetWorth(); }
 bool CCharacterRecordWorld::IsPapacyOrKnightOrder(const CTitle& title) const { return title.IsPapacyOrKnightOrder(); }
-std::string CCharacterRecordWorld::GetTierText(const CTitle& title, uint32_t, uint32_t, uint32_t) const {
-  const char* name = GetCountryName(title.GetId());
-  return name ? name : "";
+std::string CCharacterRecordWorld::GetTierText(const CTitle& title, uint32_t government, uint32_t religion,
+                                               uint32_t culture) const {
+  return title.GetTierText(government, religion, culture);
 }
 void CCharacterRecordWorld::SetHolder(CTitle& title, CCharacter* holder) { title.SetHolder(holder); }
 void CCharacterRecordWorld::SetLiegeTitle(CTitle& title, CTitle* liege) { title.SetLiegeTitle(liege); }

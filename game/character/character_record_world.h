@@ -41,10 +41,10 @@ public:
   bool CanBeChaplain(const CCharacter& character) const override;
   bool IsRuler(const CCharacter& character) const override;
   bool IsCommanding(const CCharacter& character) const override;
-  bool CanLead(const CCharacter& character) const override;  // character queries: true
+  bool CanLead(const CCharacter& character) const override;
   CScoreTriple GetScore(const CCharacter& character) const override;
   void AddScore(CCharacter& character, const CScoreTriple& score) override;
-  float GetExcommunicationCost(const CCharacter& character) const override;                     // character actions: 0
+  float GetExcommunicationCost(const CCharacter& character) const override;
   CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;  // 0
   float GetMilitaryWeight(const CCharacter& character) const override;                          // 0
 
@@ -60,10 +60,9 @@ public:
   const CTitleTier* GetTitleTier(const CTitle& title) const override;
   CCharacter* GetCurrentHolder(const CTitle& title) const override;
   CTitle* GetLiegeTitle(const CTitle& title) const override;
-  float GetGrabCost(const CTitle& title, const CCountry& country) const override;  // title texts and worth: 0
-  float GetWorth(const CTitle& title) const override;                              // title texts and worth: 0
+  float GetGrabCost(const CTitle& title, const CCountry& country) const override;
+  float GetWorth(const CTitle& title) const override;
   bool IsPapacyOrKnightOrder(const CTitle& title) const override;
-  // Title texts: until the rank words come, the name the title shares with its country.
   std::string GetTierText(const CTitle& title, uint32_t government, uint32_t religion, uint32_t culture) const override;
   void SetHolder(CTitle& title, CCharacter* holder) override;
   void SetLiegeTitle(CTitle& title, CTitle* liege) override;

@@ -1,6 +1,7 @@
 #include "character/character_startup.h"
 
 #include <memory>
+#include <string>
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
@@ -12,6 +13,7 @@
 #include "character/title.h"
 #include "character/trait.h"
 #include "country/country_hooks.h"
+#include "gfx/gfx_hooks.h"
 #include "map/map_hooks.h"
 
 void FillCharacterSlots() {
@@ -37,4 +39,23 @@ void FillCharacterSlots() {
     return ruler && title && ruler->HasClaimOn(*title);
   };
   FillTitleSlots();
+  FillCharacterTextSlots();
+}
+
+void FillCharacterTextSlots() {
+  CGfxHooks& gfx = GfxHooks();
+  gfx.characterFullName = [](CIdentifiedObject& who) {
+    const auto* c = dynamic_cast<const CCharacter*>(&who);
+    return c ? c->FormatFullName() : std::string();
+  };
+  gfx.characterTitleOrCourtText = [](CIdentifiedObject& who) {
+    const auto* c = dynamic_cast<const CCharacter*>(&who);
+    if (!c) return std::string();
+    const CTitle* primary = c->GetPrimaryTitle();
+    return primary ? primary->FormatHolderTitle(c) : std::string(CourtPositionName(c->GetCourtPosition()));
+  };
+  gfx.characterInfoText = [](CIdentifiedObject& who) {
+    auto* c = dynamic_cast<CCharacter*>(&who);
+    return c ? c->FormatInfoText() : std::string();
+  };
 }

@@ -7,3 +7,6 @@
 // and the rulers' claims. Installs the character records as the countries' view of characters and
 // titles.
 void FillCharacterSlots();
+// The character labels' texts (part of FillCharacterSlots): the full name, the primary title as held or
+// else the court post, and the information text.
+void FillCharacterTextSlots();

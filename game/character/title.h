@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -10,6 +11,7 @@
 
 class CCharacter;
 class CClaim;
+class CCountry;
 class CParser;
 class CSaveNode;
 class CTitleTier;
@@ -98,6 +100,34 @@ public:
   void SetLiegeTitle(CTitle* liege);
   // Gives the title to the character, or leaves it vacant (null).
   void SetHolder(CCharacter* character);
+  // --- Names, rank texts and worth (title_texts.cpp) ---
+  // A county's province name (the text of "PROV%d"), else the name of the country of the same id.
+  const char* GetName() const;
+  // The rank word of the holder ("TIER_KING", "TIER_COUNTESS_PAGAN" ...), chosen by his country's form
+  // of government, his religion, sex and culture. A holder without a country is named as under a
+  // feudal government; no holder at all as a feudal catholic man.
+  const char* GetHolderRankText(const CCharacter* holder) const;
+  // The rank word and the text of "TIER_OF": "King of".
+  std::string FormatHolderRank(const CCharacter* holder) const;
+  // The rank, "TIER_OF" and the name: "King of France".
+  std::string FormatHolderTitle(const CCharacter* holder) const;
+  // The tier word ("TIER_KINGDOM" ...) for the form of government, religion and culture, a blank and
+  // the name; a tier without a word gives the blank and the name alone.
+  std::string GetTierText(uint32_t government, uint32_t religion, uint32_t culture) const;
+  // A county: its province's value. A held duchy or kingdom: 25 for each title its holder and the
+  // rulers of his country's vassal countries hold. Unheld: a duchy 100, a kingdom 250.
+  float GetWorth() const;
+  // The prestige that a grant of the title moves.
+  float GetPrestigeValue() const { return GetWorth(); }
+  // The piety given when a bishopric is created of it.
+  float GetBishopricPiety() const { return 5.0f * GetWorth(); }
+  // The prestige the country pays to grab it: worth x a factor by who plays the country (the computer
+  // players' aggressiveness, or the difficulty) x 0.1 against an excommunicated holder when its ruler is
+  // catholic x 0.5 against a rival. Without a holder neither reduction applies.
+  float GetGrabCost(const CCountry& grabber) const;
+  // Minus the worth; a tenth of it when the holder is excommunicated.
+  float GetUsurpPrestigeChange() const;
+
   // Takes the claim out of the claim list without deleting it.
   void RemoveClaim(CClaim* claim);
   // Appends the claim to the claim list, which owns it from then on.

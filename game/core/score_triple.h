@@ -49,6 +49,12 @@ public:
   // Answers 0 at the "}", -1 at the end of input, -2 at another key (reported, the rest left unread).
   int Read(CParser& parser);
 
+  // This score pays the cost: each part of the cost is not above 0 (a gain never blocks) or this part
+  // is at least it.
+  bool Covers(const CScoreTriple& cost) const {
+    return (cost.gold_ <= 0 || gold_ >= cost.gold_) && (cost.prestige_ <= 0 || prestige_ >= cost.prestige_) &&
+           (cost.piety_ <= 0 || piety_ >= cost.piety_);
+  }
   CScoreTriple Negated() const { return {-gold_, -prestige_, -piety_}; }
   CScoreTriple Scaled(float factor) const { return {gold_ * factor, prestige_ * factor, piety_ * factor}; }
   void Add(const CScoreTriple& other);

@@ -109,11 +109,9 @@ public:
   }
   // Age 16 or more.
   bool IsAdult(const CCharacter& character) const { return GetAge(character) >= 16; }
-  // Each part of his score is at least the cost's part.
+  // His score covers the cost (CCharacter::CanAfford): a part that is a gain never blocks.
   bool CanAfford(const CCharacter& character, const CScoreTriple& cost) const {
-    const CScoreTriple score = GetScore(character);
-    return score.GetGold() >= cost.GetGold() && score.GetPrestige() >= cost.GetPrestige() &&
-           score.GetPiety() >= cost.GetPiety();
+    return GetScore(character).Covers(cost);
   }
 
   // Moves him into the country (null: none); leaving a country clears his court position there, and

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/logs.h"
+#include "events/character_events.h"
 #include "events/chat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
@@ -50,6 +51,8 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CInheritEvent", Make<CInheritEvent>},
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
+    {"CCharacterValueEvent", Make<CCharacterValueEvent>},
+    {"CTraitEvent", Make<CTraitEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {

@@ -8,13 +8,13 @@ size_t HandleCount(const CInheritEvent::Summary& summary) {
 
 }  // namespace
 
-CInheritEvent::CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& testator, const CObjectId& heir,
+CInheritEvent::CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& heir, const CObjectId& testator,
                              const Summary& summary)
     : CTypedEvent(type, target, sizeof(CInheritPayload) + 2 + sizeof(CObjectId) * HandleCount(summary) + 2, 1) {
   CInheritPayload& data = GetData();
-  data.testator = testator;
   data.heir = heir;
-  data.characterId = summary.characterId;
+  data.testator = testator;
+  data.formOfGovernment = summary.formOfGovernment;
   data.score = CPayloadScore(summary.gold, summary.prestige, summary.piety);
   data.titleCount = uint32_t(summary.titles.size());
   data.claimCount = uint32_t(summary.claims.size());

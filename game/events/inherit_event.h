@@ -9,11 +9,13 @@
 #include "events/payload_score.h"
 #include "events/typed_event.h"
 
+// The character receiver re-issues the event to the heir. (Older notes name the first handle the
+// testator, the second the heir and the word at 36 the summarised character's id.)
 struct CInheritPayload {
   CEventHeader header;
-  CObjectId testator;
   CObjectId heir;
-  uint32_t characterId;  // the summarised character
+  CObjectId testator;         // the character who left the share
+  uint32_t formOfGovernment;  // of the testator's realm: 0 feudal, 1 republican, 2 ecclesiastical, 3 knight order
   CPayloadScore score;
   uint32_t titleCount;
   uint32_t claimCount;
@@ -23,21 +25,21 @@ struct CInheritPayload {
   CObjectId firstHandle;  // where the handles begin; they run on past the record
 };
 static_assert(sizeof(CInheritPayload) == 80);
-static_assert(offsetof(CInheritPayload, testator) == 20);
-static_assert(offsetof(CInheritPayload, heir) == 28);
-static_assert(offsetof(CInheritPayload, characterId) == 36);
+static_assert(offsetof(CInheritPayload, heir) == 20);
+static_assert(offsetof(CInheritPayload, testator) == 28);
+static_assert(offsetof(CInheritPayload, formOfGovernment) == 36);
 static_assert(offsetof(CInheritPayload, score) + offsetof(CPayloadScore, gold) == 44);
 static_assert(offsetof(CInheritPayload, titleCount) == 56);
 static_assert(offsetof(CInheritPayload, warCount) == 64);
 static_assert(offsetof(CInheritPayload, handleCount) == 68);
 static_assert(offsetof(CInheritPayload, firstHandle) == 72);
 
-// An inheritance (_CQZEVT_INHERIT_): who leaves what to whom, with the summary of a character.
+// An inheritance (_CQZEVT_INHERIT_): the share of what a character left that passes to one heir.
 class CInheritEvent : public CTypedEvent<CInheritPayload> {
 public:
-  // The character summary as the character code hands it over.
+  // The share as the character code hands it over.
   struct Summary {
-    uint32_t characterId = 0;
+    uint32_t formOfGovernment = 0;
     float gold = 0;
     float prestige = 0;
     float piety = 0;
@@ -46,7 +48,7 @@ public:
     std::span<const CObjectId> wars;
   };
 
-  CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& testator, const CObjectId& heir,
+  CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& heir, const CObjectId& testator,
                 const Summary& summary);
   // Rebuilt from a network message.
   explicit CInheritEvent(const CReceivedRecord& received) : CTypedEvent(received) {}

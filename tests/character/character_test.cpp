@@ -458,17 +458,16 @@ TEST_F(Characters, NewClaimTellsThePlayerWhenHisCharacterGainsIt) {
   CharacterHooks().sendMessage2 = [&](uint32_t type, uint32_t country, const char* a, const char* b, const char* c) {
     sent.emplace_back(type, country, a, b, c);
   };
-  CharacterHooks().displayName = [](const CCharacter& c) { return std::string("Lord ") + c.GetName(); };
-  CharacterHooks().holderTitleText = [](const CTitle& t, const CCharacter&) {
-    return "County " + std::to_string(t.GetId());
-  };
+  TempDir dir;
+  LoadTexts(dir, {{"TIER_COUNT", "Count"}, {"TIER_OF", "of"}, {"PROV105", "Vexin"}, {"PROV107", "Evreux"}});
   bool running = true;
   EventHooks().isGameRunning = [&] { return running; };
-  CCharacter* king = Ruler(1, 1278);
+  CCharacter* king = Ruler(1, 105);
+  CTitle::Get(105)->SetHolder(king);
   king->SetName("Robert");
   CCharacter* rebel = Ruler(2, 1422);
   CCharacter* stranger = Ruler(3, 1080);
-  PlayerType[1278] = Player::LocalHuman;
+  PlayerType[105] = Player::LocalHuman;
   PlayerType[1422] = Player::LocalHuman;
   PlayerType[1080] = Player::RemoteHuman;
 
@@ -480,7 +479,8 @@ TEST_F(Characters, NewClaimTellsThePlayerWhenHisCharacterGainsIt) {
   };
   claim(king, 107);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], std::make_tuple(40u, 1278u, std::string(), std::string("Lord Robert"), std::string("County 107")));
+  EXPECT_EQ(sent[0], std::make_tuple(40u, 105u, std::string(), std::string("Robert Count of Vexin"),
+                                     std::string("Count of Evreux")));
   claim(king, 107);
   EXPECT_EQ(sent.size(), 1u) << "a claim not listed tells nothing";
   claim(rebel, 108);

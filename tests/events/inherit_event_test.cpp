@@ -23,18 +23,21 @@ TEST(InheritEvent, FieldsAndHandlesSitAtTheirOffsets) {
   const std::vector<CObjectId> titles = {CObjectId(11, 10), CObjectId(11, 11)};
   const std::vector<CObjectId> wars = {CObjectId(4712, 5)};
   CInheritEvent::Summary summary;
-  summary.characterId = 1001;
+  summary.formOfGovernment = 2;
   summary.gold = 12.5f;
   summary.prestige = 7.0f;
   summary.piety = -1.5f;
   summary.titles = titles;
   summary.wars = wars;
-  CInheritEvent event(Inherit, CharacterReceiverId, CObjectId(6, 1001), CObjectId(6, 1002), summary);
+  const CObjectId heir(10, 1001), testator(10, 1002);
+  CInheritEvent event(Inherit, CharacterReceiverId, heir, testator, summary);
 
   EXPECT_EQ(event.GetType(), Inherit);
-  EXPECT_TRUE(HandleAt(event, 20, 6, 1001));
-  EXPECT_TRUE(HandleAt(event, 28, 6, 1002));
-  EXPECT_EQ(U32At(event, 36), 1001u);
+  EXPECT_TRUE(HandleAt(event, 20, 10, 1001)) << "the heir";
+  EXPECT_TRUE(HandleAt(event, 28, 10, 1002)) << "who left the share";
+  EXPECT_EQ(event.GetData().heir, heir);
+  EXPECT_EQ(event.GetData().testator, testator);
+  EXPECT_EQ(U32At(event, 36), 2u);
   EXPECT_EQ(F32At(event, 44), 12.5f);
   EXPECT_EQ(F32At(event, 48), 7.0f);
   EXPECT_EQ(F32At(event, 52), -1.5f);
