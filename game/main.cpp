@@ -14,6 +14,7 @@
 #include "map/map_loading.h"
 #include "military/division.h"
 #include "platform/platform.h"
+#include "scriptevents/scripted_event.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillScriptedEventSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

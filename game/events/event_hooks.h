@@ -95,6 +95,9 @@ struct CEventHooks {
   Flag sessionActive;
   Flag sessionIsHost;      // this machine hosts the session
   Handler sessionHandler;  // CNetSession::HandleEvent; 3 ends a broadcast
+  // The session player id of the host, as received events carry it in senderPlayer; empty: unknown, so
+  // no received event counts as the host's.
+  std::function<uint32_t()> sessionHostPlayer;
   // CNetwork::SendEventMessage: the message to all players (SendEventMessage takes the Netlog Mutex).
   std::function<void(CNetMessage&)> sendToAll;
   // The session receiver: handles {8, x} and {2, 7}.

@@ -50,6 +50,8 @@ public:
   CEvaluationContext(const CEvaluationContext& parent, const CCharacter* character);
   // A province-scope child: the parent's seed and root.
   CEvaluationContext(const CEvaluationContext& parent, const CProvince* province);
+  // The record of a payload (WireSize bytes), its own root; draws no seed.
+  explicit CEvaluationContext(const uint8_t* wire) { Read(wire); }
   // Copies keep the root they were copied with; SetRoot makes a copy stand alone.
   CEvaluationContext(const CEvaluationContext&) = default;
   CEvaluationContext& operator=(const CEvaluationContext&) = default;

@@ -22,6 +22,16 @@ bool ToDays(CParser& parser, float sum, int32_t& days) {
   return true;
 }
 
+// q^step by repeated squaring, in extended precision: the step is a whole number of days, and the
+// library's general power of two long doubles costs ten times as much, on every sampled subject.
+long double PowerOf(long double q, int32_t step) {
+  uint32_t n = step < 0 ? 0u - uint32_t(step) : uint32_t(step);
+  long double result = 1.0L;
+  for (long double factor = q; n != 0; n >>= 1, factor *= factor)
+    if (n & 1u) result *= factor;
+  return step < 0 ? 1.0L / result : result;
+}
+
 }  // namespace
 
 void SetEventPolling(bool on) { g_eventPolling = on; }
@@ -74,7 +84,7 @@ double CMeanTimeToHappen::GetChance(const CEvaluationContext& context, int32_t s
   if (!(d > 0.0f)) return 1.0;
   constexpr long double Log2E = 1.442695040888963407359924681001892137L;
   const long double q = std::exp2(static_cast<long double>(logHalf_ / d) * Log2E);
-  return double(1.0L - std::pow(q, static_cast<long double>(step)));
+  return double(1.0L - PowerOf(q, step));
 }
 
 float CMeanTimeToHappen::GetMeanDays() const {

@@ -1,0 +1,63 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/date.h"
+#include "core/keyword_table.h"
+#include "core/parser.h"
+#include "country/country_hooks.h"
+#include "events/event_hooks.h"
+#include "scriptevents/evaluation_context.h"
+#include "scriptevents/scripted_event.h"
+
+namespace {
+
+// An event whose trigger holds after three conditions, with three modifiers that hold, as the event
+// server asks for it every sampled subject.
+constexpr const char* EventText =
+    "province_event = {\n"
+    "  id = 900\n"
+    "  trigger = {\n"
+    "    condition = { type = year value = 1000 }\n"
+    "    condition = { type = crusade }\n"
+    "    condition = { type = target value = 17 }\n"
+    "  }\n"
+    "  mean_time_to_happen = {\n"
+    "    months = 120\n"
+    "    modifier = { factor = 0.5 condition = { type = year value = 1050 } }\n"
+    "    modifier = { factor = 2 condition = { type = crusade } }\n"
+    "    modifier = { factor = 0.8 condition = { type = target value = 17 } }\n"
+    "  }\n"
+    "  action_a = { ai_chance = 10 }\n"
+    "}\n";
+
+}  // namespace
+
+// GetChance of that event (goal: under 300 ns a call).
+static void BM_ScriptedEventChance(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), true);
+  benchmark::DoNotOptimize(built);
+  const auto folder = std::filesystem::temp_directory_path() / "vordane-bench-scriptevents";
+  std::filesystem::create_directories(folder);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::ofstream("events.txt", std::ios::binary) << EventText;
+  EventHooks().today = [] { return CDate(0, 0, 1100); };
+  CountryHooks().crusadeActive = [] { return true; };
+  CountryHooks().crusadeTarget = [] { return 17; };
+  CScriptedEvent event(1);
+  {
+    CParser parser("events.txt", "r");
+    parser.ReadStatement();
+    event.ReadBlock(parser);
+  }
+  const CEvaluationContext context;
+  if (!(event.GetChance(context, 360) > 0.0)) state.SkipWithError("the event does not hold");
+  for (auto _ : state) benchmark::DoNotOptimize(event.GetChance(context, 360));
+  EventHooks() = CEventHooks();
+  CountryHooks() = CCountryHooks();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ScriptedEventChance);
