@@ -13,6 +13,8 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/division.h"
+#include "military/unit_list.h"
+#include "military/unit_request_receiver.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillUnitListSlots();
+  FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }
