@@ -21,6 +21,7 @@
 #include "events/set_options_event.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
+#include "events/unit_move_add_dest_event.h"
 #include "events/unit_path_event.h"
 #include "events/value_event.h"
 
@@ -50,6 +51,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CInheritEvent", Make<CInheritEvent>},
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
+    {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {
