@@ -13,6 +13,7 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/division.h"
+#include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
 #include "platform/platform.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
