@@ -13,6 +13,9 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/division.h"
+#include "military/unit.h"
+#include "military/unit_list.h"
+#include "military/unit_request_receiver.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 
@@ -32,6 +35,9 @@ int main(int argc, char** argv) {
   FillCharacterSlots();
   FillDivisionSlots();
   FillScriptedEventSlots();
+  FillUnitSlots();
+  FillUnitListSlots();
+  FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -22,6 +22,7 @@
 #include "events/set_options_event.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
+#include "events/unit_move_add_dest_event.h"
 #include "events/unit_path_event.h"
 #include "events/value_event.h"
 
@@ -53,6 +54,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
     {"CCharacterValueEvent", Make<CCharacterValueEvent>},
     {"CTraitEvent", Make<CTraitEvent>},
+    {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {
