@@ -239,6 +239,8 @@ public:
   uint32_t female = 0;
   uint32_t religion = 0;
   uint8_t deathPending = 0;
+  // The heir search that last walked this character's descendants (see CLawSet::GetHeirs).
+  uint32_t heirSearchMark = 0;
   CDate deathDate;
   CDate impregnationDate;
   CObjectId childsFather;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "character/block_reading.h"
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
@@ -25,8 +26,6 @@ constexpr size_t DnaLength = 14;  // seven two-digit layer frames
 constexpr int32_t LastProvince = 1003;
 constexpr uint32_t NorseCulture = 46;
 
-bool OpensBlock(const CParser& parser) { return parser.rhs.id == TOKEN_OPEN_BRACE; }
-
 CSaveNode* DateText(const CDate& date) {
   char text[CDate::FormatSize];
   date.Format(text);
@@ -35,18 +34,14 @@ CSaveNode* DateText(const CDate& date) {
 
 // A date as a block or as the text "yyyymmdd" (the last two characters the day, the two before them
 // the month).
-void ReadDateValue(CParser& parser, CDate& date) {
+void ReadDateOrText(CParser& parser, CDate& date) {
   if (OpensBlock(parser)) {
-    if (date.Read(parser) == -2) parser.SkipBlock();
+    ReadDateValue(parser, date);
     return;
   }
   char text[sizeof parser.rhs.text];
   CopyString(parser.rhs.text, text);
   date.Parse(text);
-}
-
-void ReadHandleValue(CParser& parser, CObjectId& id) {
-  if (OpensBlock(parser) && id.Read(parser) == -2) parser.SkipBlock();
 }
 
 }  // namespace
@@ -135,13 +130,13 @@ int CCharacter::Read(CParser& parser) {
         break;
       case KW_DATE:
       case KW_BIRTHDATE:
-        ReadDateValue(parser, birthDate);
+        ReadDateOrText(parser, birthDate);
         break;
       case KW_DEATHDATE:
-        ReadDateValue(parser, deathDate);
+        ReadDateOrText(parser, deathDate);
         break;
       case KW_IMPREGNATIONDATE:
-        ReadDateValue(parser, impregnationDate);
+        ReadDateOrText(parser, impregnationDate);
         break;
       case KW_GENDER:
         female = parser.rhs.id == KW_MALE ? 0 : 1;
@@ -174,7 +169,7 @@ int CCharacter::Read(CParser& parser) {
         loyalty = float(StringToDouble(text));
         break;
       case KW_SCORE:
-        if (OpensBlock(parser) && score.Read(parser) == -2) parser.SkipBlock();
+        if (OpensBlock(parser)) FinishBlock(parser, score.Read(parser));
         break;
       case KW_TRAITS:
         if (OpensBlock(parser)) traits.ReadItem(parser);
@@ -182,8 +177,8 @@ int CCharacter::Read(CParser& parser) {
       case KW_ATTRIBUTES:
         if (!OpensBlock(parser))
           baseAttributes.ParseText(text);
-        else if (baseAttributes.Read(parser) == -2)
-          parser.SkipBlock();
+        else
+          FinishBlock(parser, baseAttributes.Read(parser));
         break;
       case KW_DNA: {
         // The text over the field with its terminator; zeros among the first 14 become '3' and the field
@@ -199,7 +194,7 @@ int CCharacter::Read(CParser& parser) {
         break;
       default:
         parser.ReportError("unknown lhs in scenario file (character)");
-        return -2;
+        return SkipValue(parser) == -1 ? -1 : -2;
     }
   }
 }
@@ -228,6 +223,8 @@ CCharacter* CreateBuiltInRuler() {
 int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& birth)>& keep) {
   auto character = std::make_unique<CCharacter>();
   const int answer = character->Read(parser);
+  // A block with a key of its own is passed over to its "}"; its character is dropped.
+  if (answer == -2) parser.SkipBlock();
   CCharacterList* list = AllCharacters();
   if (answer == 0 && list && keep(character->GetBirthDate())) list->Add(character.release());
   return answer;

@@ -61,12 +61,20 @@ void CCharacter::AddRelation(CCharacter& other, uint32_t kind) {
   list->AddTail(relation);
   AddRelationRecord(relation);
   other.AddRelationRecord(relation);
+  JoinRelationCaches(*this, other, kind);
+}
+
+void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind) {
+  auto join = [&](CList<CCharacter*>& mine, CList<CCharacter*>& theirs) {
+    // A relation that lapsed and was made again must not list the other twice.
+    if (!mine.Contains(&b)) mine.AddTail(&b);
+    if (!theirs.Contains(&a)) theirs.AddTail(&a);
+  };
   switch (kind) {
     case RelationKind::Alliance: {
-      allies.AddTail(&other);
-      other.allies.AddTail(this);
-      CCountry* mine = GetCountry();
-      CCountry* theirs = other.GetCountry();
+      join(a.allies, b.allies);
+      CCountry* mine = a.GetCountry();
+      CCountry* theirs = b.GetCountry();
       if (mine && theirs) {
         mine->alliedWith[theirs->GetCountryId() % CountryTagCount] = 1;
         theirs->alliedWith[mine->GetCountryId() % CountryTagCount] = 1;
@@ -74,12 +82,10 @@ void CCharacter::AddRelation(CCharacter& other, uint32_t kind) {
       break;
     }
     case RelationKind::Friendship:
-      friends.AddTail(&other);
-      other.friends.AddTail(this);
+      join(a.friends, b.friends);
       break;
     case RelationKind::Rivalry:
-      rivals.AddTail(&other);
-      other.rivals.AddTail(this);
+      join(a.rivals, b.rivals);
       break;
     default:
       break;
@@ -96,11 +102,7 @@ void CCharacter::MakeAlliance(CCharacter& other) {
 }
 
 void CCharacter::MakeFriend(CCharacter& other) {
-  if (CRelation* rivalry = GetRivalryWith(other)) {
-    rivals.Remove(&other);
-    other.rivals.Remove(this);
-    rivalry->End();
-  }
+  EndRivalry(other);
   AddRelation(other, RelationKind::Friendship);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "character/block_reading.h"
 #include "core/keyword_ids.h"
 #include "core/object_id.h"
 #include "core/parser.h"
@@ -63,12 +64,15 @@ int CDynasty::ReadItem(CParser& parser) {
         CObjectId id;
         const int answer = id.Read(parser);
         Register(id);
-        if (answer == -2) return -2;
+        if (answer == -2) {
+          // The rest of the handle's block, then the dynasty's is passed over by its reader.
+          return parser.SkipBlock() == 0 ? -2 : -1;
+        }
         break;
       }
       default:
         parser.ReportError("unknown lhs in scenario file (dynasty)");
-        return -2;
+        return SkipValue(parser) == -1 ? -1 : -2;
     }
   }
 }
@@ -78,6 +82,8 @@ const CList<CDynasty*>& GetDynastyList() { return g_dynasties; }
 int ReadDynastyBlock(CParser& parser) {
   auto dynasty = std::make_unique<CDynasty>();
   const int answer = dynasty->ReadItem(parser);
+  // A block with a key of its own is passed over to its "}".
+  if (answer == -2) parser.SkipBlock();
   if (answer == 0)
     g_dynasties.AddTail(dynasty.release());
   else

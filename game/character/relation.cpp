@@ -32,13 +32,6 @@ uint32_t CountryIdOf(const CCharacter& character) {
   return country ? country->GetCountryId() : 0;
 }
 
-// The block of the statement's value read by read; a value that is no block is passed by.
-template <class Read>
-int ReadBlockValue(CParser& parser, Read read) {
-  if (!OpensBlock(parser)) return 0;
-  return FinishBlock(parser, read());
-}
-
 }  // namespace
 
 uint32_t RelationKeyword(uint32_t kind) { return kind < RelationKind::Count ? Keywords[kind] : 0; }
@@ -69,22 +62,22 @@ int CRelation::ReadItem(CParser& parser) {
     int answer = 0;
     switch (parser.lhs.id) {
       case KW_PRIMARY:
-        answer = ReadBlockValue(parser, [&] { return primary_.Read(parser); });
+        answer = ReadHandleValue(parser, primary_);
         break;
       case KW_SECONDARY:
-        answer = ReadBlockValue(parser, [&] { return secondary_.Read(parser); });
+        answer = ReadHandleValue(parser, secondary_);
         break;
       case KW_STARTDATE:
-        answer = ReadBlockValue(parser, [&] { return start_.Read(parser); });
+        answer = ReadDateValue(parser, start_);
         break;
       case KW_ENDDATE:
-        answer = ReadBlockValue(parser, [&] { return end_.Read(parser); });
+        answer = ReadDateValue(parser, end_);
         // An end still to come has not happened.
         if (end_.ToDayNumber() > Today().ToDayNumber()) end_ = CDate();
         break;
       default:
         parser.ReportError("unknown lhs in scenario file (relation)");
-        return -2;
+        return SkipValue(parser) == -1 ? -1 : -2;
     }
     if (answer == -1) return 0;
   }
@@ -144,12 +137,14 @@ int CRelationList::Read(CParser& parser) {
     const uint32_t kind = KindOfKeyword(parser.lhs.id);
     if (kind == RelationKind::Count) {
       parser.ReportError("unknown lhs in scenario file (relations)");
-      return -2;
+      return SkipValue(parser) == -1 ? -1 : -2;
     }
     if (!OpensBlock(parser)) continue;
     auto* relation = new CRelation(kind);
-    relation->ReadItem(parser);
+    // A relation with a key of its own is kept with what was read; the rest of its block is passed over.
+    const int answer = FinishBlock(parser, relation->ReadItem(parser));
     AddTail(relation);
+    if (answer == -1) return -1;
   }
 }
 
@@ -159,13 +154,14 @@ CRelationList* GetRelationList() { return g_relations.get(); }
 
 void AttachRelationsToCharacters() {
   if (!g_relations) return;
+  // Each file of a game runs the post-load links once: a relation joins a party's list only once.
   for (auto it = g_relations->Begin(); !it.IsEnd(); it.PostIncrement()) {
     CRelation* relation = it.GetElement();
     CCharacter* primary = relation->GetPrimary();
     CCharacter* secondary = relation->GetSecondary();
     if (!primary || !secondary) continue;
-    primary->AddRelationRecord(relation);
-    secondary->AddRelationRecord(relation);
+    if (!primary->GetRelations().Contains(relation)) primary->AddRelationRecord(relation);
+    if (!secondary->GetRelations().Contains(relation)) secondary->AddRelationRecord(relation);
   }
 }
 
@@ -178,7 +174,7 @@ void FillRelationSlots() {
   };
   hooks.relations = [](CParser& parser) {
     if (!g_relations) return parser.SkipBlock();
-    return g_relations->Read(parser);
+    return FinishBlock(parser, g_relations->Read(parser));
   };
   hooks.dynasty = ReadDynastyBlock;
 }

@@ -37,7 +37,8 @@ public:
   // { primary = {..} secondary = {..} startdate = {..} enddate = {..} }, enddate only when not zero.
   CSaveNode* Write() const override;
   // The block after its "{" up to its "}" or the end of input; an end date later than today is read as
-  // not ended. Answers 0, or -2 at a key it does not know (reported; the rest of the block unread).
+  // not ended. Answers 0, -1 when the input ended, or -2 at a key it does not know (reported, its value
+  // passed over; the rest of the block unread).
   int ReadItem(CParser& parser);
 
   uint32_t GetKind() const { return kind_; }
@@ -75,16 +76,23 @@ public:
   // The `relations` block: one statement a relation, its kind's keyword and its block, in list order.
   CSaveNode* Write() const;
   // The block after its "{" up to its "}" or the end of input: each statement of a kind's keyword makes a
-  // relation, reads it and appends it. Answers 0, or -2 at another key (reported; the rest unread).
+  // relation, reads it and appends it (a relation's unknown key ends only its own block). Answers 0, -1
+  // when the input ended, or -2 at another key (reported, its value passed over; the rest unread).
   int Read(CParser& parser);
 };
+
+// Kinds 2..4: each party joins the other's allies, friends or rivals list unless already there; an
+// alliance also sets the alliance flags of their countries both ways. The day's relation phase refills
+// the three lists this way from the active relations after emptying them.
+void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind);
 
 // Game set-up and end: makes the empty list; deletes every relation and the list.
 void CreateRelationList();
 void FreeRelationList();
 // Null outside a game.
 CRelationList* GetRelationList();
-// After loading: every relation whose two parties resolve joins both parties' relation lists.
+// After loading: every relation whose two parties resolve joins both parties' relation lists, once
+// however often it runs.
 void AttachRelationsToCharacters();
 // Fills the game object's slots of relations and dynasties: the list's making and freeing, the readers
 // of the `relations` and `dynasty` blocks; the dynasties are freed with the list at the game's end.

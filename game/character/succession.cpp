@@ -34,6 +34,8 @@ struct CLawSet::Search {
   CList<CObjectId> heirs;
   // The characters the search stands on now; one met again closes a loop in the family records.
   std::vector<const CCharacter*> path;
+  // This search's mark: a child of two parents of the family is walked once, not once per parent.
+  uint32_t mark;
 
   bool IsFull() const { return limit.IsFull(heirs.Count(), nullptr); }
   bool OnPath(const CCharacter* c) const { return std::find(path.begin(), path.end(), c) != path.end(); }
@@ -99,7 +101,9 @@ void CLawSet::AddIfEligible(CCharacter& character, CList<CObjectId>& heirs) cons
 }
 
 CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
-  Search search{CHeirLimit(maxHeirs), CurrentPope(), {}, {}};
+  static uint32_t searches = 0;
+  if (++searches == 0) ++searches;  // 0 marks no search
+  Search search{CHeirLimit(maxHeirs), CurrentPope(), {}, {}, searches};
   CCharacter* holder = CCharacter::FromObjectId(holderId);
   if (!HasLaw(Law::Elective)) {
     if (holder) VisitLine(search, *holder, nullptr, true);
@@ -144,6 +148,9 @@ void CLawSet::VisitLine(Search& search, CCharacter& c, const CCharacter* from, b
 
 bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter* from) const {
   if (search.IsFull()) return true;
+  // Walked already: everything below was listed then.
+  if (c.heirSearchMark == search.mark) return false;
+  c.heirSearchMark = search.mark;
   const bool elective = HasLaw(Law::Elective);
   const bool salic = IsSalicInForce();
   std::vector<Ranked> children;

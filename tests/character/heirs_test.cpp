@@ -178,3 +178,28 @@ TEST_F(Heirs, ACharacterAsksHisCountrysLawsOrThePapacy) {
   CountryHooks().papalCandidates = [] { return std::vector<CObjectId>{CObjectId(ObjectKind::Character, 9)}; };
   EXPECT_EQ(Ids(king->GetHeirs(heirs)), (std::vector<int64_t>{9}));
 }
+
+TEST_F(Heirs, AChildOfTwoParentsOfTheFamilyIsWalkedOnce) {
+  // Thirty generations in which the son and the daughter of one couple have their children together:
+  // every child is reached through both parents. Walking each child once per parent would take 2^30
+  // walks; the list is the same either way.
+  CCharacter* root = Person(100);
+  CCharacter* son = root;
+  CCharacter* daughter = nullptr;
+  std::vector<int64_t> expected;
+  for (uint32_t g = 1; g <= 30; ++g) {
+    CCharacter* nextSon = Child(100 + g, son, 1000 + int(g));
+    CCharacter* nextDaughter = Child(200 + g, son, 1000 + int(g), true);
+    if (daughter) {
+      for (CCharacter* c : {nextSon, nextDaughter}) {
+        c->mother = daughter->GetId();
+        daughter->AddChild(*c);
+      }
+    }
+    son = nextSon;
+    daughter = nextDaughter;
+    expected.insert(expected.begin() + g - 1, 100 + g);
+    expected.insert(expected.begin() + g, 200 + g);
+  }
+  EXPECT_EQ(HeirsOf(root, Law::Popular, 1000), expected);
+}

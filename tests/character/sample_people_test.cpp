@@ -227,3 +227,49 @@ TEST_F(SamplePeople, DamagedCopiesOfTheScenarioAreReadToAnEnd) {
     DestroyIdRegistries();
   }
 }
+
+TEST_F(SamplePeople, AKeyOfItsOwnDropsOnlyItsBlock) {
+  // Each block with an unknown key (its value a block) is passed over to its own "}": the blocks after it
+  // are read and none of its statements meets the top-level reader.
+  dir.Write("keys.txt",
+            "character = { id = { type = 10 id = 901 } rubbish = { name = Wrong } name = Bad }\n"
+            "character = { id = { type = 10 id = 902 } name = Good date = { year = 1040 month = january day = 0 } }\n"
+            "relations = {\n"
+            "  truce = { primary = { type = 10 id = 902 } colour = { red = 1 } secondary = { type = 10 id = 901 } }\n"
+            "  friend = { primary = { type = 10 id = 902 } secondary = { type = 10 id = 902 } }\n"
+            "}\n"
+            "dynasty = { id = { type = 12 id = 41 } colour = { red = 1 } name = Bad }\n"
+            "dynasty = { id = { type = 12 id = 42 kind = 1 } name = Worse }\n"
+            "dynasty = { id = { type = 12 id = 43 } name = Good }\n");
+  {
+    CParser parser("keys.txt", "r");
+    ReadScenario(parser);
+  }
+  EXPECT_EQ(NullPlatformMessageBox().LastText().find("Illegal top level object"), std::string::npos);
+  EXPECT_EQ(CCharacter::FromObjectId(CObjectId(10, 901)), nullptr);
+  ASSERT_NE(CCharacter::FromObjectId(CObjectId(10, 902)), nullptr);
+  EXPECT_STREQ(CCharacter::FromObjectId(CObjectId(10, 902))->GetName(), "Good");
+  // The truce keeps what it read before its unknown key; the friendship after it is read too.
+  ASSERT_EQ(GetRelationList()->Count(), 2u);
+  EXPECT_EQ(GetRelationList()->GetHeadNode()->element->GetKind(), RelationKind::Truce);
+  EXPECT_TRUE(GetRelationList()->GetHeadNode()->element->GetSecondaryId().IsNull());
+  ASSERT_EQ(GetDynastyList().Count(), 1u);
+  EXPECT_STREQ(GetDynastyList().GetHeadNode()->element->GetName(), "Good");
+}
+
+TEST_F(SamplePeople, LinkingTwiceAfterLoadAttachesEachRelationOnce) {
+  ReadScenarioFile("scenarios\\sample_1066.qzg");
+  CCharacter* king = RulerOf(FRAN);
+  const uint32_t before = king->GetRelations().Count();
+  AttachRelationsToCharacters();
+  EXPECT_EQ(king->GetRelations().Count(), before);
+  // An alliance that ended and is made again the same day lists the ally once.
+  CCharacter* emperor = RulerOf(BYZA);
+  king->MakeAlliance(*emperor);
+  ASSERT_EQ(king->allies.Count(), 1u);
+  king->GetAllianceWith(*emperor)->End();
+  king->MakeAlliance(*emperor);
+  EXPECT_TRUE(king->IsAlliedWith(*emperor));
+  EXPECT_EQ(king->allies.Count(), 1u);
+  EXPECT_EQ(emperor->allies.Count(), 1u);
+}
