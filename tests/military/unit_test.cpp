@@ -27,6 +27,7 @@
 #include "events/unit_events.h"
 #include "events/unit_path_event.h"
 #include "map/map_loading.h"
+#include "map/path_search.h"
 #include "map/terrain.h"
 #include "military/division.h"
 #include "military/unit_hooks.h"
@@ -726,6 +727,13 @@ TEST_F(UnitWalk, AFrankishArmyWalksTwoProvincesDayByDay) {
     CDate arrival = today;
     arrival.AddDays(2);
     RunEvent(std::make_unique<CMoveDatesEvent>(army->GetId(), today, arrival));
+    if (step == b) {
+      // The march ends after this step and the travel days of the next.
+      CLandPathSearch search;
+      CDate end = arrival;
+      end.AddDays(int32_t(search.TravelDays(army, GetProvince(int32_t(b)), GetProvince(int32_t(c)))));
+      EXPECT_EQ(army->GetArrivalDate(), end);
+    }
     for (int day = 0; day < 2; ++day) {
       today.AddDays(1);
       CDateEvent timer(22, fran.GetId(), today);
