@@ -33,20 +33,21 @@ float ImprovementAttrition(int32_t type) {
   return slot ? slot(type) : 0.0f;
 }
 
-// Each attrition amount the province's advances, improvements and effects carry, with its name, in
-// that order and in index order within each.
+// Each attrition amount the province's advances, improvements and effects carry, in that order and in
+// index order within each, with a getter of its name (names are looked up only when asked for).
 template <typename Fn>
 void ForEachAttritionSource(CProvince& province, Fn fn) {
   for (int32_t index = 0; index < AdvanceCount; ++index)
     if (province.HasAdvance(index))
-      if (const CAdvance* advance = GetAdvance(index)) fn(advance->GetLastingEffects().attrition, advance->GetName());
+      if (const CAdvance* advance = GetAdvance(index))
+        fn(advance->GetLastingEffects().attrition, [advance] { return advance->GetName(); });
   const auto& name = MapHooks().improvementName;
   for (int32_t type = 0; type < ImprovementTypeCount; ++type)
-    if (province.HasImprovement(type)) fn(ImprovementAttrition(type), name ? name(type) : "");
+    if (province.HasImprovement(type)) fn(ImprovementAttrition(type), [&name, type] { return name ? name(type) : ""; });
   for (int32_t type = 0; type < EffectTypeCount; ++type)
     if (province.HasEffect(type))
       if (const CProvinceEffect* effect = GetProvinceEffect(type))
-        fn(effect->GetModifier().attrition, effect->GetName());
+        fn(effect->GetModifier().attrition, [effect] { return effect->GetName(); });
 }
 
 void AppendLine(std::string& out, const char* key, double value) {
@@ -72,7 +73,7 @@ float CUnit::GetAttrition(CProvince* province) {
   }
 
   float rate = over * 0.002f + base;
-  ForEachAttritionSource(*province, [&](float amount, const char*) { rate += amount; });
+  ForEachAttritionSource(*province, [&](float amount, auto) { rate += amount; });
   return rate < minimum ? minimum : rate;
 }
 
@@ -93,8 +94,9 @@ std::string CUnit::DescribeAttrition(CProvince* province) {
   const float over = float(men) - province->GetSupportLimit(owner);
   if (over > 0.0f) AppendLine(out, "OVERSUPPORT", double(over * 0.002f));
 
-  ForEachAttritionSource(*province, [&](float amount, const char* name) {
-    if (amount != 0.0f) AppendFormatted(out, "%s: %s %.2f\n", name, amount > 0.0f ? "+" : "", double(amount * 100.0f));
+  ForEachAttritionSource(*province, [&](float amount, auto nameOf) {
+    if (amount != 0.0f)
+      AppendFormatted(out, "%s: %s %.2f\n", nameOf(), amount > 0.0f ? "+" : "", double(amount * 100.0f));
   });
 
   if (TopLiegeOf(province->GetOwner()) == TopLiegeOf(owner)) return out;
