@@ -12,6 +12,7 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "military/combat_stats.h"
 #include "military/division.h"
 #include "platform/platform.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillCombatStatsSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }
