@@ -8,6 +8,7 @@
 
 #include "core/logs.h"
 #include "events/chat_event.h"
+#include "events/combat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
@@ -50,6 +51,9 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CInheritEvent", Make<CInheritEvent>},
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
+    {"CCombatEvent", Make<CCombatEvent>},
+    {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
+    {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {
