@@ -14,6 +14,8 @@
 #include "map/map_loading.h"
 #include "military/combat_stats.h"
 #include "military/division.h"
+#include "military/unit_list.h"
+#include "military/unit_request_receiver.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
   FillCharacterSlots();
   FillDivisionSlots();
   FillCombatStatsSlots();
+  FillUnitListSlots();
+  FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -22,6 +22,7 @@
 #include "events/set_options_event.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
+#include "events/unit_move_add_dest_event.h"
 #include "events/unit_path_event.h"
 #include "events/value_event.h"
 
@@ -54,6 +55,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCombatEvent", Make<CCombatEvent>},
     {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
     {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},
+    {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {

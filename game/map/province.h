@@ -17,6 +17,7 @@
 #include "map/province_sets.h"
 #include "map/terrain.h"
 #include "military/military_composition.h"
+#include "military/unit_list.h"
 
 class CCharacter;
 class CCombat;
@@ -105,10 +106,13 @@ public:
   CDynamicObject* GetDivision();
   const CObjectId& GetDivisionId() const { return division_; }
   void SetDivisionId(const CObjectId& id) { division_ = id; }
-  // 0.15 for each level above 0.25.
+  // 0.15 for each level above 0.25. The retreat rules call it the retreat factor (GetRetreatFactor).
   float GetWeightFactor() const { return 0.15f * float(level_) + 0.25f; }
   // Land none of whose movement neighbours is land.
   bool IsIsland() const;
+  // The men the province feeds for the country: its support base, four times for the owner's realm,
+  // three times for the controller's, once for anyone else and on water or unowned land.
+  float GetSupportLimit(CCountry* country) const;
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();
@@ -242,7 +246,8 @@ public:
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
   bool HasUnits() const { return units_ && !units_->IsEmpty(); }
-  const CList<CUnit*>& GetUnits() const { return *units_; }
+  const CUnitList& GetUnits() const { return *units_; }
+  CUnitList& GetUnits() { return *units_; }
   // The dynasties rooted here, appended as the dynasty files name the province (a dynasty named twice
   // stands twice). Kept across games: the dynasties' owner empties it when a game ends.
   CList<CDynasty*>& GetDynasties() { return dynasties_; }
@@ -302,7 +307,7 @@ private:
   int32_t level_ = 0;
   std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
   uint32_t provinceId_ = 0;
-  std::unique_ptr<CList<CUnit*>> units_;
+  std::unique_ptr<CUnitList> units_;
   CList<CDynasty*> dynasties_;
   std::vector<int32_t> spreadNeighbours_;
   int32_t revoltRisk_ = 0;

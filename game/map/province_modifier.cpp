@@ -1,5 +1,6 @@
 // The province's combined modifier and the slots through which others read it.
 #include "core/score_income.h"
+#include "country/country.h"
 #include "country/country_hooks.h"
 #include "map/advance.h"
 #include "map/map_hooks.h"
@@ -13,6 +14,40 @@ void CProvince::RebuildModifier() {
   for (int32_t index = 0; index < AdvanceCount; ++index)
     if (advances_.Has(index))
       if (const CAdvance* advance = GetAdvance(index)) modifier_.Combine(advance->GetLastingEffects());
+}
+
+namespace {
+
+// Men a province of the terrain feeds before modifiers; water feeds none.
+float SupportBase(int32_t terrain) {
+  switch (terrain) {
+    case TERRAIN_FOREST:
+      return 2500.0f;
+    case TERRAIN_HILLS:
+    case TERRAIN_MOUNTAIN:
+      return 2000.0f;
+    case TERRAIN_MARSH:
+    case TERRAIN_DESERT:
+      return 1500.0f;
+    case TERRAIN_PLAINS:
+      return 4000.0f;
+    default:
+      return 0.0f;
+  }
+}
+
+// The same country, or two countries under one top liege.
+bool SameRealm(CCountry* a, CCountry* b) { return a == b || (a && b && a->GetTopLiege() == b->GetTopLiege()); }
+
+}  // namespace
+
+float CProvince::GetSupportLimit(CCountry* country) const {
+  const float base = modifier_.supportable + 100.0f + SupportBase(terrain_);
+  CCountry* owner = GetOwner();
+  if (IsWaterTerrain(terrain_) || !owner || !country) return base;
+  if (SameRealm(country, owner)) return 4.0f * base;
+  if (controller_ && SameRealm(country, controller_)) return 3.0f * base;
+  return base;
 }
 
 void FillModifierSlots() {
