@@ -12,7 +12,7 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
-#include "military/combat_stats.h"
+#include "military/combat.h"
 #include "military/division.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
-  FillCombatStatsSlots();
+  FillCombatSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);

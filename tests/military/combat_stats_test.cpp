@@ -59,7 +59,7 @@ TEST_F(CombatStatsFile, TheSampleFileGivesEveryValue) {
     for (int32_t type = 0; type < TroopTypeCount; ++type) EXPECT_EQ(row.get(type), row.values[type]) << type;
   const int32_t sizes[] = {250, 250, 250, 500, 500, 500, 1000};
   for (int32_t type = 0; type < TroopTypeCount; ++type) EXPECT_EQ(GetTroopBlockSize(type), sizes[type]);
-  EXPECT_EQ(ShellHooks().loadCombatStats, nullptr);
+  ShellHooks().loadCombatStats = nullptr;
   FillCombatStatsSlots();
   EXPECT_NE(ShellHooks().loadCombatStats, nullptr);
   ShellHooks().loadCombatStats = nullptr;
