@@ -14,6 +14,7 @@
 #include "map/map_loading.h"
 #include "military/combat.h"
 #include "military/division.h"
+#include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
 #include "platform/platform.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   FillCharacterSlots();
   FillDivisionSlots();
   FillCombatSlots();
+  FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);

@@ -282,6 +282,9 @@ public:
   // Battles going on here. StartCombat makes a land combat for the handle, from the given date, and
   // lists it; EndCombat deletes the combat registered under the handle, and the list once empty.
   bool HasCombat() const { return combats_ && !combats_->IsEmpty(); }
+  // Set while a human player's unit fights here.
+  void SetBattleMark(bool on) { battleMark_ = on ? 1 : 0; }
+  bool HasBattleMark() const { return battleMark_ != 0; }
   CCombat* StartCombat(const CDate& date, const CObjectId& handle);
   void EndCombat(const CObjectId& handle);
   // Null while no battle goes on here.
@@ -342,6 +345,7 @@ private:
   uint8_t fillMark_ = 0;
   int32_t connectedCount_ = 0;
   uint8_t riverCrossing_ = 0;
+  uint8_t battleMark_ = 0;
   uint8_t coastal_ = 0;
   uint8_t shore_ = 0;
   CTerritoryBlock* territoryBlock_ = nullptr;

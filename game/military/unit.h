@@ -83,6 +83,10 @@ protected:
   CUnitSprite sprite_;
 };
 
+// The direction 0..7 (n, ne, e, se, s, sw, w, nw) from the first point to the second, in eighths of a
+// turn centred on each direction; y grows downwards.
+int32_t SpriteDirectionBetween(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 // An army standing in or marching through provinces: its owner, its divisions (owned), its move path,
 // the battle it is in, its retreat and exile marks, the agents that watch it and its pictures. It is a
 // run-time object: events addressed to its handle reach HandleEvent.
@@ -235,13 +239,14 @@ private:
   int HandleInBattle(CQZEvent& event);
   int OnMovementEvent(CQZEvent& event, bool cancelAllowed);
   void OnTimerDay();
-  void OnTickLoop();
+  // True when the unit was left empty and its deletion posted.
+  bool OnTickLoop();
   void OnUnitFinish(CQZEvent& event);
   // UNITDELETE for this unit to its owner: queued, or broadcast.
   void PostDeletion(bool broadcast);
   void SetFlagPicture(const char* file, int32_t frames, const char* palette);
   void ClearMovePath();
-  int ReadItem(CParser& parser, std::vector<uint32_t>& movement, bool& movementRead);
+  int ReadItem(CParser& parser, std::vector<uint32_t>& movement, bool& movementRead, bool& retreat);
 
   uint32_t displayState_ = Idle;
   CUnitPicture armyPicture_;
@@ -270,3 +275,7 @@ private:
   CCountry* owner_ = nullptr;
   CList<CDivision*> divisions_;
 };
+
+// The country's unit slots this code answers: a unit's battle, province, path, handle, divisions and
+// deletion marks, and taking units off the map.
+void FillUnitSlots();
