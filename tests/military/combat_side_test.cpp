@@ -178,6 +178,7 @@ TEST_F(Sides, AnEmptiedDivisionDiesABattleDayLaterAndTakesItsUnit) {
   EXPECT_EQ(combat->GetLosses(false).Get(TroopPikemen), 3);
   EXPECT_TRUE(selj->killedDivisions.empty()) << "its men were counted before the day's losses";
   EXPECT_EQ(few->GetTotalMen(), 0);
+  few->SetMorale(1.0f);  // it stands, with nobody left
   NextDay();
   EXPECT_EQ(selj->killedDivisions, std::vector<CObjectId>{fewId});
   EXPECT_EQ(selj->deletedUnits, std::vector<CObjectId>{d->GetId()});
