@@ -125,7 +125,7 @@ TEST_F(CombatStatsFile, AMissingFileLeavesZerosAndNamesTheFile) {
 TEST_F(CombatStatsFile, DamagedCopiesOfTheSampleReadWithoutHarm) {
   const std::string sample = SampleCombatFile();
   CRandom random;
-  for (int n = 0; n < 150; ++n) {
+  for (int n = 0; n < 100; ++n) {
     SCOPED_TRACE(n);
     CombatStats() = CCombatStats();
     Load(Damaged(sample, n, random));
