@@ -12,6 +12,7 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "military/combat.h"
 #include "military/division.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   FillCharacterSlots();
   FillDivisionSlots();
   FillScriptedEventSlots();
+  FillCombatSlots();
   FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();

@@ -9,6 +9,7 @@
 #include "core/logs.h"
 #include "events/character_events.h"
 #include "events/chat_event.h"
+#include "events/combat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
@@ -54,6 +55,9 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
     {"CCharacterValueEvent", Make<CCharacterValueEvent>},
     {"CTraitEvent", Make<CTraitEvent>},
+    {"CCombatEvent", Make<CCombatEvent>},
+    {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
+    {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},
     {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
 };
 

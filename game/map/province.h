@@ -287,6 +287,8 @@ public:
   bool HasBattleMark() const { return battleMark_ != 0; }
   CCombat* StartCombat(const CDate& date, const CObjectId& handle);
   void EndCombat(const CObjectId& handle);
+  // Null while no battle goes on here.
+  const CList<CCombat*>* GetCombats() const { return combats_.get(); }
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
