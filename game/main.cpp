@@ -13,6 +13,7 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/division.h"
+#include "military/war_list.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillWarSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

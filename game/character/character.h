@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "character/attributes.h"
@@ -198,6 +199,10 @@ public:
   bool HasPriestTraining() const;
   // The ruler of an ecclesiastical country.
   bool IsEcclesiasticalRuler() const;
+
+  // --- Texts (character_texts.cpp) ---
+  // His first name and, when his dynasty resolves, its name after a blank.
+  std::string FormatFullName() const;
 
   // The text of his loyalty's level: LOYALTY_9 at 1.0, LOYALTY_8 from 0.9, ... LOYALTY_3 from 0.4,
   // LOYALTY_2 from 0.2, LOYALTY_1 from 0.1, LOYALTY_0 below.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/logs.h"
+#include "events/battle_result_event.h"
 #include "events/chat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
@@ -50,6 +51,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CInheritEvent", Make<CInheritEvent>},
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
+    {"CBattleResultEvent", Make<CBattleResultEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {

@@ -14,6 +14,7 @@
 #include "core/date.h"
 #include "core/object_id.h"
 #include "event_system.h"
+#include "events/battle_result_event.h"
 #include "events/chat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
@@ -138,6 +139,7 @@ TEST_F(Factory, TypesOfAKnownClassComeBackAsThatClass) {
       {_CQZEVT_UNITMOVEPATH_, typeid(CUnitPathEvent)},
       {_CQZEVT_REQUEST_DISBAND_UNIT_, typeid(CRecordEvent)},
       {_CQZEVT_CREATE_DIVISION_, typeid(CCreateDivisionEvent)},
+      {_CQZEVT_BATTLE_RESULT_EVENT_, typeid(CBattleResultEvent)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
