@@ -12,7 +12,11 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "military/combat.h"
 #include "military/division.h"
+#include "military/unit.h"
+#include "military/unit_list.h"
+#include "military/unit_request_receiver.h"
 #include "military/war_list.h"
 #include "platform/platform.h"
 
@@ -31,6 +35,10 @@ int main(int argc, char** argv) {
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
+  FillCombatSlots();
+  FillUnitSlots();
+  FillUnitListSlots();
+  FillUnitRequestSlots();
   FillWarSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());

@@ -16,6 +16,7 @@
 #include "events/posting.h"
 #include "events/typed_event.h"
 #include "military/diplomatic_request.h"
+#include "military/unit.h"
 
 uint32_t PlayerType[CountryTagCount] = {};
 
@@ -216,7 +217,7 @@ void CCountry::RemoveCharacter(CCharacter* character) {
   court_.Remove(character);
 }
 
-void CCountry::AddUnit(std::unique_ptr<CDynamicObject> unit) {
+void CCountry::AddUnit(std::unique_ptr<CUnit> unit) {
   if (unit) units_.AddTail(unit.release());
 }
 

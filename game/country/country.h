@@ -16,6 +16,7 @@
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
 #include "gfx/drawable.h"
+#include "military/unit_list.h"
 
 class CAIPreferences;
 class CCharacter;
@@ -220,10 +221,21 @@ public:
   void AddCharacter(CCharacter* character);
   void RemoveCharacter(CCharacter* character);
 
-  // --- Units: run-time objects until the units bring their own class ---
-  void AddUnit(std::unique_ptr<CDynamicObject> unit);
+  // --- Units: the country owns them ---
+  void AddUnit(std::unique_ptr<CUnit> unit);
   uint32_t GetUnitCount() const { return units_.Count(); }
-  const CList<CDynamicObject*>& GetUnits() const { return units_; }
+  const CUnitList& GetUnits() const { return units_; }
+  CUnitList& GetUnits() { return units_; }
+
+  // --- Army commands (country_commands.cpp) ---
+  // ADD_DIVISION: the division joins the army; carried out at once here and on every machine.
+  void IssueAddDivision(CObjectId army, const CDynamicObject& division);
+  void IssueAddDivisionTo(const CDynamicObject& army, const CDynamicObject& division);
+  // KILL_DIVISION, at once here and everywhere. Ordered: the owner disbands it by order; notify: the
+  // human owner of its home province hears of it.
+  void IssueKillDivision(const CDynamicObject& division, uint8_t ordered, uint8_t notify);
+  // REQUEST_DISBAND_UNIT to the unit-request receiver, which the host judges.
+  void IssueDisbandUnit(const CDynamicObject& army);
 
   // --- AI preferences ---
   // On the host or in single play, when ai\<name> exists, reads it into the preferences. Only a plain
@@ -451,7 +463,7 @@ private:
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;
   CList<CDiplomaticRequest*> pendingRequests_;
-  CList<CDynamicObject*> units_;
+  CUnitList units_;
   float relations_[CountryTagCount] = {};
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();

@@ -10,6 +10,7 @@
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
 #include "military/diplomatic_request.h"
+#include "military/unit.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "events/typed_event.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
+#include "military/unit.h"
 #include "platform/random.h"
 
 namespace {
@@ -460,7 +461,7 @@ int CCountry::DeleteUnit(const CObjectId& handle) {
   if (!unit) return 0;
   const CCountryHooks& hooks = CountryHooks();
   if (hooks.forgetUnit) hooks.forgetUnit(unit);
-  units_.Remove(unit);
+  units_.Remove(dynamic_cast<CUnit*>(unit));
   if (!(hooks.isUnitDisbanded && hooks.isUnitDisbanded(unit))) {
     if (hooks.showRemovalMarker) hooks.showRemovalMarker(unit);
     const bool noDivisions = !hooks.unitDivisionCount || hooks.unitDivisionCount(unit) == 0;

@@ -9,6 +9,7 @@
 #include "core/logs.h"
 #include "events/battle_result_event.h"
 #include "events/chat_event.h"
+#include "events/combat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
@@ -22,6 +23,7 @@
 #include "events/set_options_event.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
+#include "events/unit_move_add_dest_event.h"
 #include "events/unit_path_event.h"
 #include "events/value_event.h"
 
@@ -52,6 +54,10 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CPeaceOfferEvent", Make<CPeaceOfferEvent>},
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
     {"CBattleResultEvent", Make<CBattleResultEvent>},
+    {"CCombatEvent", Make<CCombatEvent>},
+    {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
+    {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},
+    {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
 };
 
 Maker MakerFor(const CEventTypeInfo& info) {

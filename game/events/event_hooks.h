@@ -103,6 +103,10 @@ struct CEventHooks {
   std::function<void(uint32_t)> handlePing;
   // Clears the active flag of the player with that index in the session's player table.
   std::function<void(uint32_t)> dropPlayer;
+  // The country id the session player of that index plays, or -1 for none (the multiplayer issue).
+  // The host carries out another machine's disband and merge requests only for that country's units.
+  // Empty: requests are not checked by sender.
+  std::function<int32_t(uint32_t player)> playerCountry;
 
   // --- Broadcast receivers once the game has started ---
   Handler mapView;                            // CMapView::HandleEvent, answer not used

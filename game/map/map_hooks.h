@@ -8,6 +8,7 @@ class CCharacter;
 class CCombat;
 class CCountry;
 class CDate;
+class CDynamicObject;
 class CImprovementSet;
 class CMilitaryComposition;
 class CQZEvent;
@@ -92,6 +93,13 @@ struct CMapHooks {
   // Combines the lasting effects of every improvement of the set into the modifier, in type order.
   // Empty: improvements change no modifier.
   std::function<void(const CImprovementSet&, CModifier&)> combineImprovementEffects;
+  // The attrition amount of the lasting effects of an improvement type 0..43, and the type's name, for
+  // the units' supply. Empty: 0 and no name.
+  std::function<float(int32_t type)> improvementAttrition;
+  std::function<const char*(int32_t type)> improvementName;
+  // Construction sites (the province economy issue): the owner country id of the site, or -1 when the
+  // object is no construction site. Empty: there are no sites.
+  std::function<int32_t(CDynamicObject* site)> constructionSiteOwner;
 
   // --- The province's days. ---
   // Sieges: the siege step of a day. Empty: no siege moves.

@@ -2,13 +2,14 @@
 
 #include "map/geography.h"
 #include "map/port.h"
+#include "military/unit_list.h"
 
 CProvince::CProvince() {
   Reset();
   terrain_ = TERRAIN_OCEAN;
   controller_ = nullptr;
   siegeProgress_ = 0;
-  units_ = std::make_unique<CList<CUnit*>>();
+  units_ = std::make_unique<CUnitList>();
   besieger_ = NullObjectId;
   privileges_ = CFourEstates(0.5f, 0.5f, 0.5f, 0.5f);
   privileges_.Normalise();

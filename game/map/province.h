@@ -17,6 +17,7 @@
 #include "map/province_sets.h"
 #include "map/terrain.h"
 #include "military/military_composition.h"
+#include "military/unit_list.h"
 
 class CCharacter;
 class CCombat;
@@ -108,10 +109,13 @@ public:
   CDynamicObject* GetDivision();
   const CObjectId& GetDivisionId() const { return division_; }
   void SetDivisionId(const CObjectId& id) { division_ = id; }
-  // 0.15 for each level above 0.25.
+  // 0.15 for each level above 0.25. The retreat rules call it the retreat factor (GetRetreatFactor).
   float GetWeightFactor() const { return 0.15f * float(level_) + 0.25f; }
   // Land none of whose movement neighbours is land.
   bool IsIsland() const;
+  // The men the province feeds for the country: its support base, four times for the owner's realm,
+  // three times for the controller's, once for anyone else and on water or unowned land.
+  float GetSupportLimit(CCountry* country) const;
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();
@@ -245,7 +249,8 @@ public:
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
   bool HasUnits() const { return units_ && !units_->IsEmpty(); }
-  const CList<CUnit*>& GetUnits() const { return *units_; }
+  const CUnitList& GetUnits() const { return *units_; }
+  CUnitList& GetUnits() { return *units_; }
   // The dynasties rooted here, appended as the dynasty files name the province (a dynasty named twice
   // stands twice). Kept across games: the dynasties' owner empties it when a game ends.
   CList<CDynasty*>& GetDynasties() { return dynasties_; }
@@ -280,8 +285,13 @@ public:
   // Battles going on here. StartCombat makes a land combat for the handle, from the given date, and
   // lists it; EndCombat deletes the combat registered under the handle, and the list once empty.
   bool HasCombat() const { return combats_ && !combats_->IsEmpty(); }
+  // Set while a human player's unit fights here.
+  void SetBattleMark(bool on) { battleMark_ = on ? 1 : 0; }
+  bool HasBattleMark() const { return battleMark_ != 0; }
   CCombat* StartCombat(const CDate& date, const CObjectId& handle);
   void EndCombat(const CObjectId& handle);
+  // Null while no battle goes on here.
+  const CList<CCombat*>* GetCombats() const { return combats_.get(); }
   bool IsCoastal() const { return coastal_ != 0; }
   bool IsShore() const { return shore_ != 0; }
   bool HasRiverCrossing() const { return riverCrossing_ != 0; }
@@ -305,7 +315,7 @@ private:
   int32_t level_ = 0;
   std::unique_ptr<CList<CCombat*>> combats_;  // made with the first combat
   uint32_t provinceId_ = 0;
-  std::unique_ptr<CList<CUnit*>> units_;
+  std::unique_ptr<CUnitList> units_;
   CList<CDynasty*> dynasties_;
   std::vector<int32_t> spreadNeighbours_;
   int32_t revoltRisk_ = 0;
@@ -338,6 +348,7 @@ private:
   uint8_t fillMark_ = 0;
   int32_t connectedCount_ = 0;
   uint8_t riverCrossing_ = 0;
+  uint8_t battleMark_ = 0;
   uint8_t coastal_ = 0;
   uint8_t shore_ = 0;
   CTerritoryBlock* territoryBlock_ = nullptr;

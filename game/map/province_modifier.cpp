@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/score_income.h"
+#include "country/country.h"
 #include "country/country_hooks.h"
 #include "map/advance.h"
 #include "map/map_hooks.h"
@@ -20,6 +21,40 @@ void CProvince::RebuildModifier() {
 float CProvince::GetValue() {
   const float gold = modifier_.GetProvinceIncome(*this).GetGold();
   return 25.0f + 5.0f * std::clamp(gold, 1.0f, 20.0f);
+}
+
+namespace {
+
+// Men a province of the terrain feeds before modifiers; water feeds none.
+float SupportBase(int32_t terrain) {
+  switch (terrain) {
+    case TERRAIN_FOREST:
+      return 2500.0f;
+    case TERRAIN_HILLS:
+    case TERRAIN_MOUNTAIN:
+      return 2000.0f;
+    case TERRAIN_MARSH:
+    case TERRAIN_DESERT:
+      return 1500.0f;
+    case TERRAIN_PLAINS:
+      return 4000.0f;
+    default:
+      return 0.0f;
+  }
+}
+
+// The same country, or two countries under one top liege.
+bool SameRealm(CCountry* a, CCountry* b) { return a == b || (a && b && a->GetTopLiege() == b->GetTopLiege()); }
+
+}  // namespace
+
+float CProvince::GetSupportLimit(CCountry* country) const {
+  const float base = modifier_.supportable + 100.0f + SupportBase(terrain_);
+  CCountry* owner = GetOwner();
+  if (IsWaterTerrain(terrain_) || !owner || !country) return base;
+  if (SameRealm(country, owner)) return 4.0f * base;
+  if (controller_ && SameRealm(country, controller_)) return 3.0f * base;
+  return base;
 }
 
 void FillModifierSlots() {

@@ -5,6 +5,7 @@
 #include "map/map_hooks.h"
 #include "map/map_loading.h"
 #include "map/province.h"
+#include "military/unit_list.h"
 
 namespace {
 

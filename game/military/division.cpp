@@ -23,6 +23,7 @@
 #include "map/advance_combat.h"
 #include "map/province.h"
 #include "military/combat_stats.h"
+#include "military/unit.h"
 
 namespace {
 
@@ -131,6 +132,12 @@ float CDivision::GetUpkeep() const {
   float sum = 0.0f;
   for (int32_t type = 0; type < TroopTypeCount; ++type) sum += strength.GetValue(type) * GetBaseUpkeep(type);
   return sum * 0.01f;
+}
+
+void CDivision::RecoverMorale() {
+  if (!unit || unit->IsInCombat()) return;
+  morale_ += unit->IsMoving() ? 0.2f : 0.25f;
+  if (morale_ > 1.0f) morale_ = 1.0f;
 }
 
 // --- Combat values ---

@@ -82,8 +82,11 @@ public:
   float GetMorale() const { return morale_; }
   void SetMorale(float morale) { morale_ = morale; }
   float GetMoraleCapacity() const { return moraleCapacity_; }
+  // The month's recovery while its unit is out of battle: a quarter standing, a fifth marching; at most 1.
+  void RecoverMorale();
   uint32_t GetCombatState() const { return combatState_; }
   void SetRouted() { combatState_ = Routed; }
+  void SetInAction() { combatState_ = InAction; }
 
   // --- Combat values from the known advances ---
   // Null when no known advance rates above 0; the earliest wins a tie.

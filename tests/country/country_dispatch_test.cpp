@@ -9,6 +9,7 @@
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "military/diplomatic_request.h"
+#include "military/unit.h"
 #include "support/country_world.h"
 #include "support/raw_event.h"
 
@@ -150,9 +151,9 @@ public:
 #undef RECORD
 
 // A unit that notes the order in which it was offered events.
-class Unit : public CDynamicObject {
+class Unit : public CUnit {
 public:
-  Unit(std::vector<int>* log, int name, int answer) : log_(log), name_(name), answer_(answer) {}
+  Unit(std::vector<int>* log, int name, int answer) : CUnit(nullptr), log_(log), name_(name), answer_(answer) {}
   int HandleEvent(CQZEvent&) override {
     log_->push_back(name_);
     return answer_;

@@ -11,6 +11,7 @@
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/simple_event.h"
+#include "military/unit.h"
 #include "platform/random.h"
 #include "realm_world.h"
 
@@ -357,8 +358,8 @@ TEST_F(CountryFactory, DeletingAUnitQueuesOneKill) {
   Populate();
   EXPECT_EQ(fran->DeleteUnit(CObjectId(4712, 99)), 0);
   EXPECT_EQ(GetScheduler().TotalCount(), 0u);
-  auto owned = std::make_unique<CDynamicObject>();
-  CDynamicObject* unit = owned.get();
+  auto owned = std::make_unique<CUnit>(fran);
+  CUnit* unit = owned.get();
   ASSERT_TRUE(unit->RegisterNew());
   const CObjectId handle = unit->GetId();
   fran->AddUnit(std::move(owned));

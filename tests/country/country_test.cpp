@@ -15,6 +15,7 @@
 #include "events/posting.h"
 #include "events/simple_event.h"
 #include "map/map_hooks.h"
+#include "military/unit.h"
 #include "support/country_world.h"
 #include "support/temp_dir.h"
 
@@ -187,8 +188,8 @@ TEST_F(Country, ANewCountryStartsAsACounty) {
 }
 
 TEST_F(Country, DestructionEmptiesItsEntryAndDeletesItsUnits) {
-  struct Unit : CDynamicObject {
-    explicit Unit(int* deleted) : deleted(deleted) {}
+  struct Unit : CUnit {
+    explicit Unit(int* deleted) : CUnit(nullptr), deleted(deleted) {}
     ~Unit() override { ++*deleted; }
     int* deleted;
   };

@@ -13,6 +13,7 @@
 #include "map/province.h"
 #include "map/province_table.h"
 #include "map_world.h"
+#include "military/unit_list.h"
 
 namespace {
 

@@ -1,0 +1,24 @@
+// The commands a country issues for its armies and divisions.
+#include <memory>
+
+#include "country/country.h"
+#include "events/army_command_events.h"
+#include "events/event_catalogue.h"
+#include "events/posting.h"
+#include "events/unit_events.h"
+
+void CCountry::IssueAddDivision(CObjectId army, const CDynamicObject& division) {
+  ExecuteEventNow(std::make_unique<CDivisionCommandEvent>(_CQZEVT_ADD_DIVISION_, GetId(), army, division.GetId()));
+}
+
+void CCountry::IssueAddDivisionTo(const CDynamicObject& army, const CDynamicObject& division) {
+  IssueAddDivision(army.GetId(), division);
+}
+
+void CCountry::IssueKillDivision(const CDynamicObject& division, uint8_t ordered, uint8_t notify) {
+  ExecuteEventNow(std::make_unique<CKillDivisionEvent>(GetId(), division.GetId(), ordered, notify));
+}
+
+void CCountry::IssueDisbandUnit(const CDynamicObject& army) {
+  BroadcastEvent(std::make_unique<CUnitEvent>(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId, army.GetId(), 1));
+}

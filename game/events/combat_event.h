@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/date.h"
+#include "core/object_id.h"
+#include "events/event_header.h"
+#include "events/payload_date.h"
+#include "events/typed_event.h"
+
+// The records of a battle's life, its units and retreats, and the won and lost notices to countries.
+// Only the deciding machine makes them: one of types 27 to 36, 113 or 114 sent by a client is dropped
+// where it arrives on the host, with one line in savedebug.txt.
+template <typename Record>
+class CHostEvent : public CTypedEvent<Record> {
+public:
+  using CTypedEvent<Record>::CTypedEvent;
+  int32_t Process() override;
+};
+// A received event of a host's type that came from a client, seen on the host: logged, never run.
+bool DropClientsHostEvent(const CQZEvent& event);
+
+template <typename Record>
+int32_t CHostEvent<Record>::Process() {
+  return DropClientsHostEvent(*this) ? 0 : CQZEvent::Process();
+}
+
+// _CQZEVT_COMBAT_CREATE_ (27), _DELETE_ (28), _PHASE_ (32), _STARTED_ (33), _ENDED_ (34); the
+// catalogue rebuilds 29 to 31 in this layout too, and their handlers read them as CCombatUnitPayload.
+struct CCombatPayload {
+  CEventHeader header;
+  uint32_t kind;  // 1 land combat; 0 in the start event of a combat read from a saved game
+  CObjectId combat;
+  CPayloadDate date;  // the day it was made; for COMBAT_CREATE the start date
+};
+static_assert(sizeof(CCombatPayload) == 40);
+static_assert(offsetof(CCombatPayload, kind) == 20);
+static_assert(offsetof(CCombatPayload, combat) == 24);
+static_assert(offsetof(CCombatPayload, date) + offsetof(CPayloadDate, date) == 36);
+
+class CCombatEvent : public CHostEvent<CCombatPayload> {
+public:
+  CCombatEvent(uint32_t type, const CObjectId& target, uint32_t kind, const CObjectId& combat, const CDate& date)
+      : CHostEvent(type, target) {
+    GetData().kind = kind;
+    GetData().combat = combat;
+    GetData().date = date;
+  }
+  explicit CCombatEvent(const CReceivedRecord& received) : CHostEvent(received) {}
+};
+
+// _CQZEVT_COMBAT_ADD_UNIT_ (29), _DELETE_UNIT_ (30), _REMOVE_UNIT_ (31), addressed to the combat; the
+// combat's handle is repeated at 20.
+struct CCombatUnitPayload {
+  CEventHeader header;
+  CObjectId combat;
+  CObjectId unit;
+  uint8_t attacker;  // 1 attacking side, 0 defending side
+  uint8_t padding[3];
+};
+static_assert(sizeof(CCombatUnitPayload) == 40);
+static_assert(offsetof(CCombatUnitPayload, combat) == 20);
+static_assert(offsetof(CCombatUnitPayload, unit) == 28);
+static_assert(offsetof(CCombatUnitPayload, attacker) == 36);
+
+class CCombatUnitEvent : public CHostEvent<CCombatUnitPayload> {
+public:
+  CCombatUnitEvent(uint32_t type, const CObjectId& combat, const CObjectId& unit, bool attacker)
+      : CHostEvent(type, combat) {
+    GetData().combat = combat;
+    GetData().unit = unit;
+    GetData().attacker = attacker ? 1 : 0;
+  }
+};
+
+// _CQZEVT_COMBAT_RETREAT_ (35), also the layout of _CQZEVT_COMBAT_RETREAT_NOW_ (36).
+struct CCombatRetreatPayload {
+  CEventHeader header;
+  CObjectId unit;  // the null handle for the whole side
+  uint32_t province;
+  uint8_t attacker;
+  uint8_t padding[3];
+};
+static_assert(sizeof(CCombatRetreatPayload) == 36);
+static_assert(offsetof(CCombatRetreatPayload, unit) == 20);
+static_assert(offsetof(CCombatRetreatPayload, province) == 28);
+static_assert(offsetof(CCombatRetreatPayload, attacker) == 32);
+
+class CCombatRetreatEvent : public CHostEvent<CCombatRetreatPayload> {
+public:
+  CCombatRetreatEvent(const CObjectId& combat, const CObjectId& unit, uint32_t province, bool attacker)
+      : CHostEvent(Type, combat) {
+    GetData().unit = unit;
+    GetData().province = province;
+    GetData().attacker = attacker ? 1 : 0;
+  }
+  explicit CCombatRetreatEvent(const CReceivedRecord& received) : CHostEvent(received) {}
+
+  static constexpr uint32_t Type = 35;
+};
+
+// _CQZEVT_PROVBATTLEWON_ (113), to a country: the beaten side's country ids, then the combat's handle.
+// The size is the catalogue's 42 + 4 n, which every peer checks; the bytes after the handle are zero.
+// The catalogue rebuilds _CQZEVT_PROVBATTLELOST_ (114) in this class too: its 28 bytes are read as
+// CProvBattleLostPayload.
+struct CProvBattleWonPayload {
+  CEventHeader header;
+  uint32_t province;
+  uint16_t count;  // n, the beaten countries
+  uint16_t padding;
+};
+static_assert(sizeof(CProvBattleWonPayload) == 28);
+static_assert(offsetof(CProvBattleWonPayload, province) == 20);
+static_assert(offsetof(CProvBattleWonPayload, count) == 24);
+
+class CProvBattleWonEvent : public CHostEvent<CProvBattleWonPayload> {
+public:
+  static constexpr uint32_t Type = 113;
+  static constexpr size_t CountriesAt = 28;
+
+  CProvBattleWonEvent(uint32_t country, uint32_t province, std::span<const uint32_t> beaten, const CObjectId& combat);
+  explicit CProvBattleWonEvent(const CReceivedRecord& received) : CHostEvent(received), received_(received.size) {}
+
+  // 42 + 4 n from the count each time, never past the bytes that arrived; a 114 rebuilt from its own
+  // 28 bytes answers 28.
+  uint16_t GetSize() const override;
+  uint32_t GetCountry(uint16_t index) const;
+  CObjectId GetCombat() const;
+
+private:
+  size_t received_ = 0;
+};
+
+// _CQZEVT_PROVBATTLELOST_ (114), to a country.
+struct CProvBattleLostPayload {
+  CEventHeader header;
+  uint32_t province;
+  uint16_t decisive;  // 0 or 1
+  uint16_t padding;
+};
+static_assert(sizeof(CProvBattleLostPayload) == 28);
+static_assert(offsetof(CProvBattleLostPayload, province) == 20);
+static_assert(offsetof(CProvBattleLostPayload, decisive) == 24);
+
+class CProvBattleLostEvent : public CHostEvent<CProvBattleLostPayload> {
+public:
+  static constexpr uint32_t Type = 114;
+
+  CProvBattleLostEvent(uint32_t country, uint32_t province, bool decisive)
+      : CHostEvent(Type, CObjectId(ObjectKind::Country, country)) {
+    GetData().province = province;
+    GetData().decisive = decisive ? 1 : 0;
+  }
+};

@@ -1,0 +1,196 @@
+#include "military/unit_request_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/game_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/event_router.h"
+#include "events/posting.h"
+#include "events/qz_event.h"
+#include "events/scheduler.h"
+#include "map/map_hooks.h"
+#include "support/raw_event.h"
+#include "unit_world.h"
+
+namespace {
+
+// A country that notes every event it receives, with the handles at 20 and 28.
+class RecordingCountry : public CCountry {
+public:
+  struct Received {
+    uint32_t type;
+    CObjectId at20;
+    CObjectId at28;
+    uint8_t byte28;
+  };
+  int HandleEvent(CQZEvent& event) override {
+    Received r{event.GetType(), {}, {}, 0};
+    if (event.GetSize() >= 36) std::memcpy(&r.at28, event.GetPayload() + 28, 8);
+    if (event.GetSize() >= 28) std::memcpy(&r.at20, event.GetPayload() + 20, 8);
+    if (event.GetSize() >= 29) r.byte28 = event.GetPayload()[28];
+    received.push_back(r);
+    return 0;
+  }
+  std::vector<uint32_t> Types() const {
+    std::vector<uint32_t> types;
+    for (const Received& r : received) types.push_back(r.type);
+    return types;
+  }
+  std::vector<Received> received;
+};
+
+class UnitRequests : public UnitWorld {
+protected:
+  UnitRequests() : owner(Make<RecordingCountry>(1300)), other(Make<RecordingCountry>(1301)) {
+    FillUnitRequestSlots();
+    GameHooks().createUnitRequestReceiver();
+  }
+  ~UnitRequests() override {
+    GameHooks().deleteUnitRequestReceiver();
+    GameHooks() = CGameHooks();
+  }
+
+  static RawEvent Request(uint32_t type, const CObjectId& first, const CObjectId& second = NullObjectId) {
+    RawEvent event(type, type == _CQZEVT_REQUEST_MERGE_ ? 36 : 32, AllFixedReceiversId);
+    event.PutId(20, first);
+    if (type == _CQZEVT_REQUEST_MERGE_) event.PutId(28, second);
+    return event;
+  }
+  static void BecomeClient() {
+    EventHooks().sessionExists = [] { return true; };
+    EventHooks().sessionActive = [] { return true; };
+  }
+
+  RecordingCountry* owner;
+  RecordingCountry* other;
+};
+
+}  // namespace
+
+TEST_F(UnitRequests, ADisbandRequestIsCarriedOutForAnArmyOutOfBattle) {
+  CUnit* unit = Army(owner, 101);
+  RawEvent request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
+  EXPECT_EQ(EventHooks().unitRequestReceiver(request), 0);
+  ASSERT_EQ(owner->received.size(), 1u);
+  EXPECT_EQ(owner->received[0].type, uint32_t(_CQZEVT_DISBAND_UNIT_));
+  EXPECT_EQ(owner->received[0].at20, unit->GetId());
+  EXPECT_EQ(owner->received[0].byte28, 1);
+
+  // Fighting, gone, or asked by a client: nothing.
+  owner->received.clear();
+  MapHooks().findCombat = [](const CObjectId&) { return reinterpret_cast<CCombat*>(0x10); };
+  unit->CombatStarted(CObjectId(ObjectKind::RunTimeBase, 777), true);
+  ASSERT_TRUE(unit->IsInCombat());
+  HandleUnitRequest(request);
+  RawEvent gone = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, CObjectId(ObjectKind::RunTimeBase, 9999));
+  HandleUnitRequest(gone);
+  CUnit* idle = Army(owner, 102);
+  RawEvent fromClient = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, idle->GetId());
+  BecomeClient();
+  HandleUnitRequest(fromClient);
+  EXPECT_TRUE(owner->received.empty());
+}
+
+TEST_F(UnitRequests, AnotherMachineMayOnlyOrderItsOwnCountrysArmies) {
+  CUnit* unit = Army(owner, 101);
+  EventHooks().playerCountry = [](uint32_t player) { return player == 2 ? 1301 : player == 3 ? 1300 : -1; };
+  RawEvent request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
+  request.senderPlayer = 2;
+  HandleUnitRequest(request);
+  CUnit* second = Army(owner, 101);
+  RawEvent merge = Request(_CQZEVT_REQUEST_MERGE_, unit->GetId(), second->GetId());
+  merge.senderPlayer = 2;
+  HandleUnitRequest(merge);
+  EXPECT_TRUE(owner->received.empty());
+  request.senderPlayer = 3;
+  HandleUnitRequest(request);
+  request.senderPlayer = CQZEvent::NoSender;  // made on this machine
+  HandleUnitRequest(request);
+  EXPECT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_, _CQZEVT_DISBAND_UNIT_}));
+}
+
+TEST_F(UnitRequests, AMergeMovesEveryDivisionThenLeadersArmiesAndDisbandsTheMergedArmy) {
+  CUnit* receiving = Army(owner, 101, {10});
+  CUnit* merged = Army(owner, 101, {20, 30});
+  const CObjectId first = merged->GetDivisions().Begin().GetElement()->GetId();
+  const CObjectId second = merged->GetDivisions().GetTailNode()->element->GetId();
+  RawEvent request = Request(_CQZEVT_REQUEST_MERGE_, receiving->GetId(), merged->GetId());
+  EXPECT_EQ(HandleUnitRequest(request), 0);
+  EXPECT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_ADD_DIVISION_, _CQZEVT_ADD_DIVISION_,
+                                                    _CQZEVT_TRANSFER_ALL_LEADERS_, _CQZEVT_TRANSFER_ALL_ARMIES_,
+                                                    _CQZEVT_DISBAND_UNIT_}));
+  const auto& r = owner->received;
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0].at20, receiving->GetId());
+  EXPECT_EQ(r[0].at28, first);
+  EXPECT_EQ(r[1].at28, second);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(r[i].at20, merged->GetId());
+    EXPECT_EQ(r[i].at28, receiving->GetId());
+  }
+  EXPECT_EQ(r[4].at20, merged->GetId());
+  EXPECT_EQ(r[4].byte28, 1);
+}
+
+TEST_F(UnitRequests, MergesThatCannotBeAreDropped) {
+  CUnit* a = Army(owner, 101);
+  CUnit* b = Army(owner, 101);
+  CUnit* foreign = Army(other, 101);
+  const struct {
+    const char* what;
+    CUnit* receiving;
+    CUnit* merged;
+  } cases[] = {{"itself", a, a}, {"other owners", a, foreign}, {"a missing army", a, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawEvent request = Request(_CQZEVT_REQUEST_MERGE_, c.receiving->GetId(),
+                               c.merged ? c.merged->GetId() : CObjectId(ObjectKind::RunTimeBase, 9999));
+    EXPECT_EQ(HandleUnitRequest(request), 0);
+  }
+  b->MarkDeleted();
+  RawEvent deleting = Request(_CQZEVT_REQUEST_MERGE_, a->GetId(), b->GetId());
+  EXPECT_EQ(HandleUnitRequest(deleting), 3);
+  EXPECT_TRUE(owner->received.empty());
+  EXPECT_TRUE(other->received.empty());
+}
+
+TEST_F(UnitRequests, ACancelledConstructionGoesToTheSitesOwner) {
+  CDynamicObject site;
+  site.RegisterNew();
+  RawEvent request(_CQZEVT_REQUEST_CANCEL_CONSTRUCTION_, 28, AllFixedReceiversId);
+  request.PutId(20, site.GetId());
+  HandleUnitRequest(request);
+  EXPECT_TRUE(other->received.empty()) << "no construction sites yet";
+  MapHooks().constructionSiteOwner = [&](CDynamicObject* object) { return object == &site ? 1301 : -1; };
+  HandleUnitRequest(request);
+  ASSERT_EQ(other->Types(), std::vector<uint32_t>{_CQZEVT_CANCEL_CONSTRUCTION_});
+  EXPECT_EQ(other->received[0].at20, site.GetId());
+}
+
+TEST_F(UnitRequests, CommandIssuersPostTheirRecords) {
+  CEventRouter router;
+  CUnit* unit = Army(owner, 101, {5});
+  CDivision* division = unit->GetDivisions().Begin().GetElement();
+  owner->IssueKillDivision(*division, 1, 0);
+  owner->IssueAddDivisionTo(*unit, *division);
+  ASSERT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_KILL_DIVISION_, _CQZEVT_ADD_DIVISION_}));
+  EXPECT_EQ(owner->received[0].at20, division->GetId());
+  EXPECT_EQ(owner->received[0].byte28, 1);
+  EXPECT_EQ(owner->received[1].at20, unit->GetId());
+  EXPECT_EQ(owner->received[1].at28, division->GetId());
+
+  // A disband request is broadcast to the fixed receivers; the router hands it to this one.
+  owner->received.clear();
+  owner->IssueDisbandUnit(*unit);
+  std::unique_ptr<CQZEvent> posted = GetScheduler().PopDue();
+  ASSERT_NE(posted, nullptr);
+  EXPECT_EQ(posted->GetType(), uint32_t(_CQZEVT_REQUEST_DISBAND_UNIT_));
+  EXPECT_EQ(posted->GetHeader().target, AllFixedReceiversId);
+  EXPECT_EQ(posted->sendFlag, 1);
+  posted->Process();
+  EXPECT_EQ(owner->Types(), std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_});
+}
