@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   FillUnitListSlots();
   FillUnitRequestSlots();
   FillWarSlots();
+  FillBattleResultSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -12,9 +12,8 @@ class CList;
 // What wars and battles need of subsystems built after them, in one place. Each owner fills its slots
 // where the program starts; an empty slot is the absent service noted beside it.
 struct CMilitaryHooks {
-  // --- Crusade (GetCrusade), filled by the crusade and papacy code ---
-  // CCrusade::IsActive. Empty: no crusade.
-  std::function<bool()> crusadeActive;
+  // --- Crusade (GetCrusade), filled by the crusade and papacy code; whether one is under way is the
+  // realm's slot (CountryHooks().crusadeActive) ---
   // CCrusade::GetTargetWeight of a province. Empty: 0.05, the weight without a target.
   std::function<float(uint32_t provinceId)> crusadeTargetWeight;
   // CCrusade::RecordBattle (result, 1 for the attacking side's view, the side's country ids). Empty:

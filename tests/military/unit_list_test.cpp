@@ -189,12 +189,18 @@ TEST_F(UnitLists, TheMapAndTheRealmReachTheUnitsThroughTheirSlots) {
   EXPECT_EQ(GetProvince(104)->CountHostileDivisionsAround(flan), 1);
   EXPECT_TRUE(MapHooks().mayEnter(own, GetProvince(102)));
 
-  // An exile mark goes when the owner allows the unit where it stands.
+  // An exile mark goes when the owner allows the unit where it stands: the realm asks its own list,
+  // an occupation every country's.
+  fran->GetUnits().AddTail(own);
+  flan->GetUnits().AddTail(foreign);
   own->SetExiled(true);
+  foreign->SetExiled(true);
   CountryHooks().updateUnitFlags(*fran);
   EXPECT_FALSE(own->IsExiled());
-  foreign->SetExiled(true);
+  EXPECT_TRUE(foreign->IsExiled());
   MapHooks().refreshUnitFlags();
   EXPECT_FALSE(foreign->IsExiled());
   EXPECT_TRUE(foreign->IsRetreating()) << "a retreating unit keeps its retreat";
+  fran->GetUnits().RemoveAll();
+  flan->GetUnits().RemoveAll();
 }

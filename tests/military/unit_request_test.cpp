@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/game_hooks.h"
@@ -54,10 +55,11 @@ protected:
     GameHooks() = CGameHooks();
   }
 
-  static RawEvent Request(uint32_t type, const CObjectId& first, const CObjectId& second = NullObjectId) {
-    RawEvent event(type, type == _CQZEVT_REQUEST_MERGE_ ? 36 : 32, AllFixedReceiversId);
-    event.PutId(20, first);
-    if (type == _CQZEVT_REQUEST_MERGE_) event.PutId(28, second);
+  static std::unique_ptr<RawEvent> Request(uint32_t type, const CObjectId& first,
+                                           const CObjectId& second = NullObjectId) {
+    auto event = std::make_unique<RawEvent>(type, type == _CQZEVT_REQUEST_MERGE_ ? 36 : 32, AllFixedReceiversId);
+    event->PutId(20, first);
+    if (type == _CQZEVT_REQUEST_MERGE_) event->PutId(28, second);
     return event;
   }
   static void BecomeClient() {
@@ -73,8 +75,8 @@ protected:
 
 TEST_F(UnitRequests, ADisbandRequestIsCarriedOutForAnArmyOutOfBattle) {
   CUnit* unit = Army(owner, 101);
-  RawEvent request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
-  EXPECT_EQ(EventHooks().unitRequestReceiver(request), 0);
+  auto request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
+  EXPECT_EQ(EventHooks().unitRequestReceiver(*request), 0);
   ASSERT_EQ(owner->received.size(), 1u);
   EXPECT_EQ(owner->received[0].type, uint32_t(_CQZEVT_DISBAND_UNIT_));
   EXPECT_EQ(owner->received[0].at20, unit->GetId());
@@ -85,31 +87,31 @@ TEST_F(UnitRequests, ADisbandRequestIsCarriedOutForAnArmyOutOfBattle) {
   MapHooks().findCombat = [](const CObjectId&) { return reinterpret_cast<CCombat*>(0x10); };
   unit->CombatStarted(CObjectId(ObjectKind::RunTimeBase, 777), true);
   ASSERT_TRUE(unit->IsInCombat());
-  HandleUnitRequest(request);
-  RawEvent gone = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, CObjectId(ObjectKind::RunTimeBase, 9999));
-  HandleUnitRequest(gone);
+  HandleUnitRequest(*request);
+  auto gone = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, CObjectId(ObjectKind::RunTimeBase, 9999));
+  HandleUnitRequest(*gone);
   CUnit* idle = Army(owner, 102);
-  RawEvent fromClient = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, idle->GetId());
+  auto fromClient = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, idle->GetId());
   BecomeClient();
-  HandleUnitRequest(fromClient);
+  HandleUnitRequest(*fromClient);
   EXPECT_TRUE(owner->received.empty());
 }
 
 TEST_F(UnitRequests, AnotherMachineMayOnlyOrderItsOwnCountrysArmies) {
   CUnit* unit = Army(owner, 101);
   EventHooks().playerCountry = [](uint32_t player) { return player == 2 ? 1301 : player == 3 ? 1300 : -1; };
-  RawEvent request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
-  request.senderPlayer = 2;
-  HandleUnitRequest(request);
+  auto request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
+  request->senderPlayer = 2;
+  HandleUnitRequest(*request);
   CUnit* second = Army(owner, 101);
-  RawEvent merge = Request(_CQZEVT_REQUEST_MERGE_, unit->GetId(), second->GetId());
-  merge.senderPlayer = 2;
-  HandleUnitRequest(merge);
+  auto merge = Request(_CQZEVT_REQUEST_MERGE_, unit->GetId(), second->GetId());
+  merge->senderPlayer = 2;
+  HandleUnitRequest(*merge);
   EXPECT_TRUE(owner->received.empty());
-  request.senderPlayer = 3;
-  HandleUnitRequest(request);
-  request.senderPlayer = CQZEvent::NoSender;  // made on this machine
-  HandleUnitRequest(request);
+  request->senderPlayer = 3;
+  HandleUnitRequest(*request);
+  request->senderPlayer = CQZEvent::NoSender;  // made on this machine
+  HandleUnitRequest(*request);
   EXPECT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_, _CQZEVT_DISBAND_UNIT_}));
 }
 
@@ -118,11 +120,11 @@ TEST_F(UnitRequests, AMergeMovesEveryDivisionThenLeadersArmiesAndDisbandsTheMerg
   CUnit* merged = Army(owner, 101, {20, 30});
   const CObjectId first = merged->GetDivisions().Begin().GetElement()->GetId();
   const CObjectId second = merged->GetDivisions().GetTailNode()->element->GetId();
-  RawEvent request = Request(_CQZEVT_REQUEST_MERGE_, receiving->GetId(), merged->GetId());
-  EXPECT_EQ(HandleUnitRequest(request), 0);
-  EXPECT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_ADD_DIVISION_, _CQZEVT_ADD_DIVISION_,
-                                                    _CQZEVT_TRANSFER_ALL_LEADERS_, _CQZEVT_TRANSFER_ALL_ARMIES_,
-                                                    _CQZEVT_DISBAND_UNIT_}));
+  auto request = Request(_CQZEVT_REQUEST_MERGE_, receiving->GetId(), merged->GetId());
+  EXPECT_EQ(HandleUnitRequest(*request), 0);
+  EXPECT_EQ(owner->Types(),
+            (std::vector<uint32_t>{_CQZEVT_ADD_DIVISION_, _CQZEVT_ADD_DIVISION_, _CQZEVT_TRANSFER_ALL_LEADERS_,
+                                   _CQZEVT_TRANSFER_ALL_ARMIES_, _CQZEVT_DISBAND_UNIT_}));
   const auto& r = owner->received;
   ASSERT_EQ(r.size(), 5u);
   EXPECT_EQ(r[0].at20, receiving->GetId());
@@ -147,13 +149,13 @@ TEST_F(UnitRequests, MergesThatCannotBeAreDropped) {
   } cases[] = {{"itself", a, a}, {"other owners", a, foreign}, {"a missing army", a, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RawEvent request = Request(_CQZEVT_REQUEST_MERGE_, c.receiving->GetId(),
-                               c.merged ? c.merged->GetId() : CObjectId(ObjectKind::RunTimeBase, 9999));
-    EXPECT_EQ(HandleUnitRequest(request), 0);
+    auto request = Request(_CQZEVT_REQUEST_MERGE_, c.receiving->GetId(),
+                           c.merged ? c.merged->GetId() : CObjectId(ObjectKind::RunTimeBase, 9999));
+    EXPECT_EQ(HandleUnitRequest(*request), 0);
   }
   b->MarkDeleted();
-  RawEvent deleting = Request(_CQZEVT_REQUEST_MERGE_, a->GetId(), b->GetId());
-  EXPECT_EQ(HandleUnitRequest(deleting), 3);
+  auto deleting = Request(_CQZEVT_REQUEST_MERGE_, a->GetId(), b->GetId());
+  EXPECT_EQ(HandleUnitRequest(*deleting), 3);
   EXPECT_TRUE(owner->received.empty());
   EXPECT_TRUE(other->received.empty());
 }

@@ -110,21 +110,21 @@ TEST_F(UnitSupply, TheExplanationShowsWhatTheRateCountsDifferently) {
   paris->GetImprovementSet().Add(3);
   fran->budget[4] = 0.5f;
   flan->budget[4] = 0.5f;
-  // Only this unit's men are set against the limit.
+  // Only this unit's men are set against the limit. The language file's lines end as the game writes them.
   CUnit* own = Army(fran, 101, {100});
   Army(fran, 101, {20000});
-  EXPECT_EQ(own->DescribeAttrition(paris), "Pay 10.0\nGranary:  -1.00\n");
+  EXPECT_EQ(own->DescribeAttrition(paris), "Pay 10.0\r\nGranary:  -1.00\n");
   paris->RemoveUnit(own);
   CUnit* big = ArmyAtLimit(fran, 101, 500);
-  EXPECT_EQ(big->DescribeAttrition(paris), "Pay 10.0\nOver 1.00\nGranary:  -1.00\n");
+  EXPECT_EQ(big->DescribeAttrition(paris), "Pay 10.0\r\nOver 1.00\r\nGranary:  -1.00\n");
   // Foreign land shows 1 or 2 percent whatever the rate's minimum.
   CUnit* foreign = Army(flan, 101, {10});
-  EXPECT_EQ(foreign->DescribeAttrition(paris), "Pay 10.0\nGranary:  -1.00\nNeutral 1.0\n");
+  EXPECT_EQ(foreign->DescribeAttrition(paris), "Pay 10.0\r\nGranary:  -1.00\nNeutral 1.0\r\n");
   AtWar(fran, flan);
-  EXPECT_EQ(foreign->DescribeAttrition(paris), "Pay 10.0\nGranary:  -1.00\nHostile 2.0\n");
-  EXPECT_EQ(foreign->DescribeAttrition(GetProvince(901)), "Pay 10.0\nSea 1.0\n");
+  EXPECT_EQ(foreign->DescribeAttrition(paris), "Pay 10.0\r\nGranary:  -1.00\nHostile 2.0\r\n");
+  EXPECT_EQ(foreign->DescribeAttrition(GetProvince(901)), "Pay 10.0\r\nSea 1.0\r\n");
   flan->budget[4] = 1.0f;
-  EXPECT_EQ(foreign->DescribeAttrition(GetProvince(901)), "Sea 1.0\n");
+  EXPECT_EQ(foreign->DescribeAttrition(GetProvince(901)), "Sea 1.0\r\n");
 }
 
 TEST_F(UnitSupply, PathAttritionTruncatesAfterEveryStep) {
