@@ -32,7 +32,7 @@ public:
     CreateCharacterList();
     CreateAnonymousSoldier();
     const int32_t attack[] = {8, 4, 4, 4, 5, 4, 2}, defence[] = {8, 4, 3, 5, 6, 2, 2};
-    const int32_t size[] = {250, 250, 250, 500, 500, 500, 1000}, shock[] = {6, 3, 2, 2, 4, 1, 1};
+    const int32_t size[] = {250, 250, 250, 500, 500, 500, 1000}, shock[] = {12, 6, 4, 4, 8, 2, 2};
     const int32_t morale[] = {4, 3, 3, 3, 3, 2, 1};
     for (int32_t t = 0; t < TroopTypeCount; ++t) {
       CombatStats().attack.Set(t, attack[t]);

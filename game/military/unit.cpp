@@ -21,6 +21,7 @@
 #include "map/province.h"
 #include "military/division.h"
 #include "military/unit_hooks.h"
+#include "military/unit_list.h"
 
 namespace {
 
@@ -136,7 +137,10 @@ bool CUnit::IsInPlay() const { return retreating_ != 0 || IsInCombat() || !divis
 
 CProvince* CUnit::GetLocation() const { return GetProvince(int32_t(location_)); }
 
-CUnitList* CUnit::GetProvinceUnits() const { return nullptr; }
+CUnitList* CUnit::GetProvinceUnits() const {
+  CProvince* here = GetLocation();
+  return here ? &here->GetUnits() : nullptr;
+}
 
 bool CUnit::IsInBattleProvince() const {
   if (!IsHost()) return false;
@@ -339,7 +343,7 @@ bool CUnit::OnTickLoop() {
                    (IsChristianReligion(religion) && IsChristianReligion(homeRuler->GetReligion()));
     }
     if (!owner_->IsMongol() && compatible) {
-      /*PENDING-B*/  // owner_->IssueKillDivision(division, 0, 1);
+      owner_->IssueKillDivision(*division, 0, 1);
       --remaining;
       ++killed;
     } else {
@@ -374,7 +378,7 @@ bool CUnit::RequestDisbandIfJoined() {
     if (unit != this && unit->path_.empty() && unit->owner_ == owner_) ++others;
   }
   if (others == 0) return false;
-  /*PENDING-B*/  // owner_->IssueDisbandUnit(this);
+  owner_->IssueDisbandUnit(*this);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "events/create_division_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/event_router.h"
 #include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/unit_move_add_dest_event.h"
@@ -89,8 +90,10 @@ protected:
     byza->atWarWith[1395] = 1;
     selj->atWarWith[1271] = 1;
     GameRandom().Seed(12345);
+    router = std::make_unique<CEventRouter>();
   }
   ~BattleWorld() override {
+    router.reset();
     GetScheduler().Clear();
     for (const CObjectId& id : combats)
       if (CCombat::Find(id)) GetProvince(int32_t(BattleProvince))->EndCombat(id);
@@ -107,7 +110,7 @@ protected:
     CCombatStats s;
     const int attack[] = {8, 4, 4, 4, 5, 4, 2}, defence[] = {8, 4, 3, 5, 6, 2, 2};
     const int size[] = {250, 250, 250, 500, 500, 500, 1000}, upkeep[] = {30, 15, 15, 8, 10, 6, 3};
-    const int shock[] = {6, 3, 2, 2, 4, 1, 1}, morale[] = {4, 3, 3, 3, 3, 2, 1};
+    const int shock[] = {12, 6, 4, 4, 8, 2, 2}, morale[] = {4, 3, 3, 3, 3, 2, 1};
     for (int32_t t = 0; t < TroopTypeCount; ++t) {
       s.attack.Set(t, attack[t]);
       s.defence.Set(t, defence[t]);
@@ -189,6 +192,7 @@ protected:
   }
 
   TempDir dir;
+  std::unique_ptr<CEventRouter> router;
   CDate today;
   CCharacter* soldier = nullptr;
   BattleCountry* byza = nullptr;

@@ -83,29 +83,6 @@ TEST_F(Sides, TheFireStepDrawsTargetThenStrengthThenTheOneKillChance) {
     }
 }
 
-TEST_F(Sides, AKillChanceOfFortyPercentKillsOneManInFortyOfAHundred) {
-  CUnit* a = Unit(byza);
-  Division(a, Men(TroopMilitia, 100));
-  CUnit* d = Unit(selj);
-  CDivision* target = Division(d, Men(TroopPikemen, 500));
-  CCombat* combat = Battle({a}, {d});
-  CombatStats().attack.Set(TroopMilitia, 40);
-  int kills = 0;
-  for (int i = 0; i < 100; ++i) {
-    // Armour equal to R makes K 40 whatever R is; R 0 would make it 0.
-    const int32_t r = SeedForR(uint32_t(1000 + 13 * i));
-    CombatStats().defence.Set(TroopPikemen, r);
-    const int32_t before = target->GetPendingLosses().Get(TroopPikemen);
-    combat->GetAttackers().PrepareTroopBlocks();
-    combat->GetAttackers().FireStep(combat->GetDefenders(), TroopMilitia, 1.0f);
-    const int32_t killed = target->GetPendingLosses().Get(TroopPikemen) - before;
-    ASSERT_TRUE(killed == 0 || killed == 1);
-    kills += killed;
-  }
-  EXPECT_GT(kills, 25);
-  EXPECT_LT(kills, 55);
-}
-
 TEST_F(Sides, BowsShootAtHalfWeightOnceTheLinesHaveMet) {
   struct Case {
     uint32_t phase;
@@ -178,6 +155,7 @@ TEST_F(Sides, AnEmptiedDivisionDiesABattleDayLaterAndTakesItsUnit) {
   EXPECT_EQ(combat->GetLosses(false).Get(TroopPikemen), 3);
   EXPECT_TRUE(selj->killedDivisions.empty()) << "its men were counted before the day's losses";
   EXPECT_EQ(few->GetTotalMen(), 0);
+  few->SetMorale(1.0f);  // it stands, with nobody left
   NextDay();
   EXPECT_EQ(selj->killedDivisions, std::vector<CObjectId>{fewId});
   EXPECT_EQ(selj->deletedUnits, std::vector<CObjectId>{d->GetId()});

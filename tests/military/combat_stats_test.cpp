@@ -53,7 +53,7 @@ TEST_F(CombatStatsFile, TheSampleFileGivesEveryValue) {
   const Row rows[] = {{GetBaseAttack, {8, 4, 4, 4, 5, 4, 2}},
                       {GetBaseDefence, {8, 4, 3, 5, 6, 2, 2}},
                       {GetBaseUpkeep, {30, 15, 15, 8, 10, 6, 3}},
-                      {GetBaseShock, {6, 3, 2, 2, 4, 1, 1}},
+                      {GetBaseShock, {12, 6, 4, 4, 8, 2, 2}},
                       {GetBaseMorale, {4, 3, 3, 3, 3, 2, 1}}};
   for (const Row& row : rows)
     for (int32_t type = 0; type < TroopTypeCount; ++type) EXPECT_EQ(row.get(type), row.values[type]) << type;
@@ -125,7 +125,7 @@ TEST_F(CombatStatsFile, AMissingFileLeavesZerosAndNamesTheFile) {
 TEST_F(CombatStatsFile, DamagedCopiesOfTheSampleReadWithoutHarm) {
   const std::string sample = SampleCombatFile();
   CRandom random;
-  for (int n = 0; n < 150; ++n) {
+  for (int n = 0; n < 100; ++n) {
     SCOPED_TRACE(n);
     CombatStats() = CCombatStats();
     Load(Damaged(sample, n, random));

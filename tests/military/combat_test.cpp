@@ -128,7 +128,13 @@ TEST_F(Combats, TheLastDefenderLeavingBetweenBattleDaysEndsItForTheAttackers) {
   CUnit* a = Unit(byza, TroopPikemen, 500);
   CUnit* d1 = Unit(selj, TroopPikemen, 500);
   CUnit* d2 = Unit(selj, TroopPikemen, 500);
+  // The attackers were marching on to 496 when the battle stopped them.
+  a->SetLocation(495);
+  a->ApplyMovePath(true, {496});
+  std::vector<CUnit*> resumed;
+  CombatHooks().resumeUnitMove = [&](CUnit* u) { resumed.push_back(u); };
   CCombat* combat = Battle({a}, {d1, d2});
+  EXPECT_EQ(a->GetInterruptedProvince(), 496u);
   EXPECT_EQ(combat->GetDefenders().GetDivisionsJoined(), 2);
   NextDay();
   RemoveUnitFromCombat(combat, d1, false);
@@ -142,6 +148,7 @@ TEST_F(Combats, TheLastDefenderLeavingBetweenBattleDaysEndsItForTheAttackers) {
   EXPECT_TRUE(results[0].defendersGaveUp);
   EXPECT_FALSE(results[0].decisive);
   EXPECT_FALSE(a->IsInCombat());
+  EXPECT_EQ(resumed, std::vector<CUnit*>{a}) << "only the winners march on";
   // The second end goes to the combat receiver, which deletes the combat through its province.
   std::vector<uint32_t> received;
   EventHooks().combatReceiver = [&](CQZEvent& e) {
@@ -341,4 +348,121 @@ TEST_F(SeededBattles, TheWeakerArmyRoutsWithinAMonthAndTheSameSeedFightsTheSameB
   const Outcome second = Fight(1066);
   EXPECT_EQ(second.attackerLosses, first.attackerLosses);
   EXPECT_EQ(second.defenderLosses, first.defenderLosses);
+}
+
+TEST_F(Combats, TheLocalPlayerHearsOfABattleOnItsUnits) {
+  BattleCountry* rebels = Make<BattleCountry>(RebelCountryId);
+  struct Message {
+    int32_t type;
+    uint32_t country;
+    std::string province;
+    std::string name;
+    uint32_t target;
+  };
+  std::vector<Message> sent;
+  CombatHooks().send1Goto = [&](int32_t type, uint32_t country, const char* text, const char* province,
+                                uint32_t target) {
+    EXPECT_STREQ(text, "");
+    sent.push_back({type, country, province, "", target});
+  };
+  CombatHooks().send2Goto = [&](int32_t type, uint32_t country, const char* text, const char* province,
+                                const char* name, uint32_t target) {
+    EXPECT_STREQ(text, "");
+    sent.push_back({type, country, province, name, target});
+  };
+  EventHooks().isGameRunning = [] { return true; };
+  EventHooks().gameStarted = [] { return true; };
+  struct Case {
+    const char* name;
+    uint32_t local;
+    CCountry* attacker;
+    CCountry* defender;
+    int32_t type;  // 0: no message
+    uint32_t country;
+  };
+  const Case cases[] = {
+      {"we are attacked", 1395, byza, selj, 23, 1271},    {"we attack", 1271, byza, selj, 22, 1271},
+      {"rebels attack us", 1395, rebels, selj, 0, 0},     {"we attack rebels", 1271, byza, rebels, 0, 0},
+      {"somebody else's battle", 1208, byza, selj, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent.clear();
+    EventHooks().localCountry = [&c] { return c.local; };
+    CCombat* combat = Battle({Unit(c.attacker, TroopPikemen, 100)}, {Unit(c.defender, TroopPikemen, 100)});
+    if (c.type == 0) {
+      EXPECT_TRUE(sent.empty());
+    } else {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].type, c.type);
+      EXPECT_EQ(sent[0].country, c.country);
+      EXPECT_EQ(sent[0].province, GetProvince(495)->GetName());
+      EXPECT_EQ(sent[0].name, c.type == 23 ? byza->GetName() : "");
+      EXPECT_EQ(sent[0].target, 495u);
+    }
+    GetScheduler().Clear();
+    ExecuteEventNow(std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_ENDED_, combat->GetId(), 1, combat->GetId(), today));
+    Delete(combat);
+  }
+}
+
+TEST_F(Combats, TheFirstSideWhoseAgentsWantOutRetreats) {
+  // The agents are only handed on; nothing here looks inside them.
+  alignas(8) static char attackersAgent, defendersAgent;
+  struct Case {
+    const char* name;
+    bool attackersOut;
+    bool defendersOut;
+    int retreating;  // 1 attackers, 0 defenders, -1 nobody
+  };
+  const Case cases[] = {
+      {"both", true, true, 1},
+      {"the defenders", false, true, 0},
+      {"nobody", false, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CombatHooks().agentAsksWithdraw = [&c](CAIAgent* agent, CUnit*, CCombat*) {
+      return agent == reinterpret_cast<CAIAgent*>(&attackersAgent) ? c.attackersOut : c.defendersOut;
+    };
+    CUnit* a = Unit(byza, TroopPikemen, 2000);
+    CUnit* d = Unit(selj, TroopPikemen, 2000);
+    a->SetAgent(reinterpret_cast<CAIAgent*>(&attackersAgent));
+    d->SetAgent(reinterpret_cast<CAIAgent*>(&defendersAgent));
+    CCombat* combat = Battle({a}, {d});
+    NextDay();
+    EXPECT_EQ(combat->GetAttackers().IsRetreating(), c.retreating == 1);
+    EXPECT_EQ(combat->GetDefenders().IsRetreating(), c.retreating == 0);
+    EXPECT_EQ(combat->IsEnded(), c.retreating >= 0);
+    a->SetAgent(nullptr);
+    d->SetAgent(nullptr);
+    GetScheduler().Clear();
+    if (!combat->IsEnded())
+      ExecuteEventNow(
+          std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_ENDED_, combat->GetId(), 1, combat->GetId(), today));
+    Delete(combat);
+  }
+}
+
+TEST_F(Combats, ValidityAndTheCountriesOfTheSides) {
+  BattleCountry* thes = Make<BattleCountry>(1208);
+  CUnit* a1 = Unit(byza, TroopPikemen, 100);
+  CUnit* a2 = Unit(byza, TroopPikemen, 100);
+  CUnit* a3 = Unit(thes, TroopPikemen, 100);
+  CUnit* d = Unit(selj, TroopPikemen, 100);
+  thes->atWarWith[1395] = selj->atWarWith[1208] = 1;
+  CCombat* combat = Battle({a1, a2, a3}, {d});
+  EXPECT_TRUE(combat->IsValid());
+  EXPECT_EQ(combat->GetAttackers().GetCountries().Count(), 2u) << "each owner once";
+  combat->ReplaceCountry(1208, 1209);
+  EXPECT_FALSE(combat->GetAttackers().GetCountries().Contains(1208));
+  EXPECT_TRUE(combat->GetAttackers().GetCountries().Contains(1209));
+  combat->RebuildCountryLists();
+  EXPECT_TRUE(combat->GetAttackers().GetCountries().Contains(1208));
+  // Peace between two of them: a defender no longer hostile to every attacker.
+  thes->atWarWith[1395] = selj->atWarWith[1208] = 0;
+  EXPECT_FALSE(combat->IsValid());
+  EXPECT_EQ(combat->GetAttackers().GetTotalComposition().Get(TroopPikemen), 300);
+  EXPECT_FLOAT_EQ(combat->GetAttackers().GetAverageMorale(), 1.0f);
+  EXPECT_FLOAT_EQ(combat->GetDefenders().GetActiveMen(), 100.0f);
 }

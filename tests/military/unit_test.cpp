@@ -281,43 +281,98 @@ TEST_F(Units, AMarchingUnitLetsTheUnitsAfterItHaveTheirDay) {
   EXPECT_EQ(marching->HandleEvent(any), 3);
 }
 
-TEST_F(Units, LeviesWhoseHomeWasLostTurnMercenary) {
-  // Each case: the home's religion, its new ruler's, whether the owner is Mongol. Killing the levy is
-  // the owner's command; what is checked here is which levies stay on as mercenaries.
+// The army commands a country receives, as its handlers will.
+class CommandRecorder : public CCountry {
+public:
+  int OnKillDivision(CQZEvent& event) override {
+    CObjectId division;
+    std::memcpy(&division, event.GetPayload() + 20, sizeof division);
+    killed.push_back(division);
+    return 0;
+  }
+  std::vector<CObjectId> killed;
+};
+
+TEST_F(Units, LeviesWhoseHomeWasLostGoHomeOrTurnMercenary) {
+  // The home's religion, its new ruler's, whether the owner is Mongol, and what becomes of the levy.
   struct Case {
     uint32_t homeReligion;
     uint32_t rulerReligion;
     bool mongol;
-    bool mercenary;
+    bool killed;
   };
   const Case cases[] = {
-      {2, 2, false, false},  // the home's faith: the levy goes home
-      {0, 1, false, false},  // both Christian
-      {2, 0, false, true},
-      {2, 2, true, true},  // a Mongol owner's levies always stay
+      {2, 2, false, true},   // the home's faith: the levy goes home
+      {0, 1, false, true},   // both Christian
+      {2, 0, false, false},  // else it stays on as mercenaries
+      {2, 2, true, false},   // as a Mongol owner's levies always do
   };
+  CommandRecorder* owner = Make<CommandRecorder>(1290);
+  owner->SetRulerRecord(king);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.homeReligion * 10 + c.rulerReligion + (c.mongol ? 100 : 0));
     GetScheduler().Clear();
+    owner->killed.clear();
     GetProvince(121)->SetReligion(int32_t(c.homeReligion));
     flanders->religion = c.rulerReligion;
     king->culture = c.mongol ? 36 : 1;
-    CUnit* unit = Unit(fran, 101);
+    CUnit* unit = Unit(owner, 101);
     CDivision* levy = Division(unit, TroopMilitia, 300);
     levy->home = 121;
-    CDivision* own = Division(unit, TroopMilitia, 300);
-    own->home = 101;
+    Division(unit, TroopMilitia, 300)->home = 101;  // still the king's
+    Division(unit, TroopMilitia, 300)->mercenaries = 1;
     CSimpleEvent frame(25, unit->GetId());
-    unit->HandleEvent(frame);
+    EXPECT_EQ(unit->HandleEvent(frame), 0);
     std::vector<CObjectId> mercenaries;
-    for (const Posted& p : Queued())
-      if (p.type == 98) {
-        EXPECT_TRUE(p.broadcast);
-        mercenaries.push_back(p.target);
-      }
-    EXPECT_EQ(mercenaries, c.mercenary ? std::vector<CObjectId>{levy->GetId()} : std::vector<CObjectId>{});
+    for (const Posted& p : Queued()) {
+      EXPECT_EQ(p.type, 98u);
+      EXPECT_TRUE(p.broadcast);
+      mercenaries.push_back(p.target);
+    }
+    const std::vector<CObjectId> levyOnly{levy->GetId()};
+    EXPECT_EQ(owner->killed, c.killed ? levyOnly : std::vector<CObjectId>{});
+    EXPECT_EQ(mercenaries, c.killed ? std::vector<CObjectId>{} : levyOnly);
   }
   king->culture = 1;
+
+  // A unit whose every levy went home is deleted, by broadcast.
+  GetScheduler().Clear();
+  GetProvince(121)->SetReligion(0);
+  flanders->religion = 0;
+  CUnit* unit = Unit(owner, 101);
+  Division(unit, TroopMilitia, 300)->home = 121;
+  CSimpleEvent frame(25, unit->GetId());
+  EXPECT_EQ(unit->HandleEvent(frame), 0);
+  const std::vector<Posted> posted = Queued();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].type, 51u);
+  EXPECT_TRUE(posted[0].broadcast);
+  EXPECT_EQ(posted[0].unit, unit->GetId());
+}
+
+TEST_F(Units, ANewUnitJoiningAStandingOneAsksToBeDisbanded) {
+  EventHooks().isGameRunning = [] { return true; };
+  CUnit* standing = Unit(fran, 101);
+  CUnit* marching = Unit(fran, 101);
+  GivePath(marching, {104});
+  CUnit* newcomer = Unit(fran, 101);
+  std::vector<CUnit*> ready;
+  UnitHooks().notifyAgentsUnitReady = [&](CUnit* unit) { ready.push_back(unit); };
+  RawEvent finish(69, 24, newcomer->GetId());
+  EXPECT_EQ(newcomer->HandleEvent(finish), 3);
+  EXPECT_EQ(ready, std::vector<CUnit*>{newcomer});
+  std::vector<Posted> posted = Queued();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].unit, newcomer->GetId()) << "a disband request for the newcomer";
+
+  // Made by the country itself (flag 1), or alone but for a marching unit: no request.
+  GetScheduler().Clear();
+  finish.GetPayload()[20] = 1;
+  newcomer->HandleEvent(finish);
+  EXPECT_TRUE(Queued().empty());
+  standing->SetInProvince(102);
+  EXPECT_FALSE(newcomer->RequestDisbandIfJoined());
+  EXPECT_TRUE(Queued().empty());
 }
 
 TEST_F(Units, PlacingAUnitMovesItBetweenTheProvinceLists) {
