@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "support/damage.h"
 #include "support/fake_network.h"
+#include "support/keywords.h"
 #include "support/script_files.h"
 #include "war_world.h"
 
@@ -58,6 +59,7 @@ protected:
   // The wars of the global data section of a scenario file, each read as the global state will.
   std::vector<CWar*> ReadGlobalWars(const char* file) {
     std::vector<CWar*> wars;
+    EnsureKeywordDictionary();
     CParser parser(file, "r");
     while (parser.ReadTopLevelStatement()) {
       if (parser.lhs.id != KW_GLOBALDATA) {
