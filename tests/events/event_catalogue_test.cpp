@@ -87,7 +87,7 @@ TEST(EventCatalogue, SampleRows) {
       {4, "APPMSG_NETSPEECH", false, 0, nullptr, 4},
       {16, "_CQZEVT_MOUSEMBUP_", false, 0, nullptr, 16},
       {22, "_CQZEVT_TIMER_DAY_", true, 28, "CDateEvent", 22},
-      {28, "_CQZEVT_COMBAT_DELETE_", true, 40, nullptr, 27},
+      {28, "_CQZEVT_COMBAT_DELETE_", true, 40, "CCombatEvent", 27},
       {104, "_CQZEVT_CREATE_DIVISION_", true, 108, "CCreateDivisionEvent", 104},
       {168, "_CQZEVT_AI_TICK_", false, 24, "CValueEvent", 168},
       {272, "_CQZEVT_PACKET_", true, 2076, nullptr, 272},
