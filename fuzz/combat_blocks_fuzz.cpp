@@ -1,6 +1,6 @@
 // Combat blocks of a saved game of any content, read as the loader reads them after "combat = {": every
-// read ends with 0 or -2, a combat is made only in a province of the map with a counter inside a phase,
-// and it writes; once ended and deleted, no unit is left in it.
+// read ends with 0 or -2, a combat is made only in a province, with a counter inside a phase, and it
+// writes; once ended and deleted, no unit is left in it.
 
 #include <memory>
 #include <string_view>
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(answer == 0 || combat == nullptr);
     }
     if (combat) {
-      FUZZ_CHECK(combat->GetProvinceId() >= 1 && combat->GetProvinceId() <= 1003);
+      FUZZ_CHECK(combat->GetProvince() != nullptr);
       FUZZ_CHECK(combat->GetPhaseCounter() >= 0 && combat->GetPhaseCounter() < CCombat::DaysPerPhase);
       delete combat->Write();
       const CObjectId id = combat->GetId();
