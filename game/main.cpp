@@ -17,6 +17,7 @@
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
+#include "military/war_list.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
   FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
+  FillWarSlots();
+  FillBattleResultSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

@@ -551,7 +551,7 @@ constexpr Entry Catalogue[] = {
     Net(482, "_CQZEVT_TRIGGER_EVENT_", Fixed(56)),
     Net(483, "_CQZEVT_SELECT_EFFECT_EVENT_", Fixed(68)),
     Net(484, "_CQZEVT_EXECUTE_EFFECT_EVENT_", Fixed(60)),
-    Net(485, "_CQZEVT_BATTLE_RESULT_EVENT_", Fixed(120)),
+    Net(485, "_CQZEVT_BATTLE_RESULT_EVENT_", Fixed(120), "CBattleResultEvent"),
     Net(486, "_CQZEVT_ADD_PROVINCE_EFFECT_", Fixed(28)).As(450),
     Net(487, "_CQZEVT_REMOVE_PROVINCE_EFFECT_", Fixed(28)).As(450),
     Net(488, "_CQZEVT_CREATECLAIM_", Fixed(40)),

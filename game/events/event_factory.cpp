@@ -8,6 +8,7 @@
 
 #include "core/logs.h"
 #include "events/character_events.h"
+#include "events/battle_result_event.h"
 #include "events/chat_event.h"
 #include "events/combat_event.h"
 #include "events/create_division_event.h"
@@ -55,6 +56,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
     {"CCharacterValueEvent", Make<CCharacterValueEvent>},
     {"CTraitEvent", Make<CTraitEvent>},
+    {"CBattleResultEvent", Make<CBattleResultEvent>},
     {"CCombatEvent", Make<CCombatEvent>},
     {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
     {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},

@@ -93,6 +93,9 @@ public:
   // The combination of the default record, the improvements', the effects' and each known advance's.
   const CModifier& GetModifier() const { return modifier_; }
   void RebuildModifier();
+  // The province's worth: 25 + 5 x the gold of its monthly income under its modifier held to 1..20, so
+  // 30..125. Titles, war scores and the computer players weigh provinces by it.
+  float GetValue();
   CAdvanceSet& GetAdvances() { return advances_; }
   CDate GetCompletionDate() const { return completionDate_; }
   bool IsConstructing() const { return underConstruction_ != ImprovementTypeCount; }

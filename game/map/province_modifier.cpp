@@ -1,4 +1,6 @@
 // The province's combined modifier and the slots through which others read it.
+#include <algorithm>
+
 #include "core/score_income.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
@@ -14,6 +16,11 @@ void CProvince::RebuildModifier() {
   for (int32_t index = 0; index < AdvanceCount; ++index)
     if (advances_.Has(index))
       if (const CAdvance* advance = GetAdvance(index)) modifier_.Combine(advance->GetLastingEffects());
+}
+
+float CProvince::GetValue() {
+  const float gold = modifier_.GetProvinceIncome(*this).GetGold();
+  return 25.0f + 5.0f * std::clamp(gold, 1.0f, 20.0f);
 }
 
 namespace {

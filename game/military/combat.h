@@ -11,8 +11,10 @@
 #include "military/military_composition.h"
 
 class CCombatSide;
+class CParser;
 class CProvince;
 class CQZEvent;
+class CSaveNode;
 class CUnit;
 
 // The phases of a battle, fought five battle days each.
@@ -60,6 +62,11 @@ public:
   virtual void RefreshSides();
   virtual void FightDay();
   virtual bool IsOver() const;
+
+  // The block of a saved game (combat_block.cpp).
+  CSaveNode* Write() const;
+  // The battle-won notice's two lines: what the attackers lost, a line end, what the defenders lost.
+  std::string GetLossesText();
 
   // The phase's text; "" once over.
   const char* GetPhaseName() const;
@@ -116,6 +123,19 @@ private:
   CMilitaryComposition attackerLosses_;
   CMilitaryComposition defenderLosses_;
 };
+
+// A `combat` block of a saved game after its "{": the combat is made in its province once the whole block
+// has been read, and on the deciding machine its units join again and it starts where it stopped. Answers
+// 0 when the block was read, with the combat, or none when its province is off the map or one side has no
+// unit left; -2 when it could not be read (the combat is null, the rest of the block may be left unread).
+int ReadCombatBlock(CParser& parser, CCombat*& combat);
+// Files the ended battle with the crusade and the wars, and on the deciding machine tells the countries
+// and the computer players (combat_result.cpp).
+void RecordCombatResult(CCombat& combat);
+// The battles' results and saved blocks: the combat's result slot, the scenario reader's combat blocks.
+void FillBattleResultSlots();
+// The phase of a saved game's keyword; 7 for any other.
+uint32_t KeywordToPhase(uint32_t keyword);
 
 // The battles' slots: the map's land combats, the start-up read of db\combat.txt.
 void FillCombatSlots();

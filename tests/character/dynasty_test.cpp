@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "character/character.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "core/registry.h"
@@ -169,5 +170,19 @@ TEST_F(Dynasties, TheSampleFileAndDamagedCopies) {
     ResetIdRegistries(NullObjectId, 0);
     Read(Damaged(sample, n, random));
     for (uint32_t p = 0; p < 1004; p += 7) (void)RandomDynastyOfProvince(p);
+  }
+}
+
+TEST_F(Dynasties, AFullNameAddsTheDynastyOnlyWhenItResolves) {
+  ASSERT_EQ(Read("dynasty = { id = { type = 12 id = 17 } name = \"Capet\" }\n"), std::vector<int>{0});
+  const struct {
+    uint32_t dynasty;
+    const char* name;
+  } cases[] = {{17, "Hugues Capet"}, {0, "Hugues"}, {18, "Hugues"}};
+  for (const auto& c : cases) {
+    CCharacter person;
+    person.SetName("Hugues");
+    person.dynasty = CObjectId(DynastyKind, c.dynasty);
+    EXPECT_EQ(person.FormatFullName(), c.name);
   }
 }

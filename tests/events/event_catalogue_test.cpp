@@ -96,6 +96,7 @@ TEST(EventCatalogue, SampleRows) {
       {383, nullptr, true, 36, nullptr, 380},
       {435, nullptr, true, 32, "CCharacterValueEvent", 435},
       {478, nullptr, true, 60, nullptr, 477},
+      {485, "_CQZEVT_BATTLE_RESULT_EVENT_", true, 120, "CBattleResultEvent", 485},
       {504, "_CQZEVT_SET_PEACE_", true, 36, nullptr, 504},
   };
   for (const Case& c : cases) {
