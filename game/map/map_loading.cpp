@@ -2,6 +2,7 @@
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
+#include "character/character_hooks.h"
 #include "core/file.h"
 #include "map/advance.h"
 #include "map/geography.h"
@@ -109,4 +110,9 @@ void FillMapSlots() {
   };
   FillMapViewSlots();
   FillModifierSlots();
+  // A county is worth what its province is.
+  CharacterHooks().provinceValue = [](uint32_t id) {
+    CProvince* province = GetProvince(int32_t(id));
+    return province ? province->GetValue() : 0.0f;
+  };
 }

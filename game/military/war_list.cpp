@@ -4,6 +4,7 @@
 
 #include "app/game_hooks.h"
 #include "character/character.h"
+#include "character/character_hooks.h"
 #include "country/country_hooks.h"
 #include "military/war.h"
 
@@ -90,5 +91,6 @@ void FillWarSlots() {
   hooks.warAttacker = [](const CWar* war) { return war ? war->GetAttacker() : nullptr; };
   hooks.warDefender = [](const CWar* war) { return war ? war->GetDefender() : nullptr; };
   hooks.endWar = [](CWar* war) { GetWarList().Destroy(war); };
+  CharacterHooks().findWar = CWar::FromId;
   GameHooks().emptyGlobalLists = [] { GetWarList().DestroyAll(); };
 }
