@@ -53,8 +53,6 @@ int CCharacter::OnTimerDay(CQZEvent&) { return 0; }
 int CCharacter::OnImpregnation(CQZEvent&) { return 0; }
 int CCharacter::OnBirth(CQZEvent&) { return 0; }
 int CCharacter::OnCharacterCreation(CQZEvent&) { return 0; }
-int CCharacter::OnDeath(CQZEvent&) { return 0; }
-int CCharacter::OnInherit(CQZEvent&) { return 0; }
 int CCharacter::OnScoreChange(CQZEvent&) { return 0; }
 int CCharacter::OnAddTrait(CQZEvent&) { return 0; }
 int CCharacter::OnRemoveTrait(CQZEvent&) { return 0; }
