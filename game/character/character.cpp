@@ -59,7 +59,6 @@ int CCharacter::OnLoseClaim(CQZEvent&) { return 0; }
 int CCharacter::OnSetReligion(CQZEvent&) { return 0; }
 int CCharacter::OnIndependence() { return 0; }
 int CCharacter::OnLeaveCourt() { return 0; }
-int CCharacter::OnDeathInChildbirth() { return 0; }
 int CCharacter::OnSetPeace(CQZEvent&) { return 0; }
 
 int CCharacter::HandleEvent(CQZEvent& event) {

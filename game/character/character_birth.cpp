@@ -11,6 +11,7 @@
 #include "character/birth_records.h"
 #include "character/character.h"
 #include "character/character_creation.h"
+#include "character/character_death.h"
 #include "character/character_hooks.h"
 #include "core/culture.h"
 #include "core/registry.h"
@@ -217,6 +218,12 @@ int CCharacter::OnCharacterCreation(CQZEvent& event) {
   made->Register(record.character);
   InitFromEventData(*made, event);
   all->Add(made.release());
+  return 0;
+}
+
+int CCharacter::OnDeathInChildbirth() {
+  Die(*this, EventHooks().Today());
+  if (IsLocalPlayers(*this)) SendMessage1(BirthMessage::ChildbirthDeath, *this, GetName());
   return 0;
 }
 
