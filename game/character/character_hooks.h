@@ -17,6 +17,15 @@ struct CCharacterHooks {
   // shows is the message settings' affair. Empty: no message.
   std::function<void(uint32_t type, uint32_t countryId, const char* first, const char* second, const char* third)>
       sendMessage2;
+  // CMessageSystem::Send1 and Send5: the same with one or five texts. Empty: no message.
+  std::function<void(uint32_t type, uint32_t countryId, const char* first, const char* text)> sendMessage1;
+  std::function<void(uint32_t type, uint32_t countryId, const char* first, const char* a, const char* b, const char* c,
+                     const char* d, const char* e)>
+      sendMessage5;
+  // The global state's table of living characters: how many it holds, and how many of them are women.
+  // Empty: none of either.
+  std::function<uint32_t()> livingCount;
+  std::function<uint32_t()> livingWomenCount;
   // Messages (CMessageSystem::Send3): as sendMessage2 with a fourth text. Empty: no message.
   std::function<void(uint32_t type, uint32_t countryId, const char* first, const char* second, const char* third,
                      const char* fourth)>
