@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "character/dynasty.h"
 #include "character/trait_ids.h"
 #include "death_world.h"
 
@@ -177,7 +178,7 @@ TEST_F(Death, AYoungerHeirWhoIsGoneUsesUpNoClaim) {
   CCharacter* duke = Duke({Law::SemisalicPrimogeniture}, 5);
   // The second heir is gone by the time the claims are handed out.
   EventHooks().characterReceiver = [this](CQZEvent& event) {
-    Log(event);
+    Receive(event);
     if (event.GetType() == _CQZEVT_INHERIT_)
       if (CCharacter* second = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, 11))) second->Unregister();
     return 0;

@@ -49,7 +49,6 @@ protected:
     bool IsComputerPlayed() const override { return computer; }
     int HandleEvent(CQZEvent& event) override {
       world_.Log(event);
-      if (event.GetType() == CRandomCousinEvent::Type) return world_.MakeCousin(event, *this);
       return CCountry::HandleEvent(event);
     }
     bool computer = false;
@@ -64,10 +63,7 @@ protected:
     ResetLastTitledDeath();
     FillWarSlots();
     GameRandom().Seed(1);
-    EventHooks().characterReceiver = [this](CQZEvent& event) {
-      Log(event);
-      return 0;
-    };
+    EventHooks().characterReceiver = [this](CQZEvent& event) { return Receive(event); };
     CCharacterHooks& hooks = CharacterHooks();
     hooks.papalNominee = [this] { return nominee; };
     hooks.chooseNewPope = [this] { ++popesChosen; };
@@ -153,14 +149,21 @@ protected:
     if (entry.type == _CQZEVT_INHERIT_) entry.share = CCharacterSummary(event);
     posted.push_back(std::move(entry));
   }
-  int MakeCousin(CQZEvent& event, CCountry& country) {
-    CObjectId id;
+  // The character receiver: logs, and makes the cousin it is asked for under the handle the event
+  // carries, at the court of the country it names (as the realm's handler does).
+  int Receive(CQZEvent& event) {
+    Log(event);
+    if (event.GetType() != CRandomCousinEvent::Type) return 0;
+    CObjectId id, countryId;
     std::memcpy(&id, event.GetPayload() + 20, sizeof id);
+    std::memcpy(&countryId, event.GetPayload() + 28, sizeof countryId);
+    CCountry* country = Countries[uint32_t(countryId.id)];
+    if (!country) return 0;
     auto* cousin = new CCharacter;
     cousin->Register(id);
     AllCharacters()->Add(cousin);
-    cousin->SetCountry(&country);
-    if (const CCharacter* ruler = country.GetRuler()) cousin->dynasty = ruler->dynasty;
+    cousin->SetCountry(country);
+    if (const CCharacter* ruler = country->GetRuler()) cousin->dynasty = ruler->dynasty;
     return 0;
   }
   // Runs what was posted for later on this machine (the younger heirs' claims, a put-off death).
