@@ -240,7 +240,8 @@ void Die(CCharacter& c, const CDate& date) {
     g_lastTitledDeath = today;
   }
   if (c.IsCommanding()) {
-    if (auto* division = dynamic_cast<CDivision*>(ResolveObjectId(c.GetCommandedUnit()))) division->SetLeader(nullptr);
+    if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(c.GetCommandedUnit())))
+      division->SetLeader(nullptr);
     c.ClearCommandedUnit();
   }
   c.ResetCourtPosition();

@@ -8,6 +8,7 @@
 #include "character/dynasty.h"
 #include "character/trait_ids.h"
 #include "death_world.h"
+#include "military/division.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST_F(Death, EveryMachineEndsHisPostsRelationsAndPlaceButOnlyTheHostSettlesTheE
       EXPECT_FALSE(posted.empty());
     }
   }
+}
+
+TEST_F(Death, ACommandersDivisionIsLeftToTheAnonymousSoldier) {
+  CCharacter* marshal = Person(1, 10);
+  CDivision division;
+  ASSERT_TRUE(division.RegisterNew());
+  division.SetLeader(marshal);
+  marshal->SetCommandedUnit(division.GetId());
+  Die(*marshal, today);
+  EXPECT_EQ(division.GetLeaderId(), AnonymousSoldierId);
+  EXPECT_FALSE(marshal->IsCommanding());
 }
 
 TEST_F(Death, PlaceholdersNeverDieAndThePapalControllersDeathChoosesAPope) {
