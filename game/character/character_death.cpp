@@ -166,13 +166,14 @@ CCharacter* ChooseNewRuler(const CCharacter& dead, const CList<CObjectId>& heirs
 }
 
 void SettleSuccession(CCharacter& dead, CCountry& country) {
+  // Read now: the events below run at once and may change the country.
   const CLawSet laws = country.GetLaws();
+  const uint32_t government = country.GetFormOfGovernment();
   CList<CObjectId> heirs;
   dead.GetHeirs(heirs);
   const bool ruler = country.GetRuler() == &dead;
 
-  if (ruler && country.GetFormOfGovernment() == GovernmentEcclesiastical && Pope() != &dead)
-    ChooseEcclesiasticalHeirs(dead, laws, heirs);
+  if (ruler && government == GovernmentEcclesiastical && Pope() != &dead) ChooseEcclesiasticalHeirs(dead, laws, heirs);
 
   bool cousin = false;
   if (ruler && heirs.IsEmpty()) {
@@ -186,7 +187,7 @@ void SettleSuccession(CCharacter& dead, CCountry& country) {
   std::vector<CCharacterSummary> shares(count);
   const CScoreTriple portion(dead.GetScore().GetGold() / float(count), 0.0f, 0.0f);
   for (CCharacterSummary& share : shares) {
-    share.SetFormOfGovernment(country.GetFormOfGovernment());
+    share.SetFormOfGovernment(government);
     share.AddScore(portion);
     dead.AddScore(CScoreTriple(-portion.GetGold(), 0.0f, 0.0f));
   }
@@ -211,7 +212,7 @@ void SettleSuccession(CCharacter& dead, CCountry& country) {
       receiver->PostInherit(dead.GetId(), shares[i]);
   shares.clear();
 
-  if (country.GetFormOfGovernment() != GovernmentFeudal) return;
+  if (government != GovernmentFeudal) return;
   const CTitle* main = dead.GetPrimaryTitle();
   if (!main || heirs.IsEmpty()) return;
   // A younger heir who does not resolve is passed over and uses up none of the claims.
@@ -250,13 +251,15 @@ void Die(CCharacter& c, const CDate& date) {
   for (auto it = c.GetRelations().Begin(); !it.IsEnd(); it.PostIncrement()) it.GetElement()->End();
 
   CCountry* country = c.GetCountry();
-  if (country && IsRealCountry(country->GetCountryId())) {
+  const uint32_t countryId = country ? country->GetCountryId() : 0;
+  if (country && IsRealCountry(countryId)) {
     if (!c.GetTitles().IsEmpty()) ReassignLiegeTitles(c.GetPrimaryTitle(), c.GetTitles());
     if (hooks.IsHostOrSinglePlayer()) SettleSuccession(c, *country);
   }
 
   if (c.IsPapalController()) ChooseNewPope();
-  if (country) country->RemoveCharacter(&c);
+  // Looked up again: the succession's events may have dissolved the country meanwhile.
+  if (CCountry* still = Countries[countryId]) still->RemoveCharacter(&c);
 }
 
 void ResetLastTitledDeath() { g_lastTitledDeath = CDate(); }
