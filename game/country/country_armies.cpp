@@ -116,8 +116,8 @@ CUnit* CCountry::CreateUnit(uint32_t province, const CObjectId& unitId, const CO
     CCountry* controller = place->GetController();
     CCountry* owner = place->GetOwner();
     if ((controller && controller->IsHuman()) || (controller == this && owner && owner->IsHuman()))
-      SendMessage(CountryMessage::ProvinceLiberated, controller->GetCountryId(), "", place->GetName(), nullptr,
-                  nullptr, province);
+      SendMessage(CountryMessage::ProvinceLiberated, controller->GetCountryId(), "", place->GetName(), nullptr, nullptr,
+                  province);
   }
   auto made = std::make_unique<CUnit>(this);
   CUnit* unit = made.get();
@@ -214,8 +214,8 @@ int CCountry::OnCreateDivision(CQZEvent& event) {
       // Troops raised by a liege in his vassal's province: the vassal hears of it.
       home->SetDivisionId(division->GetId());
       if (owner && owner->IsHuman())
-        SendMessage(CountryMessage::LevyRaised, GetCountryId(), "", home->GetName(),
-                    ruler->FormatDisplayName().c_str(), nullptr, data.home);
+        SendMessage(CountryMessage::LevyRaised, GetCountryId(), "", home->GetName(), ruler->FormatDisplayName().c_str(),
+                    nullptr, data.home);
     }
   }
   if (IsHuman()) PlayCountrySound(CountrySound::ArmyRecruited);

@@ -61,12 +61,12 @@ CCountryHandlerHooks& CountryHandlerHooks();
 
 // Message types the handlers send.
 namespace CountryMessage {
-inline constexpr uint32_t DeclaredWar = 1;        // DECLWAR
-inline constexpr uint32_t DeclaredWarOther = 5;   // DECLWAROTHER
-inline constexpr uint32_t LevyLeaves = 11;        // REGLEAVES
-inline constexpr uint32_t LevyRaised = 12;        // REGREC
+inline constexpr uint32_t DeclaredWar = 1;         // DECLWAR
+inline constexpr uint32_t DeclaredWarOther = 5;    // DECLWAROTHER
+inline constexpr uint32_t LevyLeaves = 11;         // REGLEAVES
+inline constexpr uint32_t LevyRaised = 12;         // REGREC
 inline constexpr uint32_t ProvinceLiberated = 17;  // LIBPROV
-inline constexpr uint32_t WeDeclaredWar = 92;     // DECLAREWAR
+inline constexpr uint32_t WeDeclaredWar = 92;      // DECLAREWAR
 }  // namespace CountryMessage
 
 // Sounds the handlers play for the local player.

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr uint32_t LastMapProvince = 1003;
-constexpr uint32_t PapalCountryId = 1323;  // PAPA
+constexpr uint32_t PapalCountryId = 1323;                  // PAPA
 constexpr uint32_t KnightOrderIds[] = {1349, 1365, 1400};  // HOSP, TEUT, TEMP
 constexpr uint32_t Ecclesiastical = 2;
 constexpr uint32_t KnightOrder = 3;

@@ -19,7 +19,8 @@ namespace {
 
 using ArmyCommands = ArmyHandlerWorld;
 
-std::unique_ptr<RawEvent> DivisionEvent(uint32_t type, const CObjectId& first, const CObjectId& division, uint32_t value = 0) {
+std::unique_ptr<RawEvent> DivisionEvent(uint32_t type, const CObjectId& first, const CObjectId& division,
+                                        uint32_t value = 0) {
   auto event = std::make_unique<RawEvent>(type, 40);
   event->PutId(20, first);
   event->PutId(28, division);

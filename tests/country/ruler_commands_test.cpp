@@ -50,7 +50,9 @@ std::unique_ptr<RawEvent> CharacterEvent(uint32_t type, const CObjectId& charact
 
 class RulerCommands : public ArmyHandlerWorld {
 protected:
-  RulerCommands() { EventHooks().gameStarted = [] { return true; }; }
+  RulerCommands() {
+    EventHooks().gameStarted = [] { return true; };
+  }
 
   static void Client() {
     EventHooks().sessionExists = [] { return true; };

@@ -261,10 +261,9 @@ TEST_F(WarCommands, TheDeclarationIsAnnouncedToWhoeverPlaysHere) {
       {"attacker", realm::FRAN, CountryMessage::WeDeclaredWar, true},
       {"neither", 0, CountryMessage::DeclaredWarOther, false},
   };
-  const std::set<std::string> badWords = {TextDatabase().GetText("MESS_BADWORDS1"),
-                                          TextDatabase().GetText("MESS_BADWORDS2"),
-                                          TextDatabase().GetText("MESS_BADWORDS3"),
-                                          TextDatabase().GetText("MESS_BADWORDS4")};
+  const std::set<std::string> badWords = {
+      TextDatabase().GetText("MESS_BADWORDS1"), TextDatabase().GetText("MESS_BADWORDS2"),
+      TextDatabase().GetText("MESS_BADWORDS3"), TextDatabase().GetText("MESS_BADWORDS4")};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::fill(std::begin(PlayerType), std::end(PlayerType), 0u);
@@ -329,8 +328,8 @@ TEST_F(WarCommands, SettlementMovesOnlyTheListedProvinces) {
   settlement->PutU32(40, 121);
   settlement->PutU32(44, uint32_t(-5));  // negative: empty
   settlement->PutU32(52, 122);
-  settlement->PutU32(60, 104);  // second list: to the other country
-  settlement->PutU32(80, 111);  // third: ceded to this country
+  settlement->PutU32(60, 104);   // second list: to the other country
+  settlement->PutU32(80, 111);   // third: ceded to this country
   settlement->PutU32(100, 112);  // fourth: ceded to the other
   settlement->PutU32(120, 7);    // fifth: a gain of advances nobody receives
   GetProvince(113)->SetCededTo(99);
