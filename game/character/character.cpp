@@ -49,10 +49,6 @@ CCharacter::~CCharacter() {
 
 // The handlers come with the Parts of the game that own them; until then each answers 0 and changes
 // nothing.
-int CCharacter::OnTimerDay(CQZEvent&) { return 0; }
-int CCharacter::OnImpregnation(CQZEvent&) { return 0; }
-int CCharacter::OnBirth(CQZEvent&) { return 0; }
-int CCharacter::OnCharacterCreation(CQZEvent&) { return 0; }
 int CCharacter::OnDeath(CQZEvent&) { return 0; }
 int CCharacter::OnInherit(CQZEvent&) { return 0; }
 int CCharacter::OnScoreChange(CQZEvent&) { return 0; }
@@ -63,8 +59,6 @@ int CCharacter::OnLoseClaim(CQZEvent&) { return 0; }
 int CCharacter::OnSetReligion(CQZEvent&) { return 0; }
 int CCharacter::OnIndependence() { return 0; }
 int CCharacter::OnLeaveCourt() { return 0; }
-int CCharacter::OnDeathInChildbirth() { return 0; }
-int CCharacter::OnMiscarriage() { return 0; }
 int CCharacter::OnSetPeace(CQZEvent&) { return 0; }
 
 int CCharacter::HandleEvent(CQZEvent& event) {
@@ -151,7 +145,8 @@ bool CCharacter::IsPlaceholder() const {
 }
 
 CCharacter* CCharacter::FromObjectId(const CObjectId& id) {
-  if (id.kind != ObjectKind::Character) return nullptr;
+  // Characters of the files are {10, id}; those born or made during the game carry run-time handles.
+  if (id.kind != ObjectKind::Character && id.kind < ObjectKind::RunTimeBase) return nullptr;
   return dynamic_cast<CCharacter*>(ResolveObjectId(id));
 }
 

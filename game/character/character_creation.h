@@ -40,6 +40,10 @@ void RandomizeDna(CCharacter& character);
 // second at least 14 characters (a shorter text counts as '0's past its end).
 void MixDna(char* out, const char* first, const char* second, uint32_t seed);
 
+// A made character's second personality trait against the first: a B equal to A always changes, a
+// neighbour of A keeps its value except at the ends of the list.
+uint32_t AdjustSecondTrait(uint32_t a, uint32_t b);
+
 // The checks before a record's values index anything: culture 0..49, religion 0..4, female 0 or 1,
 // province 0..1007, the record long enough, and (creation) the name ending inside its 64 bytes.
 bool BirthRecordIsValid(const CQZEvent& birth);

@@ -6,6 +6,7 @@
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "character/character.h"
+#include "character/character_death.h"
 #include "character/character_record_world.h"
 #include "character/first_names.h"
 #include "character/law.h"
@@ -25,7 +26,11 @@ void FillCharacterSlots() {
   hooks.freeTraits = FreeTraits;
   CGameHooks& game = GameHooks();
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
-  game.createCharacterList = CreateCharacterList;
+  // Set-up and loading both make the list anew, on every machine.
+  game.createCharacterList = [] {
+    CreateCharacterList();
+    ResetLastTitledDeath();
+  };
   game.deleteCharacterList = DeleteCharacterList;
   game.character = ReadCharacterBlock;
   game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;

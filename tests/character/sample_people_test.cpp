@@ -159,6 +159,38 @@ TEST_F(SamplePeople, TheScenarioSetsItsPeopleUp) {
   EXPECT_EQ(frenchSpymasters, 0) << "France's spymaster post is open";
 }
 
+TEST_F(SamplePeople, TheScenarioHoldsTheFirstBirthBirthdayAndFosterlingOfTheGame) {
+  ReadScenarioFile("scenarios\\sample_1066.qzg");
+  const CList<CCharacter*>& all = AllCharacters()->characters;
+  const int32_t start = today.ToDayNumber();
+  int birthdays = 0, cardinals = 0;
+  CCharacter* mother = nullptr;
+  CCharacter* fosterling = nullptr;
+  for (auto it = all.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* c = it.GetElement();
+    if (c->IsPregnant()) mother = c;
+    if (c->HasTrait(TRAIT_FOSTERLING)) fosterling = c;
+    const CDate& birth = c->GetBirthDate();
+    birthdays += c->status && c->GetAge() < 15 && c->IsAlive() && birth.month * 30 + birth.day < 40;
+    cardinals += c->GetCountryIndex() == PAPA && c->IsAlive() && !c->IsRuler() && c->HasPriestTraining();
+  }
+  // A wife 250 days with child by her husband: her child is due in the first weeks.
+  ASSERT_NE(mother, nullptr);
+  EXPECT_EQ(start - mother->impregnationDate.ToDayNumber(), 250);
+  EXPECT_EQ(mother->childsFather, mother->GetSpouseId());
+  EXPECT_GE(birthdays, 1) << "a child born in the game's sense who grows in the first 40 days";
+  EXPECT_EQ(cardinals, 3);
+  // A fosterling of 16 at the French court whose father lives in the German realm.
+  ASSERT_NE(fosterling, nullptr);
+  EXPECT_EQ(fosterling->GetCountryIndex(), FRAN);
+  EXPECT_EQ(fosterling->GetAge(), 16);
+  CCharacter* father = CCharacter::FromObjectId(fosterling->GetFatherId());
+  ASSERT_NE(father, nullptr);
+  EXPECT_TRUE(father->IsAlive());
+  ASSERT_NE(father->GetCountry(), nullptr);
+  EXPECT_EQ(father->GetCountry()->GetTopLiege()->GetCountryId(), 1280u);
+}
+
 TEST_F(SamplePeople, TheCharactersWrittenReadAndWrittenAgainGiveTheSameBytes) {
   ReadScenarioFile("scenarios\\sample_1066.qzg");
   const std::string written = PrintedCharacters();

@@ -1,0 +1,110 @@
+// A character's day: the steps of pregnancy, country, fosterage, birthday growth, claims and, one day in
+// 53, the court placement. The steps that draw run on the deciding side only and change nothing but
+// through the events they post; the others draw nothing and run alike on every machine.
+
+#include <memory>
+
+#include "character/character.h"
+#include "character/character_birth.h"
+#include "character/claim.h"
+#include "character/court_placement.h"
+#include "character/title.h"
+#include "character/trait_ids.h"
+#include "country/country.h"
+#include "country/country_tag.h"
+#include "events/character_events.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/posting.h"
+#include "platform/random.h"
+
+namespace {
+
+constexpr uint32_t WeeklyPeriod = 7;
+constexpr uint32_t PlacementPeriod = 53;
+constexpr int32_t GrowthCap = 12;
+
+void PostValue(const CCharacter& character, uint32_t type, float amount) {
+  SendEvent(std::make_unique<CCharacterValueEvent>(type, CharacterReceiverId, amount, character.GetId()));
+}
+
+// On the birthday of a child of 15 or less born in the game (or flagged so): one attribute grows by 1 or
+// 2 while below 12, or all four grow by 1.
+void GrowOnBirthday(CCharacter& character, const CDate& today) {
+  const CDate& birth = character.GetBirthDate();
+  if (character.GetAge() > 15 || !character.status || today.month != birth.month || today.day != birth.day) return;
+  const uint32_t r = uint32_t(GameRandom().Next()) % 10;
+  if (r >= 4) {
+    const float amount = r == 9 ? 2.0f : 1.0f;
+    static constexpr struct {
+      uint32_t type;
+      int attribute;
+    } Picks[4] = {{_CQZEVT_MARTIAL_, CAttributes::Martial},
+                  {_CQZEVT_INTRIGUE_, CAttributes::Intrigue},
+                  {_CQZEVT_DIPLOMACY_, CAttributes::Diplomacy},
+                  {_CQZEVT_STEWARDSHIP_, CAttributes::Stewardship}};
+    const auto& pick = Picks[uint32_t(GameRandom().Next()) % 4];
+    if (character.GetBaseAttributes().Get(pick.attribute) < GrowthCap) PostValue(character, pick.type, amount);
+    return;
+  }
+  for (uint32_t type : {_CQZEVT_STEWARDSHIP_, _CQZEVT_DIPLOMACY_, _CQZEVT_INTRIGUE_, _CQZEVT_MARTIAL_})
+    PostValue(character, type, 1.0f);
+}
+
+// Claims on a title he now holds leave his list; on his weekly day so does a claim when another claim of
+// his names the same title. Each removal unlinks at once, so of several claims on one title the last
+// stays.
+void CleanUpClaims(CCharacter& character, bool weekly) {
+  CList<CObjectId>& claims = character.claims;
+  for (auto it = claims.Begin(); !it.IsEnd();) {
+    const auto examined = it;
+    it.PostIncrement();
+    const CClaim* claim = CClaim::FromObjectId(examined.GetElement());
+    if (!claim) continue;
+    const CTitle* title = claim->GetTitle();
+    if (title && title->GetCurrentHolder() == &character) {
+      claims.RemoveNode(examined);
+      continue;
+    }
+    if (!weekly) continue;
+    for (auto other = claims.Begin(); !other.IsEnd(); other.PostIncrement()) {
+      const CClaim* rival = CClaim::FromObjectId(other.GetElement());
+      if (rival && rival != claim && rival->GetTitleId() == claim->GetTitleId()) {
+        claims.RemoveNode(examined);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int CCharacter::OnTimerDay(CQZEvent&) {
+  const CEventHooks& hooks = EventHooks();
+  const CDate today = hooks.Today();
+  const bool deciding = hooks.IsHostOrSinglePlayer();
+  // 1.
+  if (deciding) {
+    if (deathDate.ToDayNumber() > today.ToDayNumber()) deathDate = CDate();
+    if (!deathPending && deathDate.IsZero()) {
+      RollConception(*this);
+      AdvancePregnancy(*this);
+    }
+  }
+  // 2.
+  if (!GetCountry())
+    if (CCountry* none = Countries[NoneCountryId]) SetCountry(none);
+  // 3.
+  if (traits.Has(TRAIT_FOSTERLING)) {
+    const CCharacter* dad = FromObjectId(father);
+    const CCountry* own = GetCountry();
+    if ((dad && own && dad->GetCountry() == own) || !titles.IsEmpty()) traits.Remove(TRAIT_FOSTERLING);
+  }
+  // 4.
+  if (deciding) GrowOnBirthday(*this, today);
+  // 5. - 6.
+  const uint32_t stagger = uint32_t(today.ToDayNumber()) + GetId().id;
+  CleanUpClaims(*this, stagger % WeeklyPeriod == 0);
+  if (stagger % PlacementPeriod == 0) PlaceAtCourt(*this);
+  return 0;
+}
