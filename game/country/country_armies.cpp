@@ -84,13 +84,6 @@ CCountryHandlerHooks& CountryHandlerHooks() {
   return hooks;
 }
 
-void PostRefreshWindows() {
-  auto event = std::make_unique<CSimpleEvent>(_CQZEVT_REFRESHWINDOWS_, BroadcastObjectId);
-  event->sendFlag = 0;
-  event->executeFlag = 1;
-  QueueEvent(std::move(event));
-}
-
 void PlayCountrySound(int sound) {
   if (CSoundInterface* device = GetSoundDevice()) device->PlayDefault(sound);
 }

@@ -37,9 +37,6 @@ struct CCountryHandlerHooks {
   // the level. Empty: nothing is asked. ---
   std::function<void(CCountry& country, uint32_t level)> mobilizeHost;
 
-  // --- Title receiver: the diplomatic requests it holds turn the old id into the new one. Empty: none. ---
-  std::function<void(uint32_t oldId, uint32_t newId)> replaceHeldRequests;
-
   // --- Main interface ---
   // CMainInterface::OnControlChanged: the local player's country changed its id. Empty: nothing.
   std::function<void(CCountry& country)> controlChanged;

@@ -20,6 +20,7 @@
 #include "events/event_hooks.h"
 #include "events/posting.h"
 #include "events/scheduler.h"
+#include "events/title_receiver.h"
 #include "map/province.h"
 #include "military/combat.h"
 #include "military/diplomatic_request.h"
@@ -90,7 +91,8 @@ int CCountry::OnChangeTag(CQZEvent& event) {
       it.GetElement()->ReplaceCountry(oldId, newId);
     if (country->IsComputerPlayed() && hooks.replaceReceivedRequests)
       hooks.replaceReceivedRequests(*country, oldId, newId);
-    if (IsHost() && hooks.replaceHeldRequests) hooks.replaceHeldRequests(oldId, newId);
+    if (IsHost())
+      if (CTitleReceiver* receiver = GetTitleReceiver()) receiver->ReplaceCountry(oldId, newId);
     if (country->atWarWith[oldId]) {
       country->atWarWith[newId] = 1;
       atWarWith[id] = 1;

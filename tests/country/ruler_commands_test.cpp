@@ -4,12 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_hooks.h"
 #include "core/registry.h"
 #include "country/army_handlers.h"
 #include "events/annexation_event.h"
 #include "events/event_catalogue.h"
 #include "events/posting.h"
 #include "events/simple_event.h"
+#include "events/title_receiver.h"
 #include "military/diplomatic_request.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -67,7 +69,9 @@ TEST_F(RulerCommands, TagChangeMovesTheCountryAndEverythingThatNamesIt) {
   std::vector<std::pair<uint32_t, uint32_t>> replaced, held, report;
   int controlChanged = 0, rulerForgotten = 0;
   CCountryHandlerHooks& hooks = CountryHandlerHooks();
-  hooks.replaceHeldRequests = [&](uint32_t a, uint32_t b) { held.push_back({a, b}); };
+  FillTitleReceiverSlots();
+  GameHooks().createTitleReceiver();
+  GetTitleReceiver()->AddTail(new NotedRequest(&held));
   hooks.replaceReportCountry = [&](uint32_t a, uint32_t b) { report.push_back({a, b}); };
   hooks.controlChanged = [&](CCountry&) { ++controlChanged; };
   hooks.forgetCachedRuler = [&] { ++rulerForgotten; };
@@ -104,7 +108,7 @@ TEST_F(RulerCommands, TagChangeMovesTheCountryAndEverythingThatNamesIt) {
 
   // Requests, the report and the interface hear of it.
   EXPECT_EQ(replaced, (std::vector<std::pair<uint32_t, uint32_t>>{{realm::FRAN, GERM}}));
-  EXPECT_FALSE(held.empty());
+  ASSERT_FALSE(held.empty());
   EXPECT_EQ(held.front(), std::make_pair(realm::FRAN, GERM));
   EXPECT_EQ(report, (std::vector<std::pair<uint32_t, uint32_t>>{{realm::FRAN, GERM}}));
   EXPECT_EQ(controlChanged, 1);
@@ -122,6 +126,8 @@ TEST_F(RulerCommands, TagChangeMovesTheCountryAndEverythingThatNamesIt) {
   GetScheduler().Drain();
   EXPECT_FLOAT_EQ(norm->GetRelation(GERM), 40.0f) << "the relation event ran for the new id";
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  GameHooks().deleteTitleReceiver();
+  GameHooks() = CGameHooks();
 }
 
 TEST_F(RulerCommands, SomeIdsBringTheirFormOfGovernment) {
