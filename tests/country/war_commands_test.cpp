@@ -16,6 +16,7 @@
 #include "core/text_database.h"
 #include "country/army_handlers.h"
 #include "events/event_catalogue.h"
+#include "map/map_view.h"
 #include "military/war.h"
 #include "military/war_list.h"
 #include "platform/message_box.h"
@@ -218,6 +219,13 @@ TEST_F(WarCommands, TheKingClaimsTheTitlesOfAVassalAttackingAnother) {
   EXPECT_EQ(bour->GetRuler()->GetLiege(), king);
   EXPECT_EQ(PostedClaims(), ClaimsOnTitles(king, count));
   EXPECT_FALSE(PostedClaims().empty());
+
+  // A client leaves the claims to the host.
+  GetScheduler().Clear();
+  EventHooks().sessionExists = [] { return true; };
+  EventHooks().sessionActive = [] { return true; };
+  EXPECT_EQ(Handle(c107, SetupWar(NewId(), realm::C107, 1041)), 3);
+  EXPECT_TRUE(PostedClaims().empty());
 }
 
 TEST_F(WarCommands, ATypeTwoWarWithinOneFaithCostsForDivisionsInTheDefendersLand) {
@@ -396,4 +404,23 @@ TEST_F(WarCommands, RelationChangesOnlyTowardsLivingCountries) {
     EXPECT_FLOAT_EQ(fran->GetRelation(realm::FLAN), c.expected);
     EXPECT_FLOAT_EQ(flan->GetRelation(realm::FRAN), c.expected);
   }
+}
+
+TEST_F(WarCommands, AnnexationDissolvesTheOtherCountryAndRedrawsTheMap) {
+  for (uint32_t id : {121u, 122u}) world->SetHolder(*world->GetTitle(id), king);
+  flanders->homeProvince = 101;
+  int refreshed = 0;
+  CountryHandlerHooks().refreshView = [&] { ++refreshed; };
+  CCountry* gone = flan;
+  made.erase(std::find(made.begin(), made.end(), gone));
+  const uint32_t redraws = CMapView::MapRedrawCounter();
+  EXPECT_EQ(fran->AnnexCountry(realm::FRAN, realm::FLAN, 0), 3);
+  EXPECT_EQ(Countries[realm::FLAN], nullptr);
+  EXPECT_EQ(GetProvince(122)->GetController(), fran);
+  EXPECT_EQ(refreshed, 1);
+  EXPECT_NE(CMapView::MapRedrawCounter(), redraws);
+  // Nothing for an absorbing country that does not exist.
+  EXPECT_EQ(norm->AnnexCountry(1300, realm::NORM, 0), 3);
+  EXPECT_EQ(Countries[realm::NORM], norm);
+  EXPECT_EQ(refreshed, 1);
 }
