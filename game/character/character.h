@@ -164,6 +164,11 @@ public:
   bool HasRelation(const CCharacter& other, uint32_t kind) const { return FindRelation(other, kind) != nullptr; }
   CRelation* GetTruceWith(const CCharacter& other) const;
   bool HasTruceWith(const CCharacter& other) const { return GetTruceWith(other) != nullptr; }
+  // One of his vassals fights a war whose other party is the character.
+  bool HasVassalAtWarWith(const CCharacter& other) const;
+  // Breaking his truce with the other: 10 prestige when a vassal of his is at war with him, else 100;
+  // nothing without a truce.
+  CScoreTriple GetTruceBreakCost(const CCharacter& other) const;
   CRelation* GetAllianceWith(const CCharacter& other) const;
   bool IsAlliedWith(const CCharacter& other) const { return GetAllianceWith(other) != nullptr; }
   CRelation* GetFriendshipWith(const CCharacter& other) const;

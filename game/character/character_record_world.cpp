@@ -80,7 +80,9 @@ std::vector<CTitle*> CCharacterRecordWorld::GetClaims(const CCharacter& c) const
 std::vector<CCharacter*> CCharacterRecordWorld::GetWarOpponents(const CCharacter& c) const {
   return ToVector(c.warOpponents);
 }
-bool CCharacterRecordWorld::HasVassalAtWarWith(const CCharacter&, const CCharacter&) const { return false; }
+bool CCharacterRecordWorld::HasVassalAtWarWith(const CCharacter& c, const CCharacter& other) const {
+  return c.HasVassalAtWarWith(other);
+}
 bool CCharacterRecordWorld::MayAcceptVassalization(const CCharacter& c) const { return c.MayAcceptVassalization(); }
 bool CCharacterRecordWorld::MayPledgeAllegiance(const CCharacter& c) const { return c.MayPledgeAllegiance(); }
 bool CCharacterRecordWorld::MayRecruit(const CCharacter& c) const { return c.MayRecruit(); }

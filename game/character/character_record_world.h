@@ -34,7 +34,7 @@ public:
   bool HasClaimOn(const CCharacter& character, const CTitle& title) const override;
   std::vector<CTitle*> GetClaims(const CCharacter& character) const override;
   std::vector<CCharacter*> GetWarOpponents(const CCharacter& character) const override;
-  bool HasVassalAtWarWith(const CCharacter& character, const CCharacter& other) const override;  // wars: false
+  bool HasVassalAtWarWith(const CCharacter& character, const CCharacter& other) const override;
   bool MayAcceptVassalization(const CCharacter& character) const override;                       // loyalty: false
   bool MayPledgeAllegiance(const CCharacter& character) const override;                          // loyalty: false
   bool MayRecruit(const CCharacter& character) const override;                                   // loyalty: true

@@ -4,6 +4,7 @@
 #include "character/character.h"
 #include "character/relation.h"
 #include "country/country.h"
+#include "military/war.h"
 
 namespace {
 
@@ -29,6 +30,21 @@ CRelation* CCharacter::GetFriendshipWith(const CCharacter& other) const {
 }
 CRelation* CCharacter::GetRivalryWith(const CCharacter& other) const {
   return FindRelation(other, RelationKind::Rivalry);
+}
+
+bool CCharacter::HasVassalAtWarWith(const CCharacter& other) const {
+  for (auto it = vassals.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CCharacter* vassal = FromObjectId(it.GetElement());
+    if (!vassal) continue;
+    for (const CWar* war : vassal->GetWars())
+      if (war && war->GetOpponent(vassal) == &other) return true;
+  }
+  return false;
+}
+
+CScoreTriple CCharacter::GetTruceBreakCost(const CCharacter& other) const {
+  if (!HasTruceWith(other)) return CScoreTriple();
+  return CScoreTriple(0.0f, HasVassalAtWarWith(other) ? 10.0f : 100.0f, 0.0f);
 }
 
 CObjectId CCharacter::GetSpouseId() const {

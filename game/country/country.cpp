@@ -16,6 +16,7 @@
 #include "events/posting.h"
 #include "events/typed_event.h"
 #include "military/diplomatic_request.h"
+#include "military/division.h"
 #include "military/unit.h"
 
 uint32_t PlayerType[CountryTagCount] = {};
@@ -93,6 +94,8 @@ CCountry::~CCountry() {
   vassals.RemoveAll();
   DeleteAll(units_);
   DeleteAll(pendingRequests_);
+  for (CDivision* division : looseDivisions_) delete division;
+  looseDivisions_.clear();
 }
 
 // --- Slots with a behaviour of their own ---

@@ -25,6 +25,7 @@ class CScoreIncome;
 class CTitle;
 class CWar;
 class CDiplomaticRequest;
+class CDivision;
 class CDynamicObject;
 class CEvaluationContext;
 class CQZEvent;
@@ -79,8 +80,8 @@ public:
   virtual void ReservedHook() {}
   // The computer player's choice among the options of a scripted event, by their weights.
   virtual int OnScriptedEventHook(CScriptedEvent* event, const CEvaluationContext& context);
-  virtual int OnNewRuler(CQZEvent&) { return 0; }
-  virtual int OnCreateRandomCousin(CQZEvent&) { return 0; }
+  virtual int OnNewRuler(CQZEvent& event);
+  virtual int OnCreateRandomCousin(CQZEvent& event);
   virtual int OnMobilizeHost(CQZEvent&) { return 0; }
   virtual int OnMobilizeProvince(CQZEvent&) { return 0; }
   // A request another country sent; this country owns it from now on. Answers 3.
@@ -101,42 +102,44 @@ public:
   // The six levels from the payload; a value that is no finite number leaves its level.
   virtual int OnChangeBudget(CQZEvent& event);
   virtual int OnGodmode(uint8_t) { return 0; }
-  virtual int OnDiplomaticEvent(CQZEvent&) { return 0; }
-  virtual int OnChangeTag(CQZEvent&) { return 0; }
+  virtual int OnDiplomaticEvent(CQZEvent& event);
+  virtual int OnChangeTag(CQZEvent& event);
   virtual int OnExecuteEvent(CQZEvent&) { return 0; }
   virtual int OnGameStarted(CQZEvent&) { return 0; }
-  // Dissolves one country into another; not reached by the dispatch.
-  virtual int AnnexCountry(uint32_t, uint32_t, uint8_t) { return 0; }
-  virtual int OnExecSetupWar(CQZEvent&) { return 0; }
-  virtual int OnWeDeclareWar(CQZEvent&) { return 0; }
-  virtual int OnTheyDeclareWar(CQZEvent&) { return 0; }
-  virtual int OnJoinWar(CQZEvent&) { return 0; }
+  // Dissolves the second country into the first (the absorbing one) with the backdate flag, then
+  // recolours the map and refreshes the absorber's unit flags and the main view; not reached by the
+  // dispatch. Answers 3.
+  virtual int AnnexCountry(uint32_t absorbingId, uint32_t dissolvedId, uint8_t backdate);
+  virtual int OnExecSetupWar(CQZEvent& event);
+  virtual int OnWeDeclareWar(CQZEvent& event);
+  virtual int OnTheyDeclareWar(CQZEvent& event);
+  virtual int OnJoinWar(CQZEvent& event);
   virtual int OnProvChangeControl(CQZEvent&) { return 0; }
   virtual int OnProvChangeOwner(CQZEvent&) { return 0; }
   virtual int OnProvBattleWon(CQZEvent&) { return 0; }
   virtual int OnProvSiegeWon(CQZEvent&) { return 0; }
   virtual int OnProvBattleLost(CQZEvent&) { return 0; }
   virtual int OnProvSiegeLost(CQZEvent&) { return 0; }
-  virtual int OnUnitDelete(CQZEvent&) { return 0; }
-  virtual int OnExecRelation(CQZEvent&) { return 0; }
+  virtual int OnUnitDelete(CQZEvent& event);
+  virtual int OnExecRelation(CQZEvent& event);
   virtual int OnSendGift(CQZEvent&) { return 0; }
-  virtual int OnDisbandUnit(CQZEvent&) { return 0; }
-  virtual int OnRenameObject(CQZEvent&) { return 0; }
+  virtual int OnDisbandUnit(CQZEvent& event);
+  virtual int OnRenameObject(CQZEvent& event);
   virtual int OnChangeModifier(CQZEvent&) { return 0; }
-  virtual int OnTransferAllArmies(CQZEvent&) { return 0; }
+  virtual int OnTransferAllArmies(CQZEvent& event);
   virtual int TickLoop(CQZEvent&) { return 0; }
   virtual int TimerYear(CQZEvent&) { return 0; }
   virtual int TimerMonth(CQZEvent&) { return 0; }
   virtual int TimerDay(CQZEvent&) { return 0; }
-  virtual int OnCreateArmy(CQZEvent&) { return 0; }
-  virtual int OnCreateDivision(CQZEvent&) { return 0; }
-  virtual int OnAddDivision(CQZEvent&) { return 0; }
-  virtual int OnRemoveDivision(CQZEvent&) { return 0; }
-  virtual int OnReinforceDivision(CQZEvent&) { return 0; }
-  virtual int OnKillDivision(CQZEvent&) { return 0; }
+  virtual int OnCreateArmy(CQZEvent& event);
+  virtual int OnCreateDivision(CQZEvent& event);
+  virtual int OnAddDivision(CQZEvent& event);
+  virtual int OnRemoveDivision(CQZEvent& event);
+  virtual int OnReinforceDivision(CQZEvent& event);
+  virtual int OnKillDivision(CQZEvent& event);
   virtual int OnCreateCountry(CQZEvent&) { return 0; }
   virtual int OnSetSendDate(CQZEvent&) { return 0; }
-  virtual int OnSwitchAllegiance(CQZEvent&) { return 0; }
+  virtual int OnSwitchAllegiance(CQZEvent& event);
   virtual int OnAssassinate(CQZEvent&) { return 0; }
   virtual int OnAddCore(CQZEvent&) { return 0; }
   virtual int OnRemoveCore(CQZEvent&) { return 0; }
@@ -226,6 +229,16 @@ public:
   uint32_t GetUnitCount() const { return units_.Count(); }
   const CUnitList& GetUnits() const { return units_; }
   CUnitList& GetUnits() { return units_; }
+
+  // A new unit of this country registered under the handle, placed in the province and listed, with the
+  // agent of the handle commanding it on the host; then its UNIT_FINISH runs.
+  CUnit* CreateUnit(uint32_t province, const CObjectId& unitId, const CObjectId& agentId);
+
+  // --- Divisions that stand in no unit: the country keeps its own until a unit takes them or they die ---
+  void KeepLooseDivision(std::unique_ptr<CDivision> division);
+  // Null when the country does not keep it.
+  std::unique_ptr<CDivision> TakeLooseDivision(CDivision* division);
+  uint32_t GetLooseDivisionCount() const { return uint32_t(looseDivisions_.size()); }
 
   // --- Army commands (country_commands.cpp) ---
   // ADD_DIVISION: the division joins the army; carried out at once here and on every machine.
@@ -494,6 +507,7 @@ private:
   CList<CCharacter*> characters_;
   CList<CDiplomaticRequest*> pendingRequests_;
   CUnitList units_;
+  std::vector<CDivision*> looseDivisions_;  // owned
   float relations_[CountryTagCount] = {};
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();

@@ -202,6 +202,9 @@ public:
   CDate GetControlChangeDate() const { return controlChangeDate_; }
   void SetControlChangeDate(const CDate& date) { controlChangeDate_ = date; }
   void SetSiegeProgress(float progress) { siegeProgress_ = progress; }
+  // The country a settlement cedes the province to; the defender of a siege where nobody controls it.
+  uint32_t GetCededTo() const { return cededTo_; }
+  void SetCededTo(uint32_t countryId) { cededTo_ = countryId; }
   void SetRevoltRisk(int32_t risk) { revoltRisk_ = risk; }
   // 0..31.
   void SetShade(int32_t level);

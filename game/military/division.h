@@ -126,6 +126,7 @@ public:
   uint8_t siegeTrain = 0;
   uint8_t winterEquipment = 0;
   uint8_t mercenaries = 0;
+  uint32_t assignment = 0;  // the computer player's own word for what it meant the division for
 
 private:
   int ReadItem(CParser& parser);

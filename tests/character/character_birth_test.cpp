@@ -355,19 +355,29 @@ TEST_F(Birth, ABirthWithoutFatherOrWithADamagedRecordEndsThePregnancyOnly) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(Birth, AMiscarriageEndsThePregnancyAndTellsOnlyTheLocalPlayer) {
+TEST_F(Birth, AMiscarriageOrADeathInChildbirthIsToldOnlyToTheLocalPlayer) {
   CCharacter* wife = Wife(20, 5, 5);
-  for (const bool human : {false, true}) {
-    PlayerType[FRAN] = human ? Player::LocalHuman : Player::Computer;
-    messages.clear();
-    Pregnant(*wife, 200);
-    CCharacterIdEvent event(_CQZEVT_MISSCARRIGE_, wife->GetId(), wife->GetId());
-    wife->HandleEvent(event);
-    EXPECT_FALSE(wife->IsPregnant());
-    EXPECT_TRUE(wife->childsFather.IsNull());
-    EXPECT_EQ(messages.size(), human ? 1u : 0u);
+  wife->SetName("Adela");
+  for (const uint32_t type : {uint32_t(_CQZEVT_MISSCARRIGE_), uint32_t(_CQZEVT_DEATH_CHILDBIRTH_)}) {
+    for (const bool human : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (human ? " human" : " computer"));
+      PlayerType[FRAN] = human ? Player::LocalHuman : Player::Computer;
+      messages.clear();
+      Pregnant(*wife, 200);
+      CCharacterIdEvent event(type, wife->GetId(), wife->GetId());
+      wife->HandleEvent(event);
+      if (type == _CQZEVT_MISSCARRIGE_) {
+        EXPECT_FALSE(wife->IsPregnant());
+        EXPECT_TRUE(wife->childsFather.IsNull());
+      }
+      ASSERT_EQ(messages.size(), human ? 1u : 0u);
+      if (human) {
+        EXPECT_EQ(messages[0].type, type == _CQZEVT_MISSCARRIGE_ ? 37u : 36u);
+        EXPECT_EQ(messages[0].countryId, FRAN);
+        EXPECT_EQ(messages[0].texts, std::vector<std::string>{"Adela"});
+      }
+    }
   }
-  EXPECT_EQ(messages[0].type, 37u);
   PlayerType[FRAN] = Player::Computer;
 }
 
