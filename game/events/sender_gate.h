@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+class CDiplomaticRequest;
 class CQZEvent;
+struct CObjectId;
 class INetTransport;
 
 // Who may send what. Every event rebuilt from a network message passes this gate before it is queued;
@@ -29,6 +32,8 @@ enum class SenderRule : uint8_t {
   // Addressed to its fixed receiver; the pending request whose handle is at offset has the sender's
   // country as its recipient.
   PendingRecipientAt,
+  // Addressed to its fixed receiver, which itself carries out only what the sender's country may order.
+  ReceiverChecks,
 };
 
 // One row: the types first..last (both included) and what a client's copy must show.
@@ -36,10 +41,16 @@ struct CSenderRow {
   uint16_t first;
   uint16_t last;
   SenderRule rule;
-  int8_t receiver;  // the fixed receiver {2, receiver} the order must be addressed to; 0 when unused
-  uint8_t offset;   // where the rule's country, character or request sits in the payload
+  // The fixed receiver {2, receiver} the order must be addressed to (or all of them, {2, -1}); 0 when
+  // unused.
+  int8_t receiver;
+  uint8_t offset;  // where the rule's country, character or request sits in the payload
 };
 
 // True when the event, rebuilt from a message of event.senderPlayer, may be queued on this machine of
 // the session. An event made here (no sender) always passes. A refusal is logged.
 bool AcceptFromSender(const CQZEvent& event, const INetTransport& session);
+
+// The pending request under a handle, as the title receiver finds it (CTitleReceiver::FindRequest);
+// empty, or null: none is pending.
+std::function<const CDiplomaticRequest*(const CObjectId&)>& PendingRequestFinder();
