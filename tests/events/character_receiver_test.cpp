@@ -564,3 +564,30 @@ TEST_F(Assassinations, ATargetWithoutCountryOrCapitalHasNoGuard) {
     EXPECT_EQ(Attempt(king, victim), Expected(seed, 10, 7, 0));
   }
 }
+
+// The issuer: the ruler orders, the host's receiver decides; a client only sends the order.
+TEST_F(CharacterRequests, TheRulerOrdersAnAssassinationForTheHostToDecide) {
+  CCountry* fran = Make<RecordingCountry>(1278);
+  RecordingCharacter* target = Person(1280);
+  fran->IssueAssassinate(*target);
+  EXPECT_EQ(GetScheduler().QueueCount(), 0u) << "no ruler, no order";
+
+  RecordingCharacter* king = Person(1278, fran);
+  for (bool onHost : {true, false}) {
+    SCOPED_TRACE(onHost);
+    host = onHost;
+    fran->IssueAssassinate(*target);
+    std::unique_ptr<CQZEvent> order = GetScheduler().PopDue();
+    ASSERT_NE(order, nullptr);
+    const Bytes bytes = PayloadOf(*order);
+    ASSERT_EQ(bytes.size(), 40u);
+    EXPECT_EQ(U32In(bytes, 0), uint32_t(_CQZEVT_ASSASSINATE_));
+    EXPECT_EQ(Target(bytes), CharacterReceiverId);
+    EXPECT_EQ(IdIn(bytes, 20), king->GetId());
+    EXPECT_EQ(IdIn(bytes, 28), target->GetId());
+    EXPECT_EQ(bytes[36], 1);
+    EXPECT_EQ(bytes[37], 0);
+    EXPECT_EQ(order->sendFlag, onHost ? 0 : 1);
+    EXPECT_EQ(order->executeFlag, onHost ? 1 : 0);
+  }
+}
