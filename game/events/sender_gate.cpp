@@ -1,7 +1,6 @@
 #include "events/sender_gate.h"
 
 #include <cstring>
-#include <functional>
 
 #include "character/character.h"
 #include "character/trait_ids.h"
@@ -12,6 +11,7 @@
 #include "events/event_hooks.h"
 #include "events/net_transport.h"
 #include "events/qz_event.h"
+#include "events/title_receiver.h"
 #include "military/diplomatic_request.h"
 
 namespace {
@@ -45,15 +45,6 @@ constexpr CSenderRow SenderRows[] = {
     {61, 61, R::ReceiverChecks, 1, 0},         // disband an army
     {70, 70, R::ReceiverChecks, 1, 0},         // merge armies
 };
-
-}  // namespace
-
-std::function<const CDiplomaticRequest*(const CObjectId&)>& PendingRequestFinder() {
-  static std::function<const CDiplomaticRequest*(const CObjectId&)> finder;
-  return finder;
-}
-
-namespace {
 
 const CSenderRow* FindRow(uint32_t type) {
   for (const CSenderRow& row : SenderRows)
@@ -111,7 +102,8 @@ bool SenderRulesPapacy(int32_t country) {
 
 // The pending request of the handle, sent to this country.
 bool IsRecipientOf(const CObjectId& request, int32_t country) {
-  const CDiplomaticRequest* pending = PendingRequestFinder() ? PendingRequestFinder()(request) : nullptr;
+  const CTitleReceiver* receiver = GetTitleReceiver();
+  const CDiplomaticRequest* pending = receiver ? receiver->FindRequest(request) : nullptr;
   return pending && pending->GetRecipientId() == uint32_t(country);
 }
 

@@ -143,6 +143,7 @@ TEST_F(Factory, TypesOfAKnownClassComeBackAsThatClass) {
       {_CQZEVT_PRESTIGE_, typeid(CCharacterValueEvent)},
       {_CQZEVT_GOLD_, typeid(CCharacterValueEvent)},
       {_CQZEVT_REMOVE_TRAIT_, typeid(CTraitEvent)},
+      {_CQZEVT_CHARACTER_CREATION_, typeid(CCharacterCreationEvent)},
       {_CQZEVT_BATTLE_RESULT_EVENT_, typeid(CBattleResultEvent)},
   };
   for (const Case& c : cases) {
