@@ -14,8 +14,8 @@
 #include "core/date.h"
 #include "core/object_id.h"
 #include "event_system.h"
-#include "events/character_events.h"
 #include "events/battle_result_event.h"
+#include "events/character_events.h"
 #include "events/chat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
@@ -143,6 +143,7 @@ TEST_F(Factory, TypesOfAKnownClassComeBackAsThatClass) {
       {_CQZEVT_PRESTIGE_, typeid(CCharacterValueEvent)},
       {_CQZEVT_GOLD_, typeid(CCharacterValueEvent)},
       {_CQZEVT_REMOVE_TRAIT_, typeid(CTraitEvent)},
+      {_CQZEVT_CHARACTER_CREATION_, typeid(CCharacterCreationEvent)},
       {_CQZEVT_BATTLE_RESULT_EVENT_, typeid(CBattleResultEvent)},
   };
   for (const Case& c : cases) {
@@ -202,9 +203,10 @@ TEST_F(Factory, AMessageThatCannotBeTrustedIsDroppedWithOneLogLine) {
   // The receive loop queues nothing for them and goes on with the next message.
   FakeNetwork network;
   FakeNetwork::Machine& host = network.Join(true);
-  for (const Case& c : cases) host.Deliver(102, c.bytes);
-  host.Deliver(102, Wire(Payload(_CQZEVT_TIMER_DATE_, 24)));
-  ReceiveEventMessages(host);
+  FakeNetwork::Machine& client = network.Join(false);
+  for (const Case& c : cases) client.Deliver(host.OwnPlayerId(), c.bytes);
+  client.Deliver(host.OwnPlayerId(), Wire(Payload(_CQZEVT_TIMER_DATE_, 24)));
+  ReceiveEventMessages(client);
   EXPECT_EQ(GetScheduler().QueueCount(), 1u);
 }
 
