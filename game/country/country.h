@@ -262,6 +262,9 @@ public:
   // every peer; answers the character made under the new handle (on a client: none yet, null). Other
   // code knows it as CreateRandomCousin.
   CCharacter* IssueCreateRandomCousin();
+  // ASSASSINATE {this country's ruler, the target, 1, 0} to the character receiver with SendEvent; the
+  // host's receiver decides the outcome. Nothing without a ruler.
+  void IssueAssassinate(const CCharacter& target);
   // Recolours every province in the map's current mode and marks the map for redrawing.
   void RefreshMapMode();
   // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
