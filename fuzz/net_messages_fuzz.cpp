@@ -51,6 +51,8 @@ public:
     return true;
   }
   uint32_t OwnPlayerId() const override { return 100; }
+  // On a client the host is player 0, a sender byte the input may name.
+  uint32_t HostPlayerId() const override { return host_ ? 100 : 0; }
   bool IsHost() const override { return host_; }
   bool IsActive() const override { return true; }
   uint32_t PlayerCount() const override { return 4; }
