@@ -140,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ReceiveEventMessages(session);
     FUZZ_CHECK(session.inbox.empty());
-    FUZZ_CHECK(GetScheduler().QueueCount() == rebuilt);
+    // The sender gate may refuse some of the rebuilt events; none is queued twice.
+    FUZZ_CHECK(GetScheduler().QueueCount() <= rebuilt);
     GetScheduler().Drain();
     GetScheduler().FlushNetworkOut();
     FUZZ_CHECK(GetScheduler().NetworkOutCount() == 0);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include "character/birth_records.h"
 #include "character/character.h"
 #include "character/character_creation.h"
 #include "character/character_death.h"
@@ -100,12 +99,7 @@ void RollConception(CCharacter& woman) {
   // 10.
   const double u = double(GameRandom().Next()) / 32767.0;
   if (u >= p) return;
-  auto event = std::make_unique<CTypedEvent<CImpregnationRecord>>(_CQZEVT_IMPREGNATION_, CharacterReceiverId);
-  CImpregnationRecord& record = event->GetData();
-  record.mother = woman.GetId();
-  record.father = spouse->GetId();
-  record.date = today;
-  SendEvent(std::move(event));
+  SendEvent(std::make_unique<CImpregnationEvent>(CharacterReceiverId, woman.GetId(), spouse->GetId(), today));
 }
 
 void AdvancePregnancy(CCharacter& woman) {
@@ -156,8 +150,8 @@ void PostBirth(CCharacter& mother, const CObjectId& fatherId) {
   }
   if (culture == 0) culture = fatherCulture;
   // 5. - 6.
-  auto event = std::make_unique<CTypedEvent<CBirthRecord>>(_CQZEVT_BIRTH_, CharacterReceiverId);
-  CBirthRecord& record = event->GetData();
+  auto event = std::make_unique<CBirthEvent>(CharacterReceiverId);
+  CBirthPayload& record = event->GetData();
   NewDynamicId(record.child);
   record.mother = mother.GetId();
   record.father = father ? father->GetId() : NullObjectId;
@@ -172,7 +166,7 @@ void PostBirth(CCharacter& mother, const CObjectId& fatherId) {
 }
 
 int CCharacter::OnImpregnation(CQZEvent& event) {
-  CImpregnationRecord record;
+  CImpregnationPayload record;
   if (!ReadRecord(event, record) || IsPregnant()) return 0;
   impregnationDate = record.date;
   childsFather = record.father;
@@ -188,7 +182,7 @@ int CCharacter::OnBirth(CQZEvent& event) {
   ClearPregnancy();
   if (!Resolve(childsFather)) return 0;
   // A damaged record makes nobody; the pregnancy has ended all the same.
-  CBirthRecord record;
+  CBirthPayload record;
   CCharacterList* all = AllCharacters();
   if (!BirthRecordIsValid(event) || !ReadRecord(event, record) || !all) return 0;
   auto made = std::make_unique<CCharacter>();
@@ -211,7 +205,7 @@ int CCharacter::OnBirth(CQZEvent& event) {
 }
 
 int CCharacter::OnCharacterCreation(CQZEvent& event) {
-  CCreationRecord record;
+  CCharacterCreationPayload record;
   CCharacterList* all = AllCharacters();
   if (!CreationRecordIsValid(event) || !ReadRecord(event, record) || !all) return 0;
   auto made = std::make_unique<CCharacter>();

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "character/birth_records.h"
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
@@ -18,6 +17,7 @@
 #include "core/text_helpers.h"
 #include "country/country.h"
 #include "country/country_tag.h"
+#include "events/character_events.h"
 #include "events/event_hooks.h"
 #include "events/qz_event.h"
 #include "map/province.h"
@@ -202,20 +202,20 @@ void RandomizeDna(CCharacter& character) {
 }
 
 bool BirthRecordIsValid(const CQZEvent& birth) {
-  CBirthRecord record;
+  CBirthPayload record;
   if (!ReadRecord(birth, record)) return false;
   return ValuesInRange(record.culture, record.religion, record.female, record.home);
 }
 
 bool CreationRecordIsValid(const CQZEvent& creation) {
-  CCreationRecord record;
+  CCharacterCreationPayload record;
   if (!ReadRecord(creation, record)) return false;
   if (std::memchr(record.name, '\0', sizeof record.name) == nullptr) return false;
-  return ValuesInRange(record.culture, record.religion, record.female, record.originProvince);
+  return ValuesInRange(record.culture, record.religion, record.female, record.passedOn);
 }
 
 void InitNewborn(CCharacter& child, const CQZEvent& birth) {
-  CBirthRecord record;
+  CBirthPayload record;
   if (!ReadRecord(birth, record)) return;
   // 1.
   child.father = record.father;
@@ -269,14 +269,14 @@ void InitNewborn(CCharacter& child, const CQZEvent& birth) {
 }
 
 void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
-  CCreationRecord record;
+  CCharacterCreationPayload record;
   if (!ReadRecord(creation, record)) return;
   record.name[sizeof record.name - 1] = '\0';
   // 1.
   character.female = record.female;
   character.religion = record.religion;
   character.culture = record.culture;
-  character.originProvince = record.originProvince;
+  character.originProvince = record.passedOn;  // the record's passed-on value is the origin province
   CCountry* country = Countries[record.country.id];
   if (country) {
     character.homeProvince = country->capital;
@@ -297,7 +297,7 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   const uint32_t r = Draw(10);
   const uint32_t grade = r == 9 ? 3 : r >= 5 ? 2 : r >= 1 ? 1 : 0;
   // 7.
-  if (CDynasty* dynasty = RandomDynastyOfProvince(record.originProvince)) character.dynasty = dynasty->GetId();
+  if (CDynasty* dynasty = RandomDynastyOfProvince(record.passedOn)) character.dynasty = dynasty->GetId();
   // 8. - 9.
   const uint32_t kind = record.kind;
   const bool bastard = kind == MadeKind::Bastard;
@@ -365,7 +365,7 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   }
   // 13.
   if (kind == MadeKind::Pretender && EventHooks().IsHostOrSinglePlayer()) {
-    const CProvince* origin = GetProvince(int32_t(record.originProvince));
+    const CProvince* origin = GetProvince(int32_t(record.passedOn));
     const CCountry* owner = origin ? origin->GetOwner() : nullptr;
     if (const CCharacter* ruler = owner ? owner->GetRuler() : nullptr) {
       const int32_t chance = std::max<int32_t>(100 - int32_t(ruler->GetTitles().Count()), 10);

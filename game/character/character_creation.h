@@ -44,6 +44,12 @@ void MixDna(char* out, const char* first, const char* second, uint32_t seed);
 // neighbour of A keeps its value except at the ends of the list.
 uint32_t AdjustSecondTrait(uint32_t a, uint32_t b);
 
+// Kinds of made characters (the creation record's kind).
+namespace MadeKind {
+inline constexpr uint32_t Pretender = 6;
+inline constexpr uint32_t Bastard = 7;
+}  // namespace MadeKind
+
 // The checks before a record's values index anything: culture 0..49, religion 0..4, female 0 or 1,
 // province 0..1007, the record long enough, and (creation) the name ending inside its 64 bytes.
 bool BirthRecordIsValid(const CQZEvent& birth);

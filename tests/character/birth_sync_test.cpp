@@ -127,11 +127,11 @@ TEST_F(HostAndClient, TheClientMakesTheSameCharactersFromTheHostsEvents) {
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(TypeOf(events[0]), uint32_t(_CQZEVT_BIRTH_));
   for (uint32_t kind : {1u, 6u, 7u}) {
-    CCreationRecord r{};
+    CCharacterCreationPayload r{};
     r.header.type = _CQZEVT_CHARACTER_CREATION_;
     r.country = CObjectId(ObjectKind::Country, FRAN);
     r.seed = 77 + kind;
-    r.originProvince = 104;
+    r.passedOn = 104;
     r.kind = kind;
     r.culture = uint32_t(Frankish());
     r.parent = CObjectId(ObjectKind::Character, Husband);
@@ -148,7 +148,7 @@ TEST_F(HostAndClient, TheClientMakesTheSameCharactersFromTheHostsEvents) {
       if (birth) motherRecord.ClearPregnancy();  // the host's receiver did so before broadcasting
       CCharacter* to = CCharacter::FromObjectId(birth ? mother : ruler);
       to->HandleEvent(*event);
-      const CObjectId id = birth ? As<CBirthRecord>(bytes).child : As<CCreationRecord>(bytes).character;
+      const CObjectId id = birth ? As<CBirthPayload>(bytes).child : As<CCharacterCreationPayload>(bytes).character;
       const CCharacter* c = CCharacter::FromObjectId(id);
       EXPECT_NE(c, nullptr);
       if (c) made.emplace_back(*c);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "character/birth_records.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "character/first_names.h"
 #include "character/people_world.h"
 #include "core/culture.h"
+#include "events/character_events.h"
 #include "events/event_router.h"
 #include "events/scheduler.h"
 #include "events/typed_event.h"

@@ -104,7 +104,7 @@ TEST_F(Birth, FertilityTenGivesAChanceOfOneHalfEveryNinetyDays) {
   GameRandom().Seed(lcg::SeedDrawing(0));
   posted.clear();
   RollConception(*wife);
-  const CImpregnationRecord r = As<CImpregnationRecord>(Posted().at(0));
+  const CImpregnationPayload r = As<CImpregnationPayload>(Posted().at(0));
   EXPECT_EQ(r.header.type, uint32_t(_CQZEVT_IMPREGNATION_));
   EXPECT_EQ(r.mother, wife->GetId());
   EXPECT_EQ(r.father, CObjectId(ObjectKind::Character, 1));
@@ -138,7 +138,7 @@ TEST_F(Birth, APregnancyDrawsTwiceADayAndEndsByDay276) {
   const std::vector<int> d = lcg::Next(seed, 6);
   EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife); }), 6);
   ASSERT_EQ(Posted().size(), 1u);
-  const CBirthRecord b = As<CBirthRecord>(posted[0]);
+  const CBirthPayload b = As<CBirthPayload>(posted[0]);
   EXPECT_EQ(b.header.type, uint32_t(_CQZEVT_BIRTH_));
   EXPECT_EQ(b.mother, wife->GetId());
   EXPECT_EQ(b.father, CObjectId(ObjectKind::Character, 1));
@@ -179,7 +179,7 @@ TEST_F(Birth, WhenWomenAreFewEveryChildIsAGirlAndTheSexIsStillDrawn) {
   for (uint32_t seed = 0; seed < 8; ++seed) {
     posted.clear();
     EXPECT_EQ(DrawsOf(seed, [&] { PostBirth(*wife, CObjectId(ObjectKind::Character, 1)); }), 4);
-    EXPECT_EQ(As<CBirthRecord>(Posted().at(0)).female, 1u);
+    EXPECT_EQ(As<CBirthPayload>(Posted().at(0)).female, 1u);
   }
   // At 30 % the draw decides.
   CharacterHooks().livingWomenCount = [] { return 30u; };
@@ -188,7 +188,7 @@ TEST_F(Birth, WhenWomenAreFewEveryChildIsAGirlAndTheSexIsStillDrawn) {
     posted.clear();
     GameRandom().Seed(seed);
     PostBirth(*wife, CObjectId(ObjectKind::Character, 1));
-    sawBoy = sawBoy || As<CBirthRecord>(Posted().at(0)).female == 0;
+    sawBoy = sawBoy || As<CBirthPayload>(Posted().at(0)).female == 0;
   }
   EXPECT_TRUE(sawBoy);
 }
@@ -232,7 +232,7 @@ TEST_F(Birth, TheChildsCultureAndFaith) {
     posted.clear();
     GameRandom().Seed(seedFor(c.lo, c.hi));
     PostBirth(*wife, c.withFather ? husband->GetId() : CObjectId(ObjectKind::Character, 77));
-    const CBirthRecord b = As<CBirthRecord>(Posted().at(0));
+    const CBirthPayload b = As<CBirthPayload>(Posted().at(0));
     EXPECT_EQ(b.culture, uint32_t(c.expected));
     EXPECT_EQ(b.religion, c.religion);
     EXPECT_EQ(b.father, c.withFather ? husband->GetId() : NullObjectId);
@@ -242,7 +242,7 @@ TEST_F(Birth, TheChildsCultureAndFaith) {
 
 TEST_F(Birth, ImpregnationStartsOnePregnancyAndTellsTheAudience) {
   CCharacter* wife = Wife(20, 5, 5);
-  CImpregnationRecord r{};
+  CImpregnationPayload r{};
   r.mother = wife->GetId();
   r.father = CObjectId(ObjectKind::Character, 1);
   CDate conceived = today;
@@ -304,7 +304,7 @@ TEST_F(Birth, ABirthMakesTheChildOfBothParents) {
   }
   GameRandom().Seed(3);
   PostBirth(*wife, husband->GetId());
-  CBirthRecord record = As<CBirthRecord>(Posted().at(0));
+  CBirthPayload record = As<CBirthPayload>(Posted().at(0));
   record.female = 0;
   const uint32_t listed = AllCharacters()->characters.Count();
   auto event = EventOf(_CQZEVT_BIRTH_, record);
@@ -330,7 +330,7 @@ TEST_F(Birth, ABirthMakesTheChildOfBothParents) {
 TEST_F(Birth, ABirthWithoutFatherOrWithADamagedRecordEndsThePregnancyOnly) {
   CCharacter* wife = Wife(20, 5, 5);
   const uint32_t listed = AllCharacters()->characters.Count();
-  CBirthRecord record{};
+  CBirthPayload record{};
   record.mother = wife->GetId();
   record.father = CObjectId(ObjectKind::Character, 1);
   record.culture = uint32_t(Frankish());
@@ -383,7 +383,7 @@ TEST_F(Birth, AMiscarriageOrADeathInChildbirthIsToldOnlyToTheLocalPlayer) {
 
 TEST_F(Birth, ACreationEventMakesTheCharacterUnderItsHandle) {
   CCharacter* king = Ruler(1, FRAN);
-  CCreationRecord r{};
+  CCharacterCreationPayload r{};
   r.country = CObjectId(ObjectKind::Country, FRAN);
   r.seed = 12;
   r.kind = 2;

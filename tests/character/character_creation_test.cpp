@@ -25,8 +25,8 @@ constexpr uint32_t FRAN = 1278, NORM = 1149;
 class Creation : public BirthWorld {
 protected:
   // A BIRTH record of the mother and father for the child's handle, dated today.
-  CBirthRecord Birth(const CCharacter* mother, const CCharacter* father, uint32_t childId) const {
-    CBirthRecord r{};
+  CBirthPayload Birth(const CCharacter* mother, const CCharacter* father, uint32_t childId) const {
+    CBirthPayload r{};
     r.header.type = 422;
     if (mother) r.mother = mother->GetId();
     if (father) r.father = father->GetId();
@@ -39,7 +39,7 @@ protected:
     return r;
   }
   // A newborn made from the record, registered and listed.
-  CCharacter* Newborn(const CBirthRecord& record) {
+  CCharacter* Newborn(const CBirthPayload& record) {
     auto* child = new CCharacter;
     child->Register(record.child);
     AllCharacters()->Add(child);
@@ -48,18 +48,18 @@ protected:
     return child;
   }
 
-  CCreationRecord Made(uint32_t kind, uint32_t seed, uint32_t female, uint32_t id) const {
-    CCreationRecord r{};
+  CCharacterCreationPayload Made(uint32_t kind, uint32_t seed, uint32_t female, uint32_t id) const {
+    CCharacterCreationPayload r{};
     r.country = CObjectId(ObjectKind::Country, FRAN);
     r.seed = seed;
-    r.originProvince = 101;
+    r.passedOn = 101;
     r.female = female;
     r.kind = kind;
     r.culture = uint32_t(Frankish());
     r.character = CObjectId(ObjectKind::Character, id);
     return r;
   }
-  CCharacter* MakeFrom(const CCreationRecord& record) {
+  CCharacter* MakeFrom(const CCharacterCreationPayload& record) {
     auto* c = new CCharacter;
     c->Register(record.character);
     AllCharacters()->Add(c);
@@ -76,7 +76,7 @@ TEST_F(Creation, ANewbornIsTheSameWhateverWasDrawnBefore) {
   father->dynasty = CObjectId(DynastyKind, 5);
   CCharacter* mother = Person(2, FRAN, true);
   std::strcpy(mother->dna, "22222222222222");
-  const CBirthRecord record = Birth(mother, father, 33);  // day 0 + id 33: 33 mod 1200 is a hunchback
+  const CBirthPayload record = Birth(mother, father, 33);  // day 0 + id 33: 33 mod 1200 is a hunchback
 
   GameRandom().Seed(1);
   CCharacter* first = Newborn(record);
@@ -105,7 +105,7 @@ TEST_F(Creation, ANewbornIsTheSameWhateverWasDrawnBefore) {
 TEST_F(Creation, TheNameAvoidsTheFathersChildrenOnlyWhenHeHasAny) {
   CCharacter* father = Person(1, FRAN);
   CCharacter* mother = Person(2, FRAN, true);
-  const CBirthRecord record = Birth(mother, father, 40);
+  const CBirthPayload record = Birth(mother, father, 40);
   const uint32_t seed = 4711u * 1 + 2 + 17u * 101 + 23143u * uint32_t(Frankish());
   GameRandom().Seed(seed);
   const std::string firstDrawn = RandomFirstName(uint32_t(Frankish()), 0);
@@ -120,7 +120,7 @@ TEST_F(Creation, TheNameAvoidsTheFathersChildrenOnlyWhenHeHasAny) {
   brother->SetName(upper.c_str());
   father->children.RemoveAll();
   father->children.AddTail(brother->GetId());
-  CBirthRecord again = record;
+  CBirthPayload again = record;
   again.child = CObjectId(ObjectKind::Character, 41);
   EXPECT_NE(Newborn(again)->GetName(), firstDrawn);
 }
@@ -242,7 +242,7 @@ TEST_F(Creation, ABastardTakesAfterItsParent) {
   father->RecomputeAttributes();
   father->dynasty = CObjectId(DynastyKind, 8);
   std::strcpy(father->dna, "55555555555555");
-  CCreationRecord record = Made(7, 42, 1, 400);
+  CCharacterCreationPayload record = Made(7, 42, 1, 400);
   record.parent = father->GetId();
   const CCharacter* bastard = MakeFrom(record);
 
@@ -281,7 +281,7 @@ TEST_F(Creation, ABastardTakesAfterItsParent) {
 TEST_F(Creation, ANamedCharacterKeepsItsNameAndAHomelessOneGoesToNone) {
   Ruler(1, FRAN);
   Country(NoneCountryId);
-  CCreationRecord record = Made(1, 5, 0, 500);
+  CCharacterCreationPayload record = Made(1, 5, 0, 500);
   std::strcpy(record.name, "Hugues");
   const CCharacter* named = MakeFrom(record);
   EXPECT_STREQ(named->GetName(), "Hugues");
@@ -396,29 +396,29 @@ TEST_F(Creation, RandomizeDnaWithoutBothParentsDrawsFourteenDigits) {
 
 TEST_F(Creation, DamagedRecordsAreRefused) {
   Ruler(1, FRAN);
-  CCreationRecord good = Made(1, 5, 0, 800);
+  CCharacterCreationPayload good = Made(1, 5, 0, 800);
   EXPECT_TRUE(CreationRecordIsValid(*EventOf(448, good)));
   struct Case {
     const char* what;
-    void (*damage)(CCreationRecord&);
+    void (*damage)(CCharacterCreationPayload&);
   };
   const Case cases[] = {
-      {"culture 50", [](CCreationRecord& r) { r.culture = 50; }},
-      {"religion 5", [](CCreationRecord& r) { r.religion = 5; }},
-      {"female 2", [](CCreationRecord& r) { r.female = 2; }},
-      {"province 1008", [](CCreationRecord& r) { r.originProvince = 1008; }},
-      {"a name without end", [](CCreationRecord& r) { std::memset(r.name, 'x', sizeof r.name); }},
+      {"culture 50", [](CCharacterCreationPayload& r) { r.culture = 50; }},
+      {"religion 5", [](CCharacterCreationPayload& r) { r.religion = 5; }},
+      {"female 2", [](CCharacterCreationPayload& r) { r.female = 2; }},
+      {"province 1008", [](CCharacterCreationPayload& r) { r.passedOn = 1008; }},
+      {"a name without end", [](CCharacterCreationPayload& r) { std::memset(r.name, 'x', sizeof r.name); }},
   };
   for (const Case& c : cases) {
-    CCreationRecord bad = good;
+    CCharacterCreationPayload bad = good;
     c.damage(bad);
     EXPECT_FALSE(CreationRecordIsValid(*EventOf(448, bad))) << c.what;
   }
-  CBirthRecord birth = Birth(nullptr, nullptr, 5);
+  CBirthPayload birth = Birth(nullptr, nullptr, 5);
   EXPECT_TRUE(BirthRecordIsValid(*EventOf(422, birth)));
-  for (auto damage : {+[](CBirthRecord& r) { r.culture = 77; }, +[](CBirthRecord& r) { r.religion = 9; },
-                      +[](CBirthRecord& r) { r.female = 3; }, +[](CBirthRecord& r) { r.home = 5000; }}) {
-    CBirthRecord bad = birth;
+  for (auto damage : {+[](CBirthPayload& r) { r.culture = 77; }, +[](CBirthPayload& r) { r.religion = 9; },
+                      +[](CBirthPayload& r) { r.female = 3; }, +[](CBirthPayload& r) { r.home = 5000; }}) {
+    CBirthPayload bad = birth;
     damage(bad);
     EXPECT_FALSE(BirthRecordIsValid(*EventOf(422, bad)));
   }
