@@ -19,6 +19,7 @@
 #include "military/unit_list.h"
 
 class CAIPreferences;
+class CParser;
 class CCharacter;
 class CProvince;
 class CScoreIncome;
@@ -175,8 +176,12 @@ public:
   virtual void OnVassalWar(CCountry*, CCountry*) {}
   virtual void OnVassalWarAlt(CCountry*, CCountry*) {}
 
-  // The country block of a saved game; it comes with the saved games.
-  CSaveNode* Write() const override { return nullptr; }
+  // The country block of scenarios and saved games (country_save.cpp): tag first, the relations last.
+  CSaveNode* Write() const override;
+  // The statements after the block's tag up to and including its "}", then the capital chosen again and
+  // (on the host or in single play) the AI file read. Answers 0, or -2 at an unknown key, an illegal
+  // controlled province or when the input ends first (reported where the text says so).
+  int Read(CParser& parser);
 
   // --- Event dispatch ---
   // Offers the event to the units in list order until one takes it; never TIMER_MONTH, TIMER_YEAR,
