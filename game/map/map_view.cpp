@@ -422,6 +422,8 @@ void FillMapViewSlots() {
   game.removeMapView = RemoveMapView;
   game.setMapScroll = [](int32_t x, int32_t y) { CMapCamera::SetMapScroll(x, y); };
   game.setMapZoom = CMapCamera::SetMapZoom;
+  game.mapScroll = CMapCamera::GetMapCentre;
+  game.mapZoom = CMapCamera::GetMapZoom;
   EventHooks().mapView = [](CQZEvent& event) { return GetMapView() ? GetMapView()->HandleEvent(event) : 0; };
 
   CMapHooks& map = MapHooks();
