@@ -9,6 +9,7 @@
 
 class CDynamicObject;
 class CParser;
+class CSaveNode;
 
 // What a ruler offers the header of a saved game when his country may be chosen as a nation: the facts
 // that decide it and the nation's own fields.
@@ -61,6 +62,8 @@ struct CGameHooks {
   Step emptyGlobalLists;        // its handler list (elements deleted), war list (wars deleted), spare list
   Step endGlobalState;          // the global state's end-of-game clean-up
   std::function<void(const char*)> setGameName;  // the game's name, which the writer emits again
+  std::function<const char*()> gameName;         // that name; empty: ""
+  std::function<CSaveNode*()> globalDataBlock;   // CGlobals::Write: the `globaldata` block (count 0)
   std::function<CDate()> endDate;                // the global state's end date; empty: the zero date
   std::function<void(const CDate&)> setEndDate;
   // Military, war and diplomacy: the router's family receivers, each made empty and deleted.
