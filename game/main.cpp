@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "character/character_startup.h"
 #include "country/country_startup.h"
+#include "country/globals.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   FillUnitListSlots();
   FillUnitRequestSlots();
   FillWarSlots();
+  FillGlobalSlots();
   FillBattleResultSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());

@@ -105,7 +105,9 @@ public:
   virtual int OnDiplomaticEvent(CQZEvent&) { return 0; }
   virtual int OnChangeTag(CQZEvent&) { return 0; }
   virtual int OnExecuteEvent(CQZEvent&) { return 0; }
-  virtual int OnGameStarted(CQZEvent&) { return 0; }
+  // Strength, capital, budget bounds, neighbours, agents and court positions once the game starts;
+  // a new game also sets the relations by a month's drift x 30. Answers 0.
+  virtual int OnGameStarted(CQZEvent& event);
   // Dissolves one country into another; not reached by the dispatch.
   virtual int AnnexCountry(uint32_t, uint32_t, uint8_t) { return 0; }
   virtual int OnExecSetupWar(CQZEvent&) { return 0; }
@@ -125,10 +127,17 @@ public:
   virtual int OnRenameObject(CQZEvent&) { return 0; }
   virtual int OnChangeModifier(CQZEvent&) { return 0; }
   virtual int OnTransferAllArmies(CQZEvent&) { return 0; }
-  virtual int TickLoop(CQZEvent&) { return 0; }
-  virtual int TimerYear(CQZEvent&) { return 0; }
-  virtual int TimerMonth(CQZEvent&) { return 0; }
-  virtual int TimerDay(CQZEvent&) { return 0; }
+  // Every frame: the acting capital, the end of a realm without land, the units, the tag of the
+  // ruler's first title, the elective law of a republic or church realm. Answers 0.
+  virtual int TickLoop(CQZEvent& event);
+  // The map is redrawn. Answers 0.
+  virtual int TimerYear(CQZEvent& event);
+  // Neighbours and court, badboy decay, rank, relation drift, the ruler's balance, morale, the
+  // capital's tier check. Answers 0.
+  virtual int TimerMonth(CQZEvent& event);
+  // The capital check, then phases a to e: budget bounds and dates, strength, the units, the court
+  // filling (NONE only), a computer ruler's debt. Answers 0.
+  virtual int TimerDay(CQZEvent& event);
   virtual int OnCreateArmy(CQZEvent&) { return 0; }
   virtual int OnCreateDivision(CQZEvent&) { return 0; }
   virtual int OnAddDivision(CQZEvent&) { return 0; }

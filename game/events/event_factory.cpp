@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "core/logs.h"
-#include "events/character_events.h"
 #include "events/battle_result_event.h"
+#include "events/character_events.h"
 #include "events/chat_event.h"
 #include "events/combat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
+#include "events/flag_event.h"
 #include "events/inherit_event.h"
 #include "events/net_message.h"
 #include "events/net_transport.h"
@@ -48,6 +49,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CValueEvent", Make<CValueEvent>},
     {"CDateEvent", Make<CDateEvent>},
     {"CChatEvent", Make<CChatEvent>},
+    {"CFlagEvent", Make<CFlagEvent>},
     {"CScenarioEvent", Make<CScenarioEvent>},
     {"CUnitPathEvent", Make<CUnitPathEvent>},
     {"CSetOptionsEvent", Make<CSetOptionsEvent>},
