@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/headless_run.h"
 #include "app/startup.h"
 #include "character/character_startup.h"
 #include "country/country_startup.h"
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
   FillWarSlots();
   FillGlobalSlots();
   FillBattleResultSlots();
+  // A run without a player, on the null platform only.
+  CHeadlessRunOptions run;
+  const bool headless = ReadHeadlessRunOptions(run);
+  if (headless && !InstallHeadlessRun(run)) return FinishHeadlessRun(2);
   const std::string commandLine = JoinCommandLine(argc, argv);
-  return WinMain(commandLine.c_str());
+  const int exitCode = WinMain(commandLine.c_str());
+  return headless ? FinishHeadlessRun(exitCode) : exitCode;
 }
