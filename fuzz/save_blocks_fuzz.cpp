@@ -1,5 +1,6 @@
 // Province and country blocks of any content: each read ends with 0 or -2, the country's capital and
-// every controlled province stay on the map, and both records still write themselves.
+// every controlled province stay on the map (the records here have no table rows, so a linked province
+// lists itself as 0), and both records still write themselves.
 
 #include <memory>
 #include <string_view>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(country->capital <= uint32_t(MaxProvinceId) && country->actingCapital <= uint32_t(MaxProvinceId));
     for (const auto* node = country->controlledProvinces.GetHeadNode(); node; node = node->next)
-      FUZZ_CHECK(node->element >= 1 && node->element <= uint32_t(MaxProvinceId));
+      FUZZ_CHECK(node->element <= uint32_t(MaxProvinceId));
     delete country->Write();
     delete country;
   }
