@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint32_t NoneId = 1401;
 constexpr uint32_t RebeId = 1422;
 constexpr uint32_t ReligionCount = 5;
 // A liege chain read from a file may loop: no walk takes more steps than there are countries.
