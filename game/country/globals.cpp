@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint32_t NoneId = 1401;
 constexpr uint32_t RebeId = 1422;
 constexpr uint32_t ReligionCount = 5;
 // A liege chain read from a file may loop: no walk takes more steps than there are countries.
@@ -312,7 +311,7 @@ void CGlobals::MonthlyUpdate() {
   const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
   for (CCharacter* c : living_) {
     if (c->IsFemale() && c->GetAge() >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
-        IsRealCountry(c->GetCountryIndex()) && c->GetCountry())
+        IsRealCountry(c->GetCountryIndex()))
       marriageable_.push_back(c);
     c->SetLoyalty(c->GetLoyalty() + (loyaltyChange ? loyaltyChange(*c) : 0.0f));
   }
@@ -377,6 +376,7 @@ void CGlobals::PurgeDeadCharacters() {
   const int32_t today = EventHooks().Today().ToDayNumber();
   auto resolves = [](const CObjectId& id) { return CCharacter::FromObjectId(id) != nullptr; };
   CList<CCharacter*>& list = all->characters;
+  std::unordered_set<const CCharacter*> purged;
   for (auto it = list.Begin(); !it.IsEnd();) {
     const auto at = it;
     it.PostIncrement();
@@ -387,11 +387,14 @@ void CGlobals::PurgeDeadCharacters() {
     if (resolves(c->GetFatherId()) || resolves(c->GetMotherId())) continue;
     if (!c->GetChildren().IsEmpty() || !c->GetSpouseId().IsNull()) continue;
     if (CCountry* country = c->GetCountry()) country->RemoveCharacter(c);
-    ForgetMarriageable(c);
-    std::erase(living_, c);
+    purged.insert(c);
     list.RemoveNode(at);
     delete c;
   }
+  // A character who died since the last rebuild may still stand in the tables.
+  if (purged.empty()) return;
+  std::erase_if(living_, [&](CCharacter* c) { return purged.count(c) != 0; });
+  std::erase_if(marriageable_, [&](CCharacter* c) { return purged.count(c) != 0; });
 }
 
 void CGlobals::EndOfGameCleanup() {

@@ -475,7 +475,7 @@ constexpr Entry Catalogue[] = {
     Net(406, "_CQZEVT_END_DOMINION_", Fixed(28), "CChangeTagEvent"),
     Net(407, "_CQZEVT_END_DOMINION_MASTERY_", Fixed(28), "CChangeTagEvent"),
     Net(408, "_CQZEVT_SET_FLAG_", Counted(30, 1, 20), "CFlagEvent"),
-    Net(409, "_CQZEVT_INC_FLAG_", Counted(30, 1, 20)).As(408),
+    Net(409, "_CQZEVT_INC_FLAG_", Counted(30, 1, 20), "CFlagEvent").As(408),
     Local(410, "_CQZEVT_CHANGE_AI_CHANCE_", NoClass()),
     Net(411, "_CQZEVT_RESEARCH_POINTS_", Fixed(24), "CValueEvent"),
     Local(412, "_CQZEVT_NATIONAL_TRAUMA_", Fixed(24)).As(336),

@@ -16,9 +16,8 @@ CFlagEvent::CFlagEvent(uint32_t type, const char* name, int16_t value)
   if (data.length) std::memcpy(TailAt(NameOffset), name, data.length);
 }
 
-uint16_t CFlagEvent::GetSize() const {
-  return uint16_t(NameOffset + 2 + std::min<uint32_t>(GetData().length, MaxLength));
-}
+// As the catalogue reads it, by the length's low 16 bits; a length past 255 is refused when read.
+uint16_t CFlagEvent::GetSize() const { return uint16_t(NameOffset + 2 + (GetData().length & 0xFFFF)); }
 
 bool ReadFlagEvent(const CQZEvent& event, std::string& name, int16_t& value) {
   const size_t size = event.GetSize();

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/scenario_info.h"
 #include "app/shell_slots.h"
 #include "core/logs.h"
 #include "core/owning_list.h"
 #include "core/settings.h"
 #include "core/switches.h"
 #include "country/country_days.h"
+#include "country/day_hooks.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/posting.h"
@@ -24,6 +27,8 @@ class CountryDays : public RealmWorld {
 protected:
   CountryDays() { SettingsSlot() = std::make_unique<CSettings>(); }
   ~CountryDays() override {
+    DayHooks() = CDayHooks();
+    SetScenarioInfo(nullptr);
     SettingsSlot().reset();
     SetDebugSwitch(false);
     CloseLogs();
@@ -236,6 +241,111 @@ TEST_F(CountryDays, TheActingCapitalStandsInWhileTheCapitalIsHeldByAnother) {
   EXPECT_EQ(fran->capital, 101u);
   EXPECT_NE(fran->actingCapital, 101u);
   EXPECT_TRUE(fran->controlledProvinces.Contains(fran->actingCapital));
+}
+
+TEST_F(CountryDays, ARealmWithoutLandEndsUnlessVassalsHoldItUp) {
+  struct Case {
+    const char* name;
+    bool vassal;
+    uint32_t player;
+    int32_t deadDays;  // 0: alive
+    bool dissolved;
+  };
+  const Case cases[] = {
+      {"alone", false, Player::Computer, 0, true},
+      {"with a vassal", true, Player::Computer, 0, false},
+      {"human with a vassal", true, Player::RemoteHuman, 0, true},
+      {"died yesterday", true, Player::Computer, 1, true},
+      {"died today", true, Player::Computer, -0x7FFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Populate();
+    for (uint32_t county : {105u, 106u}) world->SetHolder(*world->GetTitle(county), nullptr);
+    world->RebuildCountyList(*duke);
+    if (!c.vassal) count->SetLiege(nullptr);
+    norm->RebuildVassals();
+    PlayerType[realm::NORM] = c.player;
+    if (c.deadDays != 0) {
+      Facts(duke).alive = false;
+      duke->deathDate = today;
+      if (c.deadDays > 0) duke->deathDate.AddDays(-c.deadDays);
+    }
+    CCountry* subject = norm;
+    Run(*subject, _CQZEVT_TIMER_TICK_LOOP_);
+    EXPECT_EQ(Countries[realm::NORM] == nullptr, c.dissolved);
+    if (c.dissolved) made.erase(std::remove(made.begin(), made.end(), subject), made.end());
+    Depopulate();
+    ClearCountryArray();
+  }
+}
+
+struct TagRecorder : CCountry {
+  int OnChangeTag(CQZEvent& event) override {
+    uint32_t id = 0, flag = 0;
+    std::memcpy(&id, event.GetPayload() + 20, 4);
+    std::memcpy(&flag, event.GetPayload() + 24, 4);
+    changes.push_back({id, flag});
+    return 3;
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> changes;
+};
+
+TEST_F(CountryDays, TheRulersFirstTitleDecidesTheTag) {
+  // A duke of 1150 with a county.
+  auto* realm = Make<TagRecorder>(1150);
+  realm->SetTier(GetDuchyTier());
+  CCharacter* ruler = Character(1150, 0, 1, realm);
+  world->SetHolder(*world->GetTitle(1150), ruler);
+  world->SetHolder(*world->GetTitle(108), ruler);
+  auto first = [&] { return world->GetTitleId(*world->GetTitleList(*ruler).front()); };
+
+  // Another duchy ahead of his own: his own comes first again, the country keeps its tag.
+  world->SetHolder(*world->GetTitle(1151), ruler);
+  ruler->RemoveTitle(CTitle::Get(1150));
+  ruler->AddTitle(CTitle::Get(1150));
+  ASSERT_EQ(first(), 1151u);
+  Run(*realm, _CQZEVT_TIMER_TICK_LOOP_);
+  EXPECT_EQ(first(), 1150u);
+  EXPECT_TRUE(realm->changes.empty());
+
+  // A kingdom no country uses: the country takes its tag.
+  world->SetHolder(*world->GetTitle(1300), ruler);
+  ASSERT_EQ(first(), 1300u);
+  Run(*realm, _CQZEVT_TIMER_TICK_LOOP_);
+  EXPECT_EQ(realm->changes, (std::vector<std::pair<uint32_t, uint32_t>>{{1300, 1}}));
+  // Not while a country has that id.
+  Make(1300);
+  Run(*realm, _CQZEVT_TIMER_TICK_LOOP_);
+  EXPECT_EQ(realm->changes.size(), 1u);
+}
+
+TEST_F(CountryDays, TheGameStartSetsRelationsOnlyInANewGame) {
+  Populate();
+  std::vector<std::string> calls;
+  CDayHooks& hooks = DayHooks();
+  hooks.clearFogSwitch = [&] { calls.push_back("fog"); };
+  hooks.refreshView = [&](CCountry& c) { calls.push_back("view " + std::to_string(c.GetCountryId())); };
+  hooks.pickFirstRandomEvent = [&](CCountry& c) { calls.push_back("event " + std::to_string(c.GetCountryId())); };
+  PlayerType[realm::FRAN] = Player::LocalHuman;
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved);
+    calls.clear();
+    auto info = std::make_unique<ScenarioInfo>();
+    info->savedGame = saved ? 1 : 0;
+    SetScenarioInfo(std::move(info));
+    fran->SetRelation(realm::FLAN, 10.0f);
+    fran->lastPeace = CDate();
+    Run(*fran, _CQZEVT_GAME_STARTED_);
+    // A month's drift of 0.5, thirty times.
+    EXPECT_FLOAT_EQ(fran->GetRelation(realm::FLAN), saved ? 10.0f : 25.0f);
+    EXPECT_EQ(fran->lastPeace, saved ? CDate() : today);
+    EXPECT_EQ(calls, (std::vector<std::string>{"fog", "view 1278", "event 1278"}));
+    EXPECT_NE(fran->capital, 0u);
+  }
+  calls.clear();
+  Run(*flan, _CQZEVT_GAME_STARTED_);
+  EXPECT_EQ(calls, (std::vector<std::string>{"event 1080"}));
 }
 
 TEST_F(CountryDays, ADayRunsTheGlobalPhasesThenEachCountryInFull) {
