@@ -1,9 +1,11 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/headless_run.h"
 #include "app/startup.h"
 #include "character/character_startup.h"
 #include "country/country_startup.h"
+#include "country/globals.h"
 #include "events/character_receiver.h"
 #include "events/title_receiver.h"
 #include "gfx/country_palettes.h"
@@ -45,8 +47,14 @@ int main(int argc, char** argv) {
   FillUnitRequestSlots();
   FillTitleReceiverSlots();
   FillWarSlots();
+  FillGlobalSlots();
   FillBattleResultSlots();
   FillCharacterReceiverSlots();
+  // A run without a player, on the null platform only.
+  CHeadlessRunOptions run;
+  const bool headless = ReadHeadlessRunOptions(run);
+  if (headless && !InstallHeadlessRun(run)) return FinishHeadlessRun(2);
   const std::string commandLine = JoinCommandLine(argc, argv);
-  return WinMain(commandLine.c_str());
+  const int exitCode = WinMain(commandLine.c_str());
+  return headless ? FinishHeadlessRun(exitCode) : exitCode;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/game_hooks.h"
+#include "app/saved_game_writer.h"
 #include "app/scenario_info.h"
 #include "app/scenario_reader.h"
 #include "app/shell.h"
@@ -304,6 +305,7 @@ void FillGameSlots() {
   hooks.serviceRequests = [] {
     if (GameSlot()) GameSlot()->ServiceRequests();
   };
+  GameHooks().writeSavedGame = WriteSavedGame;
 }
 
 COwningList* CountryReceiverList() { return g_countryReceivers.get(); }

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/object_id.h"
+#include "core/point.h"
 
 class CDynamicObject;
 class CParser;
+class CSaveNode;
 
 // What a ruler offers the header of a saved game when his country may be chosen as a nation: the facts
 // that decide it and the nation's own fields.
@@ -61,6 +64,8 @@ struct CGameHooks {
   Step emptyGlobalLists;        // its handler list (elements deleted), war list (wars deleted), spare list
   Step endGlobalState;          // the global state's end-of-game clean-up
   std::function<void(const char*)> setGameName;  // the game's name, which the writer emits again
+  std::function<const char*()> gameName;         // that name; empty: ""
+  std::function<CSaveNode*()> globalDataBlock;   // CGlobals::Write: the `globaldata` block (count 0)
   std::function<CDate()> endDate;                // the global state's end date; empty: the zero date
   std::function<void(const CDate&)> setEndDate;
   // Military, war and diplomacy: the router's family receivers, each made empty and deleted.
@@ -108,6 +113,26 @@ struct CGameHooks {
   // The saved-game writer: WriteSavedGame into a parser opened for writing; 0 when all was written. Its
   // header is ScenarioInfoOrEmpty().Write(), so a game read without header saves one too.
   std::function<int(CParser&)> writeSavedGame;
+
+  // --- The saved-game writer's sections, by owner; an empty slot writes nothing of its section ---
+  // A section of many blocks hands each new block (count 0) to the writer in the order of the file; the
+  // writer takes it over and answers false once a write has failed, when the owner stops.
+  using BlockSink = std::function<bool(CSaveNode* block)>;
+  using BlockSource = std::function<void(const BlockSink&)>;
+  BlockSource provinceBlocks;                  // map: CProvince::Write of slots 0..1003
+  std::function<CSaveNode*()> writeRelations;  // characters: the global relation list's block
+  BlockSource characterBlocks;                 // characters: the list of all characters, in its order
+  BlockSource titleBlocks;                     // titles 0..1422 with a holder history
+  BlockSource countryBlocks;                   // countries: CCountry::Write of ids 0..1422 that exist
+  BlockSource combatBlocks;                    // combats of provinces 1..1003, each province's in list order
+  // The interface block: the pointer in the window's client area (input), the map view's scroll
+  // centre and zoom, the tutorial step (main interface; empty: not written) and the handles of a unit
+  // group 0..9 (main interface; empty: none).
+  std::function<CPoint()> mousePosition;
+  std::function<CPoint()> mapScroll;
+  std::function<int32_t()> mapZoom;
+  std::function<int32_t()> tutorialStep;
+  std::function<std::vector<CObjectId>(uint32_t group)> unitGroup;
 
   // --- The scenario reader's block readers, by top-level keyword ---
   BlockReader globalData;  // "globaldata": CGlobals::Read, which sets the game date from its start

@@ -20,6 +20,8 @@ uint32_t savedCountryId = 0;
 
 namespace {
 
+constexpr uint32_t NoneCountryTag = 1401;
+
 std::unique_ptr<ScenarioInfo> g_scenarioInfo;
 
 constexpr uint32_t NoneCountryId = 1401;
@@ -225,9 +227,11 @@ CSaveNode* ScenarioInfo::Write() const {
   AddPair(*block, KW_TUTORIAL, new CSaveBoolNode(tutorial != 0));
   AddPair(*block, KW_STARTYEAR, new CSaveIntNode(startYear));
   AddPair(*block, KW_ENDYEAR, new CSaveIntNode(endYear));
-  // The local player's country; none while no main interface exists.
-  if (const auto& localCountry = EventHooks().localCountry)
-    AddPair(*block, KW_SAVED, MakeObjectIdNode(CObjectId(ObjectKind::Country, localCountry())));
+  // The local player's country, NONE's tag without one: a saved game always says it is one, so that
+  // reading it back does not set a new game up over the saved state.
+  const auto& localCountry = EventHooks().localCountry;
+  const uint32_t saved = localCountry ? localCountry() : 0;
+  AddPair(*block, KW_SAVED, MakeObjectIdNode(CObjectId(ObjectKind::Country, saved != 0 ? saved : NoneCountryTag)));
   AddPair(*block, KW_OPTIONMODE, new CSaveIntNode(optionMode));
 
   const CSettings* settings = GetSettings();

@@ -11,8 +11,10 @@
 #include "character/first_names.h"
 #include "character/law.h"
 #include "character/relation.h"
+#include "character/scenario_check.h"
 #include "character/title.h"
 #include "character/trait.h"
+#include "core/save_node.h"
 #include "country/country_hooks.h"
 #include "gfx/gfx_hooks.h"
 #include "map/map_hooks.h"
@@ -34,7 +36,23 @@ void FillCharacterSlots() {
   game.deleteCharacterList = DeleteCharacterList;
   game.character = ReadCharacterBlock;
   game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;
+  game.checkScenario = CheckScenario;
   FillRelationSlots();
+  // The saved game's relations, characters and titles.
+  game.writeRelations = []() -> CSaveNode* {
+    const CRelationList* relations = GetRelationList();
+    return relations ? relations->Write() : nullptr;
+  };
+  game.characterBlocks = [](const CGameHooks::BlockSink& sink) {
+    if (CCharacterList* list = AllCharacters())
+      for (const auto* node = list->characters.GetHeadNode(); node; node = node->next)
+        if (!sink(node->element->Write())) return;
+  };
+  game.titleBlocks = [](const CGameHooks::BlockSink& sink) {
+    for (uint32_t id = 0; id < TitleIds::Count; ++id)
+      if (const CTitle* title = CTitle::Get(id); title && title->HasHolders())
+        if (!sink(title->Write())) return;
+  };
   CountryHooks().createBuiltInRuler = CreateBuiltInRuler;
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
   CMapHooks& map = MapHooks();

@@ -8,6 +8,7 @@
 #include "core/list.h"
 #include "core/logs.h"
 #include "core/object_id.h"
+#include "core/script_errors.h"
 #include "core/switches.h"
 #include "core/text_helpers.h"
 
@@ -50,7 +51,14 @@ int CParser::ReadStatement() {
   return STATEMENT_READ;
 }
 
+namespace {
+uint32_t g_scriptErrors = 0;
+}  // namespace
+
+uint32_t ScriptErrorCount() { return g_scriptErrors; }
+
 void CParser::ReportError(const char* message) {
+  ++g_scriptErrors;
   // The line is the statement's own: the lexer's counter has often passed the newline behind it.
   std::snprintf(g_errorText, sizeof g_errorText, "ERROR : (%s) '%s %s %s' Line = %d file = %s", message, lhs.text,
                 op.text, rhs.text, int(statementLine_ + 1), lexer_->Name());

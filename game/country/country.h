@@ -19,6 +19,7 @@
 #include "military/unit_list.h"
 
 class CAIPreferences;
+class CParser;
 class CCharacter;
 class CProvince;
 class CScoreIncome;
@@ -105,7 +106,9 @@ public:
   virtual int OnDiplomaticEvent(CQZEvent& event);
   virtual int OnChangeTag(CQZEvent& event);
   virtual int OnExecuteEvent(CQZEvent&) { return 0; }
-  virtual int OnGameStarted(CQZEvent&) { return 0; }
+  // Strength, capital, budget bounds, neighbours, agents and court positions once the game starts;
+  // a new game also sets the relations by a month's drift x 30. Answers 0.
+  virtual int OnGameStarted(CQZEvent& event);
   // Dissolves the second country into the first (the absorbing one) with the backdate flag, then
   // recolours the map and refreshes the absorber's unit flags and the main view; not reached by the
   // dispatch. Answers 3.
@@ -127,10 +130,17 @@ public:
   virtual int OnRenameObject(CQZEvent& event);
   virtual int OnChangeModifier(CQZEvent&) { return 0; }
   virtual int OnTransferAllArmies(CQZEvent& event);
-  virtual int TickLoop(CQZEvent&) { return 0; }
-  virtual int TimerYear(CQZEvent&) { return 0; }
-  virtual int TimerMonth(CQZEvent&) { return 0; }
-  virtual int TimerDay(CQZEvent&) { return 0; }
+  // Every frame: the acting capital, the end of a realm without land, the units, the tag of the
+  // ruler's first title, the elective law of a republic or church realm. Answers 0.
+  virtual int TickLoop(CQZEvent& event);
+  // The map is redrawn. Answers 0.
+  virtual int TimerYear(CQZEvent& event);
+  // Neighbours and court, badboy decay, rank, relation drift, the ruler's balance, morale, the
+  // capital's tier check. Answers 0.
+  virtual int TimerMonth(CQZEvent& event);
+  // The capital check, then phases a to e: budget bounds and dates, strength, the units, the court
+  // filling (NONE only), a computer ruler's debt. Answers 0.
+  virtual int TimerDay(CQZEvent& event);
   virtual int OnCreateArmy(CQZEvent& event);
   virtual int OnCreateDivision(CQZEvent& event);
   virtual int OnAddDivision(CQZEvent& event);
@@ -178,8 +188,12 @@ public:
   virtual void OnVassalWar(CCountry*, CCountry*) {}
   virtual void OnVassalWarAlt(CCountry*, CCountry*) {}
 
-  // The country block of a saved game; it comes with the saved games.
-  CSaveNode* Write() const override { return nullptr; }
+  // The country block of scenarios and saved games (country_save.cpp): tag first, the relations last.
+  CSaveNode* Write() const override;
+  // The statements after the block's tag up to and including its "}", then the capital chosen again and
+  // (on the host or in single play) the AI file read. Answers 0, or -2 at an unknown key, an illegal
+  // controlled province or when the input ends first (reported where the text says so).
+  int Read(CParser& parser);
 
   // --- Event dispatch ---
   // Offers the event to the units in list order until one takes it; never TIMER_MONTH, TIMER_YEAR,

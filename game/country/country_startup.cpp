@@ -5,6 +5,8 @@
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "country/country.h"
 #include "country/country_tag.h"
 #include "map/map_hooks.h"
@@ -19,6 +21,17 @@ void FillCountrySlots() {
 
   CGameHooks& game = GameHooks();
   game.clearCountryArray = ClearCountryArray;
+  game.country = [](CParser& parser, uint32_t id) {
+    if (!Countries[id]) CreateCountry(id);
+    CCountry* country = Countries[id];
+    if (!country) return parser.SkipBlock() == 0 ? 0 : -1;
+    parser.currentCountry = country;
+    return country->Read(parser);
+  };
+  game.countryBlocks = [](const CGameHooks::BlockSink& sink) {
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (const CCountry* country = Countries[id]; country && !sink(country->Write())) return;
+  };
   game.rebuildCountryCourts = [] {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
       if (CCountry* country = Countries[id]) {

@@ -14,6 +14,7 @@
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
+#include "events/flag_event.h"
 #include "events/inherit_event.h"
 #include "events/net_message.h"
 #include "events/net_transport.h"
@@ -49,6 +50,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CValueEvent", Make<CValueEvent>},
     {"CDateEvent", Make<CDateEvent>},
     {"CChatEvent", Make<CChatEvent>},
+    {"CFlagEvent", Make<CFlagEvent>},
     {"CScenarioEvent", Make<CScenarioEvent>},
     {"CUnitPathEvent", Make<CUnitPathEvent>},
     {"CSetOptionsEvent", Make<CSetOptionsEvent>},

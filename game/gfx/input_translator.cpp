@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/game_hooks.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "core/object_id.h"
@@ -161,6 +162,11 @@ bool CInputTranslator::IsLeftButtonDown() { return InputState().leftButtonDown; 
 
 void FillInputSlots() {
   CShellHooks& hooks = ShellHooks();
+  // The pointer a saved game's interface block keeps.
+  GameHooks().mousePosition = [] {
+    const CInputPoint at = CInputTranslator::GetMousePosition();
+    return CPoint{at.x, at.y};
+  };
   hooks.createInputDevice = [] { InputDeviceSlot() = std::make_unique<CInputTranslator>(MainWindow()); };
   hooks.deleteInputDevice = [] { InputDeviceSlot().reset(); };
   hooks.pollMouse = [] {

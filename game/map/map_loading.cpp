@@ -4,6 +4,8 @@
 #include "app/shell_hooks.h"
 #include "character/character_hooks.h"
 #include "core/file.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "map/advance.h"
 #include "map/geography.h"
 #include "map/map_hooks.h"
@@ -104,6 +106,15 @@ void FillMapSlots() {
 
   CGameHooks& game = GameHooks();
   game.loadProvinces = LoadProvinces;
+  game.province = [](CParser& parser, uint32_t id) {
+    CProvince* province = GetProvince(int32_t(id));
+    if (!province) return parser.SkipBlock() == 0 ? 0 : -1;
+    return province->Read(parser);
+  };
+  game.provinceBlocks = [](const CGameHooks::BlockSink& sink) {
+    for (int32_t id = 0; id < ProvinceRowCount; ++id)
+      if (CProvince* province = GetProvince(id); province && !sink(province->Write())) return;
+  };
   game.resetProvinces = [] {
     for (int32_t id = 0; id < ProvinceRowCount; ++id)
       if (CProvince* province = GetProvince(id)) province->Reset();

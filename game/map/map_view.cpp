@@ -422,6 +422,12 @@ void FillMapViewSlots() {
   game.removeMapView = RemoveMapView;
   game.setMapScroll = [](int32_t x, int32_t y) { CMapCamera::SetMapScroll(x, y); };
   game.setMapZoom = CMapCamera::SetMapZoom;
+  // Within the scroll bounds first, as reading the position back puts it.
+  game.mapScroll = [] {
+    CMapCamera::ScrollMapBy(0, 0);
+    return CMapCamera::GetMapCentre();
+  };
+  game.mapZoom = CMapCamera::GetMapZoom;
   EventHooks().mapView = [](CQZEvent& event) { return GetMapView() ? GetMapView()->HandleEvent(event) : 0; };
 
   CMapHooks& map = MapHooks();

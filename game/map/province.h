@@ -25,6 +25,8 @@ class CCountry;
 class CPort;
 class CProvince;
 class CDynasty;
+class CParser;
+class CSaveBlockNode;
 class CTableReader;
 class CTerritoryBlock;
 class CUnit;
@@ -82,6 +84,12 @@ public:
   // Reads the next row of db\province.csv into this reset record (row index). A row whose id is no
   // map row (outside 0..1003) keeps only its id: the rest of its line is passed over.
   bool ReadCsvRow(CTableReader& reader, int32_t index);
+  // The province's block of a saved game (province_save.cpp): id, and on land its religion, culture,
+  // estates and sets; the levy division, a siege, the levies and a construction when there are any.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "id" up to and including its "}". Answers 0 there, -2 at an
+  // unknown key (reported) or when the input ends first.
+  int Read(CParser& parser);
 
   // The province id, not the handle of the registered base.
   uint32_t GetId() const { return provinceId_; }

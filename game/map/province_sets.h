@@ -41,7 +41,20 @@ private:
   uint8_t flags_[N] = {};
 };
 
-class CImprovementSet : public CFlagSet<ImprovementTypeCount> {};
+// The improvements a province holds; its "improvements" block in saved games.
+class CImprovementSet : public CFlagSet<ImprovementTypeCount> {
+public:
+  // One "keyword = yes" per type present, in type order.
+  CSaveBlockNode* Write() const;
+  // The statements after the block's "{" up to and including its "}": an improvement keyword is present
+  // when its value is yes, absent otherwise; another key is reported ("Unknown ") and passed over.
+  // Answers 0, or -1 at the end of input.
+  int Read(CParser& parser);
+};
+// The type of an improvement keyword token; ImprovementTypeCount for any other token.
+int32_t ImprovementFromToken(uint32_t tokenId);
+// The keyword token of a type 0..43; 0 for any other.
+uint32_t ImprovementToToken(int32_t type);
 // The effects a province holds; its "effects" block in saved games.
 class CEffectSet : public CFlagSet<EffectTypeCount> {
 public:

@@ -6,6 +6,7 @@
 #include "app/game_hooks.h"
 #include "character/character.h"
 #include "core/list.h"
+#include "core/save_node.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "country/country.h"
@@ -13,6 +14,7 @@
 #include "events/combat_event.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
+#include "map/province.h"
 #include "military/battle_result.h"
 #include "military/combat.h"
 #include "military/combat_hooks.h"
@@ -129,5 +131,14 @@ void FillBattleResultSlots() {
   GameHooks().combat = [](CParser& parser) {
     CCombat* combat = nullptr;
     return ReadCombatBlock(parser, combat);
+  };
+  // The saved game's combats: provinces 1..1003 in order, each province's in list order.
+  GameHooks().combatBlocks = [](const CGameHooks::BlockSink& sink) {
+    for (int32_t id = 1; id <= MaxProvinceId; ++id) {
+      const CProvince* province = GetProvince(id);
+      if (!province || !province->HasCombat()) continue;
+      for (const auto* node = province->GetCombats()->GetHeadNode(); node; node = node->next)
+        if (!sink(node->element->Write())) return;
+    }
   };
 }

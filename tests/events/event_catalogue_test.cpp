@@ -171,7 +171,7 @@ TEST(EventCatalogue, FixedSizesAreWholeWordsAndCountedOnesAreTheListedTypes) {
     EXPECT_TRUE((info.size.base >= 20 && info.size.base <= 168) || info.size.base == 2076);
     EXPECT_EQ(info.size.SizeOf(nullptr, 0), info.size.base);
   }
-  EXPECT_EQ(counted, (std::set<uint32_t>{0, 49, 113, 114, 115, 116, 156, 195, 215, 276, 446, 472, 479}));
+  EXPECT_EQ(counted, (std::set<uint32_t>{0, 49, 113, 114, 115, 116, 156, 195, 215, 276, 408, 409, 446, 472, 479}));
 }
 
 TEST(EventCatalogue, SharedLayoutsPointAtTheirFirstTypeWithTheSameShape) {

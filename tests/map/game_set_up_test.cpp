@@ -7,6 +7,7 @@
 #include "app/app_world.h"
 #include "app/game.h"
 #include "core/culture.h"
+#include "country/country.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "events/game_clock.h"
@@ -47,7 +48,9 @@ TEST_F(GameSetUp, TheRowsAreReadAgainAndTheScenarioFindsItsTagsInTheTable) {
     CGame game("scenarios\\sample_1066.qzg");
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
     ASSERT_NE(GetProvince(101)->GetPort(), nullptr);
-    EXPECT_EQ(GetProvince(101)->GetController(), nullptr);
+    // The stale controller is gone: FRAN's block controls the province now.
+    EXPECT_EQ(GetProvince(101)->GetController(), Countries[1278]);
+    ASSERT_NE(Countries[1278], nullptr);
     EXPECT_EQ(GetCountryTag(805)->culture, uint32_t(CultureIndexByName("cuman")));
 
     const ScenarioInfo* info = GetScenarioInfo();

@@ -604,7 +604,11 @@ TEST_F(Units, TheSampleScenarioPutsItsArmiesWhereTheWorldHasThem) {
         owner = Countries[id] ? Countries[id] : Make(id);
         continue;
       }
-      ASSERT_EQ(parser.lhs.id, KW_UNIT);
+      // The realm's other keys are not the units' business.
+      if (parser.lhs.id != KW_UNIT) {
+        ASSERT_TRUE(parser.SkipValueBlock());
+        continue;
+      }
       auto unit = std::make_unique<CUnit>(owner);
       ASSERT_EQ(unit->Read(parser), 0) << tag;
       read[tag] = std::move(unit);

@@ -1,0 +1,231 @@
+#include "app/headless_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/game.h"
+#include "app/game_hooks.h"
+#include "app/shell.h"
+#include "app/shell_hooks.h"
+#include "core/file.h"
+#include "core/object_id.h"
+#include "core/script_errors.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/game_clock.h"
+#include "events/posting.h"
+#include "events/simple_event.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char* SaveFolder = "scenarios\\save games\\";
+constexpr uint32_t RunSpeed = 7;
+
+struct CRunState {
+  CHeadlessRunOptions options;
+  std::string chosen;  // the run's file without ".qzg", as the front end hands names over
+  bool gameMade = false;
+  int32_t startDay = 0;
+  int32_t daysDone = 0;
+  bool finalRequested = false;
+  bool finished = false;
+  bool failed = false;
+  int32_t files = 0;
+  int32_t frames = 0;
+  int32_t boxesAtStart = 0;
+  uint32_t errorsAtStart = 0;
+  std::string pendingSave;  // the save requested this frame
+  int lastWriteAnswer = 0;
+  CGameHooks::Step originalServe;
+};
+
+CRunState& State() {
+  static CRunState state;
+  return state;
+}
+
+bool EndsWithQzg(const std::string& name) {
+  return name.size() >= 4 &&
+         (name.compare(name.size() - 4, 4, ".qzg") == 0 || name.compare(name.size() - 4, 4, ".QZG") == 0);
+}
+
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > 200 || name.find("..") != std::string::npos) return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) return false;
+  return true;
+}
+
+std::string Stem(const std::string& name) { return EndsWithQzg(name) ? name.substr(0, name.size() - 4) : name; }
+
+int32_t TodayNumber() {
+  const CDate* today = GetCurrentDate();
+  return today ? today->ToDayNumber() : 0;
+}
+
+// Writes under the game's file name through the request the frame serves last.
+void RequestSave(const std::string& name) {
+  CGame* game = GetGame();
+  if (!game) return;
+  State().pendingSave = std::string(SaveFolder) + name;
+  game->SetFileName(State().pendingSave.c_str());
+  game->saveRequested = 1;
+}
+
+void CheckSaved() {
+  CRunState& state = State();
+  if (state.pendingSave.empty()) return;
+  if (state.lastWriteAnswer != 0 || !FileExists(state.pendingSave.c_str())) {
+    std::fprintf(stderr, "headless run: %s could not be written\n", state.pendingSave.c_str());
+    state.failed = true;
+  } else {
+    ++state.files;
+  }
+  state.pendingSave.clear();
+}
+
+void Finish() {
+  CRunState& state = State();
+  state.finished = true;
+  if (auto* window = dynamic_cast<NullWindow*>(MainWindow())) window->RequestClose();
+}
+
+// Once a frame, last: the day's files, the end, and the next day's ticks.
+void AfterFrame() {
+  CRunState& state = State();
+  if (state.finished) return;
+  ++state.frames;
+  if (state.finalRequested) {
+    if (state.originalServe) state.originalServe();
+    CheckSaved();
+    Finish();
+    return;
+  }
+  const int32_t passed = TodayNumber() - state.startDay;
+  if (passed > state.daysDone) {
+    state.daysDone = passed;
+    if (!state.options.save.empty() && state.options.saveEvery > 0 && passed % state.options.saveEvery == 0)
+      RequestSave(Stem(state.options.save) + "_" + std::to_string(passed) + ".qzg");
+  }
+  if (state.originalServe) state.originalServe();
+  CheckSaved();
+  if (state.daysDone >= state.options.days) {
+    // The last file in a frame of its own, so that it does not depend on the files before it.
+    if (state.options.save.empty()) {
+      Finish();
+    } else {
+      RequestSave(state.options.save);
+      state.finalRequested = true;
+    }
+    return;
+  }
+  // Far more frames than days: the clock does not run.
+  if (state.frames > 50 * (state.options.days + 10)) {
+    std::fprintf(stderr, "headless run: the days did not pass\n");
+    state.failed = true;
+    Finish();
+    return;
+  }
+  if (CGameClock* clock = GetGameClock())
+    if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer()))
+      timer->Advance(int(CGameClock::TicksPerDayBySpeed[RunSpeed]));
+}
+
+void AfterGameMade() {
+  CRunState& state = State();
+  state.gameMade = true;
+  state.boxesAtStart = NullPlatformMessageBox().ShownCount();
+  state.errorsAtStart = ScriptErrorCount();
+  state.startDay = TodayNumber();
+  CEventHooks& events = EventHooks();
+  // The main interface's part for the clock: not paused, top speed, nobody plays here.
+  events.mainInterfacePause.Set(0);
+  events.gameSpeed = [] { return RunSpeed; };
+  if (state.options.days == 0) {
+    if (!state.options.save.empty()) {
+      CGame* game = GetGame();
+      const std::string name = std::string(SaveFolder) + state.options.save;
+      if (game && game->SaveGame(name.c_str())) {
+        ++state.files;
+      } else {
+        std::fprintf(stderr, "headless run: %s could not be written\n", name.c_str());
+        state.failed = true;
+      }
+    }
+    Finish();
+  }
+}
+
+}  // namespace
+
+bool ReadHeadlessRunOptions(CHeadlessRunOptions& options) {
+  const char* run = std::getenv("VORDANE_RUN");
+  if (!run || !*run || CurrentPlatformKind() != PlatformKind::Null) return false;
+  options.run = run;
+  if (const char* days = std::getenv("VORDANE_RUN_DAYS"); days && *days) options.days = std::atoi(days);
+  if (const char* save = std::getenv("VORDANE_RUN_SAVE")) options.save = save;
+  if (const char* every = std::getenv("VORDANE_RUN_SAVE_EVERY"); every && *every) options.saveEvery = std::atoi(every);
+  return true;
+}
+
+bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
+  CRunState& state = State();
+  state = CRunState();
+  state.options = options;
+  if (state.options.days < 0) state.options.days = 0;
+  if (!IsSafeRelativePath(options.run) || !FileExists(options.run.c_str())) {
+    std::fprintf(stderr, "headless run: %s cannot be read\n", options.run.c_str());
+    return false;
+  }
+  if (!options.save.empty() && !IsPlainName(options.save)) {
+    std::fprintf(stderr, "headless run: %s is no plain file name\n", options.save.c_str());
+    return false;
+  }
+  if (!options.save.empty()) {
+    if (!EndsWithQzg(state.options.save)) state.options.save += ".qzg";
+    std::error_code error;
+    std::filesystem::create_directories(MapGamePath("scenarios\\save games"), error);
+  }
+  state.chosen = Stem(options.run);
+
+  CShellHooks& shell = ShellHooks();
+  shell.frontEndShown = [] { return false; };
+  shell.frontEndChosenName = [] { return State().chosen.c_str(); };
+  const auto createGame = shell.createGame;
+  shell.createGame = [createGame](const char* name) {
+    if (createGame) createGame(name);
+    AfterGameMade();
+  };
+  State().originalServe = shell.serviceRequests;
+  shell.serviceRequests = AfterFrame;
+  // The introduction box, closed at once.
+  GameHooks().openIntroBox = [](const char*) {
+    QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
+  };
+  // What the writer answered, for the run's verdict.
+  const auto writer = GameHooks().writeSavedGame;
+  GameHooks().writeSavedGame = [writer](CParser& parser) {
+    State().lastWriteAnswer = writer ? writer(parser) : -2;
+    return State().lastWriteAnswer;
+  };
+  return true;
+}
+
+int FinishHeadlessRun(int programExitCode) {
+  CRunState& state = State();
+  const int32_t boxes = NullPlatformMessageBox().ShownCount() - state.boxesAtStart;
+  const uint32_t errors = ScriptErrorCount() - state.errorsAtStart;
+  std::printf("headless run: %d days, %d files, %d boxes, %u script errors\n", int(state.daysDone), int(state.files),
+              int(boxes), errors);
+  std::fflush(stdout);
+  if (!state.gameMade || state.failed || state.daysDone < state.options.days)
+    return programExitCode ? programExitCode : 2;
+  return programExitCode;
+}

@@ -1,0 +1,516 @@
+#include "country/globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "app/game_hooks.h"
+#include "app/scenario_info.h"
+#include "app/shell_hooks.h"
+#include "character/block_reading.h"
+#include "character/character.h"
+#include "character/relation.h"
+#include "core/keyword_ids.h"
+#include "core/logs.h"
+#include "core/named_value_dictionary.h"
+#include "core/parser.h"
+#include "core/registry.h"
+#include "core/save_node.h"
+#include "core/switches.h"
+#include "core/text_helpers.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+#include "country/day_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/flag_event.h"
+#include "events/game_clock.h"
+#include "events/qz_event.h"
+#include "map/province.h"
+#include "military/division.h"
+#include "military/unit.h"
+#include "military/war.h"
+#include "military/war_list.h"
+
+namespace {
+
+constexpr uint32_t RebeId = 1422;
+constexpr uint32_t ReligionCount = 5;
+// A liege chain read from a file may loop: no walk takes more steps than there are countries.
+constexpr uint32_t MaxLiegeSteps = CGlobals::CountryCount;
+
+void Trace(const char* text) {
+  if (DebugSwitch()) LogDebug("%s", text);
+}
+
+template <class Visit>
+void ForEachCountry(Visit visit) {
+  for (uint32_t id = 0; id < CGlobals::CountryCount; ++id)
+    if (CCountry* country = Countries[id]) visit(id, *country);
+}
+
+template <class Visit>
+void ForEachCharacter(Visit visit) {
+  CCharacterList* all = AllCharacters();
+  if (!all) return;
+  for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
+}
+
+template <class Visit>
+void ForEachDivision(CCountry& country, Visit visit) {
+  const CUnitList& units = country.GetUnits();
+  for (auto u = units.Begin(); !u.IsEnd(); u.PostIncrement()) {
+    const CList<CDivision*>& divisions = u.GetElement()->GetDivisions();
+    for (auto d = divisions.Begin(); !d.IsEnd(); d.PostIncrement()) visit(*d.GetElement());
+  }
+}
+
+CCharacter* LiegeOf(const CCharacter& character) {
+  const ICharacterWorld* world = CharacterWorld();
+  return world ? world->GetLiege(character) : character.GetLiege();
+}
+
+}  // namespace
+
+CDayHooks& DayHooks() {
+  static CDayHooks hooks;
+  return hooks;
+}
+
+CGlobals::CGlobals() : flags_(std::make_unique<CNamedValueDictionary>()) {}
+
+CGlobals::~CGlobals() = default;
+
+int CGlobals::Init() {
+  ::SetScenarioInfo(std::make_unique<ScenarioInfo>());
+  return 0;
+}
+
+void CGlobals::Shutdown() {
+  marriageable_.clear();
+  ::SetScenarioInfo(nullptr);
+}
+
+ScenarioInfo* CGlobals::GetScenarioInfo() const { return ::GetScenarioInfo(); }
+
+void CGlobals::SetScenarioInfo(std::unique_ptr<ScenarioInfo> info) { ::SetScenarioInfo(std::move(info)); }
+
+void CGlobals::SetStartDate(const CDate& date) {
+  startDate_ = date;
+  if (CGameClock* clock = GetGameClock()) clock->SetDate(date);
+}
+
+void CGlobals::SetName(const char* name) { CopyString(name ? name : "", name_); }
+
+CWarList& CGlobals::Wars() { return GetWarList(); }
+
+void CGlobals::ForgetMarriageable(CCharacter* character) { std::erase(marriageable_, character); }
+
+// --- Events ---
+
+int CGlobals::HandleEvent(CQZEvent& event) {
+  switch (event.GetType()) {
+    case _CQZEVT_TIMER_DAY_:
+      Trace("TimerDay: GLOBAL-Phase 1\n");
+      RebuildCharacterTable();
+      Trace("TimerDay: GLOBAL-Phase 2\n");
+      RebuildRelationFlags();
+      Trace("TimerDay: GLOBAL-Phase 3\n");
+      RebuildWarFlags();
+      Trace("TimerDay: GLOBAL-Phase 4\n");
+      RefreshLeaders();
+      Trace("TimerDay: GLOBAL-Phase 5\n");
+      KillEmptyDivisions();
+      // Phase 6 is the offer to the handler list, which nothing fills.
+      Trace("TimerDay: GLOBAL-Phase 6\n");
+      break;
+    case _CQZEVT_TIMER_MONTH_:
+      BuildRanking();
+      MonthlyUpdate();
+      break;
+    case _CQZEVT_GAME_STARTED_:
+      RebuildCharacterTable();
+      RebuildRelationFlags();
+      MonthlyUpdate();
+      BuildRanking();
+      RebuildWarFlags();
+      RebuildNeighbourRealms();
+      break;
+    case _CQZEVT_SET_FLAG_:
+    case _CQZEVT_INC_FLAG_: {
+      std::string name;
+      int16_t value = 0;
+      // A message whose name does not fit its length is dropped.
+      if (!ReadFlagEvent(event, name, value)) break;
+      if (event.GetType() == _CQZEVT_SET_FLAG_)
+        flags_->Set(name.c_str(), value);
+      else
+        flags_->Increase(name.c_str(), value);
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
+}
+
+// --- GLOBAL phases ---
+
+void CGlobals::RebuildCharacterTable() {
+  living_.clear();
+  livingWomen_ = 0;
+  // The countries' vassal lists in one pass over the countries, so that each ruler's list below is a
+  // copy of his country's.
+  ForEachCountry([](uint32_t, CCountry& country) { country.vassals.RemoveAll(); });
+  ForEachCountry([](uint32_t id, CCountry& country) {
+    const CCharacter* ruler = country.GetRuler();
+    if (!ruler || id == 0) return;
+    const CCharacter* liege = LiegeOf(*ruler);
+    if (!liege) return;
+    CCountry* lord = liege->GetCountry();
+    if (lord && lord->GetRuler() == liege) lord->vassals.AddTail(id);
+  });
+  ForEachCharacter([this](CCharacter& c) {
+    c.allies.RemoveAll();
+    c.friends.RemoveAll();
+    c.rivals.RemoveAll();
+    if (!c.IsAlive() || c.IsPlaceholder()) return;
+    living_.push_back(&c);
+    c.RebuildVassalList();
+    if (c.IsFemale()) ++livingWomen_;
+  });
+}
+
+void CGlobals::RebuildRelationFlags() {
+  ForEachCountry([](uint32_t, CCountry& country) {
+    std::fill(std::begin(country.truceWith), std::end(country.truceWith), uint8_t(0));
+    std::fill(std::begin(country.alliedWith), std::end(country.alliedWith), uint8_t(0));
+  });
+  CRelationList* relations = GetRelationList();
+  if (!relations) return;
+  for (auto it = relations->Begin(); !it.IsEnd();) {
+    const auto at = it;
+    it.PostIncrement();
+    CRelation* relation = at.GetElement();
+    CCharacter* a = relation->GetPrimary();
+    CCharacter* b = relation->GetSecondary();
+    if (!relation->GetEndDate().IsZero()) {
+      // An ended marriage stays: it still names a widow's late husband.
+      if (relation->GetKind() == RelationKind::Marriage) continue;
+      if (a) a->RemoveRelationRecord(relation);
+      if (b) b->RemoveRelationRecord(relation);
+      relations->RemoveNode(at);
+      delete relation;
+      continue;
+    }
+    if (!a || !b || !relation->IsActive()) continue;
+    if (relation->GetKind() == RelationKind::Truce) {
+      CCountry* ca = a->GetCountry();
+      CCountry* cb = b->GetCountry();
+      if (ca && cb) {
+        ca->truceWith[cb->GetCountryId() % CountryCount] = 1;
+        cb->truceWith[ca->GetCountryId() % CountryCount] = 1;
+      }
+    } else {
+      JoinRelationCaches(*a, *b, relation->GetKind());
+    }
+  }
+}
+
+void CGlobals::RebuildWarFlags() {
+  for (uint32_t id = 0; id < CountryCount; ++id) {
+    warCounts_[id] = 0;
+    spareStrength_[id] = 0.0f;
+    if (CCountry* country = Countries[id]) {
+      spareStrength_[id] = country->militaryStrength;
+      country->atWar = 0;
+      std::fill(std::begin(country->atWarWith), std::end(country->atWarWith), uint8_t(0));
+      std::fill(std::begin(country->atWarWithReligion), std::end(country->atWarWithReligion), uint8_t(0));
+    }
+  }
+  auto countryOf = [](const CCharacter* c) { return c ? c->GetCountry() : nullptr; };
+  CWarList& wars = Wars();
+  wars.ForEach([&](CWar& war) {
+    CCharacter* attacker = war.GetAttacker();
+    CCharacter* defender = war.GetDefender();
+    CCountry* a = countryOf(attacker);
+    CCountry* d = countryOf(defender);
+    if (war.IsValid() && a && d) {
+      const uint32_t aId = a->GetCountryId() % CountryCount;
+      const uint32_t dId = d->GetCountryId() % CountryCount;
+      a->atWar = 1;
+      d->atWar = 1;
+      a->atWarWith[dId] = 1;
+      d->atWarWith[aId] = 1;
+      if (defender->GetReligion() < ReligionCount) a->atWarWithReligion[defender->GetReligion()] = 1;
+      if (attacker->GetReligion() < ReligionCount) d->atWarWithReligion[attacker->GetReligion()] = 1;
+      ++warCounts_[aId];
+      ++warCounts_[dId];
+      return;
+    }
+    if (a && d) {
+      a->atWarWith[d->GetCountryId() % CountryCount] = 0;
+      d->atWarWith[a->GetCountryId() % CountryCount] = 0;
+    }
+    wars.Destroy(&war);
+  });
+  for (CWar* war : wars.Wars()) {
+    CCountry* a = countryOf(war->GetAttacker());
+    CCountry* d = countryOf(war->GetDefender());
+    if (!a || !d) continue;
+    const uint32_t aId = a->GetCountryId() % CountryCount;
+    const uint32_t dId = d->GetCountryId() % CountryCount;
+    const float m =
+        std::min(a->militaryStrength / float(warCounts_[aId]), d->militaryStrength / float(warCounts_[dId]));
+    spareStrength_[aId] -= m;
+    spareStrength_[dId] -= m;
+  }
+}
+
+void CGlobals::RefreshLeaders() {
+  ForEachCharacter([](CCharacter& c) {
+    if (c.IsAlive() || !c.IsCommanding()) return;
+    if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(c.GetCommandedUnit())))
+      division->SetLeader(nullptr);
+    c.ClearCommandedUnit();
+  });
+  ForEachCountry([](uint32_t id, CCountry& country) {
+    if (!IsRealCountry(id)) return;
+    ForEachDivision(country, [](CDivision& division) { division.GetLeader(); });
+  });
+}
+
+void CGlobals::KillEmptyDivisions() {
+  if (!EventHooks().IsHostOrSinglePlayer()) return;
+  ForEachCountry([](uint32_t id, CCountry& country) {
+    if (!IsRealCountry(id)) return;
+    std::vector<CDivision*> empty;
+    ForEachDivision(country, [&](CDivision& division) {
+      if (division.GetTotalMen() < 1) empty.push_back(&division);
+    });
+    for (CDivision* division : empty) country.IssueKillDivision(*division, 0, 0);
+  });
+}
+
+// --- Monthly ---
+
+void CGlobals::BuildRanking() {
+  for (uint32_t id = 0; id < CountryCount; ++id) {
+    const CCountry* country = Countries[id];
+    ranking_[id] = {id, country && IsRealCountry(id) ? country->GetRankingScore() : -1.0f};
+  }
+  // Equal scores go by id, so that every machine ranks alike.
+  std::sort(std::begin(ranking_), std::end(ranking_), [](const CRankingEntry& a, const CRankingEntry& b) {
+    return a.score != b.score ? a.score > b.score : a.countryId < b.countryId;
+  });
+}
+
+void CGlobals::MonthlyUpdate() {
+  marriageable_.clear();
+  const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
+  for (CCharacter* c : living_) {
+    if (c->IsFemale() && c->GetAge() >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
+        IsRealCountry(c->GetCountryIndex()))
+      marriageable_.push_back(c);
+    c->SetLoyalty(c->GetLoyalty() + (loyaltyChange ? loyaltyChange(*c) : 0.0f));
+  }
+
+  ForEachCountry([](uint32_t, CCountry& country) {
+    country.realmLevies = 0.0f;
+    country.topRealmLevies = 0.0f;
+  });
+  const auto& levyTotal = CountryHooks().levyTotal;
+  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
+    CProvince* province = GetProvince(id);
+    CCountry* owner = province ? province->GetOwner() : nullptr;
+    if (!owner) continue;
+    const float v = levyTotal ? levyTotal(province, false) : 0.0f;
+    owner->realmLevies += v;
+    owner->topRealmLevies += v;
+    const CCharacter* ruler = owner->GetRuler();
+    if (!ruler) continue;
+    std::unordered_set<const CCharacter*> seen{ruler};
+    const CCharacter* at = ruler;
+    for (uint32_t steps = 0; steps < MaxLiegeSteps; ++steps) {
+      const CCharacter* liege = LiegeOf(*at);
+      if (!liege || liege == at || !seen.insert(liege).second) break;
+      if (CCountry* country = liege->GetCountry()) {
+        country->realmLevies += v;
+        country->topRealmLevies += v;
+      }
+      at = liege;
+    }
+  }
+  ForEachCountry([](uint32_t, CCountry& country) {
+    if (country.IsIndependent()) return;
+    if (const CCountry* top = country.GetTopLiege(); top && top != &country)
+      country.topRealmLevies = top->topRealmLevies;
+  });
+  RebuildNeighbourRealms();
+}
+
+void CGlobals::RebuildNeighbourRealms() {
+  ForEachCountry([](uint32_t, CCountry& country) { country.RebuildNeighbours(); });
+  for (uint32_t a = 0; a < CountryCount; ++a) {
+    CCountry* ca = Countries[a];
+    if (!ca || !IsRealCountry(a)) continue;
+    for (uint32_t b = 0; b < CountryCount; ++b) {
+      if (!ca->neighbourFlags[b] || !IsRealCountry(b)) continue;
+      CCountry* cb = Countries[b];
+      if (!cb) continue;
+      CCountry* ta = ca->GetTopLiege();
+      CCountry* tb = cb->GetTopLiege();
+      if (!ta || !tb || ta == tb) continue;
+      if (!ta->neighbourRealms.Contains(tb->GetCountryId())) ta->neighbourRealms.AddTail(tb->GetCountryId());
+      if (!tb->neighbourRealms.Contains(ta->GetCountryId())) tb->neighbourRealms.AddTail(ta->GetCountryId());
+    }
+  }
+}
+
+// --- Set-up and end of a game ---
+
+void CGlobals::PurgeDeadCharacters() {
+  CCharacterList* all = AllCharacters();
+  if (!all) return;
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  auto resolves = [](const CObjectId& id) { return CCharacter::FromObjectId(id) != nullptr; };
+  CList<CCharacter*>& list = all->characters;
+  std::unordered_set<const CCharacter*> purged;
+  for (auto it = list.Begin(); !it.IsEnd();) {
+    const auto at = it;
+    it.PostIncrement();
+    CCharacter* c = at.GetElement();
+    if (c->IsAlive() || c->IsPlaceholder() || c->IsRuler() || !c->GetTitles().IsEmpty() || !c->GetClaims().IsEmpty())
+      continue;
+    if (c->GetDeathDate().ToDayNumber() >= today - 360) continue;
+    if (resolves(c->GetFatherId()) || resolves(c->GetMotherId())) continue;
+    if (!c->GetChildren().IsEmpty() || !c->GetSpouseId().IsNull()) continue;
+    if (CCountry* country = c->GetCountry()) country->RemoveCharacter(c);
+    purged.insert(c);
+    list.RemoveNode(at);
+    delete c;
+  }
+  // A character who died since the last rebuild may still stand in the tables.
+  if (purged.empty()) return;
+  std::erase_if(living_, [&](CCharacter* c) { return purged.count(c) != 0; });
+  std::erase_if(marriageable_, [&](CCharacter* c) { return purged.count(c) != 0; });
+}
+
+void CGlobals::EndOfGameCleanup() {
+  living_.clear();
+  livingWomen_ = 0;
+  marriageable_.clear();
+}
+
+void CGlobals::ResetPlayerTypes() {
+  std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
+  PlayerType[RebeId] = Player::Rebels;
+}
+
+// --- The globaldata block ---
+
+int CGlobals::Read(CParser& parser) {
+  fantasy_ = false;
+  for (;;) {
+    const int statement = parser.ReadStatement();
+    if (statement == STATEMENT_INPUT_END) return -2;  // cut off: the block never closed
+    if (statement != STATEMENT_READ) {
+      const int end = parser.EndOfBlock(statement);
+      if (end == 0) return 0;
+      if (end == -1) return -2;
+      continue;
+    }
+    const uint32_t key = parser.lhs.id;
+    switch (key) {
+      case KW_STARTDATE:
+      case KW_ENDDATE:
+      case KW_WAR: {
+        if (!OpensBlock(parser)) {
+          parser.ReportError("No Left Curly");
+          break;
+        }
+        if (key == KW_WAR) {
+          auto war = std::make_unique<CWar>();
+          const int answer = FinishBlock(parser, war->Read(parser));
+          Wars().Add(std::move(war));
+          if (answer != 0) return -2;
+          break;
+        }
+        CDate date;
+        if (FinishBlock(parser, date.Read(parser)) != 0) return -2;
+        if (key == KW_STARTDATE)
+          SetStartDate(date);
+        else
+          endDate_ = date;
+        break;
+      }
+      case KW_FLAGS:
+        if (OpensBlock(parser)) flags_->Read(parser);
+        break;
+      case KW_PAPACY:
+      case KW_CRUSADE:
+        // Their owners read them once they exist; until then the block is passed over whole.
+        if (SkipValue(parser) != 0) return -2;
+        break;
+      case KW_DESC:
+        fantasy_ = true;
+        if (SkipValue(parser) != 0) return -2;
+        break;
+      default:
+        parser.ReportError("Globals : Unexpected field");
+        return -2;
+    }
+  }
+}
+
+CSaveNode* CGlobals::Write() const {
+  auto* block = new CSaveBlockNode();
+  auto add = [&](uint32_t key, CSaveNode* value) { block->AddChild(new CSavePairNode(key, value)); };
+  const CGameClock* clock = GetGameClock();
+  add(KW_STARTDATE, (clock ? *clock->GetDate() : startDate_).Write());
+  add(KW_ENDDATE, endDate_.Write());
+  if (fantasy_) add(KW_DESC, new CSaveStringNode("fantasy"));
+  Trace("Saving:   -top of global\n");
+  for (CWar* war : GetWarList().Wars())
+    if (CCharacter::FromObjectId(war->attacker) && CCharacter::FromObjectId(war->defender)) add(KW_WAR, war->Write());
+  Trace("Saving:   -wars written\n");
+  add(KW_FLAGS, flags_->Write());
+  Trace("Saving:   -flags written\n");
+  return block;
+}
+
+CGlobals& Globals() {
+  static CGlobals globals;
+  return globals;
+}
+
+void FillGlobalSlots() {
+  CShellHooks& shell = ShellHooks();
+  shell.initGlobals = [] { Globals().Init(); };
+  shell.shutdownGlobals = [] { Globals().Shutdown(); };
+  shell.resetPlayerTypes = CGlobals::ResetPlayerTypes;
+
+  CEventHooks& events = EventHooks();
+  events.globalState = [](CQZEvent& event) { return Globals().HandleEvent(event); };
+  events.startDate = [] { return Globals().GetStartDate(); };
+
+  CGameHooks& game = GameHooks();
+  game.globalData = [](CParser& parser) { return Globals().Read(parser); };
+  game.rebuildCharacterTable = [] { Globals().RebuildCharacterTable(); };
+  game.pruneCharacters = [] { Globals().PurgeDeadCharacters(); };
+  game.emptyGlobalLists = [] {
+    GetWarList().DestroyAll();
+    Globals().EndOfGameCleanup();
+  };
+  game.endGlobalState = [] { Globals().EndOfGameCleanup(); };
+  game.setGameName = [](const char* name) { Globals().SetName(name); };
+  game.gameName = [] { return Globals().GetName(); };
+  game.globalDataBlock = [] { return Globals().Write(); };
+  game.endDate = [] { return Globals().GetEndDate(); };
+  game.setEndDate = [](const CDate& date) { Globals().SetEndDate(date); };
+
+  CCountryHooks& country = CountryHooks();
+  country.spareStrength = [](uint32_t id) { return Globals().GetSpareStrength(id); };
+  country.forgetMarriageable = [](CCharacter* c) { Globals().ForgetMarriageable(c); };
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/date.h"
+#include "core/saveable.h"
+
+class CCharacter;
+class CNamedValueDictionary;
+class CParser;
+class CQZEvent;
+class CSaveBlockNode;
+class CSaveNode;
+class CWarList;
+class ScenarioInfo;
+
+// One entry of the monthly ranking.
+struct CRankingEntry {
+  uint32_t countryId = 0;
+  float score = 0.0f;
+};
+
+// The state of the game world that belongs to no country, province or character: the game's name and
+// dates, the wars, the monthly ranking, the table of living characters, per-country war counts and
+// spare strength, the marriageable women, the named flags of the scripted events and the scenario
+// information. One static object for the whole run; start-up calls Init, shut-down Shutdown. During a
+// game it takes every broadcast right after the map view, before the countries.
+class CGlobals final : public CSaveable {
+public:
+  static constexpr uint32_t CountryCount = 1423;
+  static constexpr size_t NameSize = 256;
+
+  CGlobals();
+  ~CGlobals();
+  CGlobals(const CGlobals&) = delete;
+  CGlobals& operator=(const CGlobals&) = delete;
+
+  // Start-up: a new, empty scenario information. Answers 0.
+  int Init();
+  // Shut-down: the marriageable women forgotten, the scenario information deleted.
+  void Shutdown();
+
+  // The `globaldata` block after its "{", up to and including its "}". Answers 0 at the "}", -2 at a
+  // key it does not know ("Globals : Unexpected field") and when the input ends inside the block.
+  int Read(CParser& parser);
+  // The `globaldata` block (count 0): startdate (today), enddate, desc, the wars whose parties both
+  // resolve, the flags.
+  CSaveNode* Write() const override;
+  // Runs the event's daily, monthly or start-of-game work, or sets a named flag. Answers 0.
+  int HandleEvent(CQZEvent& event);
+
+  // --- The daily phases, GLOBAL 1..5 ---
+  void RebuildCharacterTable();
+  void RebuildRelationFlags();
+  void RebuildWarFlags();
+  void RefreshLeaders();
+  void KillEmptyDivisions();
+
+  // --- Monthly ---
+  void BuildRanking();
+  void MonthlyUpdate();
+  void RebuildNeighbourRealms();
+
+  // --- Set-up and end of a game ---
+  // Deletes the dead who have left no trace: no title, claim, living parent, child or spouse, dead for
+  // more than 360 days.
+  void PurgeDeadCharacters();
+  void EndOfGameCleanup();
+  // Every country computer-played, REBE the rebels.
+  static void ResetPlayerTypes();
+
+  // --- What the rest of the game reads ---
+  const CDate& GetStartDate() const { return startDate_; }
+  void SetStartDate(const CDate& date);
+  const CDate& GetEndDate() const { return endDate_; }
+  void SetEndDate(const CDate& date) { endDate_ = date; }
+  const char* GetName() const { return name_; }
+  void SetName(const char* name);
+  CWarList& Wars();
+  CNamedValueDictionary& Flags() { return *flags_; }
+  // The scenario information (the game object's header holder): made by Init, deleted by Shutdown.
+  ScenarioInfo* GetScenarioInfo() const;
+  void SetScenarioInfo(std::unique_ptr<ScenarioInfo> info);
+
+  const CRankingEntry* GetRanking() const { return ranking_; }
+  uint32_t GetWarCount(uint32_t countryId) const { return countryId < CountryCount ? warCounts_[countryId] : 0; }
+  float GetSpareStrength(uint32_t countryId) const {
+    return countryId < CountryCount ? spareStrength_[countryId] : 0.0f;
+  }
+  const std::vector<CCharacter*>& GetLivingCharacters() const { return living_; }
+  uint32_t GetLivingCount() const { return uint32_t(living_.size()); }
+  uint32_t GetLivingWomenCount() const { return livingWomen_; }
+  // The court filling orders a new woman.
+  void CountNewWoman() { ++livingWomen_; }
+  const std::vector<CCharacter*>& GetMarriageableWomen() const { return marriageable_; }
+  void ForgetMarriageable(CCharacter* character);
+  // The block had a `desc`: it is written back as "fantasy".
+  bool IsFantasy() const { return fantasy_; }
+
+private:
+  CDate startDate_;
+  CDate endDate_;
+  char name_[NameSize] = {};
+  std::unique_ptr<CNamedValueDictionary> flags_;
+  CRankingEntry ranking_[CountryCount] = {};
+  uint16_t warCounts_[CountryCount] = {};
+  float spareStrength_[CountryCount] = {};
+  std::vector<CCharacter*> living_;  // grows as needed
+  uint32_t livingWomen_ = 0;
+  std::vector<CCharacter*> marriageable_;
+  bool fantasy_ = false;
+};
+
+// The one global state.
+CGlobals& Globals();
+
+// Fills the slots the global state serves: start-up's Init and ResetPlayerTypes, shut-down's Shutdown,
+// the event hooks' globalState and startDate, the game object's name, end date, reading of
+// `globaldata`, character table rebuild, purge and end-of-game steps, and the realm's spare strength.
+void FillGlobalSlots();

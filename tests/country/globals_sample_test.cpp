@@ -1,0 +1,187 @@
+// The global state over the 1066 scenario: its block read by the game's reader, the game's start, a
+// season of days and months with every realm, and the block written, read and written again unchanged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/game_hooks.h"
+#include "app/scenario_reader.h"
+#include "app/shell_hooks.h"
+#include "character/character.h"
+#include "character/character_startup.h"
+#include "character/dynasty.h"
+#include "character/people_world.h"
+#include "character/title.h"
+#include "character/trait.h"
+#include "core/named_value_dictionary.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/country_tag.h"
+#include "country/globals.h"
+#include "events/event_catalogue.h"
+#include "events/simple_event.h"
+#include "map/province.h"
+#include "military/war.h"
+#include "military/war_list.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "support/keywords.h"
+#include "support/sample_world.h"
+#include "support/script_files.h"
+
+namespace {
+
+constexpr uint32_t Realms[] = {107,  113,  142,  1029, 1041, 1066, 1080, 1149, 1182, 1208,
+                               1271, 1274, 1278, 1280, 1298, 1323, 1324, 1349, 1395};
+
+class SampleGlobals : public PeopleWorld {
+protected:
+  SampleGlobals() {
+    CopySampleWorld(dir);
+    TextDatabase().Load(0);
+    EnsureKeywordDictionary();
+    LoadCountryTags();
+    LoadTraits();
+    CreateProvinceArray();
+    FillCharacterSlots();
+    FillGlobalSlots();
+    GameHooks().country = nullptr;
+    today = CDate(0, 0, 1066);
+    Globals().Flags().RemoveAll();
+  }
+  ~SampleGlobals() override {
+    GetWarList().DestroyAll();
+    Globals().EndOfGameCleanup();
+    FreeDynastyList();
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    FreeTraits();
+    FreeProvinceArray();
+    SetTagToIdHook(nullptr);
+    SetIdToTagHook(nullptr);
+  }
+
+  void ReadSample() {
+    {
+      CParser parser("scenarios\\sample_1066.qzg", "r");
+      ReadScenario(parser);
+    }
+    for (uint32_t id : Realms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
+    Country(NoneCountryId);
+  }
+
+  std::string GlobalBlock() {
+    CSaveNode* node = Globals().Write();
+    const std::string text = PrintNode(dir, *node);
+    delete node;
+    return text;
+  }
+
+  // The global state first, then, for days and months, every country in id order.
+  void Broadcast(uint32_t type, bool countries = false) {
+    CSimpleEvent event(type, BroadcastObjectId);
+    Globals().HandleEvent(event);
+    if (!countries) return;
+    for (uint32_t id = 0; id < CGlobals::CountryCount; ++id)
+      if (CCountry* country = Countries[id]) country->HandleEvent(event);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(SampleGlobals, TheScenariosBlockStartsTheGame) {
+  ReadSample();
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
+  EXPECT_EQ(Globals().GetStartDate(), CDate(0, 0, 1066));
+  EXPECT_EQ(Globals().GetEndDate(), CDate(0, 0, 1453));
+  EXPECT_TRUE(Globals().Flags().AtLeast("flanders_claim_pressed", 1));
+  ASSERT_EQ(GetWarList().Count(), 2u);
+
+  // The reader rebuilt the table of the living: everyone alive in the list, no one else.
+  uint32_t alive = 0, women = 0;
+  for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* c = it.GetElement();
+    if (c->IsAlive() && !c->IsPlaceholder()) {
+      ++alive;
+      if (c->IsFemale()) ++women;
+    }
+  }
+  EXPECT_EQ(Globals().GetLivingCount(), alive);
+  EXPECT_EQ(Globals().GetLivingWomenCount(), women);
+  EXPECT_GT(alive, 20u);
+
+  Broadcast(_CQZEVT_GAME_STARTED_);
+  // Both wars are between rulers of two realms: each party counts one war.
+  uint32_t warCounts = 0;
+  for (uint32_t id = 0; id < CGlobals::CountryCount; ++id) warCounts += Globals().GetWarCount(id);
+  EXPECT_EQ(GetWarList().Count(), 2u);
+  EXPECT_EQ(warCounts, 4u);
+  for (CWar* war : GetWarList().Wars()) {
+    CCountry* a = war->GetAttacker()->GetCountry();
+    CCountry* d = war->GetDefender()->GetCountry();
+    ASSERT_TRUE(a && d);
+    EXPECT_TRUE(a->atWar && d->atWar && a->atWarWith[d->GetCountryId()] && d->atWarWith[a->GetCountryId()]);
+  }
+  const CRankingEntry* ranking = Globals().GetRanking();
+  for (uint32_t i = 1; i < CGlobals::CountryCount; ++i) {
+    EXPECT_GE(ranking[i - 1].score, ranking[i].score);
+    if (ranking[i - 1].score == ranking[i].score) {
+      EXPECT_LT(ranking[i - 1].countryId, ranking[i].countryId);
+    }
+  }
+  EXPECT_GT(ranking[0].score, -1.0f);
+  // FRAN's duke of Normandy and the count under him send their levies up to the king's realm.
+  EXPECT_FLOAT_EQ(Countries[1149]->topRealmLevies, Countries[1278]->realmLevies);
+}
+
+TEST_F(SampleGlobals, TheBlockIsWrittenReadAndWrittenAgainUnchanged) {
+  ReadSample();
+  today = CDate(12, 3, 1067);  // no clock: the start date is written
+  const std::string first = GlobalBlock();
+  EXPECT_NE(first.find("flanders_claim_pressed"), std::string::npos) << first;
+  EXPECT_NE(first.find("battle_result"), std::string::npos) << first;
+
+  GetWarList().DestroyAll();
+  Globals().Flags().RemoveAll();
+  dir.Write("again.txt", "globaldata = " + first);
+  CParser parser("again.txt", "r");
+  ASSERT_EQ(parser.ReadStatement(), STATEMENT_READ);
+  EXPECT_EQ(Globals().Read(parser), 0);
+  EXPECT_EQ(GlobalBlock(), first);
+}
+
+TEST_F(SampleGlobals, ASeasonOfDaysKeepsTheTablesWhole) {
+  ReadSample();
+  Broadcast(_CQZEVT_GAME_STARTED_);
+  for (int day = 0; day < 60; ++day) {
+    today.AddDays(1);
+    Broadcast(_CQZEVT_TIMER_DAY_, true);
+    if (today.day == 0) Broadcast(_CQZEVT_TIMER_MONTH_, true);
+  }
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
+  for (CCharacter* c : Globals().GetLivingCharacters()) EXPECT_TRUE(AllCharacters()->characters.Contains(c));
+  for (CCharacter* c : Globals().GetMarriageableWomen()) {
+    EXPECT_TRUE(c->IsFemale());
+    EXPECT_TRUE(IsRealCountry(c->GetCountryIndex()));
+  }
+  EXPECT_EQ(GetWarList().Count(), 2u);
+  // After a day every realm's capital is one of its ruler's counties, and no computer ruler is in debt.
+  today.AddDays(1);
+  Broadcast(_CQZEVT_TIMER_DAY_, true);
+  for (uint32_t id : Realms) {
+    SCOPED_TRACE(id);
+    const CCountry* country = Countries[id];
+    ASSERT_NE(country, nullptr);
+    const std::vector<uint32_t> demesne = country->GetRulerDemesne();
+    if (country->capital) {
+      EXPECT_NE(std::find(demesne.begin(), demesne.end(), country->capital), demesne.end());
+    }
+    if (country->GetRuler()) {
+      EXPECT_GE(country->GetRuler()->GetScore().GetGold(), 0.0f);
+    }
+  }
+}
+
+}  // namespace

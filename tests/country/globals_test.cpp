@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/relation.h"
+#include "core/keyword_ids.h"
+#include "core/logs.h"
+#include "core/named_value_dictionary.h"
+#include "core/switches.h"
+#include "country/globals.h"
+#include "events/event_catalogue.h"
+#include "events/event_factory.h"
+#include "events/flag_event.h"
+#include "events/net_message.h"
+#include "events/simple_event.h"
+#include "military/war.h"
+#include "military/war_list.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "realm_world.h"
+#include "support/damage.h"
+#include "support/script_files.h"
+
+namespace {
+
+class GlobalState : public RealmWorld {
+protected:
+  GlobalState() {
+    CreateRelationList();
+    CountryHooks().levyTotal = [](CProvince* p, bool) { return p->GetId() == 107 ? 100.0f : 1.0f; };
+  }
+  ~GlobalState() override {
+    GetWarList().DestroyAll();
+    Globals().EndOfGameCleanup();
+    FreeRelationList();
+    SetDebugSwitch(false);
+    CloseLogs();
+  }
+
+  CWar* War(CCharacter* attacker, CCharacter* defender) {
+    auto war = std::make_unique<CWar>(attacker->GetId(), defender->GetId());
+    CWar* raw = war.get();
+    GetWarList().Add(std::move(war));
+    return raw;
+  }
+
+  CCountry* Ruled(uint32_t id, float strength) {
+    CCountry* country = Make(id);
+    Character(id, 0, 1, country);
+    country->militaryStrength = strength;
+    return country;
+  }
+};
+
+TEST_F(GlobalState, WarsSplitEachCountrysStrengthAcrossItsWars) {
+  CCountry* a = Ruled(1001, 1000.0f);
+  CCountry* d1 = Ruled(1002, 600.0f);
+  CCountry* d2 = Ruled(1003, 100.0f);
+  CCountry* gone = Ruled(1004, 50.0f);
+  a->GetRuler()->religion = 2;
+  War(a->GetRuler(), d1->GetRuler());
+  War(d2->GetRuler(), a->GetRuler());
+  // Both parties in one country: no longer a war.
+  CCharacter* courtier = Character(1004);
+  War(gone->GetRuler(), courtier);
+  gone->atWarWith[1004] = 1;
+
+  Globals().RebuildWarFlags();
+
+  EXPECT_EQ(Globals().GetWarCount(1001), 2u);
+  EXPECT_EQ(Globals().GetWarCount(1002), 1u);
+  EXPECT_EQ(Globals().GetWarCount(1003), 1u);
+  EXPECT_FLOAT_EQ(Globals().GetSpareStrength(1001), 400.0f);
+  EXPECT_FLOAT_EQ(Globals().GetSpareStrength(1002), 100.0f);
+  EXPECT_FLOAT_EQ(Globals().GetSpareStrength(1003), 0.0f);
+  EXPECT_FLOAT_EQ(Globals().GetSpareStrength(1004), 50.0f);
+  EXPECT_FLOAT_EQ(a->GetMilitaryStrength(), 0.0f);  // the slot is filled at start-up, not here
+  EXPECT_TRUE(a->atWar && d1->atWar && d2->atWar);
+  EXPECT_FALSE(gone->atWar);
+  EXPECT_TRUE(a->atWarWith[1002] && a->atWarWith[1003] && d1->atWarWith[1001] && d2->atWarWith[1001]);
+  EXPECT_FALSE(gone->atWarWith[1004]);
+  EXPECT_TRUE(d1->atWarWithReligion[2] && d2->atWarWithReligion[2]);
+  EXPECT_TRUE(a->atWarWithReligion[0]);
+  EXPECT_EQ(GetWarList().Count(), 2u);
+}
+
+TEST_F(GlobalState, LeviesAddUpTheLiegeChain) {
+  Populate();
+  Globals().MonthlyUpdate();
+  // 107 (100) is the count's; 105 and 106 the duke's; six counties the king's.
+  EXPECT_FLOAT_EQ(c107->realmLevies, 100.0f);
+  EXPECT_FLOAT_EQ(norm->realmLevies, 102.0f);
+  EXPECT_FLOAT_EQ(fran->realmLevies, 108.0f);
+  EXPECT_FLOAT_EQ(c107->topRealmLevies, fran->realmLevies);
+  EXPECT_FLOAT_EQ(norm->topRealmLevies, fran->realmLevies);
+  EXPECT_FLOAT_EQ(flan->realmLevies, 2.0f);
+  EXPECT_FLOAT_EQ(flan->topRealmLevies, 2.0f);
+  // The neighbouring realms: FLAN borders the kingdom through 121 - 103 and 106.
+  EXPECT_TRUE(fran->neighbourRealms.Contains(realm::FLAN));
+  EXPECT_TRUE(flan->neighbourRealms.Contains(realm::FRAN));
+  EXPECT_FALSE(fran->neighbourRealms.Contains(realm::NORM));
+}
+
+TEST_F(GlobalState, ALiegeLoopEndsTheLevyWalk) {
+  Populate();
+  // The king becomes the count's vassal: the chain count, duke, king, count... loops.
+  king->SetLiege(count);
+  Globals().MonthlyUpdate();
+  EXPECT_FLOAT_EQ(c107->realmLevies, 108.0f);
+  EXPECT_FLOAT_EQ(fran->realmLevies, 108.0f);
+}
+
+TEST_F(GlobalState, RankingGoesByScoreThenById) {
+  for (uint32_t id : {1010u, 1005u, 1020u}) {
+    CCountry* country = Ruled(id, 0.0f);
+    country->GetRuler()->score = CScoreTriple(0.0f, id == 1020 ? 50.0f : 20.0f, 0.0f);
+  }
+  Globals().BuildRanking();
+  const CRankingEntry* ranking = Globals().GetRanking();
+  EXPECT_EQ(ranking[0].countryId, 1020u);
+  EXPECT_EQ(ranking[1].countryId, 1005u);
+  EXPECT_EQ(ranking[2].countryId, 1010u);
+  EXPECT_FLOAT_EQ(ranking[3].score, -1.0f);
+  EXPECT_EQ(ranking[3].countryId, 0u);
+  EXPECT_EQ(ranking[4].countryId, 1u);
+}
+
+TEST_F(GlobalState, TheCharacterTableHoldsTheLivingAndRefillsRelationCaches) {
+  Populate();
+  CCharacter* widow = Character(realm::FRAN);
+  widow->female = 1;
+  CCharacter* dead = Character(realm::FRAN);
+  dead->deathDate = CDate(0, 0, 1060);
+  king->allies.AddTail(dead);  // stale, from a lapsed alliance
+  CRelationList& relations = *GetRelationList();
+  relations.AddTail(new CRelation(RelationKind::Alliance, king->GetId(), flanders->GetId()));
+  relations.AddTail(new CRelation(RelationKind::Truce, duke->GetId(), flanders->GetId()));
+  relations.AddTail(new CRelation(RelationKind::Rivalry, count->GetId(), flanders->GetId()));
+  auto* ended = new CRelation(RelationKind::Friendship, count->GetId(), duke->GetId());
+  ended->End();
+  relations.AddTail(ended);
+  auto* marriage = new CRelation(RelationKind::Marriage, count->GetId(), widow->GetId());
+  marriage->End();
+  relations.AddTail(marriage);
+
+  Globals().RebuildCharacterTable();
+  Globals().RebuildRelationFlags();
+
+  // Eight of the world's characters live, the widow too; the dead one does not count.
+  EXPECT_EQ(Globals().GetLivingCount(), 8u);
+  EXPECT_EQ(Globals().GetLivingWomenCount(), 1u);
+  EXPECT_EQ(king->allies.Count(), 1u);
+  EXPECT_TRUE(king->allies.Contains(flanders));
+  EXPECT_TRUE(flanders->allies.Contains(king));
+  EXPECT_TRUE(fran->alliedWith[realm::FLAN] && flan->alliedWith[realm::FRAN]);
+  EXPECT_TRUE(norm->truceWith[realm::FLAN] && flan->truceWith[realm::NORM]);
+  EXPECT_TRUE(count->rivals.Contains(flanders));
+  EXPECT_EQ(relations.Count(), 4u);  // the ended friendship is gone, the ended marriage stays
+  EXPECT_TRUE(relations.Contains(marriage));
+  // The countries' vassal lists in one pass, and the rulers' from them.
+  EXPECT_TRUE(fran->vassals.Contains(realm::NORM));
+  EXPECT_TRUE(norm->vassals.Contains(realm::C107));
+  EXPECT_EQ(duke->GetVassals().Count(), 1u);
+}
+
+TEST_F(GlobalState, TheDeadArePurgedAfter360DaysWhenNothingHoldsThem) {
+  Populate();
+  today = CDate(0, 0, 1070);
+  struct Case {
+    const char* name;
+    int32_t daysDead;
+    int tie;  // 0 none, 1 a living father, 2 a child, 3 a claim
+    bool purged;
+  };
+  const Case cases[] = {
+      {"361 days", 361, 0, true}, {"360 days", 360, 0, false}, {"a living father", 400, 1, false},
+      {"a child", 400, 2, false}, {"a claim", 400, 3, false},
+  };
+  std::vector<std::pair<const Case*, CCharacter*>> made;
+  for (const Case& c : cases) {
+    CCharacter* ch = Character(realm::FRAN);
+    CDate death = today;
+    death.AddDays(-c.daysDead);
+    ch->deathDate = death;
+    if (c.tie == 1) ch->father = king->GetId();
+    if (c.tie == 2) ch->children.AddTail(king->GetId());
+    if (c.tie == 3) Claim(ch, CTitle::Get(114));
+    made.push_back({&c, ch});
+  }
+  fran->RebuildCharacterList();
+  const uint32_t before = AllCharacters()->characters.Count();
+  Globals().PurgeDeadCharacters();
+  uint32_t purged = 0;
+  for (auto& [c, ch] : made) {
+    SCOPED_TRACE(c->name);
+    EXPECT_EQ(!AllCharacters()->characters.Contains(ch), c->purged);
+    if (c->purged) ++purged;
+  }
+  EXPECT_EQ(AllCharacters()->characters.Count(), before - purged);
+  for (auto it = fran->GetCharacters().Begin(); !it.IsEnd(); it.PostIncrement())
+    EXPECT_TRUE(AllCharacters()->characters.Contains(it.GetElement()));
+}
+
+TEST_F(GlobalState, FlagsAreSetAndRaisedByName) {
+  Globals().Flags().RemoveAll();
+  CFlagEvent set(_CQZEVT_SET_FLAG_, "crusade_called", -1);  // 65535
+  CFlagEvent raise(_CQZEVT_INC_FLAG_, "crusade_called", 1);
+  CFlagEvent fresh(_CQZEVT_INC_FLAG_, "new_flag", 7);
+  Globals().HandleEvent(set);
+  EXPECT_TRUE(Globals().Flags().AtLeast("crusade_called", -1));
+  EXPECT_FALSE(Globals().Flags().AtLeast("crusade_called", 0));
+  Globals().HandleEvent(raise);
+  EXPECT_TRUE(Globals().Flags().AtLeast("crusade_called", 0));
+  EXPECT_FALSE(Globals().Flags().AtLeast("crusade_called", 1));
+  Globals().HandleEvent(fresh);
+  EXPECT_TRUE(Globals().Flags().AtLeast("new_flag", 7));
+  EXPECT_FALSE(Globals().Flags().AtLeast("new_flag", 8));
+}
+
+TEST_F(GlobalState, FlagMessagesCarryTheNameAndAreDroppedWhenTheLengthDisagrees) {
+  Globals().Flags().RemoveAll();
+  CFlagEvent sent(_CQZEVT_SET_FLAG_, "papal_bull", 12);
+  ASSERT_EQ(sent.GetSize(), 28 + 2 + 10);
+  const uint8_t* bytes = sent.GetPayload();
+  EXPECT_EQ(bytes[20], 10);
+  EXPECT_EQ(bytes[24], 12);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 28), 10), "papal_bull");
+
+  // Over the wire: the message as sent, then with its length field changed.
+  const CNetMessage message(sent);
+  const std::vector<uint8_t> wire(message.GetBuffer(), message.GetBuffer() + message.GetByteCount());
+  auto rebuild = [&](uint32_t length) -> std::unique_ptr<CQZEvent> {
+    std::vector<uint8_t> copy = wire;
+    std::memcpy(&copy[CNetMessage::PayloadOffset + 20], &length, 4);
+    CNetMessage received;
+    if (!received.Attach(copy.data(), copy.size(), 2)) return nullptr;
+    return CreateEventFromMessage(received);
+  };
+  for (uint32_t length : {9u, 11u, 300u, 0x1000Au}) {
+    SCOPED_TRACE(length);
+    std::unique_ptr<CQZEvent> event = rebuild(length);
+    std::string name;
+    int16_t value = 0;
+    if (event) {
+      EXPECT_FALSE(ReadFlagEvent(*event, name, value));
+      Globals().HandleEvent(*event);
+    }
+  }
+  EXPECT_FALSE(Globals().Flags().AtLeast("papal_bull", -32768));
+  std::unique_ptr<CQZEvent> good = rebuild(10);
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(good->GetSize(), 40);
+  Globals().HandleEvent(*good);
+  EXPECT_TRUE(Globals().Flags().AtLeast("papal_bull", 12));
+  EXPECT_FALSE(Globals().Flags().AtLeast("papal_bull", 13));
+}
+
+TEST_F(GlobalState, TheDayTracesItsPhasesInOrder) {
+  SetDebugSwitch(true);
+  CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+  Globals().HandleEvent(day);
+  CloseLogs();
+  EXPECT_EQ(dir.Read("savedebug.txt"),
+            "TimerDay: GLOBAL-Phase 1\r\nTimerDay: GLOBAL-Phase 2\r\nTimerDay: GLOBAL-Phase 3\r\n"
+            "TimerDay: GLOBAL-Phase 4\r\nTimerDay: GLOBAL-Phase 5\r\nTimerDay: GLOBAL-Phase 6\r\n");
+}
+
+TEST_F(GlobalState, PlayerTypesResetToComputerAndRebels) {
+  PlayerType[1278] = Player::LocalHuman;
+  CGlobals::ResetPlayerTypes();
+  EXPECT_EQ(PlayerType[1278], Player::Computer);
+  EXPECT_EQ(PlayerType[1422], Player::Rebels);
+  EXPECT_EQ(PlayerType[1401], Player::Computer);
+}
+
+// --- The globaldata block ---
+
+class GlobalData : public GlobalState {
+protected:
+  // The block and, unless it is cut off, a statement after it.
+  int Read(const std::string& text, bool cutOff = false) {
+    NullPlatformMessageBox().ResetRecord();
+    parser = ParserOver(dir, "globaldata = " + text + (cutOff ? "" : "\nnext = 1\n"));
+    EXPECT_EQ(parser->ReadStatement(), STATEMENT_READ);
+    return Globals().Read(*parser);
+  }
+  std::string Written() {
+    CSaveNode* node = Globals().Write();
+    const std::string text = PrintNode(dir, *node);
+    delete node;
+    return text;
+  }
+  std::unique_ptr<CParser> parser;
+};
+
+TEST_F(GlobalData, ReadsDatesWarsFlagsAndWritesThemBack) {
+  Populate();
+  Globals().Flags().RemoveAll();
+  EXPECT_EQ(Read("{ startdate = { day = 0 month = january year = 1066 } enddate = { day = 0 month = january year = "
+                 "1453 } desc = \"old tale\" papacy = { controller = { type = 10 id = 3 } deep = { a = b } } "
+                 "war = { id = { type = 4712 id = 5 } type = 0 attacker = { type = 10 id = 1 } defender = { type = 10 "
+                 "id = 4 } } crusade = { target = 5 } flags = { crusade_called = 3 } }"),
+            0);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  ASSERT_EQ(parser->ReadStatement(), STATEMENT_READ);
+  EXPECT_EQ(std::string(parser->lhs.text), "next");
+  EXPECT_EQ(Globals().GetStartDate(), CDate(0, 0, 1066));
+  EXPECT_EQ(Globals().GetEndDate(), CDate(0, 0, 1453));
+  EXPECT_TRUE(Globals().IsFantasy());
+  EXPECT_EQ(GetWarList().Count(), 1u);
+  EXPECT_TRUE(Globals().Flags().AtLeast("crusade_called", 3));
+
+  const std::string text = Written();
+  EXPECT_NE(text.find("desc = \"fantasy\""), std::string::npos) << text;
+  const size_t start = text.find("startdate"), end = text.find("enddate"), desc = text.find("desc"),
+               war = text.find("war"), flags = text.find("flags");
+  EXPECT_TRUE(start < end && end < desc && desc < war && war < flags) << text;
+  EXPECT_EQ(text.find("papacy"), std::string::npos);
+  EXPECT_EQ(text.find("crusade ="), std::string::npos);
+}
+
+TEST_F(GlobalData, BadBlocksAreReportedAndCutOffOnesFail) {
+  struct Case {
+    const char* block;
+    int answer;
+    const char* report;
+    bool cutOff;
+  };
+  const Case cases[] = {
+      {"{ flag = { a = 1 } }", -2, "Globals : Unexpected field", false},
+      {"{ startdate = 5 enddate = { year = 1200 } }", 0, "No Left Curly", false},
+      {"{ desc = 5 }", 0, nullptr, false},
+      {"{ startdate = { year = 1100 }", -2, nullptr, true},
+      {"{ startdate = { year = 1100 ", -2, nullptr, true},
+      {"{ papacy = { controller = { type = 10", -2, nullptr, true},
+      {"{ flags = { a = 1 ", -2, nullptr, true},
+      {"{ war = { attacker = { type = 10 id = 1 }", -2, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    EXPECT_EQ(Read(c.block, c.cutOff), c.answer);
+    EXPECT_EQ(NullPlatformMessageBox().ShownCount(), c.report ? 1 : 0);
+    if (c.report) {
+      EXPECT_NE(NullPlatformMessageBox().LastText().find(c.report), std::string::npos);
+    }
+    GetWarList().DestroyAll();
+  }
+  // Without desc no fantasy marker survives the last read.
+  EXPECT_FALSE(Globals().IsFantasy());
+  EXPECT_EQ(Read("{ desc = yes }"), 0);
+  EXPECT_TRUE(Globals().IsFantasy());
+  EXPECT_EQ(Read("{ }"), 0);
+  EXPECT_FALSE(Globals().IsFantasy());
+}
+
+TEST_F(GlobalData, WarsWhosePartiesAreGoneAreNotWritten) {
+  Populate();
+  War(king, flanders);
+  CWar* lost = War(king, duke);
+  lost->defender = CObjectId(ObjectKind::Character, 999);
+  const std::string text = Written();
+  EXPECT_EQ(text.find("war"), text.rfind("war")) << text;
+  EXPECT_NE(text.find("war"), std::string::npos);
+}
+
+// The sample world's block, from its statement to its closing brace.
+std::string SampleGlobalData() {
+  const auto path =
+      std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data" / "scenarios" / "sample_1066.qzg";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  const size_t start = text.find("globaldata = {");
+  const size_t end = text.find("\r\n}\r\n", start);
+  return start == std::string::npos || end == std::string::npos ? "" : text.substr(start, end + 5 - start);
+}
+
+TEST_F(GlobalData, TheSampleWorldsBlockReads) {
+  const std::string block = SampleGlobalData();
+  ASSERT_FALSE(block.empty());
+  Globals().Flags().RemoveAll();
+  EXPECT_EQ(Read(block.substr(std::string("globaldata = ").size())), 0);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  EXPECT_EQ(Globals().GetStartDate(), CDate(0, 0, 1066));
+  EXPECT_EQ(Globals().GetEndDate(), CDate(0, 0, 1453));
+  EXPECT_EQ(GetWarList().Count(), 2u);
+  EXPECT_TRUE(Globals().Flags().AtLeast("flanders_claim_pressed", 1));
+  EXPECT_FALSE(Globals().IsFantasy());
+}
+
+TEST_F(GlobalData, DamagedCopiesOfTheSampleBlockReadWithoutHarm) {
+  const std::string block = SampleGlobalData();
+  ASSERT_FALSE(block.empty());
+  CRandom random;
+  random.Seed(130);
+  for (int n = 0; n < 60; ++n) {
+    SCOPED_TRACE(n);
+    NullPlatformMessageBox().ResetRecord();
+    dir.Write("damaged.txt", Damaged(block, n, random));
+    CParser parser("damaged.txt", "r");
+    if (parser.ReadStatement() != STATEMENT_READ || parser.rhs.id != TOKEN_OPEN_BRACE) continue;
+    const int answer = Globals().Read(parser);
+    EXPECT_TRUE(answer == 0 || answer == -2);
+    GetWarList().DestroyAll();
+  }
+}
+
+}  // namespace
