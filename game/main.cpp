@@ -13,7 +13,9 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/combat.h"
+#include "military/combat_receiver.h"
 #include "military/division.h"
+#include "military/movement_receiver.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
+  FillCombatReceiverSlots();
+  FillMovementReceiverSlots();
   FillWarSlots();
   FillBattleResultSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
