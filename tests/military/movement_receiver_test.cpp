@@ -286,6 +286,21 @@ TEST_F(Movement, DamagedOrdersAndArrivalsChangeNothing) {
     EXPECT_EQ(GetScheduler().TotalCount(), 0u);
   }
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+
+  SCOPED_TRACE("a fleet in the strait its enemy closes is put home only with the handle");
+  GetProvince(496)->SetControllerRecord(flan);
+  fran->capital = 101;
+  CUnit* fleet = Army(fran, 947);
+  ASSERT_FALSE(fleet->MayEnter(fleet->GetLocation()));
+  RawEvent headerOnly(_CQZEVT_GOTO_FRIENDLY_PROVINCE_, 20, MovementReceiverId);
+  GetMovementReceiver()->HandleEvent(headerOnly);
+  EXPECT_EQ(fleet->GetLocationId(), 947u);
+  RawEvent withHandle(_CQZEVT_GOTO_FRIENDLY_PROVINCE_, 28, MovementReceiverId);
+  withHandle.PutId(20, fleet->GetId());
+  GetMovementReceiver()->HandleEvent(withHandle);
+  EXPECT_EQ(fleet->GetLocationId(), 101u);
+  EXPECT_TRUE(GetProvince(101)->GetUnits().Contains(fleet));
+  GetProvince(496)->SetControllerRecord(nullptr);
 }
 
 // One machine of a session playing the march: FRAN's army from 102 to 103, where a Flemish army
