@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "character/character_startup.h"
 #include "country/country_startup.h"
+#include "events/character_receiver.h"
+#include "events/title_receiver.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
@@ -45,8 +47,10 @@ int main(int argc, char** argv) {
   FillUnitRequestSlots();
   FillCombatReceiverSlots();
   FillMovementReceiverSlots();
+  FillTitleReceiverSlots();
   FillWarSlots();
   FillBattleResultSlots();
+  FillCharacterReceiverSlots();
   const std::string commandLine = JoinCommandLine(argc, argv);
   return WinMain(commandLine.c_str());
 }

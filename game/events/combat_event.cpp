@@ -2,21 +2,6 @@
 
 #include <cstring>
 
-#include "core/logs.h"
-#include "events/event_hooks.h"
-
-bool DropClientsHostEvent(const CQZEvent& event) {
-  // Only a received event carries a sender, and on the host every sender is a client.
-  if (event.senderPlayer == CQZEvent::NoSender) return false;
-  const uint32_t type = event.GetType();
-  if ((type < 27 || type > 36) && type != CProvBattleWonEvent::Type && type != CProvBattleLostEvent::Type) return false;
-  const CEventHooks& hooks = EventHooks();
-  if (!hooks.IsSessionActive() || !hooks.IsHostOrSinglePlayer()) return false;
-  LogDebug("Event %d (%s) from player %u dropped: only the host makes it\n", int32_t(type), event.TypeName(),
-           event.senderPlayer);
-  return true;
-}
-
 namespace {
 
 constexpr size_t kWonTrailer = 14;  // the handle and 6 zero bytes after the ids

@@ -11,21 +11,13 @@
 #include "events/typed_event.h"
 
 // The records of a battle's life, its units and retreats, and the won and lost notices to countries.
-// Only the deciding machine makes them: one of types 27 to 36, 113 or 114 sent by a client is dropped
-// where it arrives on the host, with one line in savedebug.txt.
+// Only the deciding machine makes them: the host refuses a client's copy of types 27 to 36, 113 or 114
+// where it arrives (AcceptFromSender).
 template <typename Record>
 class CHostEvent : public CTypedEvent<Record> {
 public:
   using CTypedEvent<Record>::CTypedEvent;
-  int32_t Process() override;
 };
-// A received event of a host's type that came from a client, seen on the host: logged, never run.
-bool DropClientsHostEvent(const CQZEvent& event);
-
-template <typename Record>
-int32_t CHostEvent<Record>::Process() {
-  return DropClientsHostEvent(*this) ? 0 : CQZEvent::Process();
-}
 
 // _CQZEVT_COMBAT_CREATE_ (27), _DELETE_ (28), _PHASE_ (32), _STARTED_ (33), _ENDED_ (34); the
 // catalogue rebuilds 29 to 31 in this layout too, and their handlers read them as CCombatUnitPayload.

@@ -21,6 +21,7 @@
 #include "events/posting.h"
 #include "events/record_event.h"
 #include "events/scenario_event.h"
+#include "events/sender_gate.h"
 #include "events/set_options_event.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
@@ -56,6 +57,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCreateDivisionEvent", Make<CCreateDivisionEvent>},
     {"CCharacterValueEvent", Make<CCharacterValueEvent>},
     {"CTraitEvent", Make<CTraitEvent>},
+    {"CCharacterCreationEvent", Make<CCharacterCreationEvent>},
     {"CBattleResultEvent", Make<CBattleResultEvent>},
     {"CCombatEvent", Make<CCombatEvent>},
     {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
@@ -113,6 +115,8 @@ void ReceiveEventMessages(INetTransport& session) {
   uint32_t sender = 0;
   while (session.Receive(bytes, sender)) {
     CNetMessage message;
-    if (message.Attach(bytes.data(), bytes.size(), sender)) QueueEvent(CreateEventFromMessage(message));
+    if (!message.Attach(bytes.data(), bytes.size(), sender)) continue;
+    std::unique_ptr<CQZEvent> event = CreateEventFromMessage(message);
+    if (event && AcceptFromSender(*event, session)) QueueEvent(std::move(event));
   }
 }

@@ -15,5 +15,6 @@ class INetTransport;
 std::unique_ptr<CQZEvent> CreateEventFromMessage(const CNetMessage& message);
 
 // Every message waiting in the session, rebuilt into the scheduler's immediate queue in arrival order,
-// flags as they come; messages that fail their checks are dropped.
+// flags as they come; messages that fail their checks, and events their sender may not send
+// (AcceptFromSender), are dropped.
 void ReceiveEventMessages(INetTransport& session);

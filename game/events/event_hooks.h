@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/date.h"
 
+class CCharacter;
 class CIdentifiedObject;
 class CNetMessage;
 class COwningList;
@@ -121,6 +123,9 @@ struct CEventHooks {
   Handler eventManager;                       // CEventManager::HandleEvent; also takes {2, 11}
   Handler crusade;                            // GetCrusade's handler, answer not used
   Handler papacy;                             // GetPapacy's handler, answer not used
+
+  // --- Global state: its table of living characters (LivingCharacterTable), rebuilt once a day. Empty: none ---
+  std::function<const std::vector<CCharacter*>&()> livingCharacters;
 
   // --- Scripted events of the database (kind 7) ---
   // Hands the event to the database event whose registered part this is, through the event's own

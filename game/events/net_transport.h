@@ -26,6 +26,8 @@ public:
   virtual bool Receive(std::vector<uint8_t>& message, uint32_t& sender) = 0;
 
   virtual uint32_t OwnPlayerId() const = 0;
+  // The player id of the machine that hosts the session (this machine's own on the host).
+  virtual uint32_t HostPlayerId() const = 0;
   virtual bool IsHost() const = 0;
   // This machine takes part in a session.
   virtual bool IsActive() const = 0;

@@ -254,12 +254,7 @@ void CWar::PostBattleResult(const CBattleResult& result) {
 
 int CWar::HandleEvent(CQZEvent& event) {
   if (event.GetType() != CBattleResultEvent::Type || event.GetSize() < sizeof(CBattleResultPayload)) return 0;
-  // Battles are judged on the host; a result from a client is no battle of this game.
-  const CEventHooks& hooks = EventHooks();
-  if (event.senderPlayer != CQZEvent::NoSender && hooks.IsSessionActive() && hooks.IsHostOrSinglePlayer()) {
-    LogDebug("Battle result from player %u dropped: results come from the host\n", event.senderPlayer);
-    return 0;
-  }
+  // Battles are judged on the host; a client's result never gets this far (AcceptFromSender).
   CBattleResultPayload data;
   std::memcpy(&data, event.GetPayload(), sizeof data);
   if (data.province > CBattleResult::LastProvince) {

@@ -143,11 +143,9 @@ TEST_F(CombatEvents, TheHostDropsAHostsEventThatAClientSent) {
     FakeNetwork::Use(host);
     const std::string before = dir.Read("savedebug.txt");
     ReceiveEventMessages(host);
-    std::unique_ptr<CQZEvent> received = GetScheduler().PopDue();
-    ASSERT_NE(received, nullptr);
-    EXPECT_EQ(received->Process(), 0);
+    EXPECT_EQ(GetScheduler().PopDue(), nullptr) << "refused where it arrives";
     const std::string after = dir.Read("savedebug.txt").substr(before.size());
-    EXPECT_NE(after.find("dropped: only the host makes it"), std::string::npos) << after;
+    EXPECT_NE(after.find("refused: not the sender's to send"), std::string::npos) << after;
     EXPECT_NE(after.find("player " + std::to_string(client.OwnPlayerId())), std::string::npos) << after;
   }
 
@@ -163,5 +161,5 @@ TEST_F(CombatEvents, TheHostDropsAHostsEventThatAClientSent) {
   ASSERT_NE(received, nullptr);
   const std::string before = dir.Read("savedebug.txt");
   received->Process();
-  EXPECT_EQ(dir.Read("savedebug.txt").substr(before.size()).find("dropped"), std::string::npos);
+  EXPECT_EQ(dir.Read("savedebug.txt").substr(before.size()).find("refused"), std::string::npos);
 }

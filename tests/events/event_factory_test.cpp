@@ -202,9 +202,10 @@ TEST_F(Factory, AMessageThatCannotBeTrustedIsDroppedWithOneLogLine) {
   // The receive loop queues nothing for them and goes on with the next message.
   FakeNetwork network;
   FakeNetwork::Machine& host = network.Join(true);
-  for (const Case& c : cases) host.Deliver(102, c.bytes);
-  host.Deliver(102, Wire(Payload(_CQZEVT_TIMER_DATE_, 24)));
-  ReceiveEventMessages(host);
+  FakeNetwork::Machine& client = network.Join(false);
+  for (const Case& c : cases) client.Deliver(host.OwnPlayerId(), c.bytes);
+  client.Deliver(host.OwnPlayerId(), Wire(Payload(_CQZEVT_TIMER_DATE_, 24)));
+  ReceiveEventMessages(client);
   EXPECT_EQ(GetScheduler().QueueCount(), 1u);
 }
 

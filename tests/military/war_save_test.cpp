@@ -294,6 +294,6 @@ TEST_F(WarFiles, AResultFromAClientOrForAProvinceOutsideTheMapIsDropped) {
   EXPECT_EQ(war->GetBattleResults().Count(), 1u);
   CloseLogs();
   const std::string log = dir.Read("savedebug.txt");
-  EXPECT_NE(log.find("Battle result from player 101 dropped: results come from the host"), std::string::npos);
+  EXPECT_NE(log.find("Event 485 (_CQZEVT_BATTLE_RESULT_EVENT_) from player 101 refused"), std::string::npos);
   EXPECT_NE(log.find("Battle result from player 100 dropped: province 1004"), std::string::npos);
 }

@@ -41,6 +41,11 @@ public:
     }
 
     uint32_t OwnPlayerId() const override { return id_; }
+    uint32_t HostPlayerId() const override {
+      for (const auto& machine : network_.machines_)
+        if (machine->host_) return machine->id_;
+      return 0;
+    }
     bool IsHost() const override { return host_; }
     bool IsActive() const override { return true; }
     uint32_t PlayerCount() const override { return uint32_t(network_.machines_.size()); }

@@ -1,0 +1,167 @@
+#include "events/sender_gate.h"
+
+#include <cstring>
+#include <functional>
+
+#include "character/character.h"
+#include "character/trait_ids.h"
+#include "core/logs.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/net_transport.h"
+#include "events/qz_event.h"
+#include "military/diplomatic_request.h"
+
+namespace {
+
+using R = SenderRule;
+
+// One line per rule. Types 0 to 11 and the ping are the session's own; the own-army orders run on every
+// machine at once; every other order goes to a fixed receiver, which the host's copy alone runs.
+constexpr CSenderRow SenderRows[] = {
+    {0, 11, R::Session, 0, 0},
+    {269, 269, R::Session, 0, 0},              // ping
+    {100, 100, R::OwnCountry, 0, 0},           // create army
+    {104, 107, R::OwnCountry, 0, 0},           // create, add, remove and kill division
+    {449, 450, R::OwnCountry, 0, 0},           // mobilise province
+    {166, 167, R::OwnCountry, 0, 0},           // god mode on and off
+    {490, 494, R::CountryAt, 9, 20},           // title commands
+    {230, 230, R::CountryAt, 9, 24},           // liberate a vassal
+    {196, 196, R::CountryAt, 9, 28},           // declare war
+    {125, 125, R::CountryAt, 9, 28},           // answer to a diplomatic event
+    {473, 481, R::CountryAt, 9, 28},           // diplomatic requests
+    {471, 471, R::PendingRecipientAt, 9, 20},  // answer to a request
+    {444, 444, R::RulerAt, 10, 20},            // assassination
+    {66, 66, R::ObjectAt, 10, 20},             // court position
+    {92, 92, R::ObjectAt, 10, 24},             // stability
+    {377, 377, R::ObjectOrPapal, 10, 24},      // prestige
+    {428, 437, R::ObjectAt, 10, 24},           // attributes, health, fertility, loyalty, badboy, piety, gold
+    {442, 443, R::ObjectOrPapal, 10, 24},      // traits
+    {380, 383, R::ObjectAt, 10, 20},           // friendship and rivalry
+    {489, 489, R::ObjectAt, 10, 20},           // claim lost
+    {503, 504, R::ObjectAt, 10, 20},           // leaving court, peace
+    {61, 61, R::ReceiverChecks, 1, 0},         // disband an army
+    {70, 70, R::ReceiverChecks, 1, 0},         // merge armies
+};
+
+}  // namespace
+
+std::function<const CDiplomaticRequest*(const CObjectId&)>& PendingRequestFinder() {
+  static std::function<const CDiplomaticRequest*(const CObjectId&)> finder;
+  return finder;
+}
+
+namespace {
+
+const CSenderRow* FindRow(uint32_t type) {
+  for (const CSenderRow& row : SenderRows)
+    if (type >= row.first && type <= row.last) return &row;
+  return nullptr;
+}
+
+// The country the sender's player plays: 1..1422, or -1 for none (and while nobody can tell).
+int32_t SenderCountry(const CQZEvent& event) {
+  const auto& playerCountry = EventHooks().playerCountry;
+  const int32_t country = playerCountry ? playerCountry(event.senderPlayer) : -1;
+  return country >= 1 && country <= 1422 ? country : -1;
+}
+
+bool ReadU32(const CQZEvent& event, size_t offset, uint32_t& value) {
+  if (event.GetSize() < offset + sizeof value) return false;
+  std::memcpy(&value, event.GetPayload() + offset, sizeof value);
+  return true;
+}
+
+bool ReadId(const CQZEvent& event, size_t offset, CObjectId& id) {
+  if (event.GetSize() < offset + sizeof id) return false;
+  std::memcpy(&id, event.GetPayload() + offset, sizeof id);
+  return true;
+}
+
+// A country is its own; a character belongs to the country he is counted in.
+bool BelongsTo(const CObjectId& id, int32_t country) {
+  if (id.kind == ObjectKind::Country) return id.id == uint32_t(country);
+  const CCharacter* character = CCharacter::FromObjectId(id);
+  return character && character->GetCountryIndex() == uint32_t(country);
+}
+
+bool RulesCountry(const CCharacter* character, int32_t country) {
+  const CCountry* live = Countries[uint32_t(country)];
+  return character && live && live->GetRuler() == character;
+}
+
+// An excommunication or its lifting (trait 70), or the pope's prestige that pays for it.
+bool IsPapalAct(const CQZEvent& event, const CObjectId& object) {
+  const uint32_t type = event.GetType();
+  if (type == _CQZEVT_ADD_TRAIT_ || type == _CQZEVT_REMOVE_TRAIT_) {
+    uint32_t trait = 0;
+    return ReadU32(event, 20, trait) && trait == TRAIT_EXCOMMUNICATED;
+  }
+  const auto& pope = CountryHooks().pope;
+  const CCharacter* current = pope ? pope() : nullptr;
+  return type == _CQZEVT_PRESTIGE_ && current && current->GetId() == object;
+}
+
+bool SenderRulesPapacy(int32_t country) {
+  const CCountry* live = Countries[uint32_t(country)];
+  return live && live->GetRuler() && live->GetRuler()->IsPapalController();
+}
+
+// The pending request of the handle, sent to this country.
+bool IsRecipientOf(const CObjectId& request, int32_t country) {
+  const CDiplomaticRequest* pending = PendingRequestFinder() ? PendingRequestFinder()(request) : nullptr;
+  return pending && pending->GetRecipientId() == uint32_t(country);
+}
+
+// Whether the row lets the sender, who plays the country, send this event.
+bool AddressedTo(const CQZEvent& event, const CSenderRow& row) {
+  const CObjectId target = event.GetHeader().target;
+  return target == CObjectId(ObjectKind::FixedReceiver, row.receiver) || target == AllFixedReceiversId;
+}
+
+// Whether the row lets the sender, who plays the country (-1: none), send this event.
+bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
+  if (row.rule == SenderRule::Session) return true;
+  if (row.rule == SenderRule::ReceiverChecks) return AddressedTo(event, row);
+  if (country < 0) return false;
+  if (row.rule == SenderRule::OwnCountry) return event.GetHeader().target == CObjectId(ObjectKind::Country, country);
+  if (!AddressedTo(event, row)) return false;
+  uint32_t value = 0;
+  CObjectId id;
+  switch (row.rule) {
+    case SenderRule::CountryAt:
+      return ReadU32(event, row.offset, value) && value == uint32_t(country);
+    case SenderRule::ObjectAt:
+      return ReadId(event, row.offset, id) && BelongsTo(id, country);
+    case SenderRule::ObjectOrPapal:
+      if (!ReadId(event, row.offset, id)) return false;
+      return IsPapalAct(event, id) ? SenderRulesPapacy(country) : BelongsTo(id, country);
+    case SenderRule::RulerAt:
+      return ReadId(event, row.offset, id) && RulesCountry(CCharacter::FromObjectId(id), country);
+    case SenderRule::PendingRecipientAt:
+      return ReadId(event, row.offset, id) && IsRecipientOf(id, country);
+    default:
+      return false;
+  }
+}
+
+bool Decide(const CQZEvent& event, const INetTransport& session) {
+  const CSenderRow* row = FindRow(event.GetType());
+  if (session.IsHost()) return row && Passes(event, *row, SenderCountry(event));
+  if (event.senderPlayer == session.HostPlayerId()) return true;
+  // Another client: its session traffic, and the orders on its own armies, which run everywhere at once.
+  return row && (row->rule == SenderRule::Session || row->rule == SenderRule::OwnCountry) &&
+         Passes(event, *row, SenderCountry(event));
+}
+
+}  // namespace
+
+bool AcceptFromSender(const CQZEvent& event, const INetTransport& session) {
+  if (event.senderPlayer == CQZEvent::NoSender) return true;
+  if (Decide(event, session)) return true;
+  LogDebug("Event %d (%s) from player %u refused: not the sender's to send\n", int32_t(event.GetType()),
+           event.TypeName(), event.senderPlayer);
+  return false;
+}

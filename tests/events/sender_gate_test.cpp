@@ -1,0 +1,240 @@
+// Refusing events by sender: what a host takes from its clients and a client from its peers, over a
+// session of a host and two clients.
+
+#include "events/sender_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "character/trait_ids.h"
+#include "core/logs.h"
+#include "country/character_world.h"
+#include "country/country_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/event_factory.h"
+#include "events/net_message.h"
+#include "military/diplomatic_request.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "support/country_world.h"
+#include "support/fake_network.h"
+#include "support/raw_event.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278, FLAN = 1080, NORM = 1149;
+
+class SenderGate : public CountryWorld {
+protected:
+  SenderGate() : host(network.Join(true)), flanders(network.Join(false)), normandy(network.Join(false)) {
+    CloseLogs();
+    NullPlatformMessageBox().ResetRecord();
+    EventHooks().playerCountry = [this](uint32_t player) -> int32_t {
+      if (player == host.OwnPlayerId()) return FRAN;
+      if (player == flanders.OwnPlayerId()) return FLAN;
+      if (player == normandy.OwnPlayerId()) return NORM;
+      return -1;
+    };
+    for (uint32_t id : {FRAN, FLAN, NORM}) Make(id);
+    king = Character(FRAN, 0, 1, Countries[FRAN]);
+    count = Character(FLAN, 0, 1, Countries[FLAN]);
+    courtier = Character(FLAN);
+    pope = Character(FRAN);
+  }
+  ~SenderGate() override {
+    PendingRequestFinder() = nullptr;
+    CloseLogs();
+  }
+
+  static std::unique_ptr<RawEvent> Event(uint32_t type, const CObjectId& target) {
+    return std::make_unique<RawEvent>(type, EventSizeRule(type).RecordSize(), target);
+  }
+  static std::unique_ptr<RawEvent> WithU32(uint32_t type, const CObjectId& target, size_t offset, uint32_t value) {
+    auto event = Event(type, target);
+    event->PutU32(offset, value);
+    return event;
+  }
+  static std::unique_ptr<RawEvent> WithId(uint32_t type, const CObjectId& target, size_t offset, const CObjectId& id) {
+    auto event = Event(type, target);
+    event->PutId(offset, id);
+    return event;
+  }
+
+  size_t DebugLines() const {
+    const std::string text = dir.Read("savedebug.txt");
+    size_t lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+  }
+
+  // The bytes of the event arrive at the machine from the sender; answers whether the receive loop
+  // queued them. A refusal writes one line, an acceptance none.
+  bool Arrives(FakeNetwork::Machine& at, const FakeNetwork::Machine& from, const CQZEvent& event) {
+    CNetMessage message(event);
+    return Arrives(at, from, std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
+  }
+  bool Arrives(FakeNetwork::Machine& at, const FakeNetwork::Machine& from, std::vector<uint8_t> bytes) {
+    FakeNetwork::Use(at);
+    const size_t before = DebugLines();
+    at.Deliver(from.OwnPlayerId(), std::move(bytes));
+    ReceiveEventMessages(at);
+    const bool queued = GetScheduler().QueueCount() == 1;
+    GetScheduler().Clear();
+    EXPECT_EQ(DebugLines(), before + (queued ? 0 : 1));
+    return queued;
+  }
+
+  TempDir dir;
+  FakeNetwork network;
+  FakeNetwork::Machine& host;
+  FakeNetwork::Machine& flanders;
+  FakeNetwork::Machine& normandy;
+  CCharacter* king = nullptr;
+  CCharacter* count = nullptr;
+  CCharacter* courtier = nullptr;
+  CCharacter* pope = nullptr;
+};
+
+// Flanders' player sends each rule's order to the host twice: once as Flanders may, once as it may not.
+TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
+  const CObjectId flan{ObjectKind::Country, FLAN};
+  const CObjectId fran{ObjectKind::Country, FRAN};
+  CDiplomaticRequest toFlanders(FRAN, FLAN);
+  CDiplomaticRequest toFrance(FLAN, FRAN);
+  PendingRequestFinder() = [&](const CObjectId& id) -> const CDiplomaticRequest* {
+    for (const CDiplomaticRequest* pending : {&toFlanders, &toFrance})
+      if (pending->GetId() == id) return pending;
+    return nullptr;
+  };
+
+  struct Case {
+    const char* name;
+    std::unique_ptr<CQZEvent> accepted;
+    std::unique_ptr<CQZEvent> refused;
+  };
+  Case cases[] = {
+      {"ping and a country's own message", Event(_CQZEVT_PING_, SessionReceiverId),
+       Event(_CQZEVT_TIMER_DATE_, BroadcastObjectId)},
+      {"an army of its own", Event(_CQZEVT_CREATE_ARMY_, flan), Event(_CQZEVT_CREATE_ARMY_, fran)},
+      {"god mode", Event(_CQZEVT_ENABLE_GODMODE_, flan), Event(_CQZEVT_DISABLE_GODMODE_, fran)},
+      {"a title command", WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN),
+       WithU32(_CQZEVT_USURPTITLE_, TitleReceiverId, 20, FRAN)},
+      {"liberating a vassal", WithU32(_CQZEVT_LIBERATE_VASSAL_, TitleReceiverId, 24, FLAN),
+       WithU32(_CQZEVT_LIBERATE_VASSAL_, TitleReceiverId, 24, FRAN)},
+      {"a declaration of war", WithU32(_CQZEVT_REQ_SETUP_WAR_, TitleReceiverId, 28, FLAN),
+       WithU32(_CQZEVT_REQ_SETUP_WAR_, TitleReceiverId, 28, FRAN)},
+      {"an answer to a diplomatic event", WithU32(_CQZEVT_DIPLOMATIC_EVENT_, TitleReceiverId, 28, FLAN),
+       WithU32(_CQZEVT_DIPLOMATIC_EVENT_, TitleReceiverId, 28, FRAN)},
+      {"a diplomatic request", WithU32(_CQZEVT_REQUEST_OFFER_VASSALIZATION_, TitleReceiverId, 28, FLAN),
+       WithU32(_CQZEVT_REQUEST_OFFER_ALLIANCE_, TitleReceiverId, 28, FRAN)},
+      {"an answer to a request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders.GetId()),
+       WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFrance.GetId())},
+      {"an answer to no pending request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders.GetId()),
+       WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, CObjectId(ObjectKind::RunTimeBase, 999))},
+      {"an assassination", WithId(_CQZEVT_ASSASSINATE_, CharacterReceiverId, 20, count->GetId()),
+       WithId(_CQZEVT_ASSASSINATE_, CharacterReceiverId, 20, courtier->GetId())},
+      {"a court position", WithId(_CQZEVT_CHANGE_COURT_POS_, CharacterReceiverId, 20, courtier->GetId()),
+       WithId(_CQZEVT_CHANGE_COURT_POS_, CharacterReceiverId, 20, king->GetId())},
+      {"a value of a character or a country", WithId(_CQZEVT_GOLD_, CharacterReceiverId, 24, courtier->GetId()),
+       WithId(_CQZEVT_INCREASE_STABILITY_, CharacterReceiverId, 24, fran)},
+      {"a trait", WithId(_CQZEVT_ADD_TRAIT_, CharacterReceiverId, 24, courtier->GetId()),
+       WithId(_CQZEVT_REMOVE_TRAIT_, CharacterReceiverId, 24, king->GetId())},
+      {"a friendship", WithId(380, CharacterReceiverId, 20, count->GetId()),
+       WithId(382, CharacterReceiverId, 20, king->GetId())},
+      {"a claim lost, leaving court, peace", WithId(_CQZEVT_LOSECLAIM_, CharacterReceiverId, 20, count->GetId()),
+       WithId(_CQZEVT_SET_PEACE_, CharacterReceiverId, 20, king->GetId())},
+      {"a request its receiver judges", Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId),
+       Event(_CQZEVT_REQUEST_MERGE_, CObjectId(ObjectKind::RunTimeBase, 4))},
+      // What only the host makes, and a change sent straight to a character.
+      {"never: death", Event(_CQZEVT_PING_, SessionReceiverId),
+       WithId(_CQZEVT_DEATH_, CharacterReceiverId, 20, courtier->GetId())},
+      {"never: straight to a character", Event(_CQZEVT_PING_, SessionReceiverId),
+       WithId(_CQZEVT_CHANGE_COURT_POS_, courtier->GetId(), 20, courtier->GetId())},
+      {"never: a battle's result", Event(_CQZEVT_PING_, SessionReceiverId),
+       Event(_CQZEVT_BATTLE_RESULT_EVENT_, CObjectId(ObjectKind::RunTimeBase, 1))},
+      {"never: a type without a row", Event(_CQZEVT_PING_, SessionReceiverId),
+       WithId(_CQZEVT_SET_CHAR_RELIGION_, CharacterReceiverId, 24, courtier->GetId())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Arrives(host, flanders, *c.accepted));
+    EXPECT_FALSE(Arrives(host, flanders, *c.refused));
+  }
+  EXPECT_NE(dir.Read("savedebug.txt").find("Event 444 (_CQZEVT_ASSASSINATE_) from player 101 refused"),
+            std::string::npos);
+}
+
+// Excommunications and the pope's prestige that pays for them belong to the papal controller's
+// country; while nobody can tell who controls the papacy, nobody may send them.
+TEST_F(SenderGate, ExcommunicationIsThePapalControllersAlone) {
+  CountryHooks().pope = [this] { return pope; };
+  const auto excommunicate = WithId(_CQZEVT_ADD_TRAIT_, CharacterReceiverId, 24, king->GetId());
+  excommunicate->PutU32(20, TRAIT_EXCOMMUNICATED);
+  const auto lift = WithId(_CQZEVT_REMOVE_TRAIT_, CharacterReceiverId, 24, courtier->GetId());
+  lift->PutU32(20, TRAIT_EXCOMMUNICATED);
+  const auto cost = WithId(_CQZEVT_PRESTIGE_, CharacterReceiverId, 24, pope->GetId());
+
+  for (const CQZEvent* event : {excommunicate.get(), lift.get(), cost.get()}) {
+    SCOPED_TRACE(event->GetType());
+    EXPECT_FALSE(Arrives(host, flanders, *event)) << "no controller slot";
+    CountryHooks().papalController = [this] { return king; };
+    EXPECT_FALSE(Arrives(host, flanders, *event)) << "France controls the papacy";
+    CountryHooks().papalController = [this] { return count; };
+    EXPECT_TRUE(Arrives(host, flanders, *event));
+    CountryHooks().papalController = nullptr;
+  }
+  // The pope's prestige is still France's own to change otherwise.
+  CountryHooks().pope = nullptr;
+  EXPECT_FALSE(Arrives(host, flanders, *cost));
+}
+
+// A client takes everything from the host; from another client only session traffic and orders on
+// that client's own armies, which every machine runs at once.
+TEST_F(SenderGate, AClientTakesGameStateOnlyFromTheHost) {
+  const CObjectId norm{ObjectKind::Country, NORM};
+  EXPECT_TRUE(Arrives(flanders, host, *WithId(_CQZEVT_DEATH_, courtier->GetId(), 20, courtier->GetId())));
+  EXPECT_TRUE(Arrives(flanders, host, *Event(_CQZEVT_TIMER_DATE_, BroadcastObjectId)));
+  EXPECT_TRUE(Arrives(flanders, host, *Event(_CQZEVT_CREATE_ARMY_, norm)));
+
+  EXPECT_TRUE(Arrives(flanders, normandy, *Event(_CQZEVT_PING_, SessionReceiverId)));
+  EXPECT_TRUE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, norm)));
+  EXPECT_FALSE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, CObjectId(ObjectKind::Country, FLAN))));
+  EXPECT_FALSE(Arrives(flanders, normandy, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, NORM)))
+      << "the host's receiver decides it";
+  EXPECT_FALSE(Arrives(flanders, normandy, *WithId(_CQZEVT_DEATH_, courtier->GetId(), 20, courtier->GetId())));
+}
+
+// Damaged and unplaced messages: dropped with one line, never a box, never queued.
+TEST_F(SenderGate, DamagedOrUnknownOrdersAreDroppedWithoutABox) {
+  // A sender nobody plays for.
+  FakeNetwork::Machine& stranger = network.Join(false);
+  EXPECT_FALSE(Arrives(host, stranger, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN)));
+  EXPECT_TRUE(Arrives(host, stranger, *Event(_CQZEVT_PING_, SessionReceiverId)));
+
+  // Short of its record: the factory drops it before the gate sees it.
+  auto title = WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN);
+  CNetMessage message(*title);
+  std::vector<uint8_t> shortened(message.GetBuffer(), message.GetBuffer() + message.GetByteCount() - 8);
+  shortened[0] = uint8_t(shortened[0] - 8);
+  EXPECT_FALSE(Arrives(host, flanders, shortened));
+
+  // Ids out of range.
+  EXPECT_FALSE(Arrives(host, flanders, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, 5000)));
+  EXPECT_FALSE(Arrives(host, flanders, *WithU32(_CQZEVT_REQ_SETUP_WAR_, TitleReceiverId, 28, 0xFFFFFFFFu)));
+  EXPECT_FALSE(Arrives(host, flanders, *WithId(_CQZEVT_ASSASSINATE_, CharacterReceiverId, 20, CObjectId(10, -1))));
+  EXPECT_FALSE(Arrives(host, flanders, *Event(_CQZEVT_CREATE_ARMY_, CObjectId(ObjectKind::Country, 1080 + 65536))));
+  // A made character whose name runs past its field, from a client.
+  auto creation = WithId(_CQZEVT_CHARACTER_CREATION_, CharacterReceiverId, 20, CObjectId(ObjectKind::Country, FLAN));
+  std::memset(creation->GetPayload() + 68, 'x', 64);
+  EXPECT_FALSE(Arrives(host, flanders, *creation));
+
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
+}  // namespace
