@@ -157,6 +157,17 @@ TEST_F(Movement, ANotBeforeDateDelaysDepartureAndArrival) {
   EXPECT_EQ(late->GetLocationId(), 104u);
 }
 
+TEST_F(Movement, ALegThatCostsNothingStillTakesADay) {
+  UseTerrainValue("0");
+  CUnit* army = Army(fran, 101);
+  EXPECT_EQ(GetMovementReceiver()->TravelDays(army, 101, 104), 1);
+  Order(army, 104);
+  EXPECT_EQ(army->GetStoredArrivalDate(), Later(1));
+  EXPECT_EQ(army->GetLocationId(), 101u) << "not there the same day";
+  NextDay();
+  EXPECT_EQ(army->GetLocationId(), 104u);
+}
+
 TEST_F(Movement, AnOrderInBattleIsARetreatToTheArmysOwnChoice) {
   CUnit* frank = Army(fran, 103);
   CUnit* flemish = Army(flan, 103);
