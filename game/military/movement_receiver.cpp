@@ -118,33 +118,32 @@ int CMovementReceiver::HandleEvent(CQZEvent& event) {
 void CMovementReceiver::AddDestination(CUnit* unit, uint32_t destination, uint8_t replace, const CDate& notBefore) {
   if (!unit) return;
   const uint32_t location = unit->GetLocationId();
-  // 1. Ordered to stay where it stands.
+  // Ordered to stay where it stands.
   if (replace == 1 && destination == location && unit->IsMoving()) {
     HandleBlockedUnit(unit);
     return;
   }
-  // 2. In battle an order is a retreat, wherever the unit itself would go.
+  // In battle an order is a retreat, wherever the unit itself would go.
   if (unit->IsInCombat()) {
     if (CCombat* combat = CombatOf(unit))
       combat->GetSide(unit->IsAttacker()).RequestRetreat(unit, unit->ChooseRetreatProvince());
     return;
   }
-  // 3. An army takes no open water; a river it may.
+  // An army takes no open water; a river it may.
   CProvince* goal = GetProvince(int32_t(destination));
   if (!goal || goal->GetTerrain() == TERRAIN_OCEAN || goal->GetTerrain() == TERRAIN_SEA) return;
-  // 4. A unit standing nowhere must be allowed where it would be placed. (MayBePlacedIn.)
+  // A unit standing nowhere must be allowed where it would be placed (MayMoveTo, also MayBePlacedIn).
   if (location == 0 && !unit->MayMoveTo(destination)) return;
-  // 5.-6.
+  // Appended orders go on from the end of the route.
   const uint32_t start = unit->IsMoving() && replace == 0 ? unit->GetDestination() : location;
   const std::vector<uint16_t> path = FindPath(unit, start, destination);
   if (path.empty()) return;
-  // 7. A new first leg: none under way, or a new route whose first step differs.
+  // A new first leg: none under way, or a new route whose first step differs.
   bool newLeg = !unit->IsMoving();
   if (!newLeg && replace == 1 && path.front() != unit->GetNextProvince()) {
     newLeg = true;
     unit->CancelPendingArrival();
   }
-  // 8.-10.
   ExecuteEventNow(std::make_unique<CUnitPathEvent>(unit->GetId(), replace, path));
   if (newLeg) ScheduleStep(unit, unit->GetLocationId(), unit->GetNextProvince(), notBefore);
   if (CCombat* combat = CombatOf(unit)) RemoveUnitFromCombat(combat, unit, unit->IsAttacker());
@@ -202,10 +201,11 @@ void CMovementReceiver::GotoFriendlyProvince(CQZEvent& event) {
   if (!unit || unit->MayEnter(unit->GetLocation())) return;
   const CCountry* owner = unit->GetOwner();
   const CProvince* capital = owner ? owner->GetCapitalProvince() : nullptr;
-  // SET_IN_PROVINCE: the province as a word after the header, run here only.
+  // SET_IN_PROVINCE: the province as a word after the header. Every machine puts the unit there: placed
+  // on the host alone, it would stand elsewhere on the clients.
   auto place = std::make_unique<CValueEvent>(_CQZEVT_SET_IN_PROVINCE_, id);
   place->GetData().value = capital ? capital->GetId() : 0;
-  RunEvent(std::move(place));
+  ExecuteEventNow(std::move(place));
 }
 
 void CMovementReceiver::ResumeMove(CUnit* unit) {
@@ -247,11 +247,13 @@ void CMovementReceiver::MonthlyAttrition() {
       float fraction = unit->GetAttrition(unit->GetLocation());
       if (fraction > 0.0f) {
         if (mongol) fraction *= float(1.0 / 3.0);
-        // A killed division leaves the unit at once: walk a copy.
-        std::vector<CDivision*> divisions;
+        // A killed division leaves the unit at once: walk the handles, each found again.
+        std::vector<CObjectId> divisions;
         for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
-          divisions.push_back(it.GetElement());
-        for (CDivision* division : divisions) {
+          divisions.push_back(it.GetElement()->GetId());
+        for (const CObjectId& id : divisions) {
+          CDivision* division = dynamic_cast<CDivision*>(FindDynamicObject(id));
+          if (!division) continue;
           const CMilitaryComposition strength = division->GetStrength();
           const CMilitaryComposition losses = strength.Scaled(fraction);
           auto event = std::make_unique<CDivisionLossesEvent>(division->GetId());

@@ -308,9 +308,13 @@ TEST_F(Movement, DamagedOrdersAndArrivalsChangeNothing) {
   EXPECT_EQ(fleet->GetLocationId(), 947u);
   RawEvent withHandle(_CQZEVT_GOTO_FRIENDLY_PROVINCE_, 28, MovementReceiverId);
   withHandle.PutId(20, fleet->GetId());
+  EventHooks().sessionExists = [] { return true; };
+  EventHooks().sessionActive = [] { return true; };
+  EventHooks().sessionIsHost = [] { return true; };
   GetMovementReceiver()->HandleEvent(withHandle);
   EXPECT_EQ(fleet->GetLocationId(), 101u);
   EXPECT_TRUE(GetProvince(101)->GetUnits().Contains(fleet));
+  EXPECT_EQ(GetScheduler().NetworkOutCount(), 1u) << "the clients put it there too";
   GetProvince(496)->SetControllerRecord(nullptr);
 }
 
