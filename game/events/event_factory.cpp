@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/logs.h"
-#include "events/character_events.h"
 #include "events/battle_result_event.h"
+#include "events/character_events.h"
 #include "events/chat_event.h"
 #include "events/combat_event.h"
 #include "events/create_division_event.h"

@@ -1,7 +1,6 @@
 #include "events/sender_gate.h"
 
 #include <cstring>
-#include <functional>
 
 #include "character/character.h"
 #include "character/trait_ids.h"
@@ -12,6 +11,7 @@
 #include "events/event_hooks.h"
 #include "events/net_transport.h"
 #include "events/qz_event.h"
+#include "events/title_receiver.h"
 #include "military/diplomatic_request.h"
 #include "military/unit.h"
 
@@ -48,15 +48,6 @@ constexpr CSenderRow SenderRows[] = {
     {70, 70, R::UnitPairAt, 1, 20},            // merge armies
     // No row for the battles' receiver {2, 2} nor for the arrivals of marches: only the host makes them.
 };
-
-}  // namespace
-
-std::function<const CDiplomaticRequest*(const CObjectId&)>& PendingRequestFinder() {
-  static std::function<const CDiplomaticRequest*(const CObjectId&)> finder;
-  return finder;
-}
-
-namespace {
 
 const CSenderRow* FindRow(uint32_t type) {
   for (const CSenderRow& row : SenderRows)
@@ -119,7 +110,8 @@ bool SenderRulesPapacy(int32_t country) {
 
 // The pending request of the handle, sent to this country.
 bool IsRecipientOf(const CObjectId& request, int32_t country) {
-  const CDiplomaticRequest* pending = PendingRequestFinder() ? PendingRequestFinder()(request) : nullptr;
+  const CTitleReceiver* receiver = GetTitleReceiver();
+  const CDiplomaticRequest* pending = receiver ? receiver->FindRequest(request) : nullptr;
   return pending && pending->GetRecipientId() == uint32_t(country);
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-class CDiplomaticRequest;
 class CQZEvent;
-struct CObjectId;
 class INetTransport;
 
 // Who may send what. Every event rebuilt from a network message passes this gate before it is queued;
@@ -54,7 +51,3 @@ struct CSenderRow {
 // True when the event, rebuilt from a message of event.senderPlayer, may be queued on this machine of
 // the session. An event made here (no sender) always passes. A refusal is logged.
 bool AcceptFromSender(const CQZEvent& event, const INetTransport& session);
-
-// The pending request under a handle, as the title receiver finds it (CTitleReceiver::FindRequest);
-// empty, or null: none is pending.
-std::function<const CDiplomaticRequest*(const CObjectId&)>& PendingRequestFinder();

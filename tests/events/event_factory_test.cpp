@@ -14,8 +14,8 @@
 #include "core/date.h"
 #include "core/object_id.h"
 #include "event_system.h"
-#include "events/character_events.h"
 #include "events/battle_result_event.h"
+#include "events/character_events.h"
 #include "events/chat_event.h"
 #include "events/create_division_event.h"
 #include "events/date_event.h"
@@ -143,6 +143,7 @@ TEST_F(Factory, TypesOfAKnownClassComeBackAsThatClass) {
       {_CQZEVT_PRESTIGE_, typeid(CCharacterValueEvent)},
       {_CQZEVT_GOLD_, typeid(CCharacterValueEvent)},
       {_CQZEVT_REMOVE_TRAIT_, typeid(CTraitEvent)},
+      {_CQZEVT_CHARACTER_CREATION_, typeid(CCharacterCreationEvent)},
       {_CQZEVT_BATTLE_RESULT_EVENT_, typeid(CBattleResultEvent)},
   };
   for (const Case& c : cases) {

@@ -11,13 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/game_hooks.h"
 #include "character/trait_ids.h"
 #include "core/logs.h"
 #include "country/character_world.h"
 #include "country/country_hooks.h"
+#include "events/character_receiver.h"
 #include "events/event_catalogue.h"
 #include "events/event_factory.h"
+#include "events/event_router.h"
 #include "events/net_message.h"
+#include "events/scheduler.h"
+#include "events/title_receiver.h"
 #include "military/diplomatic_request.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -35,6 +40,8 @@ protected:
   SenderGate() : host(network.Join(true)), flanders(network.Join(false)), normandy(network.Join(false)) {
     CloseLogs();
     NullPlatformMessageBox().ResetRecord();
+    FillTitleReceiverSlots();
+    GameHooks().createTitleReceiver();
     EventHooks().playerCountry = [this](uint32_t player) -> int32_t {
       if (player == host.OwnPlayerId()) return FRAN;
       if (player == flanders.OwnPlayerId()) return FLAN;
@@ -48,7 +55,8 @@ protected:
     pope = Character(FRAN);
   }
   ~SenderGate() override {
-    PendingRequestFinder() = nullptr;
+    GameHooks().deleteTitleReceiver();
+    GameHooks() = CGameHooks();
     CloseLogs();
   }
 
@@ -64,6 +72,12 @@ protected:
     auto event = Event(type, target);
     event->PutId(offset, id);
     return event;
+  }
+
+  static uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
   }
 
   size_t DebugLines() const {
@@ -105,13 +119,11 @@ protected:
 TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
   const CObjectId flan{ObjectKind::Country, FLAN};
   const CObjectId fran{ObjectKind::Country, FRAN};
-  CDiplomaticRequest toFlanders(FRAN, FLAN);
-  CDiplomaticRequest toFrance(FLAN, FRAN);
-  PendingRequestFinder() = [&](const CObjectId& id) -> const CDiplomaticRequest* {
-    for (const CDiplomaticRequest* pending : {&toFlanders, &toFrance})
-      if (pending->GetId() == id) return pending;
-    return nullptr;
-  };
+  // Pending on the host: one Flanders may answer, one only France may.
+  auto* toFlanders = new CDiplomaticRequest(FRAN, FLAN);
+  auto* toFrance = new CDiplomaticRequest(FLAN, FRAN);
+  GetTitleReceiver()->AddTail(toFlanders);
+  GetTitleReceiver()->AddTail(toFrance);
 
   struct Case {
     const char* name;
@@ -133,9 +145,9 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        WithU32(_CQZEVT_DIPLOMATIC_EVENT_, TitleReceiverId, 28, FRAN)},
       {"a diplomatic request", WithU32(_CQZEVT_REQUEST_OFFER_VASSALIZATION_, TitleReceiverId, 28, FLAN),
        WithU32(_CQZEVT_REQUEST_OFFER_ALLIANCE_, TitleReceiverId, 28, FRAN)},
-      {"an answer to a request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders.GetId()),
-       WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFrance.GetId())},
-      {"an answer to no pending request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders.GetId()),
+      {"an answer to a request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders->GetId()),
+       WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFrance->GetId())},
+      {"an answer to no pending request", WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFlanders->GetId()),
        WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, CObjectId(ObjectKind::RunTimeBase, 999))},
       {"an assassination", WithId(_CQZEVT_ASSASSINATE_, CharacterReceiverId, 20, count->GetId()),
        WithId(_CQZEVT_ASSASSINATE_, CharacterReceiverId, 20, courtier->GetId())},
@@ -235,6 +247,31 @@ TEST_F(SenderGate, DamagedOrUnknownOrdersAreDroppedWithoutABox) {
   EXPECT_FALSE(Arrives(host, flanders, *creation));
 
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
+// The whole road of a client's order: sent by the client, let through on the host, decided by the host's
+// character receiver and sent back out to every machine.
+TEST_F(SenderGate, AClientsAssassinationIsDecidedOnTheHost) {
+  FillCharacterReceiverSlots();
+  CEventRouter router;
+  FakeNetwork::Use(flanders);
+  Countries[FLAN]->IssueAssassinate(*king);
+  GetScheduler().Drain();
+  GetScheduler().FlushNetworkOut();
+  ASSERT_EQ(flanders.sent.size(), 1u);
+  EXPECT_EQ(U32At(flanders.sent[0], 4), uint32_t(_CQZEVT_ASSASSINATE_));
+
+  FakeNetwork::Use(host);
+  ReceiveEventMessages(host);
+  GetScheduler().Drain();
+  GetScheduler().FlushNetworkOut();
+  ASSERT_EQ(host.sent.size(), 1u);
+  const std::vector<uint8_t>& decided = host.sent[0];
+  EXPECT_EQ(U32At(decided, 4), uint32_t(_CQZEVT_ASSASSINATE_));
+  CObjectId target;
+  std::memcpy(&target, decided.data() + 4 + 12, sizeof target);
+  EXPECT_EQ(target, CObjectId(ObjectKind::Country, FLAN));
+  EXPECT_EQ(normandy.inbox.size(), 2u) << "the order, then the host's decision";
 }
 
 }  // namespace
