@@ -28,6 +28,7 @@
 #include "events/net_transport.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
+#include "events/sender_gate.h"
 #include "events/session_receiver.h"
 #include "fuzz_support.h"
 #include "platform/timer.h"
@@ -51,6 +52,8 @@ public:
     return true;
   }
   uint32_t OwnPlayerId() const override { return 100; }
+  // A client's host is the sender 1.
+  uint32_t HostPlayerId() const override { return host_ ? 100 : 1; }
   bool IsHost() const override { return host_; }
   bool IsActive() const override { return true; }
   uint32_t PlayerCount() const override { return 4; }
@@ -72,8 +75,9 @@ void ResetEventSystem() {
   ResetIdRegistries(NullObjectId, 0);
 }
 
-// Attach and the factory on one message; answers whether an event came of it.
-bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender) {
+// Attach and the factory on one message; answers whether an event came of it that the sender gate
+// lets through.
+bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session) {
   CNetMessage message;
   const bool attached = message.Attach(bytes.data(), bytes.size(), sender);
   const size_t length = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : 0;
@@ -98,7 +102,7 @@ bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender) {
     FUZZ_CHECK(handles == 0 || handles == sent);
     FUZZ_CHECK(share.GetPayloadSize() == 8 * handles);
   }
-  return true;
+  return AcceptFromSender(*event, session);
 }
 
 }  // namespace
@@ -130,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const uint32_t sender = input.Byte();
       const std::string_view bytes = input.Take(input.Word());
       std::vector<uint8_t> message(bytes.begin(), bytes.end());
-      rebuilt += Rebuild(message, sender);
+      rebuilt += Rebuild(message, sender, session);
       session.inbox.emplace_back(sender, std::move(message));
     }
 
