@@ -52,8 +52,8 @@ public:
     return true;
   }
   uint32_t OwnPlayerId() const override { return 100; }
-  // A client's host is the sender 1.
-  uint32_t HostPlayerId() const override { return host_ ? 100 : 1; }
+  // On a client the host is player 101, whom the input can speak for.
+  uint32_t HostPlayerId() const override { return host_ ? 100 : 101; }
   bool IsHost() const override { return host_; }
   bool IsActive() const override { return true; }
   uint32_t PlayerCount() const override { return 4; }
@@ -75,8 +75,8 @@ void ResetEventSystem() {
   ResetIdRegistries(NullObjectId, 0);
 }
 
-// Attach and the factory on one message; answers whether an event came of it that the sender gate
-// lets through.
+// Attach, the factory and the sender gate on one message; answers whether an event came of it that the
+// session takes.
 bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session) {
   CNetMessage message;
   const bool attached = message.Attach(bytes.data(), bytes.size(), sender);
