@@ -17,7 +17,9 @@
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/combat.h"
+#include "military/combat_receiver.h"
 #include "military/division.h"
+#include "military/movement_receiver.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
+  FillCombatReceiverSlots();
+  FillMovementReceiverSlots();
   FillTitleReceiverSlots();
   FillWarSlots();
   FillGlobalSlots();

@@ -63,6 +63,7 @@ struct CDivisionLossesPayload {
   float moraleLoss;
 };
 static_assert(sizeof(CDivisionLossesPayload) == 144);
+static_assert(offsetof(CDivisionLossesPayload, lossesSlot) == 108);
 static_assert(offsetof(CDivisionLossesPayload, losses) == 112);
 static_assert(offsetof(CDivisionLossesPayload, moraleLoss) == 140);
 

@@ -13,6 +13,7 @@
 #include "events/qz_event.h"
 #include "events/title_receiver.h"
 #include "military/diplomatic_request.h"
+#include "military/unit.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ constexpr CSenderRow SenderRows[] = {
     {380, 383, R::ObjectAt, 10, 20},           // friendship and rivalry
     {489, 489, R::ObjectAt, 10, 20},           // claim lost
     {503, 504, R::ObjectAt, 10, 20},           // leaving court, peace
-    {61, 61, R::ReceiverChecks, 1, 0},         // disband an army
-    {70, 70, R::ReceiverChecks, 1, 0},         // merge armies
+    {50, 50, R::UnitAt, 3, 20},                // march orders
+    {61, 61, R::UnitAt, 1, 20},                // disband an army
+    {70, 70, R::UnitPairAt, 1, 20},            // merge armies
+    // No row for the battles' receiver {2, 2} nor for the arrivals of marches: only the host makes them.
 };
 
 const CSenderRow* FindRow(uint32_t type) {
@@ -76,6 +79,11 @@ bool BelongsTo(const CObjectId& id, int32_t country) {
   if (id.kind == ObjectKind::Country) return id.id == uint32_t(country);
   const CCharacter* character = CCharacter::FromObjectId(id);
   return character && character->GetCountryIndex() == uint32_t(country);
+}
+
+bool OwnsArmy(const CObjectId& id, int32_t country) {
+  const auto* unit = dynamic_cast<const CUnit*>(FindDynamicObject(id));
+  return unit && unit->GetOwner() && unit->GetOwner()->GetCountryId() == uint32_t(country);
 }
 
 bool RulesCountry(const CCharacter* character, int32_t country) {
@@ -134,6 +142,13 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
       return ReadId(event, row.offset, id) && RulesCountry(CCharacter::FromObjectId(id), country);
     case SenderRule::PendingRecipientAt:
       return ReadId(event, row.offset, id) && IsRecipientOf(id, country);
+    case SenderRule::UnitAt:
+      return ReadId(event, row.offset, id) && OwnsArmy(id, country);
+    case SenderRule::UnitPairAt: {
+      CObjectId second;
+      return ReadId(event, row.offset, id) && OwnsArmy(id, country) && ReadId(event, row.offset + 8u, second) &&
+             OwnsArmy(second, country);
+    }
     default:
       return false;
   }

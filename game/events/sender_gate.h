@@ -31,6 +31,10 @@ enum class SenderRule : uint8_t {
   PendingRecipientAt,
   // Addressed to its fixed receiver, which itself carries out only what the sender's country may order.
   ReceiverChecks,
+  // Addressed to its fixed receiver; the army at offset belongs to the sender's country.
+  UnitAt,
+  // As UnitAt, for the two armies at offset and 8 bytes after it.
+  UnitPairAt,
 };
 
 // One row: the types first..last (both included) and what a client's copy must show.

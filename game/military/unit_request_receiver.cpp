@@ -28,13 +28,6 @@ CUnit* UnitAt(const CQZEvent& event, size_t offset) {
   return dynamic_cast<CUnit*>(FindDynamicObject(HandleAt(event, offset)));
 }
 
-// A request from another machine concerns only units of the country its player plays.
-bool SenderMayOrder(const CQZEvent& event, const CCountry& owner) {
-  const auto& playerCountry = EventHooks().playerCountry;
-  if (event.senderPlayer == CQZEvent::NoSender || !playerCountry) return true;
-  return playerCountry(event.senderPlayer) == int32_t(owner.GetCountryId());
-}
-
 void Disband(CUnit& unit) {
   ExecuteEventNow(std::make_unique<CUnitEvent>(_CQZEVT_DISBAND_UNIT_, unit.GetOwner()->GetId(), unit.GetId(), 1));
 }
@@ -50,7 +43,8 @@ void CancelConstruction(const CQZEvent& event) {
 
 void RequestDisband(const CQZEvent& event) {
   CUnit* unit = UnitAt(event, 20);
-  if (!unit || unit->IsInCombat() || !unit->GetOwner() || !SenderMayOrder(event, *unit->GetOwner())) return;
+  // Another machine's request for an army not its own never gets this far (AcceptFromSender).
+  if (!unit || unit->IsInCombat() || !unit->GetOwner()) return;
   Disband(*unit);
 }
 
@@ -59,7 +53,7 @@ int RequestMerge(const CQZEvent& event) {
   CUnit* merged = UnitAt(event, 28);
   if (!merged || merged->IsInCombat() || !receiving || receiving->IsInCombat()) return 0;
   CCountry* owner = merged->GetOwner();
-  if (receiving == merged || !owner || receiving->GetOwner() != owner || !SenderMayOrder(event, *owner)) return 0;
+  if (receiving == merged || !owner || receiving->GetOwner() != owner) return 0;
   if (receiving->IsDeleted() || merged->IsDeleted()) return 3;
 
   // Each transfer runs at once and takes its division out of the merged army: walk their handles.

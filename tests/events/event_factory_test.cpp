@@ -13,6 +13,7 @@
 
 #include "core/date.h"
 #include "core/object_id.h"
+#include "country/country.h"
 #include "event_system.h"
 #include "events/battle_result_event.h"
 #include "events/character_events.h"
@@ -30,6 +31,7 @@
 #include "events/typed_event.h"
 #include "events/unit_path_event.h"
 #include "events/value_event.h"
+#include "military/unit.h"
 #include "payload_bytes.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -295,6 +297,13 @@ TEST_F(Factory, TwoMachinesExchangeACommandByteForByte) {
     return 0;
   };
   CEventRouter router;
+  // The army is the client's country's, as the host takes such an order from nobody else.
+  CCountry country;
+  country.SetId(CObjectId(ObjectKind::Country, 1300));
+  Countries.Set(1300, &country);
+  CUnit army(&country);
+  army.Register(CObjectId(4713, 77));
+  EventHooks().playerCountry = [&client](uint32_t player) { return player == client.OwnPlayerId() ? 1300 : -1; };
   SendEvent(std::make_unique<DisbandRequestEvent>(CObjectId(4713, 77)));
   GetScheduler().Drain();
   GetScheduler().FlushNetworkOut();

@@ -161,8 +161,8 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        WithId(382, CharacterReceiverId, 20, king->GetId())},
       {"a claim lost, leaving court, peace", WithId(_CQZEVT_LOSECLAIM_, CharacterReceiverId, 20, count->GetId()),
        WithId(_CQZEVT_SET_PEACE_, CharacterReceiverId, 20, king->GetId())},
-      {"a request its receiver judges", Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId),
-       Event(_CQZEVT_REQUEST_MERGE_, CObjectId(ObjectKind::RunTimeBase, 4))},
+      {"never: an order on an army that is nobody's", Event(_CQZEVT_PING_, SessionReceiverId),
+       Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId)},
       // What only the host makes, and a change sent straight to a character.
       {"never: death", Event(_CQZEVT_PING_, SessionReceiverId),
        WithId(_CQZEVT_DEATH_, CharacterReceiverId, 20, courtier->GetId())},

@@ -7,13 +7,19 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "events/combat_event.h"
 #include "events/event_catalogue.h"
+#include "events/event_factory.h"
 #include "events/event_hooks.h"
 #include "events/event_router.h"
+#include "events/net_message.h"
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
+#include "events/unit_events.h"
+#include "events/unit_move_add_dest_event.h"
 #include "map/map_hooks.h"
+#include "support/fake_network.h"
 #include "support/raw_event.h"
 #include "unit_world.h"
 
@@ -97,22 +103,60 @@ TEST_F(UnitRequests, ADisbandRequestIsCarriedOutForAnArmyOutOfBattle) {
   EXPECT_TRUE(owner->received.empty());
 }
 
+// A client's orders on armies reach the host's receivers only for armies of the client's own country;
+// what only the host makes (the battles' receiver, the arrivals of marches) never comes from a client.
 TEST_F(UnitRequests, AnotherMachineMayOnlyOrderItsOwnCountrysArmies) {
-  CUnit* unit = Army(owner, 101);
-  EventHooks().playerCountry = [](uint32_t player) { return player == 2 ? 1301 : player == 3 ? 1300 : -1; };
-  auto request = Request(_CQZEVT_REQUEST_DISBAND_UNIT_, unit->GetId());
-  request->senderPlayer = 2;
-  HandleUnitRequest(*request);
-  CUnit* second = Army(owner, 101);
-  auto merge = Request(_CQZEVT_REQUEST_MERGE_, unit->GetId(), second->GetId());
-  merge->senderPlayer = 2;
-  HandleUnitRequest(*merge);
-  EXPECT_TRUE(owner->received.empty());
-  request->senderPlayer = 3;
-  HandleUnitRequest(*request);
-  request->senderPlayer = CQZEvent::NoSender;  // made on this machine
-  HandleUnitRequest(*request);
-  EXPECT_EQ(owner->Types(), (std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_, _CQZEVT_DISBAND_UNIT_}));
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& client = network.Join(false);
+  FakeNetwork::Use(host);
+  EventHooks().playerCountry = [&](uint32_t player) {
+    return player == client.OwnPlayerId() ? 1300 : player == host.OwnPlayerId() ? 1301 : -1;
+  };
+  CUnit* mine = Army(owner, 101);
+  CUnit* alsoMine = Army(owner, 101);
+  CUnit* theirs = Army(other, 101);
+  const auto arrives = [&](const CQZEvent& event) {
+    CNetMessage message(event);
+    host.Deliver(client.OwnPlayerId(),
+                 std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
+    ReceiveEventMessages(host);
+    const bool queued = GetScheduler().QueueCount() == 1;
+    GetScheduler().Clear();
+    return queued;
+  };
+  const auto order = [](const CUnit* unit) {
+    return std::make_unique<CUnitMoveAddDestEvent>(unit->GetId(), uint16_t(104), 1, CDate());
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<CQZEvent> accepted;
+    std::unique_ptr<CQZEvent> refused;
+  };
+  Case cases[] = {
+      {"disband", Request(_CQZEVT_REQUEST_DISBAND_UNIT_, mine->GetId()),
+       Request(_CQZEVT_REQUEST_DISBAND_UNIT_, theirs->GetId())},
+      {"merge", Request(_CQZEVT_REQUEST_MERGE_, mine->GetId(), alsoMine->GetId()),
+       Request(_CQZEVT_REQUEST_MERGE_, mine->GetId(), theirs->GetId())},
+      {"merge into another's", Request(_CQZEVT_REQUEST_MERGE_, alsoMine->GetId(), mine->GetId()),
+       Request(_CQZEVT_REQUEST_MERGE_, theirs->GetId(), mine->GetId())},
+      {"march", order(mine), order(theirs)},
+      {"march for nobody", order(mine),
+       std::make_unique<CUnitMoveAddDestEvent>(CObjectId(ObjectKind::RunTimeBase, 9999), uint16_t(104), 1, CDate())},
+      {"never: a battle's check", order(mine),
+       std::make_unique<CUnitEvent>(_CQZEVT_UNITMOVECANCEL_, CombatReceiverId, mine->GetId(), 1)},
+      {"never: a battle's end", order(mine),
+       std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_ENDED_, CombatReceiverId, 1, mine->GetId(), CDate())},
+      {"never: an arrival", order(mine), std::make_unique<CArrivalEvent>(mine->GetId(), 104)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(arrives(*c.accepted));
+    EXPECT_FALSE(arrives(*c.refused));
+  }
+  // Refused at the gate, not by the receiver: the host's receiver carries out what reaches it.
+  HandleUnitRequest(*Request(_CQZEVT_REQUEST_DISBAND_UNIT_, mine->GetId()));
+  EXPECT_EQ(owner->Types(), std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_});
 }
 
 TEST_F(UnitRequests, AMergeMovesEveryDivisionThenLeadersArmiesAndDisbandsTheMergedArmy) {
