@@ -5,6 +5,7 @@
 #include "character/character_startup.h"
 #include "country/country_startup.h"
 #include "country/globals.h"
+#include "events/title_receiver.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   FillUnitSlots();
   FillUnitListSlots();
   FillUnitRequestSlots();
+  FillTitleReceiverSlots();
   FillWarSlots();
   FillGlobalSlots();
   FillBattleResultSlots();

@@ -246,6 +246,36 @@ public:
   // REQUEST_DISBAND_UNIT to the unit-request receiver, which the host judges.
   void IssueDisbandUnit(const CDynamicObject& army);
 
+  // --- Title, war, ruler and god-mode commands (country_title_commands.cpp) ---
+  // GRANTTITLE, GRABTITLE, USURPTITLE, CLAIMTITLE and CREATEBISHOPRY to the title receiver with
+  // SendEvent: this country, the character's and the title's handles. The host's title receiver
+  // passes each on to this country on every machine.
+  void IssueGrantTitle(const CCharacter& character, const CTitle& title);
+  void IssueGrabTitle(const CCharacter& character, const CTitle& title);
+  void IssueUsurpTitle(const CCharacter& character, const CTitle& title);
+  void IssueClaimTitle(const CCharacter& character, const CTitle& title);
+  void IssueCreateBishopric(const CCharacter& character, const CTitle& title);
+  // LIBERATE_VASSAL {id, this country, flag} to the title receiver: the host runs it at once, a client
+  // sends it.
+  void IssueLiberateVassal(uint32_t id, uint8_t flag);
+  // REQ_SETUP_WAR {null war, this country, defender, kind flags} to the title receiver: the host runs it
+  // at once, a client sends it. Nothing against this country itself.
+  void IssueSetupWar(uint32_t defender, uint8_t firstKind, uint8_t secondKind);
+  // The answer (2 or 1, by the pop-up's button) to a received DIPLOMATIC_EVENT, to the title receiver:
+  // the host runs it at once, a client sends it.
+  void AnswerDiplomaticEvent(const CQZEvent& received, uint32_t answer);
+  // NEW_RULER {character, this country} to the character receiver: the host runs it at once, a client
+  // sends it. Other code knows it as PostNewRuler.
+  void IssueNewRuler(const CCharacter& character);
+  // CREATE_RANDOM_COUSIN {new run-time handle, this country, a random number}, run at once here and on
+  // every peer; answers the character made under the new handle (on a client: none yet, null). Other
+  // code knows it as CreateRandomCousin.
+  CCharacter* IssueCreateRandomCousin();
+  // Recolours every province in the map's current mode and marks the map for redrawing.
+  void RefreshMapMode();
+  // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
+  void IssueGodmode(uint8_t on);
+
   // --- AI preferences ---
   // On the host or in single play, when ai\<name> exists, reads it into the preferences. Only a plain
   // name is used (letters, digits, '_', '-', '.'; no ".."; at most 255 characters); another is
@@ -481,6 +511,8 @@ private:
 
 // An id other than 0, NONE and REBE.
 bool IsRealCountry(uint32_t id);
+// REFRESHWINDOWS to every receiver, on this machine only, at the next drain of the immediate queue.
+void PostRefreshWindows();
 // The tier of the live country of the id; without one, by the id's range.
 bool IsKingdomCountry(uint32_t id);
 bool IsDuchyCountry(uint32_t id);

@@ -1,32 +1,71 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/date.h"
 #include "core/object_id.h"
 
 class CCountry;
+class CQZEvent;
 
 // A diplomatic request between two countries (REQUEST_MOBILIZE_HOST to REQUEST_OFFER_ALLIANCE). The
-// requests themselves come with the diplomatic requests; the country code holds them through this base.
+// kinds come with the diplomatic requests; the title receiver keeps the pending ones on the host, and
+// the country code holds its own through this base.
 class CDiplomaticRequest {
 public:
-  CDiplomaticRequest() = default;
-  virtual ~CDiplomaticRequest() = default;
+  // A request of no countries, with no handle. Counted among the open requests like every other.
+  CDiplomaticRequest();
+  // A new request from the sender to the recipient (country ids): a new run-time handle, dated today.
+  CDiplomaticRequest(uint32_t senderId, uint32_t recipientId);
+  virtual ~CDiplomaticRequest();
   CDiplomaticRequest(const CDiplomaticRequest&) = delete;
   CDiplomaticRequest& operator=(const CDiplomaticRequest&) = delete;
 
   // The sending country, or null when it names none or it no longer lives.
-  virtual CCountry* GetSender() const = 0;
-  virtual CCountry* GetRecipient() const = 0;
+  virtual CCountry* GetSender() const;
+  virtual CCountry* GetRecipient() const;
   // The request's own handle, which the answer (RESPONSE) carries.
-  virtual CObjectId GetId() const = 0;
+  virtual CObjectId GetId() const { return id_; }
   // Sender and recipient both exist and are real countries.
-  virtual bool IsValid() const = 0;
+  virtual bool IsValid() const;
+  // IsValid and the kind's own conditions (a suit for peace needs the war, ...).
+  virtual bool IsStillValid() const { return IsValid(); }
+  // The answer given when the request lapses or can no longer stand: 0, a refusal, for most kinds.
+  virtual uint32_t GetDefaultAnswer() const { return 0; }
   // Carries out the recipient's answer.
-  virtual void OnAnswer(uint32_t answer) = 0;
+  virtual void OnAnswer(uint32_t) {}
   // After a tag change: the old id becomes the new one in the sender and recipient fields.
-  virtual void ReplaceCountry(uint32_t oldId, uint32_t newId) = 0;
-  // The request's date plus the recipient's diplomacy score against the sender, in days.
-  virtual CDate GetAnswerDate() const = 0;
+  virtual void ReplaceCountry(uint32_t oldId, uint32_t newId);
+  // The day by which the recipient answers: the request's date plus the recipient's delay against the
+  // sender, in days. The base has no delay.
+  virtual CDate GetAnswerDate() const { return date_; }
+
+  // Posts the request event of its kind to the title receiver {2, 9} with SendEvent.
+  virtual void Send();
+  // Posts the request event again, addressed to the recipient country, with BroadcastEvent, so that
+  // every machine's recipient hears of it.
+  virtual void Deliver();
+
+  uint32_t GetSenderId() const { return senderId_; }
+  uint32_t GetRecipientId() const { return recipientId_; }
+  const CDate& GetDate() const { return date_; }
+  void SetDate(const CDate& date) { date_ = date; }
+  // RESPONSE {handle, answer} to the title receiver with SendEvent.
+  void SendResponse(uint32_t answer) const;
+  // RESPONSE {handle, answer} to the sending country with BroadcastEvent.
+  void ForwardResponse(uint32_t answer) const;
+
+  // The requests that exist on this machine (made and not yet deleted).
+  static int32_t OpenCount();
+
+protected:
+  // The kind's request event addressed to the target, its common fields filled from this request; null
+  // for a request that has none (nothing is posted).
+  virtual std::unique_ptr<CQZEvent> BuildEvent(const CObjectId& target) const;
+
+  CObjectId id_;
+  uint32_t senderId_ = 0;
+  uint32_t recipientId_ = 0;
+  CDate date_;
 };
