@@ -18,6 +18,7 @@
 #include "country/country_hooks.h"
 #include "country/day_hooks.h"
 #include "country/globals.h"
+#include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
@@ -37,30 +38,6 @@ constexpr int UpkeepLevel = 4;
 constexpr int ChurchLevel = 5;
 constexpr float MaxBadboyDecay = 5.0f;
 constexpr float OneTwelfth = 0.083333336f;
-
-// CHARACTER_CREATION (448) as the court filling sends it.
-struct CCourtierPayload {
-  CEventHeader header;
-  CObjectId country;
-  uint32_t seed;
-  uint32_t home;
-  uint32_t female;
-  uint32_t profile;
-  uint32_t religion;
-  uint32_t culture;
-  CObjectId character;
-  CObjectId parent;
-  char name[64];
-};
-static_assert(sizeof(CCourtierPayload) == 132);
-static_assert(offsetof(CCourtierPayload, seed) == 28);
-static_assert(offsetof(CCourtierPayload, character) == 52);
-static_assert(offsetof(CCourtierPayload, name) == 68);
-
-class CCourtierEvent : public CTypedEvent<CCourtierPayload> {
-public:
-  CCourtierEvent() : CTypedEvent(_CQZEVT_CHARACTER_CREATION_, CObjectId(2, 10)) {}
-};
 
 // CHANGE_TAG (231): the country takes the new id.
 struct CChangeTagPayload {
@@ -149,15 +126,15 @@ void FillCourts(CCountry& pool) {
       const bool female = r1 > 60 || globals.GetLivingWomenCount() < globals.GetLivingCount() / 2;
       if (female) globals.CountNewWoman();
       const int r2 = Draw100();
-      auto event = std::make_unique<CCourtierEvent>();
-      CCourtierPayload& data = event->GetData();
+      auto event = std::make_unique<CCharacterCreationEvent>(CObjectId(2, 10));
+      CCharacterCreationPayload& data = event->GetData();
       data.country = c->GetId();
       data.parent = NullObjectId;
       NewDynamicId(data.character);
       data.seed = uint32_t(GameRandom().Next());
-      data.home = c->capital;
+      data.passedOn = c->capital;
       data.female = female ? 1 : 0;
-      data.profile = ChooseCourtierProfile(female, r2);
+      data.kind = ChooseCourtierProfile(female, r2);
       data.religion = world->GetReligion(*ruler);
       data.culture = world->GetCulture(*ruler);
       SendEvent(std::move(event));

@@ -10,6 +10,7 @@
 #include "app/shell_hooks.h"
 #include "character/block_reading.h"
 #include "character/character.h"
+#include "character/character_hooks.h"
 #include "character/relation.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
@@ -494,6 +495,11 @@ void FillGlobalSlots() {
   CEventHooks& events = EventHooks();
   events.globalState = [](CQZEvent& event) { return Globals().HandleEvent(event); };
   events.startDate = [] { return Globals().GetStartDate(); };
+  events.livingCharacters = []() -> const std::vector<CCharacter*>& { return Globals().GetLivingCharacters(); };
+
+  CCharacterHooks& characters = CharacterHooks();
+  characters.livingCount = [] { return Globals().GetLivingCount(); };
+  characters.livingWomenCount = [] { return Globals().GetLivingWomenCount(); };
 
   CGameHooks& game = GameHooks();
   game.globalData = [](CParser& parser) { return Globals().Read(parser); };

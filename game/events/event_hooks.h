@@ -109,8 +109,8 @@ struct CEventHooks {
   // Clears the active flag of the player with that index in the session's player table.
   std::function<void(uint32_t)> dropPlayer;
   // The country id the session player of that index plays, or -1 for none (the multiplayer issue).
-  // The host carries out another machine's disband and merge requests only for that country's units.
-  // Empty: requests are not checked by sender.
+  // The sender gate lets a peer's orders through only for that country. Empty: the peer plays no
+  // country, so every order tied to a country is refused.
   std::function<int32_t(uint32_t player)> playerCountry;
 
   // --- Broadcast receivers once the game has started ---
