@@ -372,8 +372,10 @@ TEST_F(CountryDays, ADayRunsTheGlobalPhasesThenEachCountryInFull) {
     const size_t end = log.find('\n', at);
     const std::string line = log.substr(at, end - at);
     if (line.find("GLOBAL-Phase") != std::string::npos) trace += line.substr(line.size() - 2, 1);
-    if (line.find(" - phase ") != std::string::npos)
-      trace += (line.find(flan->GetName()) != std::string::npos ? "F" : "K") + line.substr(line.size() - 2, 1);
+    if (line.find(" - phase ") != std::string::npos) {
+      trace += line.find(flan->GetName()) != std::string::npos ? 'F' : 'K';
+      trace += line[line.size() - 2];
+    }
     at = end == std::string::npos ? log.size() : end + 1;
   }
   // The list is offered from its tail: the kingdom first.

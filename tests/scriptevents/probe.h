@@ -55,7 +55,9 @@ public:
   void Execute(const CEvaluationContext& context) override { Record('X', context); }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     Record('D', context);
-    text += "[" + std::to_string(int(value_)) + "]";
+    text += '[';
+    text += std::to_string(int(value_));
+    text += ']';
   }
 
 private:
