@@ -91,7 +91,7 @@ public:
   }
   ~SampleGame() {
     GetScheduler().Clear();
-    FreeRelationList();
+    GameHooks().freeRelationList();
     FreeTitleTable();
     DeleteCharacterList();
     // The wars and the living-characters tables go with the game, as at its end.
