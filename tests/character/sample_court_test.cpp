@@ -14,7 +14,7 @@
 #include "character/character_summary.h"
 #include "character/court_placement.h"
 #include "character/dynasty.h"
-#include "character/people_world.h"
+#include "character/sample_people_world.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "character/trait_ids.h"
@@ -36,19 +36,10 @@
 namespace {
 
 constexpr uint32_t FRAN = 1278;
-constexpr uint32_t Realms[] = {107,  113,  142,  1029, 1041, 1066, 1080, 1149, 1182, 1208,
-                               1271, 1274, 1278, 1280, 1298, 1323, 1324, 1349, 1395};
 
-class SampleCourts : public PeopleWorld {
+class SampleCourts : public SamplePeopleWorld {
 protected:
   SampleCourts() {
-    CopySampleWorld(dir);
-    TextDatabase().Load(0);
-    EnsureKeywordDictionary();
-    LoadCountryTags();
-    LoadTraits();
-    CreateProvinceArray();
-    FillCharacterSlots();
     GameHooks().country = nullptr;
     GetScheduler().Clear();
     ResetLastTitledDeath();
@@ -57,7 +48,7 @@ protected:
       CParser parser("scenarios\\sample_1066.qzg", "r");
       ReadScenario(parser);
     }
-    for (uint32_t id : Realms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
+    for (uint32_t id : SampleRealms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
     Country(NoneCountryId);
   }
   ~SampleCourts() override {
@@ -70,8 +61,6 @@ protected:
     SetTagToIdHook(nullptr);
     SetIdToTagHook(nullptr);
   }
-
-  TempDir dir;
 };
 
 TEST_F(SampleCourts, TheFosterlingOfSixteenGoesHomeToHisFather) {

@@ -13,8 +13,8 @@
 #include "character/character_startup.h"
 #include "character/claim.h"
 #include "character/dynasty.h"
-#include "character/people_world.h"
 #include "character/relation.h"
+#include "character/sample_people_world.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/text_database.h"
@@ -33,20 +33,10 @@
 namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, PAPA = 1323, BYZA = 1271, CUMA = 1274, SELJ = 1395, NORM = 1149;
-// The realms of 1066.
-constexpr uint32_t Realms[] = {107,  113,  142,  1029, 1041, 1066, 1080, 1149, 1182, 1208,
-                               1271, 1274, 1278, 1280, 1298, 1323, 1324, 1349, 1395};
 
-class SamplePeople : public PeopleWorld {
+class SamplePeople : public SamplePeopleWorld {
 protected:
   SamplePeople() {
-    CopySampleWorld(dir);
-    TextDatabase().Load(0);
-    EnsureKeywordDictionary();
-    LoadCountryTags();
-    LoadTraits();
-    CreateProvinceArray();
-    FillCharacterSlots();
     // The countries are made here, each ruled by the holder of its title.
     GameHooks().country = nullptr;
     today = CDate(0, 0, 1066);
@@ -68,7 +58,7 @@ protected:
       CParser parser(name, "r");
       ReadScenario(parser);
     }
-    for (uint32_t id : Realms) Country(id)->SetRulerRecord(RulerOf(id));
+    for (uint32_t id : SampleRealms) Country(id)->SetRulerRecord(RulerOf(id));
     Country(NoneCountryId);
   }
   static CCharacter* RulerOf(uint32_t title) { return CTitle::Get(title)->GetCurrentHolder(); }
@@ -82,8 +72,6 @@ protected:
     }
     return text;
   }
-
-  TempDir dir;
 };
 
 }  // namespace

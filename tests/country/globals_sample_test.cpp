@@ -12,7 +12,7 @@
 #include "character/character.h"
 #include "character/character_startup.h"
 #include "character/dynasty.h"
-#include "character/people_world.h"
+#include "character/sample_people_world.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/named_value_dictionary.h"
@@ -33,19 +33,9 @@
 
 namespace {
 
-constexpr uint32_t Realms[] = {107,  113,  142,  1029, 1041, 1066, 1080, 1149, 1182, 1208,
-                               1271, 1274, 1278, 1280, 1298, 1323, 1324, 1349, 1395};
-
-class SampleGlobals : public PeopleWorld {
+class SampleGlobals : public SamplePeopleWorld {
 protected:
   SampleGlobals() {
-    CopySampleWorld(dir);
-    TextDatabase().Load(0);
-    EnsureKeywordDictionary();
-    LoadCountryTags();
-    LoadTraits();
-    CreateProvinceArray();
-    FillCharacterSlots();
     FillGlobalSlots();
     GameHooks().country = nullptr;
     today = CDate(0, 0, 1066);
@@ -68,7 +58,7 @@ protected:
       CParser parser("scenarios\\sample_1066.qzg", "r");
       ReadScenario(parser);
     }
-    for (uint32_t id : Realms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
+    for (uint32_t id : SampleRealms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
     Country(NoneCountryId);
   }
 
@@ -87,8 +77,6 @@ protected:
     for (uint32_t id = 0; id < CGlobals::CountryCount; ++id)
       if (CCountry* country = Countries[id]) country->HandleEvent(event);
   }
-
-  TempDir dir;
 };
 
 TEST_F(SampleGlobals, TheScenariosBlockStartsTheGame) {
@@ -170,7 +158,7 @@ TEST_F(SampleGlobals, ASeasonOfDaysKeepsTheTablesWhole) {
   // After a day every realm's capital is one of its ruler's counties, and no computer ruler is in debt.
   today.AddDays(1);
   Broadcast(_CQZEVT_TIMER_DAY_, true);
-  for (uint32_t id : Realms) {
+  for (uint32_t id : SampleRealms) {
     SCOPED_TRACE(id);
     const CCountry* country = Countries[id];
     ASSERT_NE(country, nullptr);
