@@ -1,76 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "headless_run_fixture.h"
 #include "platform/random.h"
 #include "support/damage.h"
-#include "support/sample_world.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The first line where the two texts part, for a readable failure.
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string lineA, lineB;
-  for (int line = 1;; ++line) {
-    const bool moreA = bool(std::getline(a, lineA)), moreB = bool(std::getline(b, lineB));
-    if (!moreA && !moreB) return "no difference";
-    if (!moreA || !moreB || lineA != lineB)
-      return "line " + std::to_string(line) + ":\n  expected: " + (moreA ? lineA : "<end>") +
-             "\n  actual:   " + (moreB ? lineB : "<end>");
-  }
-}
-
-// The real program in a copy of the laid-out world, one copy a test.
-class HeadlessRun : public testing::Test {
-protected:
-  HeadlessRun() { CopySampleWorld(dir); }
-
-  RunResult Run(const std::string& file, int days, const std::string& save, int every = 0, int seed = 1066) {
-    std::string command = "env VORDANE_PLATFORM=null VORDANE_SEED=" + std::to_string(seed) + " 'VORDANE_RUN=" + file +
-                          "' VORDANE_RUN_DAYS=" + std::to_string(days);
-    if (!save.empty()) command += " 'VORDANE_RUN_SAVE=" + save + "'";
-    if (every > 0) command += " VORDANE_RUN_SAVE_EVERY=" + std::to_string(every);
-    command += std::string(" ") + VORDANE_PROGRAM + " > run.out 2> run.err";
-    RunResult result;
-    const int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFile(dir.Path() / "run.out");
-    return result;
-  }
-
-  std::string Saved(const std::string& name) const { return ReadFile(dir.Path() / "scenarios/save games" / name); }
-  // Moves a saved file aside, out of the next run's way.
-  std::string Keep(const std::string& name) const {
-    const std::string bytes = Saved(name);
-    fs::remove(dir.Path() / "scenarios/save games" / name);
-    return bytes;
-  }
-
-  TempDir dir;
-};
 
 }  // namespace
 
