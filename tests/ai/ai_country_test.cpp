@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_king.h"
@@ -39,21 +40,22 @@ struct RequestLog {
 // A request whose forced test and answer date the test sets, and that records being asked and deleted.
 class FakeRequest : public CDiplomaticRequest {
 public:
-  FakeRequest(uint32_t sender, uint32_t recipient, const CDate& due, RequestLog& log, bool mustAccept = false)
-      : CDiplomaticRequest(sender, recipient), due_(due), log_(log), mustAccept_(mustAccept) {}
-  ~FakeRequest() override { log_.deleted.push_back(GetSenderId()); }
+  FakeRequest(uint32_t sender, uint32_t recipient, const CDate& due, std::shared_ptr<RequestLog> log,
+              bool mustAccept = false)
+      : CDiplomaticRequest(sender, recipient), due_(due), log_(std::move(log)), mustAccept_(mustAccept) {}
+  ~FakeRequest() override { log_->deleted.push_back(GetSenderId()); }
 
   bool MustAccept() const override { return mustAccept_; }
   CDate GetAnswerDate() const override { return due_; }
   void AskRecipient(CAICountry& country) override {
     EXPECT_EQ(country.GetCountryId(), GetRecipientId());
-    log_.asked.push_back(GetSenderId());
-    log_.askedAtState.push_back(GameRandom().State());
+    log_->asked.push_back(GetSenderId());
+    log_->askedAtState.push_back(GameRandom().State());
   }
 
 private:
   CDate due_;
-  RequestLog& log_;
+  std::shared_ptr<RequestLog> log_;  // the requests may outlive the test's body
   bool mustAccept_;
 };
 
@@ -79,7 +81,7 @@ protected:
   std::unique_ptr<FakeRequest> Request(uint32_t sender, uint32_t recipient, int32_t dueInDays, bool must = false) {
     CDate due = today;
     due.AddDays(dueInDays);
-    return std::make_unique<FakeRequest>(sender, recipient, due, log, must);
+    return std::make_unique<FakeRequest>(sender, recipient, due, logged, must);
   }
   static std::vector<uint32_t> Senders(const CAICountry& country) {
     std::vector<uint32_t> ids;
@@ -108,7 +110,8 @@ protected:
     while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) event->Process();
   }
 
-  RequestLog log;
+  std::shared_ptr<RequestLog> logged = std::make_shared<RequestLog>();
+  RequestLog& log = *logged;
   std::vector<uint32_t> choices;
 };
 
@@ -212,6 +215,8 @@ TEST_F(AICountryTest, DissolvingACountryDropsExactlyTheRequestsItSent) {
     computer->OnDiplomaticRequest(Request(1399, computer->GetCountryId(), 30));  // no sender: stays
   }
   FillComputerCountrySlots();
+  // The count has lost his county to the duke, so his country ends in the duke's.
+  world->SetHolder(*world->GetTitle(107), duke);
   norm->DissolveInto(realm::C107, 0);
   made.erase(std::remove(made.begin(), made.end(), c107), made.end());
   ASSERT_EQ(Countries[realm::C107], nullptr);
