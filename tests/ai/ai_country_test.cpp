@@ -15,6 +15,7 @@
 #include "ai/ai_object.h"
 #include "app/game_hooks.h"
 #include "character/attributes.h"
+#include "core/unsaved_objects.h"
 #include "country/country_handler_hooks.h"
 #include "country/realm_world.h"
 #include "events/event_catalogue.h"
@@ -69,6 +70,7 @@ protected:
     AICountryHooks() = CAICountryHooks();
     GameHooks() = CGameHooks();
     CountryHandlerHooks() = CCountryHandlerHooks();
+    SetUnsavedObjectTest(nullptr);
     ClearAgentLists();
   }
 
@@ -350,10 +352,13 @@ TEST_F(AICountryTest, TheKingsTreasuryMovesOnlyWhenAppliedToAStartedKing) {
 
 TEST_F(AICountryTest, TheFactoryMakesAComputerCountryOnlyWhereDecisionsAreTaken) {
   FillComputerCountrySlots();
+  auto unit = std::make_unique<CUnit>(nullptr);
+  ASSERT_TRUE(unit->RegisterNew());
   PlayerType[Ours] = Player::Computer;
   CreateCountry(Ours);
   made.push_back(Countries[Ours]);
   EXPECT_NE(dynamic_cast<CAICountry*>(Countries[Ours]), nullptr);
+  EXPECT_EQ(HighestRunTimeIds(), std::vector<CObjectId>{unit->GetId()}) << "a saved game leaves the King out";
 
   EventHooks().sessionExists = [] { return true; };
   EventHooks().sessionActive = [] { return true; };
