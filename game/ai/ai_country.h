@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "ai/diplomatic_ai.h"
 #include "core/list.h"
 #include "country/country.h"
 
@@ -126,10 +127,18 @@ private:
   uint8_t ended_ = 0;
 };
 
-// What the computer-played country reaches beyond itself; each slot holds its service from the start.
+// What the computer-played country reaches beyond itself. The daily choices hold their service from
+// the start (a test may put a recorder in their place); the other slots are filled by their owners, and
+// an empty slot is the service absent.
 struct CAICountryHooks {
-  // The daily diplomatic and realm choices (DiplomaticAI).
-  std::function<void(CAICountry&)> dailyChoices;
+  // The daily diplomatic and realm choices.
+  std::function<void(CAICountry&)> dailyChoices = DiplomaticAI;
+  // King and garrison (CAIKing::OnTerritoryBlockAdded): the started King finds or makes the General of
+  // a block the country gained, then queues an owner-area event. Empty: nothing.
+  std::function<void(CAIKing&, CTerritoryBlock*)> territoryBlockAdded;
+  // King and garrison (CAIKing::OnTerritoryBlockRemoved): the started King cancels the Generals of a
+  // block the country loses. Empty: nothing.
+  std::function<void(CAIKing&, CTerritoryBlock*)> territoryBlockRemoved;
 };
 CAICountryHooks& AICountryHooks();
 
