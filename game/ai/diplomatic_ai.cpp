@@ -30,16 +30,16 @@ struct Traits {
   uint32_t zealous, sceptical, wise, reckless, valorous, coward, merciful, cruel, schizofrenia, maniac, crusader;
 };
 const Traits& GetTraits() {
-  static const Traits traits{TraitFromKeyword(KW_ZEALOUS),  TraitFromKeyword(KW_SCEPTICAL),
-                             TraitFromKeyword(KW_WISE),     TraitFromKeyword(KW_RECKLESS),
-                             TraitFromKeyword(KW_VALOROUS), TraitFromKeyword(KW_COWARD),
-                             TraitFromKeyword(KW_MERCIFUL), TraitFromKeyword(KW_CRUEL),
-                             TraitFromKeyword(KW_SCHIZOFRENIA), TraitFromKeyword(KW_MANIAC),
-                             TraitFromKeyword(KW_CRUSADER)};
+  static const Traits traits{
+      TraitFromKeyword(KW_ZEALOUS),  TraitFromKeyword(KW_SCEPTICAL), TraitFromKeyword(KW_WISE),
+      TraitFromKeyword(KW_RECKLESS), TraitFromKeyword(KW_VALOROUS),  TraitFromKeyword(KW_COWARD),
+      TraitFromKeyword(KW_MERCIFUL), TraitFromKeyword(KW_CRUEL),     TraitFromKeyword(KW_SCHIZOFRENIA),
+      TraitFromKeyword(KW_MANIAC),   TraitFromKeyword(KW_CRUSADER)};
   return traits;
 }
 
-int32_t Draw(int32_t n) { return GameRandom().Next() % n; }
+// rand() % n. (Named apart from the country's own Draw, which would hide it in the members.)
+int32_t RandomBelow(int32_t n) { return GameRandom().Next() % n; }
 
 // The regions whose realms go on crusade together.
 bool InCrusadeGroupA(int32_t region) {
@@ -107,7 +107,7 @@ bool Ask(const CAIChoiceHooks::Test& test, CAICountry& country) { return test &&
 void ConsiderRebellion(CAICountry& country) {
   CCharacter* ruler = country.GetRuler();
   if (!ruler || country.atWar || country.IsIndependent() || !ruler->MayDeclareWarOnLiege()) return;
-  const int32_t draw = Draw(100);
+  const int32_t draw = RandomBelow(100);
   if (draw >= ruler->GetAttributes().GetIntrigue()) return;
   if (const CCharacter* liege = ruler->GetLiege()) country.IssueSetupWar(liege->GetCountryIndex(), 0, 0);
 }
@@ -178,8 +178,7 @@ void DiplomaticAI(CAICountry& country) {
   }
   if (onCycle(10)) Run(hooks.buildImprovements, country);
   if (onCycle(15)) Run(hooks.chooseResearchFocus, country);
-  if (onCycle(10) &&
-      (monthlyDay || !HoldsTitle(country.GetWeakestEnemy()) || !HoldsTitle(country.GetWorstEnemy())))
+  if (onCycle(10) && (monthlyDay || !HoldsTitle(country.GetWeakestEnemy()) || !HoldsTitle(country.GetWorstEnemy())))
     country.ChooseTargets();
 
   ruler = country.GetRuler();
@@ -291,9 +290,9 @@ void CAICountry::ChooseTargets() {
     if (sameRegion) w *= 10.0f;
     if (truceWith[id]) w *= 0.1f;
     if (ruler->HasTrait(traits.maniac))
-      w *= float(Draw(10) + 1);
+      w *= float(RandomBelow(10) + 1);
     else if (ruler->HasTrait(traits.schizofrenia))
-      w *= float(Draw(5) + 1);
+      w *= float(RandomBelow(5) + 1);
     if (w > bestWorst) {
       bestWorst = w;
       worst = rival;
@@ -304,7 +303,7 @@ void CAICountry::ChooseTargets() {
     if (r < 0.001f) r = 0.001f;
     float v = 100.0f / r;
     const int32_t spread = ruler->HasTrait(traits.wise) ? 1 : ruler->HasTrait(traits.reckless) ? 100 : 30;
-    v += float(Draw(spread));
+    v += float(RandomBelow(spread));
     v = v * ownCapital->GetBaseValue() / distance;
     if (!neighbour) v *= 0.000001f;
     if (sameRegion) v *= 10.0f;
@@ -323,9 +322,9 @@ void CAICountry::ChooseTargets() {
     if (truceWith[id]) v *= 0.001f;
     if ((ruler->GetReligion() == RELIGION_PAGAN || mongol) && !neighbour) v = -1.0f;
     if (ruler->HasTrait(traits.maniac))
-      v *= float(Draw(10) + 1);
+      v *= float(RandomBelow(10) + 1);
     else if (ruler->HasTrait(traits.schizofrenia))
-      v *= float(Draw(5) + 1);
+      v *= float(RandomBelow(5) + 1);
     if (v > bestWeakest && !sameRealm) {
       bestWeakest = v;
       weakest = rival;
@@ -335,7 +334,8 @@ void CAICountry::ChooseTargets() {
   SetWeakestEnemy(weakest);
   if (worst && weakest)
     AILog("%s - determines that %s is their worst enemy, and that %s is their weakest enemy.", GetName(),
-          worst->GetCountry() ? worst->GetCountry()->GetName() : "", weakest->GetCountry() ? weakest->GetCountry()->GetName() : "");
+          worst->GetCountry() ? worst->GetCountry()->GetName() : "",
+          weakest->GetCountry() ? weakest->GetCountry()->GetName() : "");
 }
 
 void CAICountry::ConsiderTargetWars() {
@@ -397,7 +397,7 @@ void CAICountry::ConsiderTargetWars() {
         if (zealous || crusader) chance = 50;
       }
       const uint32_t preyId = prey->GetCountryId();
-      if (!truceWith[preyId % CountryTagCount] && (mongol || Draw(1000) < chance)) {
+      if (!truceWith[preyId % CountryTagCount] && (mongol || RandomBelow(1000) < chance)) {
         AILog("%s - PREY_ON_WEAK - WAR vs %s.", GetName(), prey->GetName());
         IssueSetupWar(preyId, 0, 0);
         return;
@@ -421,7 +421,7 @@ void CAICountry::ConsiderTargetWars() {
   else if (worst->GetReligion() != ruler->GetReligion() && (zealous || crusader))
     chance = 20;
   const uint32_t enemyId = enemy->GetCountryId();
-  if (!truceWith[enemyId % CountryTagCount] && (mongol || Draw(1000) < chance)) {
+  if (!truceWith[enemyId % CountryTagCount] && (mongol || RandomBelow(1000) < chance)) {
     AILog("%s - PREY_ON_WORST - WAR vs %s.", GetName(), enemy->GetName());
     IssueSetupWar(enemyId, 0, 0);
   }
@@ -515,7 +515,7 @@ void CAICountry::InterveneInRealmWars() {
         int32_t p = int32_t(punished.badboy);
         const float loyalty = culprit.GetLoyalty();
         if (loyalty < 0.5f) p = int32_t(loyalty * 10.0f + float(p));
-        act = Draw(100) < p;
+        act = RandomBelow(100) < p;
       }
       if (act) declare(punished);
     } else if (side[aId] == 1 && side[dId] == 0) {

@@ -81,10 +81,10 @@ TEST_F(Diplomacy, EachChoiceRunsOnTheDaysOfItsCycleInTheScheduleOrder) {
     DiplomaticAI(*horde);
     if (declarations.size() > before) warDays.push_back(day);
     if (day == 7) {
-      const std::vector<std::string> order = {
-          "budget",      "marriages", "usurp",      "improvements", "research",    "claims",
-          "revocation?", "revoke",    "grant?",     "counties",     "duchies",     "alliance",
-          "armies",      "assassinations", "peace", "pledge",       "fosterling"};
+      const std::vector<std::string> order = {"budget",  "marriages",   "usurp",  "improvements",   "research",
+                                              "claims",  "revocation?", "revoke", "grant?",         "counties",
+                                              "duchies", "alliance",    "armies", "assassinations", "peace",
+                                              "pledge",  "fosterling"};
       EXPECT_EQ(recorder.order, order) << "day 7 runs every cycle but the 20-day one";
     }
     recorder.order.clear();
@@ -94,10 +94,10 @@ TEST_F(Diplomacy, EachChoiceRunsOnTheDaysOfItsCycleInTheScheduleOrder) {
   for (int d = 0; d < 30; ++d) everyDay.push_back(d);
   const std::vector<int> tenDay = {7, 17, 27}, fifteenDay = {7, 22}, sixDay = {1, 7, 13, 19, 25}, monthly = {7};
   const std::map<std::string, std::vector<int>> expected = {
-      {"budget", everyDay},      {"marriages", monthly},      {"usurp", monthly},     {"improvements", tenDay},
-      {"research", fifteenDay},  {"claims", fifteenDay},      {"revocation?", tenDay}, {"revoke", tenDay},
-      {"grant?", tenDay},        {"counties", tenDay},        {"duchies", tenDay},    {"alliance", tenDay},
-      {"armies", sixDay},        {"assassinations", sixDay},  {"peace", tenDay},      {"pledge", monthly},
+      {"budget", everyDay},     {"marriages", monthly},     {"usurp", monthly},      {"improvements", tenDay},
+      {"research", fifteenDay}, {"claims", fifteenDay},     {"revocation?", tenDay}, {"revoke", tenDay},
+      {"grant?", tenDay},       {"counties", tenDay},       {"duchies", tenDay},     {"alliance", tenDay},
+      {"armies", sixDay},       {"assassinations", sixDay}, {"peace", tenDay},       {"pledge", monthly},
       {"fosterling", monthly}};
   EXPECT_EQ(recorder.days, expected);
   EXPECT_EQ(warDays, std::vector<int>{17}) << "the 20-day war choice";
@@ -125,14 +125,16 @@ TEST_F(Diplomacy, AWiseRulerAddsNothingRandomToTheWeakestEnemysScore) {
   auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
   CCountry* weaker = Land(1149, 102);
   CCountry* stronger = Land(1080, 104);
-  stronger->topRealmLevies = 1.1f;
+  stronger->topRealmLevies = 1.02f;
   Neighbours(france, weaker);
   Neighbours(france, stronger);
 
   int strongerPicked = 0;
   for (bool wise : {true, false}) {
-    if (wise) france->GetRuler()->GainTrait(Trait(KW_WISE));
-    else france->GetRuler()->LoseTrait(Trait(KW_WISE));
+    if (wise)
+      france->GetRuler()->GainTrait(Trait(KW_WISE));
+    else
+      france->GetRuler()->LoseTrait(Trait(KW_WISE));
     for (uint32_t seed = 1; seed <= 40; ++seed) {
       GameRandom().Seed(seed);
       france->ChooseTargets();
@@ -270,6 +272,24 @@ TEST_F(Diplomacy, UnderLaw7TheLiegeAlwaysJoinsAgainstTheLessLoyalVassal) {
     }
     if (c.friendOfAttacker) liege->GetRuler()->EndFriendship(*attacker->GetRuler());
   }
+
+  // Without the law a draw decides: below the culprit's ill repute, and his loyalty x 10 while it is
+  // below 0.5 (0.3 x 10 + 20 = 23).
+  attacker->GetRuler()->SetLoyalty(0.3f);
+  attacker->badboy = 20.5f;
+  int joined = 0;
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    CRandom probe;
+    probe.Seed(seed);
+    const bool expected = probe.Next() % 100 < 23;
+    GameRandom().Seed(seed);
+    declarations.clear();
+    liege->InterveneInRealmWars();
+    EXPECT_EQ(declarations.size(), expected ? 1u : 0u) << seed;
+    joined += expected ? 1 : 0;
+  }
+  EXPECT_GT(joined, 0);
+  EXPECT_LT(joined, 30);
 }
 
 TEST_F(Diplomacy, TheNearestVassalOfAnEnemyOfAnotherFaithIsAttacked) {
