@@ -37,6 +37,8 @@ CAICountry::CAICountry() {
 CAICountry::~CAICountry() {
   delete king_;
   king_ = nullptr;
+  // A King stopped just before the country goes (dissolution does so) must not outlive it.
+  delete dynamic_cast<CAIKing*>(FindDynamicObject(stoppedKing_));
   DeleteAll(receivedRequests_);
   recentProposals_.RemoveAll();
 }
@@ -54,7 +56,10 @@ void CAICountry::FreeUnitsOfAgents(bool lists) {
 
 void CAICountry::ReleaseAgents() {
   // The King kills itself through a queued KILL; from here on the country runs without it.
-  if (king_) king_->Cancel();
+  if (king_) {
+    stoppedKing_ = king_->GetId();
+    king_->Cancel();
+  }
   king_ = nullptr;
   FreeUnitsOfAgents(false);
 }

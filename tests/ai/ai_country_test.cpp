@@ -303,6 +303,34 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   EXPECT_TRUE(watched->GetWatchers().empty());
 }
 
+TEST_F(AICountryTest, AKingStoppedJustBeforeItsCountryGoesGoesWithIt) {
+  auto* computer = new CAICountry;
+  computer->SetId(CObjectId(ObjectKind::Country, Ours));
+  computer->GetKing()->Start();
+  const CObjectId king = computer->GetKing()->GetId();
+  computer->ReleaseAgents();
+  delete computer;
+  EXPECT_EQ(FindDynamicObject(king), nullptr);
+  ProcessQueued();  // the KILL finds nothing to delete
+}
+
+// Records the wars it is asked to weigh.
+class JoiningRecorder : public CAICountry {
+public:
+  void ConsiderJoiningWar(CCountry* party, CCountry* enemy, bool asLiege) override {
+    calls.push_back(std::to_string(party->GetCountryId()) + " against " + std::to_string(enemy->GetCountryId()) +
+                    (asLiege ? " as liege" : " as vassal"));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(AICountryTest, AWarSetUpInTheRealmIsWeighedAsLiegeOrAsVassal) {
+  auto* computer = Make<JoiningRecorder>(Ours);
+  computer->OnVassalWar(Countries[Sender], Countries[Other]);
+  computer->OnVassalWarAlt(Countries[Other], Countries[Sender]);
+  EXPECT_EQ(computer->calls, (std::vector<std::string>{"1301 against 1302 as liege", "1302 against 1301 as vassal"}));
+}
+
 TEST_F(AICountryTest, ADeletedUnitLeavesTheKingsUnits) {
   CAICountry* computer = Computer(Ours, 5);
   auto owned = std::make_unique<CUnit>(computer);
