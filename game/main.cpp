@@ -1,5 +1,6 @@
 #include <string>
 
+#include "ai/ai_object.h"
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "app/startup.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   FillGlobalSlots();
   FillBattleResultSlots();
   FillCharacterReceiverSlots();
+  FillAIObjectSlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);
