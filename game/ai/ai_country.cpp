@@ -9,6 +9,7 @@
 #include "app/game_hooks.h"
 #include "character/character.h"
 #include "core/registry.h"
+#include "core/unsaved_objects.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
@@ -205,4 +206,6 @@ void FillComputerCountrySlots() {
         it.GetElement()->ReplaceCountry(oldId, newId);
   };
   GameHooks().releaseComputerPlayers = ReleaseComputerPlayers;
+  // Agents and plans are made anew for every game read; a saved game's handles leave them out.
+  SetUnsavedObjectTest([](const CObjectId& id) { return dynamic_cast<CAIObject*>(FindDynamicObject(id)) != nullptr; });
 }

@@ -65,7 +65,7 @@ TEST_F(AICountryEventTest, TheChoiceByWeightGoesToTheEventManager) {
     seen.insert(payload.action);
     EXPECT_EQ(GetScheduler().PopDue(), nullptr);
   }
-  EXPECT_EQ(seen.count(0), 0u) << "an action of weight 0 is never chosen";
+  EXPECT_EQ(seen, (std::set<uint32_t>{1, 2})) << "the draws pick both actions of weight, never the one of none";
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_king.h"
 #include "ai/ai_object.h"
 #include "app/game_hooks.h"
 #include "character/attributes.h"
+#include "core/unsaved_objects.h"
 #include "country/country_handler_hooks.h"
 #include "country/realm_world.h"
 #include "events/event_catalogue.h"
@@ -39,21 +41,22 @@ struct RequestLog {
 // A request whose forced test and answer date the test sets, and that records being asked and deleted.
 class FakeRequest : public CDiplomaticRequest {
 public:
-  FakeRequest(uint32_t sender, uint32_t recipient, const CDate& due, RequestLog& log, bool mustAccept = false)
-      : CDiplomaticRequest(sender, recipient), due_(due), log_(log), mustAccept_(mustAccept) {}
-  ~FakeRequest() override { log_.deleted.push_back(GetSenderId()); }
+  FakeRequest(uint32_t sender, uint32_t recipient, const CDate& due, std::shared_ptr<RequestLog> log,
+              bool mustAccept = false)
+      : CDiplomaticRequest(sender, recipient), due_(due), log_(std::move(log)), mustAccept_(mustAccept) {}
+  ~FakeRequest() override { log_->deleted.push_back(GetSenderId()); }
 
   bool MustAccept() const override { return mustAccept_; }
   CDate GetAnswerDate() const override { return due_; }
   void AskRecipient(CAICountry& country) override {
     EXPECT_EQ(country.GetCountryId(), GetRecipientId());
-    log_.asked.push_back(GetSenderId());
-    log_.askedAtState.push_back(GameRandom().State());
+    log_->asked.push_back(GetSenderId());
+    log_->askedAtState.push_back(GameRandom().State());
   }
 
 private:
   CDate due_;
-  RequestLog& log_;
+  std::shared_ptr<RequestLog> log_;  // the requests may outlive the test's body
   bool mustAccept_;
 };
 
@@ -67,6 +70,7 @@ protected:
     AICountryHooks() = CAICountryHooks();
     GameHooks() = CGameHooks();
     CountryHandlerHooks() = CCountryHandlerHooks();
+    SetUnsavedObjectTest(nullptr);
     ClearAgentLists();
   }
 
@@ -79,7 +83,7 @@ protected:
   std::unique_ptr<FakeRequest> Request(uint32_t sender, uint32_t recipient, int32_t dueInDays, bool must = false) {
     CDate due = today;
     due.AddDays(dueInDays);
-    return std::make_unique<FakeRequest>(sender, recipient, due, log, must);
+    return std::make_unique<FakeRequest>(sender, recipient, due, logged, must);
   }
   static std::vector<uint32_t> Senders(const CAICountry& country) {
     std::vector<uint32_t> ids;
@@ -108,7 +112,8 @@ protected:
     while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) event->Process();
   }
 
-  RequestLog log;
+  std::shared_ptr<RequestLog> logged = std::make_shared<RequestLog>();
+  RequestLog& log = *logged;
   std::vector<uint32_t> choices;
 };
 
@@ -212,6 +217,8 @@ TEST_F(AICountryTest, DissolvingACountryDropsExactlyTheRequestsItSent) {
     computer->OnDiplomaticRequest(Request(1399, computer->GetCountryId(), 30));  // no sender: stays
   }
   FillComputerCountrySlots();
+  // The count has lost his county to the duke, so his country ends in the duke's.
+  world->SetHolder(*world->GetTitle(107), duke);
   norm->DissolveInto(realm::C107, 0);
   made.erase(std::remove(made.begin(), made.end(), c107), made.end());
   ASSERT_EQ(Countries[realm::C107], nullptr);
@@ -345,10 +352,13 @@ TEST_F(AICountryTest, TheKingsTreasuryMovesOnlyWhenAppliedToAStartedKing) {
 
 TEST_F(AICountryTest, TheFactoryMakesAComputerCountryOnlyWhereDecisionsAreTaken) {
   FillComputerCountrySlots();
+  auto unit = std::make_unique<CUnit>(nullptr);
+  ASSERT_TRUE(unit->RegisterNew());
   PlayerType[Ours] = Player::Computer;
   CreateCountry(Ours);
   made.push_back(Countries[Ours]);
   EXPECT_NE(dynamic_cast<CAICountry*>(Countries[Ours]), nullptr);
+  EXPECT_EQ(HighestRunTimeIds(), std::vector<CObjectId>{unit->GetId()}) << "a saved game leaves the King out";
 
   EventHooks().sessionExists = [] { return true; };
   EventHooks().sessionActive = [] { return true; };
