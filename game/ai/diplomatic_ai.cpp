@@ -123,13 +123,11 @@ void MongolConquest(CAICountry& country) {
     CCountry* other = Countries[id];
     if (!other || other == &country || country.truceWith[id] || !other->neighbourFlags[ownId % CountryTagCount])
       continue;
-    if (!other->IsIndependent()) {
-      const CCountry* top = other->GetTopLiege();
-      if (top && country.atWarWith[top->GetCountryId() % CountryTagCount] && !country.atWarWith[id]) {
-        country.IssueSetupWar(id, 0, 0);
-        return;
-      }
-      continue;
+    // A vassal of a realm we fight, not yet in the war itself.
+    const CCountry* top = other->IsIndependent() ? nullptr : other->GetTopLiege();
+    if (top && country.atWarWith[top->GetCountryId() % CountryTagCount] && !country.atWarWith[id]) {
+      country.IssueSetupWar(id, 0, 0);
+      return;
     }
     if (wars < 5 && men > 15000.0f) {
       const CCharacter* ruler = other->GetRuler();

@@ -411,3 +411,157 @@ TEST_F(Diplomacy, GrabbingSpendsTheBudgetInTitleOrder) {
   EXPECT_EQ(us->GrabTitlesFrom(*Land(1422, 0), 20.0f), 20.0f) << "no real country";
   EXPECT_TRUE(grabbed().empty());
 }
+
+TEST_F(Diplomacy, AMongolHordeAtWarTurnsOnItsNeighbours) {
+  auto* horde = Land<CAICountry>(1347, 101, RELIGION_PAGAN, GetKingdomTier());
+  CCountry* enemy = Land(1300, 131, 0, GetKingdomTier());
+  CCountry* vassal = Land(1149, 102);  // a vassal of the enemy
+  CCountry* free = Land(1080, 104);    // independent
+  SetLiege(vassal->GetRuler(), enemy->GetRuler());
+  for (CCountry* other : {vassal, free}) other->neighbourFlags[1347] = 1;
+  AtWar(horde, enemy);
+  CUnit* army = Army(horde, 101, 12000.0f);
+  SetDay(1347 % 5 + 1);  // off the 5-day cycle of the war on enemy vassals
+
+  struct Case {
+    float men;
+    bool vassalTruce;
+    uint32_t target;  // 0: none
+  };
+  const Case cases[] = {
+      {12000.0f, false, 1149},  // the enemy's vassal, not yet at war
+      {12000.0f, true, 0},      // under a truce it is passed over; the free realm needs a greater horde
+      {16000.0f, true, 1080},
+      {9000.0f, false, 0},  // too small a horde
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.men << " " << c.vassalTruce);
+    CMilitaryComposition strength;
+    strength.AddToType(TroopMilitia, c.men);
+    army->GetDivisions().Begin().GetElement()->SetStrength(strength);
+    horde->truceWith[1149] = c.vassalTruce ? 1 : 0;
+    declarations.clear();
+    DiplomaticAI(*horde);
+    if (c.target == 0) {
+      EXPECT_TRUE(declarations.empty());
+    } else {
+      ASSERT_EQ(declarations.size(), 1u);
+      EXPECT_EQ(declarations[0], (CDeclaration{1347, c.target, 0, 0}));
+    }
+  }
+  // Only while at war.
+  horde->atWar = 0;
+  DiplomaticAI(*horde);
+  EXPECT_TRUE(declarations.empty());
+}
+
+TEST_F(Diplomacy, ALiegeStepsIntoAVassalsWarWithAStrongerOutsiderHeCanTakeOn) {
+  auto* liege = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* vassal = Land(1149, 105);
+  CCountry* outsider = Land(1080, 121);
+  SetLiege(vassal->GetRuler(), liege->GetRuler());
+  liege->RebuildVassals();
+  AtWar(vassal, outsider);
+  liege->realmLevies = 100.0f;
+  vassal->realmLevies = 10.0f;
+
+  struct Case {
+    bool vassalAttacks;
+    float outsiderLevy;  // its realm's and its top realm's
+    bool truce;
+    bool joins;
+  };
+  const Case cases[] = {
+      {true, 50.0f, false, true},    // stronger than the vassal, weaker than us
+      {false, 50.0f, false, true},   // the same as the defender's liege
+      {true, 500.0f, false, false},  // too strong for us
+      {false, 5.0f, false, false},   // the vassal can hold his own
+      {true, 50.0f, true, false},    // a truce holds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vassalAttacks << " " << c.outsiderLevy << " " << c.truce);
+    GetWarList().DestroyAll();
+    if (c.vassalAttacks)
+      War(vassal, outsider);
+    else
+      War(outsider, vassal);
+    outsider->realmLevies = outsider->topRealmLevies = c.outsiderLevy;
+    liege->truceWith[1080] = c.truce ? 1 : 0;
+    declarations.clear();
+    liege->InterveneInRealmWars();
+    if (c.joins) {
+      ASSERT_EQ(declarations.size(), 1u);
+      EXPECT_EQ(declarations[0], (CDeclaration{1278, 1080, 1, 0}));
+    } else {
+      EXPECT_TRUE(declarations.empty());
+    }
+  }
+}
+
+TEST_F(Diplomacy, ThePapacysControllerExcommunicatesBothEnemies) {
+  auto* rome = Land<CAICountry>(1323, 399, 0, GetKingdomTier());
+  CCharacter* weakest = Land(1149, 102)->GetRuler();
+  CCharacter* worst = Land(1080, 121)->GetRuler();
+  CCharacter* pope = rome->GetRuler();
+  CCharacter* controller = pope;
+  CountryHooks().pope = [&] { return pope; };
+  CountryHooks().papalController = [&] { return controller; };
+  rome->SetWeakestEnemy(weakest);
+  rome->SetWorstEnemy(worst);
+  SetDay(1323 % 10 + 1);  // enemies kept: no new choice today
+
+  auto excommunications = [] {
+    int count = 0;
+    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue())
+      count += event->GetType() == _CQZEVT_ADD_TRAIT_ ? 1 : 0;
+    return count;
+  };
+  DiplomaticAI(*rome);
+  EXPECT_EQ(excommunications(), 2);
+  worst->GainTrait(TRAIT_EXCOMMUNICATED);
+  DiplomaticAI(*rome);
+  EXPECT_EQ(excommunications(), 1) << "once is enough";
+  controller = weakest;
+  DiplomaticAI(*rome);
+  EXPECT_EQ(excommunications(), 0) << "only the papacy's controller";
+}
+
+TEST_F(Diplomacy, AChristianRulerGrabsTitlesFromEnemiesUnlessMuslimsAreNear) {
+  auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* enemy = Land(1300, 131, RELIGION_ORTHODOX, GetKingdomTier());
+  CCountry* weak = Land(1149, 102);
+  CCountry* worst = Land(1182, 104, RELIGION_PAGAN);
+  AtWar(us, enemy);
+  us->SetWeakestEnemy(weak->GetRuler());
+  us->SetWorstEnemy(worst->GetRuler());
+  us->GetRuler()->score = CScoreTriple(0.0f, 100.0f, 0.0f);
+  for (uint32_t title : {1300u, 1149u, 1182u}) Facts(CTitle::Get(title)).grabCost = 30.0f;
+
+  auto grabbed = [] {
+    int count = 0;
+    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue())
+      count += event->GetType() == _CQZEVT_GRABTITLE_ ? 1 : 0;
+    return count;
+  };
+  // The enemy at war and the weakest enemy; the worst enemy is pagan.
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 2);
+
+  // A muslim realm that sees us as its neighbour, or has its capital in our region, stops it all.
+  CCountry* muslim = Land(1395, 761, RELIGION_MUSLIM);
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 2) << "far away";
+  muslim->neighbourFlags[1278] = 1;
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0);
+  muslim->neighbourFlags[1278] = 0;
+  muslim->capital = 113;
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0);
+
+  // Only a catholic or orthodox ruler grabs.
+  muslim->capital = 761;
+  us->GetRuler()->religion = RELIGION_JEWISH;
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0);
+}

@@ -29,6 +29,7 @@
 #include "map/map_hooks.h"
 #include "map/province.h"
 #include "map/province_table.h"
+#include "military/division.h"
 #include "military/unit.h"
 #include "military/war.h"
 #include "military/war_list.h"
@@ -147,10 +148,21 @@ protected:
     GetWarList().Add(std::move(war));
     return kept;
   }
-  // An army of the country standing in the province; the country owns it.
-  static CUnit* Army(CCountry* owner, uint32_t province) {
+  // An army of the country standing in the province, with one division of militia of that many men when
+  // there are any; the country owns it.
+  static CUnit* Army(CCountry* owner, uint32_t province, float men = 0.0f) {
     auto unit = std::make_unique<CUnit>(owner);
     unit->RegisterNew();
+    if (men > 0.0f) {
+      auto division = std::make_unique<CDivision>();
+      division->RegisterNew();
+      CMilitaryComposition strength;
+      strength.AddToType(TroopMilitia, men);
+      division->SetStrength(strength);
+      division->owner = owner;
+      division->unit = unit.get();
+      unit->AddDivision(std::move(division));
+    }
     unit->SetLocation(province);
     CUnit* kept = unit.get();
     owner->AddUnit(std::move(unit));
