@@ -25,8 +25,8 @@ public:
 
   // The country part, then the King (not started), registered under a new run-time id.
   CAICountry();
-  // Deletes the King, one stopped whose KILL is still on its way, and the requests still waiting for an
-  // answer.
+  // Deletes the King, the country's agents whose KILL is still on its way, and the requests still
+  // waiting for an answer.
   ~CAICountry() override;
   CAICountry(const CAICountry&) = delete;
   CAICountry& operator=(const CAICountry&) = delete;

@@ -271,6 +271,7 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   ASSERT_TRUE(unit->RegisterNew());
   computer->AddUnit(std::move(owned));
   CAIKing* king = computer->GetKing();
+  const CObjectId kingHandle = king->GetId();
 
   EXPECT_EQ(computer->ActivateAgents(), 0);
   EXPECT_TRUE(king->IsStarted());
@@ -283,7 +284,7 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   EXPECT_FALSE(computer->HasKing());
   EXPECT_EQ(unit->GetAgent(), nullptr);
   ProcessQueued();
-  EXPECT_EQ(FindDynamicObject(king->GetId()), nullptr);
+  EXPECT_EQ(FindDynamicObject(kingHandle), nullptr);
   EXPECT_EQ(computer->ActivateAgents(), 0) << "nothing to start";
   EXPECT_FALSE(computer->IsEnded());
 
@@ -303,15 +304,23 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   EXPECT_TRUE(watched->GetWatchers().empty());
 }
 
-TEST_F(AICountryTest, AKingStoppedJustBeforeItsCountryGoesGoesWithIt) {
+TEST_F(AICountryTest, AgentsStoppedJustBeforeTheirCountryGoesGoWithIt) {
   auto* computer = new CAICountry;
   computer->SetId(CObjectId(ObjectKind::Country, Ours));
+  auto owned = std::make_unique<CUnit>(computer);
+  CUnit* unit = owned.get();
+  ASSERT_TRUE(unit->RegisterNew());
+  computer->AddUnit(std::move(owned));
   computer->GetKing()->Start();
+  ASSERT_NE(computer->GetKing()->GetPlainAgent(), nullptr);
   const CObjectId king = computer->GetKing()->GetId();
+  const CObjectId plain = computer->GetKing()->GetPlainAgent()->GetId();
   computer->ReleaseAgents();
+  EXPECT_NE(FindDynamicObject(plain), nullptr) << "cancelled, waiting for its KILL";
   delete computer;
   EXPECT_EQ(FindDynamicObject(king), nullptr);
-  ProcessQueued();  // the KILL finds nothing to delete
+  EXPECT_EQ(FindDynamicObject(plain), nullptr);
+  ProcessQueued();  // the KILLs find nobody
 }
 
 // Records the wars it is asked to weigh.
