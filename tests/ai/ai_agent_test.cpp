@@ -161,6 +161,20 @@ TEST_F(AIAgentTest, ADestroyedAgentIsNamedByNoListProvinceOrUnitAndTakesItsChild
     for (auto it = AIAgentList(list).Begin(); !it.IsEnd(); it.PostIncrement()) EXPECT_EQ(it.GetElement(), nullptr);
 }
 
+TEST_F(AIAgentTest, AnAgentWhoseCountryWentBeforeItsKillWasServedGoesQuietly) {
+  auto* gone = new CCountry;
+  gone->SetId(CObjectId(ObjectKind::Country, 1200));
+  Countries.Set(1200, gone);
+  auto* lost = Agent<CAIKing>(nullptr, gone);
+  lost->Start();
+  const CObjectId id = lost->GetId();
+  lost->Cancel();
+  Countries.Set(1200, nullptr);
+  delete gone;
+  GetScheduler().Drain();
+  EXPECT_FALSE(Alive(id));
+}
+
 TEST_F(AIAgentTest, ADestroyedUnitLeavesTheListsOfTheAgentsWatchingIt) {
   auto* agent = Agent<CommandingAgent>(king, king);
   CUnit* a = Army(fran, 101);
