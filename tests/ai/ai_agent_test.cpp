@@ -86,6 +86,25 @@ TEST_F(AIAgentTest, CancelKillsTheAgentItselfWithoutParentAndThroughItsParentOth
   EXPECT_EQ(CAIAgent::GetLiveCount(), live - 3);
 }
 
+TEST_F(AIAgentTest, ThePlainAgentCancelsItsChildrenWhenItsCountryIsNamed) {
+  auto* plain = Agent<CAIPlainAgent>(king, king);
+  plain->Start();
+  std::vector<CAIAgent*> children;
+  for (int i = 0; i < 2; ++i) {
+    children.push_back(Agent<CommandingAgent>(plain, king));
+    plain->AddChild(children.back());
+    children.back()->Start();
+  }
+  EXPECT_STREQ(plain->GetName(), "Agent");
+  plain->ReplanForCountries(fran, flan);
+  plain->CancelForCountries(flan, norm);
+  EXPECT_EQ(plain->GetChildren().Count(), 2u);
+  plain->CancelForCountries(flan, fran);
+  EXPECT_TRUE(plain->GetChildren().IsEmpty());
+  for (CAIAgent* child : children) EXPECT_TRUE(child->IsCanceled());
+  EXPECT_TRUE(plain->IsStarted());
+}
+
 TEST_F(AIAgentTest, KillReturnsPoolsAndOffersUnitsToTheKingUntilTheFirstRefusal) {
   auto* agent = Agent<CommandingAgent>(king, king);
   agent->Start();
