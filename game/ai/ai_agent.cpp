@@ -91,11 +91,11 @@ CAIAgent::~CAIAgent() {
   // No unit, province or list keeps a pointer to an agent that is gone.
   for (CUnit* unit : UnitsOf(attachedUnits_)) unit->RemoveWatcher(this);
   attachedUnits_.RemoveAll();
-  if (country_)
-    for (CUnit* unit : UnitsOf(country_->GetUnits())) {
-      if (unit->GetAgent() == this) unit->SetAgent(nullptr);
-      unit->RemoveWatcher(this);
-    }
+  // The live countries only: this agent's own may be gone before a queued KILL is served.
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id])
+      for (CUnit* unit : UnitsOf(country->GetUnits()))
+        if (unit->GetAgent() == this) unit->SetAgent(nullptr);
   for (int32_t id = 0; id <= MaxProvinceId; ++id)
     if (CProvince* province = GetProvince(id)) {
       if (province->GetAIAgent() == this) province->SetAIAgent(nullptr);

@@ -86,6 +86,25 @@ TEST_F(AIAgentTest, CancelKillsTheAgentItselfWithoutParentAndThroughItsParentOth
   EXPECT_EQ(CAIAgent::GetLiveCount(), live - 3);
 }
 
+TEST_F(AIAgentTest, ThePlainAgentCancelsItsChildrenWhenItsCountryIsNamed) {
+  auto* plain = Agent<CAIPlainAgent>(king, king);
+  plain->Start();
+  std::vector<CAIAgent*> children;
+  for (int i = 0; i < 2; ++i) {
+    children.push_back(Agent<CommandingAgent>(plain, king));
+    plain->AddChild(children.back());
+    children.back()->Start();
+  }
+  EXPECT_STREQ(plain->GetName(), "Agent");
+  plain->ReplanForCountries(fran, flan);
+  plain->CancelForCountries(flan, norm);
+  EXPECT_EQ(plain->GetChildren().Count(), 2u);
+  plain->CancelForCountries(flan, fran);
+  EXPECT_TRUE(plain->GetChildren().IsEmpty());
+  for (CAIAgent* child : children) EXPECT_TRUE(child->IsCanceled());
+  EXPECT_TRUE(plain->IsStarted());
+}
+
 TEST_F(AIAgentTest, KillReturnsPoolsAndOffersUnitsToTheKingUntilTheFirstRefusal) {
   auto* agent = Agent<CommandingAgent>(king, king);
   agent->Start();
@@ -159,6 +178,20 @@ TEST_F(AIAgentTest, ADestroyedAgentIsNamedByNoListProvinceOrUnitAndTakesItsChild
   EXPECT_EQ(GetProvince(102)->GetAIFront(), nullptr);
   for (int32_t list : {4, 14})
     for (auto it = AIAgentList(list).Begin(); !it.IsEnd(); it.PostIncrement()) EXPECT_EQ(it.GetElement(), nullptr);
+}
+
+TEST_F(AIAgentTest, AnAgentWhoseCountryWentBeforeItsKillWasServedGoesQuietly) {
+  auto* gone = new CCountry;
+  gone->SetId(CObjectId(ObjectKind::Country, 1200));
+  Countries.Set(1200, gone);
+  auto* lost = Agent<CAIKing>(nullptr, gone);
+  lost->Start();
+  const CObjectId id = lost->GetId();
+  lost->Cancel();
+  Countries.Set(1200, nullptr);
+  delete gone;
+  GetScheduler().Drain();
+  EXPECT_FALSE(Alive(id));
 }
 
 TEST_F(AIAgentTest, ADestroyedUnitLeavesTheListsOfTheAgentsWatchingIt) {
