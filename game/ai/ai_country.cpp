@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ai/ai_agent.h"
 #include "ai/ai_king.h"
 #include "ai/ai_object.h"
 #include "ai/diplomatic_ai.h"
@@ -12,7 +13,10 @@
 #include "core/unsaved_objects.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/qz_event.h"
+#include "events/scheduler.h"
 #include "military/diplomatic_request.h"
 #include "military/unit.h"
 #include "platform/random.h"
@@ -37,6 +41,18 @@ CAICountry::CAICountry() {
 CAICountry::~CAICountry() {
   delete king_;
   king_ = nullptr;
+  // Agents cancelled just before the country goes (dissolution stops the King first) wait for their
+  // KILL; they point at the country and its units, so they go now and their KILL finds nobody.
+  std::vector<CObjectId> waiting;
+  GetScheduler().ForEach([this, &waiting](CQZEvent& event) {
+    if (event.GetType() != _CQZEVT_KILL_) return;
+    const auto* agent = dynamic_cast<const CAIAgent*>(FindDynamicObject(event.GetHeader().target));
+    if (!agent || agent->GetCountry() != this) return;
+    waiting.push_back(event.GetHeader().target);
+    event.GetHeader().target = NullObjectId;
+  });
+  // One by one: an agent deleted first may take others with it.
+  for (const CObjectId& id : waiting) delete dynamic_cast<CAIAgent*>(FindDynamicObject(id));
   DeleteAll(receivedRequests_);
   recentProposals_.RemoveAll();
 }

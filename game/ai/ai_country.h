@@ -25,7 +25,8 @@ public:
 
   // The country part, then the King (not started), registered under a new run-time id.
   CAICountry();
-  // Deletes the King and the requests still waiting for an answer.
+  // Deletes the King, the country's agents whose KILL is still on its way, and the requests still
+  // waiting for an answer.
   ~CAICountry() override;
   CAICountry(const CAICountry&) = delete;
   CAICountry& operator=(const CAICountry&) = delete;
@@ -124,6 +125,7 @@ private:
   CCharacter* worstEnemy_ = nullptr;
   uint8_t vassalWarFlag_ = 0;
   CAIKing* king_ = nullptr;  // owned
+  CObjectId stoppedKing_;    // the King cancelled by ReleaseAgents, until its queued KILL deletes it
   uint8_t ended_ = 0;
 };
 

@@ -98,8 +98,9 @@ struct CAIKingHooks {
   std::function<void(CAIKing&, int32_t kind)> postResourceTick;
   // A resource tick event reached the King: TickResource (kind), kind already checked.
   std::function<void(CAIKing&, int32_t kind)> tickResource;
-  // On each think of a started King: a resource tick for every kind with requests.
-  std::function<void(CAIKing&)> postRequestedTicks;
+  // A resource tick of the kind when requests of it wait (a think of a started King asks for every kind,
+  // a started King's pool that grew for its own kind). Empty: none.
+  std::function<void(CAIKing&, int32_t kind)> postTickIfRequested;
   // AddHolder (kind, plan): the King records a plan that received something of kind 0, 5 or 6.
   std::function<void(CAIAgent& king, int32_t kind, CAIAgent* plan)> addHolder;
   // The King is destroyed: its requests and block groups go with it.

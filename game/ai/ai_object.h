@@ -62,6 +62,5 @@ CList<CAIObject*>& AIAgentList(int32_t list);
 // Frees the nodes of every list (never the agents). Run at every game shut-down.
 void ClearAgentLists();
 
-// The computer players' slots of other subsystems' hook tables (a destroyed unit leaves its watchers'
-// lists, the game's shut-down empties the agent lists).
+// The computer players' slot of the units' hook table: a destroyed unit leaves its watchers' lists.
 void FillAIObjectSlots();

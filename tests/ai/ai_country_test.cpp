@@ -271,6 +271,7 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   ASSERT_TRUE(unit->RegisterNew());
   computer->AddUnit(std::move(owned));
   CAIKing* king = computer->GetKing();
+  const CObjectId kingHandle = king->GetId();
 
   EXPECT_EQ(computer->ActivateAgents(), 0);
   EXPECT_TRUE(king->IsStarted());
@@ -283,7 +284,7 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   EXPECT_FALSE(computer->HasKing());
   EXPECT_EQ(unit->GetAgent(), nullptr);
   ProcessQueued();
-  EXPECT_EQ(FindDynamicObject(king->GetId()), nullptr);
+  EXPECT_EQ(FindDynamicObject(kingHandle), nullptr);
   EXPECT_EQ(computer->ActivateAgents(), 0) << "nothing to start";
   EXPECT_FALSE(computer->IsEnded());
 
@@ -301,6 +302,42 @@ TEST_F(AICountryTest, TheKingStartsOnceStopsAndEnds) {
   EXPECT_EQ(FindDynamicObject(kingId), nullptr);
   EXPECT_EQ(watched->GetAgent(), nullptr);
   EXPECT_TRUE(watched->GetWatchers().empty());
+}
+
+TEST_F(AICountryTest, AgentsStoppedJustBeforeTheirCountryGoesGoWithIt) {
+  auto* computer = new CAICountry;
+  computer->SetId(CObjectId(ObjectKind::Country, Ours));
+  auto owned = std::make_unique<CUnit>(computer);
+  CUnit* unit = owned.get();
+  ASSERT_TRUE(unit->RegisterNew());
+  computer->AddUnit(std::move(owned));
+  computer->GetKing()->Start();
+  ASSERT_NE(computer->GetKing()->GetPlainAgent(), nullptr);
+  const CObjectId king = computer->GetKing()->GetId();
+  const CObjectId plain = computer->GetKing()->GetPlainAgent()->GetId();
+  computer->ReleaseAgents();
+  EXPECT_NE(FindDynamicObject(plain), nullptr) << "cancelled, waiting for its KILL";
+  delete computer;
+  EXPECT_EQ(FindDynamicObject(king), nullptr);
+  EXPECT_EQ(FindDynamicObject(plain), nullptr);
+  ProcessQueued();  // the KILLs find nobody
+}
+
+// Records the wars it is asked to weigh.
+class JoiningRecorder : public CAICountry {
+public:
+  void ConsiderJoiningWar(CCountry* party, CCountry* enemy, bool asLiege) override {
+    calls.push_back(std::to_string(party->GetCountryId()) + " against " + std::to_string(enemy->GetCountryId()) +
+                    (asLiege ? " as liege" : " as vassal"));
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(AICountryTest, AWarSetUpInTheRealmIsWeighedAsLiegeOrAsVassal) {
+  auto* computer = Make<JoiningRecorder>(Ours);
+  computer->OnVassalWar(Countries[Sender], Countries[Other]);
+  computer->OnVassalWarAlt(Countries[Other], Countries[Sender]);
+  EXPECT_EQ(computer->calls, (std::vector<std::string>{"1301 against 1302 as liege", "1302 against 1301 as vassal"}));
 }
 
 TEST_F(AICountryTest, ADeletedUnitLeavesTheKingsUnits) {
