@@ -565,3 +565,28 @@ TEST_F(Diplomacy, AChristianRulerGrabsTitlesFromEnemiesUnlessMuslimsAreNear) {
   us->GrabEnemyTitles();
   EXPECT_EQ(grabbed(), 0);
 }
+
+TEST_F(Diplomacy, AHumanOfIllReputeIsAWorstEnemyCandidateWhereverHisCapitalLies) {
+  // Both coastal, in other regions, neither counting the other as a neighbour.
+  auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* human = Land(1080, 121);
+  auto* computer = Land<CAICountry>(1182, 122);
+  us->coastal = human->coastal = computer->coastal = 1;
+  ASSERT_LT(CCountry::ProvinceDistance(101, 121), 50.0f);
+
+  struct Case {
+    float humanBadboy, computerBadboy;
+    CCountry* worst;
+  };
+  const Case cases[] = {
+      {25.0f, 30.0f, human},  // the computer's reputation does not count
+      {24.9f, 30.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.humanBadboy);
+    human->badboy = c.humanBadboy;
+    computer->badboy = c.computerBadboy;
+    us->ChooseTargets();
+    EXPECT_EQ(us->GetWorstEnemy(), c.worst ? c.worst->GetRuler() : nullptr);
+  }
+}
