@@ -34,9 +34,8 @@ namespace {
 // keywords, the texts, the tag table, the map's tables with the province rows, and the traits.
 class StartUpTables {
 public:
-  StartUpTables() {
-    std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / "scenarios", "scenarios",
-                          std::filesystem::copy_options::recursive);
+  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD) {
+    std::filesystem::copy(source / "scenarios", "scenarios", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("scenarios/save games");
     static const bool keywords = (BuildKeywordDictionary(), true);
     static_cast<void>(keywords);
@@ -123,6 +122,63 @@ public:
   CDate today{0, 0, 1066};
 };
 
+// The full-size world (999 counties, each its own country under 263 dukes under 138 kings, about
+// 10,000 characters) read as the game reads a scenario: the countries made by their blocks through the
+// country factory, then the fixed countries, the provinces' holders and the territory blocks, and the
+// game started. Its days, like the sample's, run the global phases and every country's day.
+class FullSizeGame {
+public:
+  FullSizeGame() {
+    GameHooks().loadProvinces();
+    SetCountyCultures();
+    ResetIdRegistries(NullObjectId, 0);
+    EventHooks().today = [this] { return today; };
+    GameHooks().country = nullptr;
+    FillCountrySlots();
+    CreateTitleTable();
+    CreateCharacterList();
+    CreateRelationList();
+    {
+      CParser parser("scenarios\\bench_world.qzg", "r");
+      ReadScenario(parser);
+    }
+    const CGameHooks& hooks = GameHooks();
+    hooks.createFixedCountries();
+    hooks.settleProvinces();
+    hooks.buildTerritoryBlocks();
+    SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
+  }
+  ~FullSizeGame() {
+    GetScheduler().Clear();
+    GameHooks().destroyTerritoryBlocks();
+    GameHooks().freeRelationList();
+    FreeTitleTable();
+    DeleteCharacterList();
+    GameHooks().emptyGlobalLists();
+    for (uint32_t id = 0; id < CountryTagCount; ++id) delete Countries[id];
+    ClearCountryArray();
+    DestroyIdRegistries();
+    GameHooks().resetProvinces();
+  }
+  FullSizeGame(const FullSizeGame&) = delete;
+  FullSizeGame& operator=(const FullSizeGame&) = delete;
+
+  uint32_t CountryCount() const {
+    uint32_t count = 0;
+    for (uint32_t id = 0; id < CountryTagCount; ++id) count += Countries[id] != nullptr;
+    return count;
+  }
+
+  void Day() {
+    today.AddDays(1);
+    SampleGame::Broadcast(_CQZEVT_TIMER_DAY_);
+    if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
+    GetScheduler().Clear();
+  }
+
+  CDate today{0, 0, 1066};
+};
+
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
 // items_per_second is the days a second.
 void BM_SampleWorldDay(benchmark::State& state) {
@@ -160,5 +216,55 @@ void BM_SampleWorldSave(benchmark::State& state) {
   state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
 }
 BENCHMARK(BM_SampleWorldSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
+void BM_FullSizeWorldDay(benchmark::State& state) {
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<FullSizeGame>();
+    state.ResumeTiming();
+    for (int day = 0; day < 40; ++day) game->Day();
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+  state.counters["ms_per_day"] = benchmark::Counter(double(state.iterations()) * 40 / 1000,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FullSizeWorldLoad(benchmark::State& state) {
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  for (auto _ : state) {
+    auto game = std::make_unique<FullSizeGame>();
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeWorldLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FullSizeWorldSave(benchmark::State& state) {
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  const char* name = "scenarios\\save games\\bench.qzg";
+  for (auto _ : state) {
+    CParser parser(name, "w");
+    if (WriteSavedGame(parser) != 0 || !parser.Lexer().Close()) state.SkipWithError("the saved game was not written");
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
+}
+BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
