@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "core/registry.h"
 #include "core/text_database.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
@@ -27,6 +30,14 @@
 #include "map/map_loading.h"
 #include "map/province.h"
 #include "world_tables.h"
+
+// The computer-played country, where the game has it.
+#if __has_include("ai/ai_country.h")
+#include "ai/ai_country.h"
+#define VORDANE_BENCH_COMPUTER_PLAYERS 1
+#else
+#define VORDANE_BENCH_COMPUTER_PLAYERS 0
+#endif
 
 namespace {
 
@@ -122,13 +133,32 @@ public:
   CDate today{0, 0, 1066};
 };
 
+// The computer players' slots as the program fills them, and their end with the game.
+void FillComputerPlayerSlots() {
+#if VORDANE_BENCH_COMPUTER_PLAYERS
+  FillComputerCountrySlots();
+#endif
+}
+
+void ReleaseComputerPlayers() {
+#if VORDANE_BENCH_COMPUTER_PLAYERS
+  if (const auto& release = GameHooks().releaseComputerPlayers) release();
+#endif
+}
+
 // The full-size world (999 counties, each its own country under 263 dukes under 138 kings, about
 // 10,000 characters) read as the game reads a scenario: the countries made by their blocks through the
 // country factory, then the fixed countries, the provinces' holders and the territory blocks, and the
 // game started. Its days, like the sample's, run the global phases and every country's day.
 class FullSizeGame {
 public:
-  FullSizeGame() {
+  // With computer players every country is computer-played, as countries without a player are: the
+  // factory makes them through the computer players' slot. Without, that slot is left empty and the
+  // factory makes plain countries.
+  explicit FullSizeGame(bool computerPlayers = false) {
+    CountryHooks().makeComputerCountry = nullptr;
+    if (computerPlayers) FillComputerPlayerSlots();
+    std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
     GameHooks().loadProvinces();
     SetCountyCultures();
     ResetIdRegistries(NullObjectId, 0);
@@ -149,6 +179,7 @@ public:
     SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
   }
   ~FullSizeGame() {
+    ReleaseComputerPlayers();
     GetScheduler().Clear();
     GameHooks().destroyTerritoryBlocks();
     GameHooks().freeRelationList();
@@ -173,7 +204,8 @@ public:
     today.AddDays(1);
     SampleGame::Broadcast(_CQZEVT_TIMER_DAY_);
     if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
-    GetScheduler().Clear();
+    // What the day posted runs, the computer players' thinking among it.
+    GetScheduler().Drain();
   }
 
   CDate today{0, 0, 1066};
@@ -221,27 +253,53 @@ BENCHMARK(BM_SampleWorldSave)->Unit(benchmark::kMillisecond);
 
 namespace {
 
+// The full-size world is laid out by optimised bench builds only.
+bool FullSizeWorldMissing(benchmark::State& state) {
+  if (std::filesystem::exists(std::filesystem::path(VORDANE_BENCH_WORLD) / "scenarios" / "bench_world.qzg"))
+    return false;
+  state.SkipWithError("no full-size world: build the target bench_world_files in a Release bench build");
+  return true;
+}
+
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-void BM_FullSizeWorldDay(benchmark::State& state) {
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers) {
+  if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
+  double monthTurns = 0, otherDays = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>();
+    auto game = std::make_unique<FullSizeGame>(computerPlayers);
     state.ResumeTiming();
-    for (int day = 0; day < 40; ++day) game->Day();
+    for (int day = 0; day < 40; ++day) {
+      const auto start = std::chrono::steady_clock::now();
+      game->Day();
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      (game->today.day == 0 ? monthTurns : otherDays) += took.count();
+    }
     state.PauseTiming();
     state.counters["countries"] = double(game->CountryCount());
     game.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 40);
-  state.counters["ms_per_day"] = benchmark::Counter(double(state.iterations()) * 40 / 1000,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The month's turn (one of the 40 days) apart from the other days' mean.
+  state.counters["month_turn_ms"] = monthTurns / double(state.iterations());
+  state.counters["other_day_ms"] = otherDays / double(state.iterations()) / 39;
+  state.counters["ms_per_day"] = (monthTurns + otherDays) / double(state.iterations()) / 40;
 }
+void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, false); }
 BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same with every country computer-played (plain countries while the game has no computer players).
+void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) {
+  state.counters["computer_players"] = VORDANE_BENCH_COMPUTER_PLAYERS;
+  FullSizeWorldDays(state, true);
+}
+BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_FullSizeWorldLoad(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   for (auto _ : state) {
@@ -255,6 +313,7 @@ void BM_FullSizeWorldLoad(benchmark::State& state) {
 BENCHMARK(BM_FullSizeWorldLoad)->Unit(benchmark::kMillisecond);
 
 void BM_FullSizeWorldSave(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   FullSizeGame game;

@@ -204,6 +204,21 @@ void CCountry::RebuildCharacterList() {
   });
 }
 
+void CCountry::RebuildAllCharacterLists() {
+  std::vector<CCountry*> byId(CountryTagCount, nullptr);
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+    if (CCountry* country = Countries[slot]) {
+      country->characters_.RemoveAll();
+      if (const uint32_t id = country->GetCountryId(); id < CountryTagCount && !byId[id]) byId[id] = country;
+    }
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world) return;
+  world->ForEachCharacter([&](CCharacter& character) {
+    const uint32_t id = world->GetCountryId(character);
+    if (id < CountryTagCount && byId[id]) byId[id]->characters_.AddTail(&character);
+  });
+}
+
 void CCountry::RebuildCourt() {
   court_.RemoveAll();
   for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())

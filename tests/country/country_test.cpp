@@ -237,6 +237,16 @@ TEST_F(Country, CharacterListsFollowTheWorld) {
   fran->AddCharacter(king);
   EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, heir, guest, king}));
   EXPECT_EQ(items(fran->GetCourt()), (std::vector<CCharacter*>{heir, guest}));
+
+  // Every country's list in one pass over the world gives each the list of its own rebuild.
+  CCountry* germ = Make(1280);
+  germ->AddCharacter(king);
+  CCountry::RebuildAllCharacterLists();
+  EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, queen, heir}));
+  const std::vector<CCharacter*> germans = items(germ->GetCharacters());
+  germ->RebuildCharacterList();
+  EXPECT_EQ(germans, items(germ->GetCharacters()));
+  EXPECT_EQ(germans.size(), 2u);
 }
 
 TEST_F(Country, PlayerTypesDecideHumanPlay) {
