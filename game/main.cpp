@@ -1,5 +1,7 @@
 #include <string>
 
+#include "ai/ai_country.h"
+#include "ai/ai_object.h"
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "app/startup.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   FillGlobalSlots();
   FillBattleResultSlots();
   FillCharacterReceiverSlots();
+  FillAIObjectSlots();
+  FillComputerCountrySlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/logs.h"
+#include "core/unsaved_objects.h"
 
 namespace {
 
@@ -14,6 +16,7 @@ struct Registries {
 
 std::unique_ptr<Registries> g_registries;
 CObjectId g_generator;  // {generator kind, counter}; null until the first reset
+std::function<bool(const CObjectId&)> g_unsaved;
 
 bool Unregistered(const CObjectId& id) { return id.IsNull() || id.kind == ObjectKind::Unregistered; }
 
@@ -111,6 +114,8 @@ void NewDynamicId(CObjectId& out) {
 
 const CObjectId& CurrentGeneratorId() { return g_generator; }
 
+void SetUnsavedObjectTest(std::function<bool(const CObjectId&)> test) { g_unsaved = std::move(test); }
+
 std::vector<CObjectId> HighestRunTimeIds() {
   constexpr uint32_t kKinds = ObjectKind::RunTimeBase - 1;  // one kind for each slot of a session
   std::map<uint16_t, uint32_t> highest;
@@ -121,7 +126,9 @@ std::vector<CObjectId> HighestRunTimeIds() {
   };
   if (g_registries) {
     g_registries->database.ForEachId(note);
-    g_registries->runTime.ForEachId(note);
+    g_registries->runTime.ForEachId([&note](const CObjectId& id) {
+      if (!g_unsaved || !g_unsaved(id)) note(id);
+    });
   }
   std::vector<CObjectId> ids;
   for (const auto& [kind, id] : highest) ids.emplace_back(kind, int64_t(id));

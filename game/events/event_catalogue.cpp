@@ -235,7 +235,7 @@ constexpr Entry Catalogue[] = {
     Net(166, "_CQZEVT_ENABLE_GODMODE_", Fixed(20), "CSimpleEvent"),
     Net(167, "_CQZEVT_DISABLE_GODMODE_", Fixed(20), "CSimpleEvent"),
     Local(168, "_CQZEVT_AI_TICK_", Fixed(24), "CValueEvent"),
-    Net(169, "_CQZEVT_KILL_", Fixed(28)),
+    Local(169, "_CQZEVT_KILL_", Fixed(28)),
     Net(170, "_CQZEVT_PAUSE_", Fixed(24)),
     Net(171, "_CQZEVT_UNPAUSE_", Fixed(24)).As(170).AlsoBuilt(20, "CSimpleEvent"),
     Net(172, "_CQZEVT_PAUSEADD_", Fixed(24)).As(170),

@@ -19,6 +19,7 @@
 #include "military/military_composition.h"
 #include "military/unit_list.h"
 
+class CAIAgent;
 class CCharacter;
 class CCombat;
 class CCountry;
@@ -309,6 +310,14 @@ public:
   CPathState& GetPathState() { return pathState_; }
   const CPathState& GetPathState() const { return pathState_; }
 
+  // --- Written by the computer players alone ---
+  // The agent holding the province (the King, or the one it handed the province to); null at start.
+  CAIAgent* GetAIAgent() const { return aiAgent_; }
+  void SetAIAgent(CAIAgent* agent) { aiAgent_ = agent; }
+  // The front whose list holds the province; null otherwise.
+  CAIAgent* GetAIFront() const { return aiFront_; }
+  void SetAIFront(CAIAgent* front) { aiFront_ = front; }
+
 private:
   static constexpr int32_t HomeTagCount = 5;
   friend struct CProvinceEvents;
@@ -381,6 +390,8 @@ private:
   CMilitaryComposition currentLevy_;
   float currentLevyTotal_ = 0;
   std::vector<std::unique_ptr<CDynamicObject>> constructionSites_;
+  CAIAgent* aiAgent_ = nullptr;
+  CAIAgent* aiFront_ = nullptr;
 };
 
 // The record of an id, null outside 0..1007 and while no province array exists.

@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "core/object_id.h"
 
+class CAICountry;
 class CCountry;
 class CQZEvent;
 
@@ -29,12 +30,17 @@ public:
   virtual CObjectId GetId() const { return id_; }
   // Sender and recipient both exist and are real countries.
   virtual bool IsValid() const;
+  // The recipient has no choice: the request is accepted on arrival. Only a suit for peace can be.
+  virtual bool MustAccept() const { return false; }
   // IsValid and the kind's own conditions (a suit for peace needs the war, ...).
   virtual bool IsStillValid() const { return IsValid(); }
   // The answer given when the request lapses or can no longer stand: 0, a refusal, for most kinds.
   virtual uint32_t GetDefaultAnswer() const { return 0; }
   // Carries out the recipient's answer.
   virtual void OnAnswer(uint32_t) {}
+  // A computer-played recipient weighs the request: each kind calls the country's answer of its kind,
+  // which sends the answer. The base asks nothing.
+  virtual void AskRecipient(CAICountry&) {}
   // After a tag change: the old id becomes the new one in the sender and recipient fields.
   virtual void ReplaceCountry(uint32_t oldId, uint32_t newId);
   // The day by which the recipient answers: the request's date plus the recipient's delay against the

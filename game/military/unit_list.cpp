@@ -295,6 +295,8 @@ void FillUnitListSlots() {
   map.unitDivisions = [](CUnit* u) { return int(u->GetDivisionCount()); };
   map.isLocalPlayersUnit = [](CUnit* u) { return CUnitList::MaySelect(u); };
   map.mayEnter = [](CUnit* u, const CProvince* p) { return u->MayEnter(const_cast<CProvince*>(p)); };
+  // An exiled army may walk where hostile armies stand.
+  map.walksIntoEnemies = [](CUnit* u) { return u->IsExiled(); };
   map.refreshUnitFlags = [] {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
       if (CCountry* country = Countries[id]) country->GetUnits().UpdateFlags();

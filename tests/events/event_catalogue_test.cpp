@@ -31,16 +31,16 @@ TEST(EventCatalogue, HoldsEveryIdOnceWithItsNetworkSupport) {
     EXPECT_EQ(HasNetworkSupport(type), info.network) << type;
   }
   EXPECT_EQ(EventTypeCount, 505u);
-  EXPECT_EQ(withNetwork, 385);
-  EXPECT_EQ(without, 120);
+  EXPECT_EQ(withNetwork, 384);
+  EXPECT_EQ(without, 121);
 
   for (uint32_t type : {505u, 0x10000u, 0xFFFFFFFFu}) {
     EXPECT_EQ(FindEventType(type), nullptr) << type;
     EXPECT_FALSE(HasNetworkSupport(type)) << type;
     EXPECT_FALSE(EventSizeRule(type).IsKnown()) << type;
   }
-  // Types a receiving machine must refuse.
-  for (uint32_t type : {4u, 16u, 364u, 410u}) EXPECT_FALSE(HasNetworkSupport(type)) << type;
+  // Types a receiving machine must refuse; the wake-ups and deletions of run-time objects are local.
+  for (uint32_t type : {4u, 16u, 168u, 169u, 364u, 410u}) EXPECT_FALSE(HasNetworkSupport(type)) << type;
 }
 
 TEST(EventCatalogue, NamesFollowTheirPrefixesAndSixIdsHaveNone) {

@@ -125,7 +125,7 @@ TEST_F(Factory, EveryNetworkTypeComesBackByteForByte) {
     EXPECT_EQ(event->copyFlag, 1);
     EXPECT_EQ(event->senderPlayer, 101u);
   }
-  EXPECT_EQ(supported, 385);
+  EXPECT_EQ(supported, 384);  // the wake-ups (168) and deletions (169) of run-time objects stay local
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 

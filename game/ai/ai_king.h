@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "ai/ai_agent.h"
+#include "core/list.h"
+#include "military/unit_list.h"
+
+class CAIPlainAgent;
+class CCountry;
+class CProvince;
+class CQZEvent;
+class CUnit;
+
+// The top agent of a computer-played country and the root of its agent tree: it holds the country's
+// armies that no other agent commands, the ruler's demesne, and the amounts of resource kinds 0 to 3.
+// It is its own King. The computer-played country makes it, registers it, starts it when the game
+// starts and deletes it with itself.
+class CAIKing : public CAIAgent {
+public:
+  // Empty lists and pools; nothing registered or scheduled.
+  explicit CAIKing(CCountry* country);
+  // Provinces it holds get no agent; the agents it made go with it.
+  ~CAIKing() override;
+
+  int HandleEvent(CQZEvent& event) override;
+  void Think(uint32_t param) override;
+  void Start() override;
+  void Deactivate() override;
+
+  void OnUnitMoved(CUnit* unit) override { OnUnitCombatEnded(unit); }
+  void OnUnitCombatEnded(CUnit* unit) override;
+  void OnProvinceTaken(CCountry* owner, CProvince* province) override;
+
+  CAIAgent* GetKing() override { return this; }
+  bool IsKing() const override { return true; }
+  const char* GetName() const override { return "King"; }
+  void ChildFinished(CAIAgent* child) override;
+  void ChildCanceled(CAIAgent* child) override;
+
+  // Pools 0, 2, 3 and 4 are the King's amounts of resource kinds 0 to 3; pool 1 is nobody's.
+  float GetPool(int32_t pool) const override;
+  void AddPool(int32_t pool, float amount) override;
+  void TakePool(int32_t pool, float amount) override;
+
+  CUnitList* GetCommandedUnits() override { return &units_; }
+  // Takes the unit (a resource tick of kind 4 follows once started); whether it took it.
+  bool AssignUnit(CUnit* unit) override;
+  void ReleaseUnit(CUnit* unit) override { units_.Remove(unit); }
+  CList<CProvince*>* GetProvinces5() override { return &provinces_; }
+  CList<CProvince*>* GetProvinces6() override { return &provinces_; }
+  // The list stays as it is; true when the province is this King's.
+  bool RemoveProvince5(CProvince* province) override;
+  bool RemoveProvince6(CProvince* province) override;
+
+  CAIPlainAgent* GetPlainAgent() const { return plainAgent_; }
+  CAIAgent* GetGarrison() const { return garrison_; }
+  void SetGarrison(CAIAgent* garrison) { garrison_ = garrison; }
+  CList<CAIAgent*>& GetGenerals() { return generals_; }
+  CList<CAIAgent*>& GetFronts() { return fronts_; }
+  const CList<CProvince*>& GetProvinces() const { return provinces_; }
+  int32_t runningInvasions = 0;
+
+  // The delay of the next think: 7..20 days, a quarter of it at war, never below 2.
+  int32_t NextThinkDelay() const;
+
+private:
+  // A General among the children leaves the Generals list.
+  void ForgetGeneral(CAIAgent* child);
+
+  CAIPlainAgent* plainAgent_ = nullptr;
+  CAIAgent* garrison_ = nullptr;
+  float pools_[4] = {};  // resource kinds 0..3 (kind 0 is money, in ducats)
+  CUnitList units_;
+  CList<CProvince*> provinces_;
+  CList<CAIAgent*> generals_;
+  CList<CAIAgent*> fronts_;
+};
+
+// What the King asks of the agents, fronts and resource pools built after it. Each slot is filled by
+// the owner named beside it; an empty slot is that service absent.
+struct CAIKingHooks {
+  // --- Fronts (the fronts' owner) ---
+  // RebuildBlockGroups then UpdateFronts, when the King starts. Empty: no block groups, no fronts.
+  std::function<void(CAIKing&)> startFronts;
+  // RebuildBlockGroups, UpdateFronts and BalanceFronts, on each think of a started King.
+  std::function<void(CAIKing&)> reviewFronts;
+  // --- Garrison and Generals (the King and garrison owner) ---
+  // Makes and starts the garrison agent, and at peace offers it the King's armies. Empty: none.
+  std::function<void(CAIKing&)> startGarrison;
+  // A General for every territory block of the country, each followed by an owner-area event.
+  std::function<void(CAIKing&)> startGenerals;
+  // Armies standing idle in a foreign realm at peace go home. Empty: they stay.
+  std::function<void(CAIKing&)> recallStrandedUnits;
+  // --- Resource pools (the pools owner) ---
+  // PostResourceTick (kind). Empty: no tick.
+  std::function<void(CAIKing&, int32_t kind)> postResourceTick;
+  // A resource tick event reached the King: TickResource (kind), kind already checked.
+  std::function<void(CAIKing&, int32_t kind)> tickResource;
+  // A resource tick of the kind when requests of it wait (a think of a started King asks for every kind,
+  // a started King's pool that grew for its own kind). Empty: none.
+  std::function<void(CAIKing&, int32_t kind)> postTickIfRequested;
+  // AddHolder (kind, plan): the King records a plan that received something of kind 0, 5 or 6.
+  std::function<void(CAIAgent& king, int32_t kind, CAIAgent* plan)> addHolder;
+  // The King is destroyed: its requests and block groups go with it.
+  std::function<void(CAIKing&)> freeKing;
+};
+
+CAIKingHooks& AIKingHooks();
