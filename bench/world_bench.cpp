@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "ai/ai_country.h"
+#include "ai/ai_object.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
@@ -30,14 +32,6 @@
 #include "map/map_loading.h"
 #include "map/province.h"
 #include "world_tables.h"
-
-// The computer-played country, where the game has it.
-#if __has_include("ai/ai_country.h")
-#include "ai/ai_country.h"
-#define VORDANE_BENCH_COMPUTER_PLAYERS 1
-#else
-#define VORDANE_BENCH_COMPUTER_PLAYERS 0
-#endif
 
 namespace {
 
@@ -133,17 +127,10 @@ public:
   CDate today{0, 0, 1066};
 };
 
-// The computer players' slots as the program fills them, and their end with the game.
+// The computer players' slots as the program fills them.
 void FillComputerPlayerSlots() {
-#if VORDANE_BENCH_COMPUTER_PLAYERS
+  FillAIObjectSlots();
   FillComputerCountrySlots();
-#endif
-}
-
-void ReleaseComputerPlayers() {
-#if VORDANE_BENCH_COMPUTER_PLAYERS
-  if (const auto& release = GameHooks().releaseComputerPlayers) release();
-#endif
 }
 
 // The full-size world (999 counties, each its own country under 263 dukes under 138 kings, about
@@ -179,7 +166,8 @@ public:
     SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
   }
   ~FullSizeGame() {
-    ReleaseComputerPlayers();
+    // The computer players end with the game, as at its end.
+    if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
     GameHooks().destroyTerritoryBlocks();
     GameHooks().freeRelationList();
@@ -291,11 +279,8 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers) {
 void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, false); }
 BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same with every country computer-played (plain countries while the game has no computer players).
-void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) {
-  state.counters["computer_players"] = VORDANE_BENCH_COMPUTER_PLAYERS;
-  FullSizeWorldDays(state, true);
-}
+// The same with every country computer-played.
+void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FullSizeWorldLoad(benchmark::State& state) {

@@ -147,6 +147,13 @@ TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
   CCountry* top = germ->GetTopLiege();
   EXPECT_TRUE(top == germ || top == saxo);
   EXPECT_EQ(world->cleared, 0) << "a cycle of two is no self-liege";
+  // Every walk starts afresh: the same answers however often they are asked, in any order.
+  CCountry* fromSaxony = saxo->GetTopLiege();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(germ->GetTopLiege(), top);
+    EXPECT_EQ(saxo->GetTopLiege(), fromSaxony);
+    EXPECT_EQ(fran->GetTopLiege(), fran);
+  }
 }
 
 TEST_F(Country, ANewCountryStartsAsACounty) {
