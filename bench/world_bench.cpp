@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
+#include "ai/ai_country.h"
+#include "ai/ai_object.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
@@ -17,6 +21,7 @@
 #include "core/registry.h"
 #include "core/text_database.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
@@ -34,9 +39,8 @@ namespace {
 // keywords, the texts, the tag table, the map's tables with the province rows, and the traits.
 class StartUpTables {
 public:
-  StartUpTables() {
-    std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / "scenarios", "scenarios",
-                          std::filesystem::copy_options::recursive);
+  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD) {
+    std::filesystem::copy(source / "scenarios", "scenarios", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("scenarios/save games");
     static const bool keywords = (BuildKeywordDictionary(), true);
     static_cast<void>(keywords);
@@ -123,6 +127,78 @@ public:
   CDate today{0, 0, 1066};
 };
 
+// The computer players' slots as the program fills them.
+void FillComputerPlayerSlots() {
+  FillAIObjectSlots();
+  FillComputerCountrySlots();
+}
+
+// The full-size world (999 counties, each its own country under 263 dukes under 138 kings, about
+// 10,000 characters) read as the game reads a scenario: the countries made by their blocks through the
+// country factory, then the fixed countries, the provinces' holders and the territory blocks, and the
+// game started. Its days, like the sample's, run the global phases and every country's day.
+class FullSizeGame {
+public:
+  // With computer players every country is computer-played, as countries without a player are: the
+  // factory makes them through the computer players' slot. Without, that slot is left empty and the
+  // factory makes plain countries.
+  explicit FullSizeGame(bool computerPlayers = false) {
+    CountryHooks().makeComputerCountry = nullptr;
+    if (computerPlayers) FillComputerPlayerSlots();
+    std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
+    GameHooks().loadProvinces();
+    SetCountyCultures();
+    ResetIdRegistries(NullObjectId, 0);
+    EventHooks().today = [this] { return today; };
+    GameHooks().country = nullptr;
+    FillCountrySlots();
+    CreateTitleTable();
+    CreateCharacterList();
+    CreateRelationList();
+    {
+      CParser parser("scenarios\\bench_world.qzg", "r");
+      ReadScenario(parser);
+    }
+    const CGameHooks& hooks = GameHooks();
+    hooks.createFixedCountries();
+    hooks.settleProvinces();
+    hooks.buildTerritoryBlocks();
+    SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
+  }
+  ~FullSizeGame() {
+    // The computer players end with the game, as at its end.
+    if (const auto& release = GameHooks().releaseComputerPlayers) release();
+    GetScheduler().Clear();
+    GameHooks().destroyTerritoryBlocks();
+    GameHooks().freeRelationList();
+    FreeTitleTable();
+    DeleteCharacterList();
+    GameHooks().emptyGlobalLists();
+    for (uint32_t id = 0; id < CountryTagCount; ++id) delete Countries[id];
+    ClearCountryArray();
+    DestroyIdRegistries();
+    GameHooks().resetProvinces();
+  }
+  FullSizeGame(const FullSizeGame&) = delete;
+  FullSizeGame& operator=(const FullSizeGame&) = delete;
+
+  uint32_t CountryCount() const {
+    uint32_t count = 0;
+    for (uint32_t id = 0; id < CountryTagCount; ++id) count += Countries[id] != nullptr;
+    return count;
+  }
+
+  void Day() {
+    today.AddDays(1);
+    SampleGame::Broadcast(_CQZEVT_TIMER_DAY_);
+    if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
+    // What the day posted runs, the computer players' thinking among it.
+    GetScheduler().Drain();
+  }
+
+  CDate today{0, 0, 1066};
+};
+
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
 // items_per_second is the days a second.
 void BM_SampleWorldDay(benchmark::State& state) {
@@ -160,5 +236,79 @@ void BM_SampleWorldSave(benchmark::State& state) {
   state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
 }
 BENCHMARK(BM_SampleWorldSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The full-size world is laid out by optimised bench builds only.
+bool FullSizeWorldMissing(benchmark::State& state) {
+  if (std::filesystem::exists(std::filesystem::path(VORDANE_BENCH_WORLD) / "scenarios" / "bench_world.qzg"))
+    return false;
+  state.SkipWithError("no full-size world: build the target bench_world_files in a Release bench build");
+  return true;
+}
+
+// One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  double monthTurns = 0, otherDays = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<FullSizeGame>(computerPlayers);
+    state.ResumeTiming();
+    for (int day = 0; day < 40; ++day) {
+      const auto start = std::chrono::steady_clock::now();
+      game->Day();
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      (game->today.day == 0 ? monthTurns : otherDays) += took.count();
+    }
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * 40);
+  // The month's turn (one of the 40 days) apart from the other days' mean.
+  state.counters["month_turn_ms"] = monthTurns / double(state.iterations());
+  state.counters["other_day_ms"] = otherDays / double(state.iterations()) / 39;
+  state.counters["ms_per_day"] = (monthTurns + otherDays) / double(state.iterations()) / 40;
+}
+void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, false); }
+BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every country computer-played.
+void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
+BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FullSizeWorldLoad(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  for (auto _ : state) {
+    auto game = std::make_unique<FullSizeGame>();
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeWorldLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FullSizeWorldSave(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  const char* name = "scenarios\\save games\\bench.qzg";
+  for (auto _ : state) {
+    CParser parser(name, "w");
+    if (WriteSavedGame(parser) != 0 || !parser.Lexer().Close()) state.SkipWithError("the saved game was not written");
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
+}
+BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,17 +2,18 @@
 
 #include <filesystem>
 
-// A temporary copy of the sample world's language files, databases and map tables, made the current directory
-// while it lives, as the game reads them from its installation folder.
+// A temporary copy of a laid-out world's language files, databases, map tables and computer players'
+// files (the sample world's unless another is named), made the current directory while it lives, as
+// the game reads them from its installation folder.
 class WorldTablesFolder {
 public:
-  WorldTablesFolder() : previous_(std::filesystem::current_path()) {
+  explicit WorldTablesFolder(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD)
+      : previous_(std::filesystem::current_path()) {
     root_ = std::filesystem::temp_directory_path() / "vordane-bench-world";
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    for (const char* folder : {"config", "db", "map"})
-      std::filesystem::copy(std::filesystem::path(VORDANE_SAMPLE_WORLD) / folder, root_ / folder,
-                            std::filesystem::copy_options::recursive);
+    for (const char* folder : {"config", "db", "map", "ai"})
+      std::filesystem::copy(source / folder, root_ / folder, std::filesystem::copy_options::recursive);
     std::filesystem::current_path(root_);
   }
   ~WorldTablesFolder() {

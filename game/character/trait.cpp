@@ -172,45 +172,40 @@ int CTraitSet::ReadItem(CParser& parser) {
 }
 
 void CTraitSet::Add(uint32_t traitId) {
-  if (traitId < TraitCount) flags_[traitId] = 1;
+  if (traitId >= TraitCount || flags_[traitId]) return;
+  flags_[traitId] = 1;
+  uint32_t at = count_;
+  while (at > 0 && ids_[at - 1] > traitId) {
+    ids_[at] = ids_[at - 1];
+    --at;
+  }
+  ids_[at] = uint8_t(traitId);
+  ++count_;
 }
 
 void CTraitSet::Remove(uint32_t traitId) {
-  if (traitId < TraitCount) flags_[traitId] = 0;
+  if (traitId >= TraitCount || !flags_[traitId]) return;
+  flags_[traitId] = 0;
+  uint32_t at = 0;
+  while (ids_[at] != traitId) ++at;
+  for (--count_; at < count_; ++at) ids_[at] = ids_[at + 1];
 }
 
-bool CTraitSet::IsEmpty() const {
-  for (uint8_t flag : flags_)
-    if (flag) return false;
-  return true;
-}
-
-uint32_t CTraitSet::SetIds(uint8_t (&ids)[TraitCount]) const {
-  uint32_t count = 0;
-  for (uint32_t id = 0; id < TraitCount; ++id)
-    if (flags_[id]) ids[count++] = uint8_t(id);
-  return count;
-}
+bool CTraitSet::IsEmpty() const { return count_ == 0; }
 
 float CTraitSet::GetBaseOpinionSum() const {
   float sum = 0;
   if (!Table) return sum;
-  uint8_t ids[TraitCount];
-  const uint32_t count = SetIds(ids);
-  for (uint32_t i = 0; i < count; ++i) sum += Table[ids[i]].opinionOf;
+  for (uint32_t i = 0; i < count_; ++i) sum += Table[ids_[i]].opinionOf;
   return sum;
 }
 
 float CTraitSet::GetOpinionSum(const CTraitSet& other) const {
   float sum = 0;
   if (!Table) return sum;
-  uint8_t own[TraitCount];
-  uint8_t theirs[TraitCount];
-  const uint32_t ownCount = SetIds(own);
-  const uint32_t theirCount = other.SetIds(theirs);
-  for (uint32_t a = 0; a < ownCount; ++a) {
-    const float(&row)[TraitCount] = Table[own[a]].opinion;
-    for (uint32_t b = 0; b < theirCount; ++b) sum += row[theirs[b]];
+  for (uint32_t a = 0; a < count_; ++a) {
+    const float(&row)[TraitCount] = Table[ids_[a]].opinion;
+    for (uint32_t b = 0; b < other.count_; ++b) sum += row[other.ids_[b]];
   }
   return sum;
 }
@@ -218,18 +213,14 @@ float CTraitSet::GetOpinionSum(const CTraitSet& other) const {
 CAttributes CTraitSet::GetAttributeModifiers() const {
   CAttributes sum;
   if (!Table) return sum;
-  uint8_t ids[TraitCount];
-  const uint32_t count = SetIds(ids);
-  for (uint32_t i = 0; i < count; ++i) sum.AddAll(Table[ids[i]].attributes);
+  for (uint32_t i = 0; i < count_; ++i) sum.AddAll(Table[ids_[i]].attributes);
   return sum;
 }
 
 CScoreTriple CTraitSet::GetPeriodicScore() const {
   CScoreTriple sum;
   if (!Table) return sum;
-  uint8_t ids[TraitCount];
-  const uint32_t count = SetIds(ids);
-  for (uint32_t i = 0; i < count; ++i) sum.Add(Table[ids[i]].periodicScore);
+  for (uint32_t i = 0; i < count_; ++i) sum.Add(Table[ids_[i]].periodicScore);
   return sum;
 }
 

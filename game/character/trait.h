@@ -45,10 +45,11 @@ public:
   CScoreTriple GetPeriodicScore() const;
 
 private:
-  // The set ids in ascending order; answers their count.
-  uint32_t SetIds(uint8_t (&ids)[TraitCount]) const;
-
   uint8_t flags_[TraitCount] = {};
+  // The set ids in ascending order, kept beside the flags: the sums run once a month for every pair
+  // of rulers.
+  uint8_t ids_[TraitCount] = {};
+  uint8_t count_ = 0;
 };
 
 // One trait's definition from db\traits.txt. Everything starts at 0 and every set empty, so a trait the

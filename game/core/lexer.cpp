@@ -87,7 +87,9 @@ CLexer::CLexer(const char* fileName, const char* mode) {
     CriticalError("Couldn't open file:%s\n", fileName);
     return;
   }
-  if (binaryMode[0] == 'r') buffer_ = std::make_unique<unsigned char[]>(kReadSize);
+  // Only the bytes read are looked at: no need to clear the buffer first (a parser per file, and the
+  // game opens one for every country).
+  if (binaryMode[0] == 'r') buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kReadSize);
 }
 
 CLexer::~CLexer() {

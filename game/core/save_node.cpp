@@ -93,10 +93,51 @@ bool CSaveFloatNode::AssignFrom(CSaveNode& other) {
   return true;
 }
 
+namespace {
+
+// "%.3f" of the float, the same bytes as the C library prints (the exact binary value rounded half to
+// even), without going through a format: a saved game prints some two million of them. Answers the
+// length.
+size_t PrintThreeDecimals(float value, char (&text)[64]) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint32_t biased = (bits >> 23) & 0xFF;
+  const int32_t exponent = biased == 0 ? -149 : int32_t(biased) - 150;
+  const uint64_t mantissa = biased == 0 ? (bits & 0x7FFFFF) : (bits & 0x7FFFFF) | 0x800000;
+  // Infinities, NaNs and values from 2^53 on (their thousandths overflow) go the long way.
+  if (biased == 0xFF || exponent > 29) return size_t(std::snprintf(text, sizeof text, "%.3f", double(value)));
+  const uint64_t thousandths = mantissa * 1000;  // below 2^34
+  uint64_t q = 0;
+  if (exponent >= 0) {
+    q = thousandths << exponent;
+  } else if (exponent > -64) {
+    const uint32_t shift = uint32_t(-exponent);
+    q = thousandths >> shift;
+    const uint64_t rest = thousandths & ((uint64_t(1) << shift) - 1);
+    const uint64_t half = uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+  }
+  char digits[24];
+  size_t n = 0;
+  for (uint64_t whole = q / 1000; n == 0 || whole != 0; whole /= 10) digits[n++] = char('0' + whole % 10);
+  size_t length = 0;
+  if (bits >> 31) text[length++] = '-';
+  while (n > 0) text[length++] = digits[--n];
+  const uint32_t fraction = uint32_t(q % 1000);
+  text[length++] = '.';
+  text[length++] = char('0' + fraction / 100);
+  text[length++] = char('0' + fraction / 10 % 10);
+  text[length++] = char('0' + fraction % 10);
+  text[length] = '\0';
+  return length;
+}
+
+}  // namespace
+
 int CSaveFloatNode::Write(CParser& parser, int) const {
   char text[64];  // the largest float has 39 digits before the point
-  std::snprintf(text, sizeof text, "%.3f", double(value_));
-  return WriteTokenText(parser, TOKEN_FLOAT, text);
+  const size_t length = PrintThreeDecimals(value_, text);
+  return WriteTokenText(parser, TOKEN_FLOAT, text, length);
 }
 
 bool CSaveBoolNode::AssignFrom(CSaveNode& other) {

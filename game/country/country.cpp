@@ -156,12 +156,20 @@ CCountry* CCountry::GetTopLiege() {
   ICharacterWorld* world = CharacterWorld();
   CCountry* country = this;
   if (!world) return country;
-  std::vector<bool> met(CountryTagCount, false);
+  // The countries met are marked with the walk's number rather than in a table cleared for each walk:
+  // the computer players ask for the top liege of every country, the walks stay as long as the chain.
+  static uint32_t metOnWalk[CountryTagCount] = {};
+  static uint32_t walk = 0;
+  if (++walk == 0) {
+    std::fill(std::begin(metOnWalk), std::end(metOnWalk), 0u);
+    walk = 1;
+  }
+  const uint32_t thisWalk = walk;
   for (uint32_t step = 0; step < CountryTagCount; ++step) {
     const uint32_t id = country->GetCountryId();
     if (IsCountryId(id)) {
-      if (met[id]) break;
-      met[id] = true;
+      if (metOnWalk[id] == thisWalk) break;
+      metOnWalk[id] = thisWalk;
     }
     CCharacter* ruler = country->ruler_;
     if (!ruler) break;
@@ -201,6 +209,21 @@ void CCountry::RebuildCharacterList() {
   const uint32_t id = GetCountryId();
   world->ForEachCharacter([&](CCharacter& character) {
     if (world->GetCountryId(character) == id) characters_.AddTail(&character);
+  });
+}
+
+void CCountry::RebuildAllCharacterLists() {
+  std::vector<CCountry*> byId(CountryTagCount, nullptr);
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+    if (CCountry* country = Countries[slot]) {
+      country->characters_.RemoveAll();
+      if (const uint32_t id = country->GetCountryId(); id < CountryTagCount && !byId[id]) byId[id] = country;
+    }
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world) return;
+  world->ForEachCharacter([&](CCharacter& character) {
+    const uint32_t id = world->GetCountryId(character);
+    if (id < CountryTagCount && byId[id]) byId[id]->characters_.AddTail(&character);
   });
 }
 

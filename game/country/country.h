@@ -61,6 +61,9 @@ struct CEventChance {
 // and the local player's interface derive from it and override some of its virtual operations, which
 // keep this order in every class.
 class CCountry : public CIdHolder, public CSaveable, public CDrawable {
+  // Beside the id at the front of the object: every country reads every other's ruler each month.
+  CCharacter* ruler_ = nullptr;
+
 public:
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
   static constexpr float RelationLimit = 200.0f;
@@ -233,6 +236,8 @@ public:
   const CList<CCharacter*>& GetCharacters() const { return characters_; }
   // The character list anew from the list of all characters: those whose country is this one.
   void RebuildCharacterList();
+  // Every country's list as RebuildCharacterList makes it, in one pass over the characters.
+  static void RebuildAllCharacterLists();
   // The court anew: the character list without the ruler.
   void RebuildCourt();
   void AddCharacter(CCharacter* character);
@@ -519,7 +524,6 @@ private:
   char aiFileName_[CCountryTag::TextSize] = "";
   const CTitleTier* tier_ = nullptr;
   CLawSet laws_;
-  CCharacter* ruler_ = nullptr;
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;
   CList<CDiplomaticRequest*> pendingRequests_;

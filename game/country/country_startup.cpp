@@ -33,11 +33,9 @@ void FillCountrySlots() {
       if (const CCountry* country = Countries[id]; country && !sink(country->Write())) return;
   };
   game.rebuildCountryCourts = [] {
+    CCountry::RebuildAllCharacterLists();
     for (uint32_t id = 0; id < CountryTagCount; ++id)
-      if (CCountry* country = Countries[id]) {
-        country->RebuildCharacterList();
-        country->RebuildCourt();
-      }
+      if (CCountry* country = Countries[id]) country->RebuildCourt();
   };
 
   CMapHooks& map = MapHooks();

@@ -195,6 +195,31 @@ TEST_F(Traits, SumsOverTheSetTraits) {
   EXPECT_EQ(coward.GetAttributeModifiers().GetMartial(), 0);
 }
 
+// However a set was built, its sums run over its traits in id order: the same floats, bit for bit.
+TEST_F(Traits, SetsBuiltInAnyOrderSumAlike) {
+  LoadFile(Definitions);
+  CTraitSet shuffled = SetOf({25, 1, 0, 1});
+  shuffled.Remove(1);
+  shuffled.Remove(7);    // not in the set
+  shuffled.Remove(500);  // no trait
+  shuffled.Add(500);
+  shuffled.Add(1);
+  const CTraitSet sorted = SetOf({0, 1, 25});
+  const CTraitSet chaste = SetOf({0});
+  EXPECT_EQ(Printed(shuffled), Printed(sorted));
+  EXPECT_EQ(shuffled.GetBaseOpinionSum(), sorted.GetBaseOpinionSum());
+  EXPECT_EQ(shuffled.GetOpinionSum(chaste), sorted.GetOpinionSum(chaste));
+  EXPECT_EQ(chaste.GetOpinionSum(shuffled), chaste.GetOpinionSum(sorted));
+  EXPECT_EQ(shuffled.GetAttributeModifiers().GetMartial(), sorted.GetAttributeModifiers().GetMartial());
+  for (uint32_t id : {0u, 1u, 25u}) {
+    EXPECT_TRUE(shuffled.Has(id));
+    shuffled.Remove(id);
+    EXPECT_FALSE(shuffled.Has(id));
+  }
+  EXPECT_TRUE(shuffled.IsEmpty());
+  EXPECT_EQ(shuffled.GetBaseOpinionSum(), 0.0f);
+}
+
 TEST_F(Traits, FileErrors) {
   // An unknown word at the top stops the file; what came before stays.
   LoadFile("coward = { attributes = { martial = -5 } }\nrubbish = { }\nproud = { opinion_of = 60 }\n");

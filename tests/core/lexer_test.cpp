@@ -253,6 +253,24 @@ TEST_F(Lexer, OpensGamePathsAndWritesTextModeLineEnds) {
   EXPECT_EQ(reader.Line(), 2);
 }
 
+// Files below, at and above the size read at a time, CR LF pairs among them: every word comes out
+// once, in order.
+TEST_F(Lexer, ReadsOfEverySizeKeepTheirTokensAcrossTheReadBuffer) {
+  for (size_t size : {size_t(1), size_t(9), size_t(65535), size_t(65536), size_t(65537), size_t(200000)}) {
+    SCOPED_TRACE(size);
+    std::string bytes;
+    std::vector<std::string> words;
+    for (int i = 0; bytes.size() < size; ++i) {
+      words.push_back("w" + std::to_string(i));
+      bytes += words.back() + (i % 5 == 4 ? "\r\n" : " ");
+    }
+    const std::vector<Lexed> read = Lex(bytes);
+    std::vector<std::string> texts;
+    for (const Lexed& t : read) texts.push_back(t.text);
+    EXPECT_EQ(texts, words);
+  }
+}
+
 TEST_F(Lexer, WritesOfEverySizeKeepTheirBytesAcrossTheWriteBuffer) {
   // Short and long pieces, newlines at every offset, so that some CR LF pairs fall on the buffer's end.
   std::string written;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
 #include "core/keyword_ids.h"
@@ -118,6 +120,33 @@ TEST_F(SaveTree, LayoutOfValuesPairsAndBlocks) {
     EXPECT_EQ(PrintNode(dir, *root), c.want);  // printing leaves the tree as it was
     delete root;
   }
+}
+
+// Floats print with three decimals exactly as the C library's "%.3f" does: ties of the binary value
+// to even, the sign of a negative value that rounds to 0 kept, the largest values in full.
+TEST_F(SaveTree, FloatsPrintAsTheLibraryPrintsThreeDecimals) {
+  std::vector<float> values = {0.0f,      -0.0f,       0.5f,        -0.25f,      2.0625f,       2.0635f,
+                               0.0005f,   -0.0004f,    0.0015f,     1.0e-30f,    -1.0e-45f,     99.9995f,
+                               123456.7f, 16777216.0f, 2.5e15f,     9.0072e15f,  3.4028235e38f, -3.4028235e38f,
+                               1.0e10f,   4294967.5f,  0.33333334f, -1234.5678f, 100.0f,        -150.0f};
+  // And a spread over every exponent, from a fixed little generator.
+  uint32_t x = 12345;
+  for (int i = 0; i < 4000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    float value = 0;
+    const uint32_t bits = (x & ~(0xFFu << 23)) | (((x >> 8) % 255) << 23);  // no infinity or NaN
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+  }
+  std::string want = "{ ";
+  CSaveBlockNode* block = new CSaveBlockNode();
+  for (float value : values) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f ", double(value));
+    want += text;
+    block->AddChild(new CSaveFloatNode(value));
+  }
+  EXPECT_EQ(Print(block), want + "} ");
 }
 
 TEST_F(SaveTree, TextsArePrintedAsTextsNeverAsFormats) {

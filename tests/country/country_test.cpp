@@ -147,6 +147,13 @@ TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
   CCountry* top = germ->GetTopLiege();
   EXPECT_TRUE(top == germ || top == saxo);
   EXPECT_EQ(world->cleared, 0) << "a cycle of two is no self-liege";
+  // Every walk starts afresh: the same answers however often they are asked, in any order.
+  CCountry* fromSaxony = saxo->GetTopLiege();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(germ->GetTopLiege(), top);
+    EXPECT_EQ(saxo->GetTopLiege(), fromSaxony);
+    EXPECT_EQ(fran->GetTopLiege(), fran);
+  }
 }
 
 TEST_F(Country, ANewCountryStartsAsACounty) {
@@ -237,6 +244,16 @@ TEST_F(Country, CharacterListsFollowTheWorld) {
   fran->AddCharacter(king);
   EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, heir, guest, king}));
   EXPECT_EQ(items(fran->GetCourt()), (std::vector<CCharacter*>{heir, guest}));
+
+  // Every country's list in one pass over the world gives each the list of its own rebuild.
+  CCountry* germ = Make(1280);
+  germ->AddCharacter(king);
+  CCountry::RebuildAllCharacterLists();
+  EXPECT_EQ(items(fran->GetCharacters()), (std::vector<CCharacter*>{king, queen, heir}));
+  const std::vector<CCharacter*> germans = items(germ->GetCharacters());
+  germ->RebuildCharacterList();
+  EXPECT_EQ(germans, items(germ->GetCharacters()));
+  EXPECT_EQ(germans.size(), 2u);
 }
 
 TEST_F(Country, PlayerTypesDecideHumanPlay) {
