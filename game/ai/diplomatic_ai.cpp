@@ -250,17 +250,22 @@ void CAICountry::ChooseTargets() {
     CCharacter* rival = other->GetRuler();
     const CProvince* otherCapital = CapitalOf(*other);
     if (!rival || !otherCapital) continue;
-    const bool sameRealm = other->GetTopLiege() == ownTop;
     const bool neighbour = neighbourFlags[id] != 0;
     const bool sameRegion = otherCapital->GetRegion() == ownCapital->GetRegion();
-
     const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
+
+    // None of the tests that skip a candidate draws, so the cheap ones go first and the top liege is
+    // walked only for the candidates they keep.
+    const float distance = ProvinceDistance(capital, other->capital);
+    if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
+    if (distance >= 50.0f && !crusadeCandidate) continue;
     if (!crusadeCandidate) {
-      if (!neighbour && !sameRealm && !(coastal && other->coastal)) continue;
       // A realm far off must at least see us as its neighbour, unless it is a human of ill repute.
       const bool computer = other->IsComputerPlayed();
       if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) continue;
     }
+    const bool sameRealm = other->GetTopLiege() == ownTop;
+    if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) continue;
 
     float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
     if (sameRealm) affinity += 0.3f;
@@ -270,10 +275,6 @@ void CAICountry::ChooseTargets() {
       affinity = 0.01f;
     else if (affinity >= 0.5f && other->IsComputerPlayed())
       continue;
-
-    const float distance = ProvinceDistance(capital, other->capital);
-    if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
-    if (distance >= 50.0f && !crusadeCandidate) continue;
 
     // The worst enemy: strong, near, hostile.
     float enemy = other->realmLevies * (1.0f + 0.5f * float(rival->allies.Count()));
