@@ -95,18 +95,23 @@ public:
   }
   ~SampleGame() {
     GetScheduler().Clear();
+    FreeTables();
+  }
+  SampleGame(const SampleGame&) = delete;
+  SampleGame& operator=(const SampleGame&) = delete;
+
+  // What the end of a game frees once no event is queued: relations, titles, people, the wars and the
+  // living-characters tables, the countries, the handles and the provinces' state.
+  static void FreeTables() {
     GameHooks().freeRelationList();
     FreeTitleTable();
     DeleteCharacterList();
-    // The wars and the living-characters tables go with the game, as at its end.
     GameHooks().emptyGlobalLists();
     for (uint32_t id = 0; id < CountryTagCount; ++id) delete Countries[id];
     ClearCountryArray();
     DestroyIdRegistries();
     GameHooks().resetProvinces();
   }
-  SampleGame(const SampleGame&) = delete;
-  SampleGame& operator=(const SampleGame&) = delete;
 
   // The global state, then every country in id order.
   static void Broadcast(uint32_t type) {
@@ -170,14 +175,7 @@ public:
     if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
     GameHooks().destroyTerritoryBlocks();
-    GameHooks().freeRelationList();
-    FreeTitleTable();
-    DeleteCharacterList();
-    GameHooks().emptyGlobalLists();
-    for (uint32_t id = 0; id < CountryTagCount; ++id) delete Countries[id];
-    ClearCountryArray();
-    DestroyIdRegistries();
-    GameHooks().resetProvinces();
+    SampleGame::FreeTables();
   }
   FullSizeGame(const FullSizeGame&) = delete;
   FullSizeGame& operator=(const FullSizeGame&) = delete;

@@ -19,10 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "map/map_tables.h"
 #include "map/province.h"
-#include "map_texture.h"
-#include "sample_lightmap.h"
+#include "map_files.h"
 #include "sample_map.h"
 
 namespace {
@@ -37,23 +35,6 @@ constexpr int32_t KingdomCount = 138;
 constexpr int32_t CountryTagCount = 1423;
 constexpr int32_t FamilySize = 8;
 constexpr const char* Eol = "\r\n";
-
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "benchworld: cannot write %s\n", path.c_str());
-  return bool(out);
-}
 
 // --- The map ---
 
@@ -524,24 +505,9 @@ int main(int argc, char** argv) {
   for (int32_t county = 1; county <= CountyCount; ++county) description.neighbours[county] = NeighboursOf(county);
   const std::vector<CMapProvinceRow> rows = ParseProvinceRows(csv);
   const CGeneratedMap map = GenerateMap(description, rows);
-  std::vector<std::string> errors = CheckMap(map, description, rows);
-  std::string lightmaps[LightmapLevels];
-  for (int32_t level = 0; level < LightmapLevels && errors.empty(); ++level)
-    lightmaps[level] = BuildLightmap(map, level, errors);
-  for (size_t i = 0; i < errors.size() && i < 20; ++i) std::fprintf(stderr, "benchworld: %s\n", errors[i].c_str());
-  if (!errors.empty()) return 1;
-
-  const std::string scenario = world.Scenario();
-  const std::filesystem::path dir = root / "map";
-  bool ok = WriteFile(root / "db" / "province.csv", csv);
-  ok = WriteFile(dir / "id.tbl", map.idTable) && ok;
-  ok = WriteFile(dir / "boundbox.tbl", EncodeBoundBoxes(map.boxes)) && ok;
-  ok = WriteFile(dir / "adjacent.tbl", EncodeAdjacency(map.neighbours)) && ok;
-  ok = WriteFile(dir / "idgrid.tbl", EncodeIdGrid(map.ids)) && ok;
-  for (int32_t level = 0; level < LightmapLevels; ++level)
-    ok = WriteFile(dir / ("lightmap" + std::to_string(level + 1) + ".tbl"), lightmaps[level]) && ok;
-  ok = WriteFile(dir / "index.tbl", BuildTileIndex(map)) && ok;
-  ok = WriteFile(root / "scenarios" / "bench_world.qzg", scenario) && ok;
+  if (!WriteMapTables(root / "map", map, description, rows, "benchworld", 20)) return 1;
+  bool ok = WriteFile(root / "db" / "province.csv", csv, "benchworld");
+  ok = WriteFile(root / "scenarios" / "bench_world.qzg", world.Scenario(), "benchworld") && ok;
   if (ok)
     std::printf("benchworld: %d counties, %d countries, %d characters\n", CountyCount, FirstKingdom + KingdomCount - 1,
                 world.CharacterCount());

@@ -4,38 +4,15 @@
 // gfx\palette\tile.bmp. A map that fails a check writes nothing and fails the build, naming the
 // province, or the tile whose borders cannot be coded. The output is the same bytes on every run.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "map/map_tables.h"
 #include "map/province.h"
+#include "map_files.h"
 #include "map_texture.h"
-#include "sample_lightmap.h"
 #include "sample_map.h"
-
-namespace {
-
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "mapgen: cannot write %s\n", path.c_str());
-  return bool(out);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -55,22 +32,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<CMapProvinceRow> rows = ParseProvinceRows(csv);
   const CGeneratedMap map = GenerateMap(description, rows);
-  std::vector<std::string> errors = CheckMap(map, description, rows);
-  std::string lightmaps[LightmapLevels];
-  for (int32_t level = 0; level < LightmapLevels && errors.empty(); ++level)
-    lightmaps[level] = BuildLightmap(map, level, errors);
-  for (const std::string& e : errors) std::fprintf(stderr, "mapgen: %s\n", e.c_str());
-  if (!errors.empty()) return 1;
-
   const std::filesystem::path dir = root / "map";
-  bool ok = WriteFile(dir / "id.tbl", map.idTable);
-  ok = WriteFile(dir / "boundbox.tbl", EncodeBoundBoxes(map.boxes)) && ok;
-  ok = WriteFile(dir / "adjacent.tbl", EncodeAdjacency(map.neighbours)) && ok;
-  ok = WriteFile(dir / "idgrid.tbl", EncodeIdGrid(map.ids)) && ok;
-  for (int32_t level = 0; level < LightmapLevels; ++level)
-    ok = WriteFile(dir / ("lightmap" + std::to_string(level + 1) + ".tbl"), lightmaps[level]) && ok;
-  ok = WriteFile(dir / "tiles.bmp", BuildTexturePicture()) && ok;
-  ok = WriteFile(dir / "index.tbl", BuildTileIndex(map)) && ok;
-  ok = WriteFile(root / "gfx" / "palette" / "tile.bmp", BuildTexturePalette()) && ok;
+  if (!WriteMapTables(dir, map, description, rows, "mapgen", SIZE_MAX)) return 1;
+  bool ok = WriteFile(dir / "tiles.bmp", BuildTexturePicture(), "mapgen");
+  ok = WriteFile(root / "gfx" / "palette" / "tile.bmp", BuildTexturePalette(), "mapgen") && ok;
   return ok ? 0 : 1;
 }
