@@ -1,6 +1,10 @@
 #include "core/lexer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -18,6 +22,21 @@ constexpr size_t kWriteSize = 64 * 1024;
 constexpr unsigned char kDirectiveMarker = 0xA4;
 
 const CNamedFlagList* g_optionFlags = nullptr;
+
+// The read buffer of the last lexer that closed, kept for the next one: the game opens a lexer for
+// each country's AI file, one after another.
+thread_local std::unique_ptr<unsigned char[]> t_spareReadBuffer;
+
+std::unique_ptr<unsigned char[]> TakeReadBuffer(size_t size) {
+  if (t_spareReadBuffer) return std::move(t_spareReadBuffer);
+  // Only the bytes read are looked at: no need to clear the buffer first.
+  return std::make_unique_for_overwrite<unsigned char[]>(size);
+}
+
+void GiveBackReadBuffer(std::unique_ptr<unsigned char[]>& buffer) {
+  if (buffer && !t_spareReadBuffer) t_spareReadBuffer = std::move(buffer);
+  buffer.reset();
+}
 
 constexpr std::array<uint8_t, 256> MakeClasses() {
   std::array<uint8_t, 256> classes{};
@@ -50,9 +69,46 @@ constexpr std::array<uint8_t, 256> MakeSkipStops() {
   return stops;
 }
 
+// The bytes that go on a word: no blank, and no byte that starts a token of another class.
+constexpr std::array<bool, 256> MakeWordBytes() {
+  std::array<bool, 256> word{};
+  const std::array<uint8_t, 256> classes = MakeClasses();
+  const std::array<bool, 256> spaces = MakeSpaces();
+  for (size_t c = 0; c < 256; ++c) word[c] = classes[c] == TOKEN_WORD_CHAR && !spaces[c];
+  return word;
+}
+
 constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 constexpr std::array<uint8_t, 256> kSkipStops = MakeSkipStops();
 constexpr std::array<bool, 256> kSpaces = MakeSpaces();
+constexpr std::array<bool, 256> kWordBytes = MakeWordBytes();
+
+// The game path as it stands, '\\' turned into '/' and empty parts dropped: what MapGamePath answers
+// for a path whose every part exists with these very letters.
+std::string PlainGamePath(const char* gamePath) {
+  std::string path = gamePath[0] == '/' ? "/" : "";
+  for (const char* c = gamePath; *c;) {
+    while (*c == '/' || *c == '\\') ++c;
+    if (!*c) break;
+    if (!path.empty() && path.back() != '/') path += '/';
+    while (*c && *c != '/' && *c != '\\') path += *c++;
+  }
+  return path;
+}
+
+int OpenForReading(const std::string& path) {
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// A file that opens under its plain path is the one MapGamePath would find, whose letter-folding
+// search of each folder is spared; only a name that does not open so is looked up that way.
+int OpenGameFileForReading(const char* gamePath) {
+  const int fd = OpenForReading(PlainGamePath(gamePath));
+  return fd >= 0 ? fd : OpenForReading(MapGamePath(gamePath));
+}
 
 bool IsNumberText(const char* text) {
   for (const char* p = text; *p; ++p)
@@ -77,22 +133,26 @@ void CutDirectiveTag(const char* line, char (&tag)[256]) {
 
 void CLexer::SetOptionFlags(const CNamedFlagList* flags) { g_optionFlags = flags; }
 
-CLexer::CLexer(const char* fileName, const char* mode) {
+CLexer::CLexer(const char* fileName, const char* mode, Missing missing) {
   CopyString(fileName, name_);
-  // Line ends are handled here rather than by the C library.
-  std::string binaryMode = mode;
-  if (binaryMode.find('b') == std::string::npos) binaryMode += 'b';
-  file_ = std::fopen(MapGamePath(fileName).c_str(), binaryMode.c_str());
-  if (!file_) {
-    CriticalError("Couldn't open file:%s\n", fileName);
+  if (mode[0] == 'r' && std::strchr(mode, '+') == nullptr) {
+    fd_ = OpenGameFileForReading(fileName);
+  } else {
+    // Line ends are handled here rather than by the C library.
+    std::string binaryMode = mode;
+    if (binaryMode.find('b') == std::string::npos) binaryMode += 'b';
+    file_ = std::fopen(MapGamePath(fileName).c_str(), binaryMode.c_str());
+  }
+  if (!IsOpen()) {
+    if (missing == Missing::Report) CriticalError("Couldn't open file:%s\n", fileName);
     return;
   }
-  // Only the bytes read are looked at: no need to clear the buffer first (a parser per file, and the
-  // game opens one for every country).
-  if (binaryMode[0] == 'r') buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kReadSize);
+  if (mode[0] == 'r') buffer_ = TakeReadBuffer(kReadSize);
 }
 
 CLexer::~CLexer() {
+  GiveBackReadBuffer(buffer_);
+  if (fd_ >= 0) ::close(fd_);
   if (!file_) return;
   FlushWrites();
   std::fclose(file_);
@@ -182,10 +242,22 @@ bool CLexer::SkipBlocks(uint32_t depth) {
 }
 
 bool CLexer::Refill() {
-  if (!buffer_) return false;
+  if (!buffer_ || atEof_) return false;
   pos_ = 0;
-  end_ = std::fread(buffer_.get(), 1, kReadSize, file_);
-  return end_ > 0;
+  end_ = 0;
+  if (fd_ < 0) {
+    end_ = std::fread(buffer_.get(), 1, kReadSize, file_);
+    return end_ > 0;
+  }
+  // Game files are plain files: a read that answers less than asked has met the end, and after the
+  // end nothing more is asked of the system.
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.get(), kReadSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < ssize_t(kReadSize)) atEof_ = true;
+    end_ = got > 0 ? size_t(got) : 0;
+    return end_ > 0;
+  }
 }
 
 bool CLexer::ReadToken() {
@@ -225,15 +297,20 @@ bool CLexer::ReadToken() {
 void CLexer::ReadWord() {
   size_t n = 1;
   for (;;) {
-    const int c = Peek();
-    if (c < 0) break;  // the last word of a file without a final newline still counts
-    if (kSpaces[c]) {
-      if (Get() == '\n') ++line_;
-      break;
-    }
-    if (kClasses[c] != TOKEN_WORD_CHAR) break;
-    ++pos_;
-    if (n < sizeof current_.text - 1) current_.text[n++] = char(c);
+    if (pos_ == end_ && !Refill()) break;  // the last word of a file without a final newline still counts
+    // The word's bytes up to the end of what is read, taken in one run.
+    const unsigned char* const from = buffer_.get() + pos_;
+    const unsigned char* const end = buffer_.get() + end_;
+    const unsigned char* at = from;
+    while (at != end && kWordBytes[*at]) ++at;
+    const size_t run = size_t(at - from);
+    const size_t room = sizeof current_.text - 1 - n;
+    std::memcpy(current_.text + n, from, run < room ? run : room);
+    n += run < room ? run : room;
+    pos_ += run;
+    if (at == end) continue;
+    if (kSpaces[*at] && Get() == '\n') ++line_;
+    break;
   }
   current_.text[n] = '\0';
   current_.id = WordToToken();
@@ -340,11 +417,18 @@ bool CLexer::WriteText(const char* text, size_t length) {
 bool CLexer::Flush() { return file_ && FlushWrites() && std::fflush(file_) == 0; }
 
 bool CLexer::Close() {
-  if (!file_) return false;
-  const bool written = FlushWrites();
-  const bool closed = std::fclose(file_) == 0;
+  if (!IsOpen()) return false;
+  bool written = true;
+  bool closed = true;
+  if (fd_ >= 0) {
+    closed = ::close(fd_) == 0;
+    fd_ = -1;
+  } else {
+    written = FlushWrites();
+    closed = std::fclose(file_) == 0;
+  }
   file_ = nullptr;
-  buffer_.reset();
+  GiveBackReadBuffer(buffer_);
   pos_ = end_ = 0;
   ended_ = true;
   pending_ = false;

@@ -21,9 +21,12 @@ public:
   static constexpr size_t kNameSize = 256;
   static constexpr size_t kDirectiveSize = 8192;
 
+  // Whether a file that cannot be opened is shown in the critical-error box.
+  enum class Missing { Report, Quiet };
+
   // mode "r" to read, "w" to write. A file that cannot be opened is reported in the critical-error
-  // box; the lexer then has no file and reads nothing.
-  CLexer(const char* fileName, const char* mode);
+  // box, unless told to stay quiet; the lexer then has no file and reads nothing.
+  CLexer(const char* fileName, const char* mode, Missing missing = Missing::Report);
   virtual ~CLexer();
   CLexer(const CLexer&) = delete;
   CLexer& operator=(const CLexer&) = delete;
@@ -56,7 +59,7 @@ public:
   int32_t TokenLine() const { return tokenLine_; }
   // The file name as given, cut to 255 characters.
   const char* Name() const { return name_; }
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || fd_ >= 0; }
 
   // Writes text to a lexer opened for writing, "\n" as CR LF. False when there is no file or the
   // write fails. The text is gathered in a buffer of its own and reaches the file when the buffer is
@@ -96,7 +99,11 @@ private:
   }
 
   bool peekedResult_ = false;
+  // Writing goes through the C library; reading straight from the descriptor into the buffer below,
+  // which spares the library's own buffer and its extra calls (the game opens a file per country).
   std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool atEof_ = false;
   CToken current_;
   bool pending_ = false;
   bool skip_ = false;
@@ -114,5 +121,6 @@ private:
   std::unique_ptr<char[]> writeBuffer_;
   size_t writeEnd_ = 0;
   bool writeFailed_ = false;
-  char directive_[kDirectiveSize] = {};
+  // Written up to its terminator before each use, so left uncleared (a lexer is made per file).
+  char directive_[kDirectiveSize];
 };

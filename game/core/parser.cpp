@@ -30,7 +30,8 @@ void CopyToken(CToken& to, const CToken& from) {
 
 }  // namespace
 
-CParser::CParser(const char* fileName, const char* mode) : lexer_(std::make_unique<CLexer>(fileName, mode)) {}
+CParser::CParser(const char* fileName, const char* mode, CLexer::Missing missing)
+    : lexer_(std::make_unique<CLexer>(fileName, mode, missing)) {}
 
 CParser::~CParser() = default;
 

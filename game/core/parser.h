@@ -23,8 +23,9 @@ enum StatementResult : int {
 
 class CParser {
 public:
-  // mode "r" to read, "w" to write; the lexer opens the file (and reports a file it cannot open).
-  CParser(const char* fileName, const char* mode);
+  // mode "r" to read, "w" to write; the lexer opens the file (and reports a file it cannot open,
+  // unless told to stay quiet).
+  CParser(const char* fileName, const char* mode, CLexer::Missing missing = CLexer::Missing::Report);
   ~CParser();
   CParser(const CParser&) = delete;
   CParser& operator=(const CParser&) = delete;

@@ -6,7 +6,6 @@
 
 #include "ai/ai_preferences.h"
 #include "app/game.h"
-#include "core/file.h"
 #include "core/logs.h"
 #include "core/parser.h"
 #include "country/country.h"
@@ -32,9 +31,9 @@ void CCountry::LoadAiFile(const char* name) {
   }
   char path[300];
   std::snprintf(path, sizeof path, "ai\\%s", name);
-  if (!FileExists(path)) return;
-  CParser parser(path, "r");
-  aiPreferences_->Read(parser);
+  // A file that is not there (or does not open) is no error: the preferences stay as they are.
+  CParser parser(path, "r", CLexer::Missing::Quiet);
+  if (parser.Lexer().IsOpen()) aiPreferences_->Read(parser);
 }
 
 void CCountry::ReloadAiFile() {

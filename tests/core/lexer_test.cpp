@@ -235,6 +235,62 @@ TEST_F(Lexer, FileThatCannotBeOpenedIsReportedAndReadsNothing) {
   EXPECT_FALSE(lexer.WriteText("x"));
 }
 
+TEST_F(Lexer, QuietLexerLeavesAMissingFileUnreported) {
+  CLexer lexer("ai\\absent.ai", "r", CLexer::Missing::Quiet);
+  EXPECT_FALSE(lexer.IsOpen());
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  EXPECT_FALSE(lexer.NextToken());
+
+  dir.Write("ai/present.ai", "a = 1");
+  CLexer present("ai\\present.ai", "r", CLexer::Missing::Quiet);
+  ASSERT_TRUE(present.IsOpen());
+  ASSERT_TRUE(present.NextToken());
+  EXPECT_EQ(std::string(present.Current().text), "a");
+}
+
+// A name whose letters match a file exactly reads that file; any other goes to the first match in name
+// order with letters folded, folder by folder.
+TEST_F(Lexer, ReadsTheExactFileBeforeOneWhoseLettersDiffer) {
+  dir.Write("Dir/Name.txt", "upper");
+  dir.Write("Dir/name.txt", "lower");
+  dir.Write("dir/other.txt", "plain");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Dir\\name.txt", "lower"}, {"Dir/Name.txt", "upper"},   {"Dir\\\\Name.txt", "upper"},
+      {"DIR\\NAME.TXT", "upper"}, {"dir\\other.txt", "plain"},
+  };
+  for (const auto& [name, word] : cases) {
+    SCOPED_TRACE(name);
+    CLexer lexer(name, "r");
+    ASSERT_TRUE(lexer.NextToken());
+    EXPECT_EQ(std::string(lexer.Current().text), word);
+  }
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
+// Lexers alive at once each read their own file, also one made after others have closed.
+TEST_F(Lexer, LexersOpenAtOnceKeepTheirOwnInput) {
+  dir.Write("a.txt", "a1 a2 a3");
+  dir.Write("b.txt", "b1 b2");
+  std::vector<std::string> got;
+  {
+    CLexer a("a.txt", "r");
+    ASSERT_TRUE(a.NextToken());
+    got.push_back(a.Current().text);
+    {
+      CLexer b("b.txt", "r");
+      while (b.NextToken()) got.push_back(b.Current().text);
+    }
+    while (a.NextToken()) got.push_back(a.Current().text);
+    CLexer c("b.txt", "r");
+    ASSERT_TRUE(c.NextToken());
+    got.push_back(c.Current().text);
+    EXPECT_TRUE(c.Close());
+    EXPECT_FALSE(c.NextToken());
+    EXPECT_FALSE(c.Close());
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"a1", "b1", "b2", "a2", "a3", "b1"}));
+}
+
 TEST_F(Lexer, OpensGamePathsAndWritesTextModeLineEnds) {
   dir.Write("Scripts/Out.txt", "");
   {
