@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 #include "character/character_hooks.h"
 #include "character/trait.h"
@@ -145,7 +146,10 @@ bool CCharacter::IsPlaceholder() const {
 CCharacter* CCharacter::FromObjectId(const CObjectId& id) {
   // Characters of the files are {10, id}; those born or made during the game carry run-time handles.
   if (id.kind != ObjectKind::Character && id.kind < ObjectKind::RunTimeBase) return nullptr;
-  return dynamic_cast<CCharacter*>(ResolveObjectId(id));
+  CIdentifiedObject* object = ResolveObjectId(id);
+  // Most handles asked about name a character: his very type is matched before a cast searches.
+  if (object && typeid(*object) == typeid(CCharacter)) return static_cast<CCharacter*>(object);
+  return dynamic_cast<CCharacter*>(object);
 }
 
 void CCharacter::RecomputeAttributes() {

@@ -203,6 +203,12 @@ public:
   bool IsAdult() const;
   // A death date still to come is dropped first. A pending death counts as death on the deciding side.
   bool IsAlive();
+  // IsAlive with today's day number and whether this is the host or a single-player game given, for a
+  // walk over many characters that asks the clock and the session once.
+  bool IsAliveOn(int32_t today, bool hostOrSinglePlayer) {
+    if (deathDate.ToDayNumber() > today) deathDate = CDate();
+    return !(deathPending && hostOrSinglePlayer) && deathDate.IsZero();
+  }
   bool IsPregnant() const { return !impregnationDate.IsZero(); }
   void ClearPregnancy() { impregnationDate = CDate(); }
   // The papacy's controller is he (false while there is no papacy).
@@ -292,18 +298,27 @@ public:
   const CList<CObjectId>& GetSiblings() const { return siblings; }
   const char* GetDna() const { return dna; }
 
-  // Fields, in the record's order.
+  // Fields. What the daily walks over every character read (life, sex, age, country, the relation
+  // caches, vassals and titles) stands first, so that a walk touches few cache lines of each.
   uint32_t courtPosition = 1;
   uint8_t status = 0;
-  char* name = nullptr;
-  CDate birthDate;
-  uint32_t originProvince = 0;
-  uint32_t female = 0;
-  uint32_t religion = 0;
   uint8_t deathPending = 0;
+  uint32_t countryIndex = 0;
+  CDate deathDate;
+  CDate birthDate;
+  uint32_t female = 0;
+  char* name = nullptr;
+  // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
+  CObjectId commandedDivision;
+  CList<CCharacter*> allies;
+  CList<CCharacter*> friends;
+  CList<CCharacter*> rivals;
+  CList<CObjectId> vassals;
+  CList<CTitle*> titles;
+  uint32_t originProvince = 0;
+  uint32_t religion = 0;
   // The heir search that last walked this character's descendants (see CLawSet::GetHeirs).
   uint32_t heirSearchMark = 0;
-  CDate deathDate;
   CDate impregnationDate;
   CObjectId childsFather;
   uint32_t homeProvince = 0;
@@ -311,25 +326,17 @@ public:
   CObjectId father;
   CObjectId mother;
   CObjectId dynasty;
-  CList<CCharacter*> allies;
   CList<CCharacter*> warOpponents;
   char dna[32] = "01234567890123456789";
-  uint32_t countryIndex = 0;
   CAttributes baseAttributes;
   CTraitSet traits;
   CScoreTriple score;
   float loyalty = 1.0f;
-  // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
-  CObjectId commandedDivision;
   CAttributes effectiveAttributes;
   CList<CObjectId> children;
-  CList<CTitle*> titles;
   CList<CObjectId> claims;
-  CList<CObjectId> vassals;
   CList<CObjectId> siblings;
   CList<CObjectId> spouses;
-  CList<CCharacter*> friends;
-  CList<CCharacter*> rivals;
   CList<CRelation*> relations;
   CList<uint32_t> counties;
 };

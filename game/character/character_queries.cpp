@@ -1,7 +1,6 @@
 // The small questions asked of a character (age, life, rule, priesthood, claims), its loyalty and
 // opinion, and the permissions that its loyalty grants a vassal.
 
-#include <cmath>
 #include <iterator>
 
 #include "character/character.h"
@@ -16,7 +15,7 @@
 namespace {
 
 constexpr uint32_t EcclesiasticalGovernment = 2;
-constexpr float DaysPerYear = 360.0f;
+constexpr int32_t DaysPerYear = 360;
 
 }  // namespace
 
@@ -24,16 +23,18 @@ constexpr float DaysPerYear = 360.0f;
 
 int32_t CCharacter::GetAge() const {
   const int32_t days = EventHooks().Today().ToDayNumber() - birthDate.ToDayNumber();
-  return int32_t(std::floor(double(days) / double(DaysPerYear)));
+  // Rounded down, before birth too.
+  const int32_t years = days / DaysPerYear;
+  return days % DaysPerYear < 0 ? years - 1 : years;
 }
 
 bool CCharacter::IsAdult() const { return GetAge() > 15; }
 
 bool CCharacter::IsAlive() {
   const CEventHooks& hooks = EventHooks();
-  if (deathDate.ToDayNumber() > hooks.Today().ToDayNumber()) deathDate = CDate();
-  if (deathPending && hooks.IsHostOrSinglePlayer()) return false;
-  return deathDate.IsZero();
+  const int32_t today = hooks.Today().ToDayNumber();
+  // The session is asked only about a pending death.
+  return IsAliveOn(today, deathPending && hooks.IsHostOrSinglePlayer());
 }
 
 bool CCharacter::IsPapalController() const {

@@ -347,6 +347,8 @@ bool CLexer::SkipComment() {
 // including the next 0xA4 byte is passed over. A directive line shorter than two characters, or one
 // cut off by the end of the file, ends the input.
 bool CLexer::ReadDirective() {
+  // Written up to its terminator before it is read, so left uncleared.
+  if (!directive_) directive_ = std::make_unique_for_overwrite<char[]>(kDirectiveSize);
   size_t length = 0;
   for (;;) {
     const int c = Get();
@@ -361,7 +363,7 @@ bool CLexer::ReadDirective() {
 
   if (directive_[0] == 'I') {
     char tag[256];
-    CutDirectiveTag(directive_, tag);
+    CutDirectiveTag(directive_.get(), tag);
     skip_ = g_optionFlags && g_optionFlags->GetFlag(tag) != 0;
   } else if (directive_[0] == 'E' || directive_[1] == 'L') {
     skip_ = !skip_;

@@ -121,6 +121,6 @@ private:
   std::unique_ptr<char[]> writeBuffer_;
   size_t writeEnd_ = 0;
   bool writeFailed_ = false;
-  // Written up to its terminator before each use, so left uncleared (a lexer is made per file).
-  char directive_[kDirectiveSize];
+  // Made at the first directive line: most files have none, and a lexer is made per file.
+  std::unique_ptr<char[]> directive_;
 };

@@ -67,6 +67,13 @@ void ForEachDivision(CCountry& country, Visit visit) {
   }
 }
 
+// Most of these lists are empty already: only the head is looked at then, which spares the walk over
+// every character the rest of each list (an empty list has no head and no tail and counts 0).
+template <class T>
+void EmptyList(CList<T>& list) {
+  if (list.GetHeadNode()) list.RemoveAll();
+}
+
 CCharacter* LiegeOf(const CCharacter& character) {
   const ICharacterWorld* world = CharacterWorld();
   return world ? world->GetLiege(character) : character.GetLiege();
@@ -172,13 +179,23 @@ void CGlobals::RebuildCharacterTable() {
     CCountry* lord = liege->GetCountry();
     if (lord && lord->GetRuler() == liege) lord->vassals.AddTail(id);
   });
-  ForEachCharacter([this](CCharacter& c) {
-    c.allies.RemoveAll();
-    c.friends.RemoveAll();
-    c.rivals.RemoveAll();
-    if (!c.IsAlive() || c.IsPlaceholder()) return;
+  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
+  // that he does not rule it: only a ruler's vassal list is copied from his country's.
+  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
+  ForEachCountry([this](uint32_t id, CCountry& country) { rulers_[id] = country.GetRuler(); });
+  const CEventHooks& hooks = EventHooks();
+  const int32_t today = hooks.Today().ToDayNumber();
+  const bool host = hooks.IsHostOrSinglePlayer();
+  ForEachCharacter([&](CCharacter& c) {
+    EmptyList(c.allies);
+    EmptyList(c.friends);
+    EmptyList(c.rivals);
+    if (!c.IsAliveOn(today, host) || c.IsPlaceholder()) return;
     living_.push_back(&c);
-    c.RebuildVassalList();
+    if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
+      c.RebuildVassalList();
+    else
+      EmptyList(c.vassals);
     if (c.IsFemale()) ++livingWomen_;
   });
 }
@@ -270,8 +287,11 @@ void CGlobals::RebuildWarFlags() {
 }
 
 void CGlobals::RefreshLeaders() {
-  ForEachCharacter([](CCharacter& c) {
-    if (c.IsAlive() || !c.IsCommanding()) return;
+  const CEventHooks& hooks = EventHooks();
+  const int32_t today = hooks.Today().ToDayNumber();
+  const bool host = hooks.IsHostOrSinglePlayer();
+  ForEachCharacter([&](CCharacter& c) {
+    if (c.IsAliveOn(today, host) || !c.IsCommanding()) return;
     if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(c.GetCommandedUnit())))
       division->SetLeader(nullptr);
     c.ClearCommandedUnit();

@@ -108,6 +108,8 @@ private:
   uint16_t warCounts_[CountryCount] = {};
   float spareStrength_[CountryCount] = {};
   std::vector<CCharacter*> living_;  // grows as needed
+  // The countries' rulers by id while the table of living characters is rebuilt.
+  const CCharacter* rulers_[CountryCount] = {};
   uint32_t livingWomen_ = 0;
   std::vector<CCharacter*> marriageable_;
   bool fantasy_ = false;

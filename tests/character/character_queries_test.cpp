@@ -30,7 +30,7 @@ TEST_F(Queries, AgeInYearsOfThreeHundredAndSixtyDays) {
   } cases[] = {
       {CDate(4, 3, 1116), 15, false},  {CDate(5, 3, 1116), 16, true},
       {CDate(5, 3, 1100), 0, false},   {CDate(4, 3, 1100), -1, false},  // not yet born
-      {CDate(0, 0, 1090), -11, false},
+      {CDate(0, 0, 1090), -11, false}, {CDate(5, 3, 1099), -1, false},  // a whole year before birth
   };
   for (const auto& c2 : cases) {
     today = c2.today;
