@@ -1,6 +1,9 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 // A temporary copy of a laid-out world's language files, databases, map tables and computer players'
 // files (the sample world's unless another is named), made the current directory while it lives, as
@@ -9,7 +12,8 @@ class WorldTablesFolder {
 public:
   explicit WorldTablesFolder(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD)
       : previous_(std::filesystem::current_path()) {
-    root_ = std::filesystem::temp_directory_path() / "vordane-bench-world";
+    // One folder per process: benches run side by side must not empty each other's.
+    root_ = std::filesystem::temp_directory_path() / ("vordane-bench-world-" + std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     for (const char* folder : {"config", "db", "map", "ai"})
