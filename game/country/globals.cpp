@@ -130,7 +130,10 @@ int CGlobals::HandleEvent(CQZEvent& event) {
       Trace("TimerDay: GLOBAL-Phase 3\n");
       RebuildWarFlags();
       Trace("TimerDay: GLOBAL-Phase 4\n");
-      RefreshLeaders();
+      // Only those found dead by phase 1 can have a command to end: phases 2 and 3 touch relations,
+      // flags and wars, no one's life, death or command, and no character comes or goes.
+      RefreshLeadersAmong(dead_);
+      dead_.clear();
       Trace("TimerDay: GLOBAL-Phase 5\n");
       KillEmptyDivisions();
       // Phase 6 is the offer to the handler list, which nothing fills.
@@ -172,6 +175,7 @@ int CGlobals::HandleEvent(CQZEvent& event) {
 
 void CGlobals::RebuildCharacterTable() {
   living_.clear();
+  dead_.clear();
   livingWomen_ = 0;
   // The countries' vassal lists in one pass over the countries, so that each ruler's list below is a
   // copy of his country's.
@@ -195,7 +199,11 @@ void CGlobals::RebuildCharacterTable() {
     EmptyList(c.allies);
     EmptyList(c.friends);
     EmptyList(c.rivals);
-    if (!c.IsAliveOn(today, host) || c.IsPlaceholder()) return;
+    if (!c.IsAliveOn(today, host)) {
+      dead_.push_back(&c);
+      return;
+    }
+    if (c.IsPlaceholder()) return;
     living_.push_back(&c);
     if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
       c.RebuildVassalList();
@@ -292,15 +300,22 @@ void CGlobals::RebuildWarFlags() {
 }
 
 void CGlobals::RefreshLeaders() {
+  std::vector<CCharacter*> all;
+  ForEachCharacter([&](CCharacter& c) { all.push_back(&c); });
+  RefreshLeadersAmong(all);
+}
+
+// A dead commander leaves his division, then every division of a real country looks up its leader.
+void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
-  ForEachCharacter([&](CCharacter& c) {
-    if (c.IsAliveOn(today, host) || !c.IsCommanding()) return;
-    if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(c.GetCommandedUnit())))
+  for (CCharacter* c : candidates) {
+    if (c->IsAliveOn(today, host) || !c->IsCommanding()) continue;
+    if (auto* division = dynamic_cast<CDivision*>(FindDynamicObject(c->GetCommandedUnit())))
       division->SetLeader(nullptr);
-    c.ClearCommandedUnit();
-  });
+    c->ClearCommandedUnit();
+  }
   ForEachCountry([](uint32_t id, CCountry& country) {
     if (!IsRealCountry(id)) return;
     ForEachDivision(country, [](CDivision& division) { division.GetLeader(); });
@@ -425,6 +440,7 @@ void CGlobals::PurgeDeadCharacters() {
 
 void CGlobals::EndOfGameCleanup() {
   living_.clear();
+  dead_.clear();
   livingWomen_ = 0;
   marriageable_.clear();
 }

@@ -110,6 +110,10 @@ private:
   std::vector<CCharacter*> living_;  // grows as needed
   // The countries' rulers by id while the table of living characters is rebuilt.
   const CCharacter* rulers_[CountryCount] = {};
+  // The characters that the last rebuild found dead, in list order; read by the day's leader refresh
+  // right after (see HandleEvent) and emptied then.
+  std::vector<CCharacter*> dead_;
+  void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates);
   uint32_t livingWomen_ = 0;
   std::vector<CCharacter*> marriageable_;
   bool fantasy_ = false;

@@ -16,6 +16,7 @@
 #include "events/flag_event.h"
 #include "events/net_message.h"
 #include "events/simple_event.h"
+#include "military/division.h"
 #include "military/war.h"
 #include "military/war_list.h"
 #include "platform/message_box.h"
@@ -266,6 +267,37 @@ TEST_F(GlobalState, TheDayTracesItsPhasesInOrder) {
   EXPECT_EQ(dir.Read("savedebug.txt"),
             "TimerDay: GLOBAL-Phase 1\r\nTimerDay: GLOBAL-Phase 2\r\nTimerDay: GLOBAL-Phase 3\r\n"
             "TimerDay: GLOBAL-Phase 4\r\nTimerDay: GLOBAL-Phase 5\r\nTimerDay: GLOBAL-Phase 6\r\n");
+}
+
+// Each day a commander found dead leaves his division, also one who died since the day before; the
+// living keep theirs.
+TEST_F(GlobalState, TheDayEndsTheCommandsOfTheDead) {
+  Populate();
+  CCharacter* fallen = Character(realm::FRAN);
+  fallen->deathDate = CDate(0, 0, 1060);
+  CCharacter* marshal = Character(realm::FRAN);
+  CCharacter* later = Character(realm::FRAN);
+  CDivision divisions[3];
+  CCharacter* leaders[3] = {fallen, marshal, later};
+  for (int i = 0; i < 3; ++i) {
+    divisions[i].RegisterNew();
+    divisions[i].SetLeader(leaders[i]);
+    leaders[i]->SetCommandedUnit(divisions[i].GetId());
+  }
+  CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+  Globals().HandleEvent(day);
+  EXPECT_FALSE(fallen->IsCommanding());
+  EXPECT_EQ(divisions[0].GetLeaderId(), AnonymousSoldierId);
+  for (int i : {1, 2}) {
+    EXPECT_TRUE(leaders[i]->IsCommanding()) << i;
+    EXPECT_EQ(divisions[i].GetLeaderId(), leaders[i]->GetId()) << i;
+  }
+
+  later->deathDate = today;
+  Globals().HandleEvent(day);
+  EXPECT_FALSE(later->IsCommanding());
+  EXPECT_EQ(divisions[2].GetLeaderId(), AnonymousSoldierId);
+  EXPECT_TRUE(marshal->IsCommanding());
 }
 
 TEST_F(GlobalState, PlayerTypesResetToComputerAndRebels) {
