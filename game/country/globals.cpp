@@ -75,6 +75,13 @@ void EmptyList(CList<T>& list) {
   if (list.GetHeadNode()) list.RemoveAll();
 }
 
+// What the day's relation phase does with an active relation: a truce sets its countries' truce flags,
+// kinds 2..4 join the relation caches (JoinRelationCaches); a marriage, the most common, does nothing.
+bool SetsFlagsOrCaches(uint32_t kind) {
+  return kind == RelationKind::Truce || kind == RelationKind::Alliance || kind == RelationKind::Friendship ||
+         kind == RelationKind::Rivalry;
+}
+
 CCharacter* LiegeOf(const CCharacter& character) {
   const ICharacterWorld* world = CharacterWorld();
   return world ? world->GetLiege(character) : character.GetLiege();
@@ -224,17 +231,19 @@ void CGlobals::RebuildRelationFlags() {
     const auto at = it;
     it.PostIncrement();
     CRelation* relation = at.GetElement();
-    CCharacter* a = relation->GetPrimary();
-    CCharacter* b = relation->GetSecondary();
+    // The parties are looked up (each a search of the handles) only for a relation that uses them.
     if (!relation->GetEndDate().IsZero()) {
       // An ended marriage stays: it still names a widow's late husband.
       if (relation->GetKind() == RelationKind::Marriage) continue;
-      if (a) a->RemoveRelationRecord(relation);
-      if (b) b->RemoveRelationRecord(relation);
+      if (CCharacter* a = relation->GetPrimary()) a->RemoveRelationRecord(relation);
+      if (CCharacter* b = relation->GetSecondary()) b->RemoveRelationRecord(relation);
       relations->RemoveNode(at);
       delete relation;
       continue;
     }
+    if (!SetsFlagsOrCaches(relation->GetKind())) continue;
+    CCharacter* a = relation->GetPrimary();
+    CCharacter* b = relation->GetSecondary();
     if (!a || !b || !relation->IsActive()) continue;
     if (relation->GetKind() == RelationKind::Truce) {
       CCountry* ca = a->GetCountry();
