@@ -16,6 +16,7 @@
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "country/top_liege_memo.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 #include "military/unit.h"
@@ -239,7 +240,9 @@ void CAICountry::ChooseTargets() {
                     (InCrusadeGroupB(ours) && InCrusadeGroupB(theirs)) || ours == Germany;
   }
 
-  const CCountry* ownTop = GetTopLiege();
+  // Nothing below changes a realm: the top lieges are walked once for all candidates.
+  CTopLiegeMemo realms;
+  const CCountry* ownTop = realms.Of(*this);
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
@@ -255,7 +258,7 @@ void CAICountry::ChooseTargets() {
     const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
 
     // None of the tests that skip a candidate draws, so the cheap ones go first and the top liege is
-    // walked only for the candidates they keep.
+    // looked up only for the candidates they keep.
     const float distance = ProvinceDistance(capital, other->capital);
     if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
     if (distance >= 50.0f && !crusadeCandidate) continue;
@@ -264,7 +267,7 @@ void CAICountry::ChooseTargets() {
       const bool computer = other->IsComputerPlayed();
       if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) continue;
     }
-    const bool sameRealm = other->GetTopLiege() == ownTop;
+    const bool sameRealm = realms.Of(*other) == ownTop;
     if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) continue;
 
     float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
