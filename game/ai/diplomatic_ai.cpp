@@ -446,9 +446,10 @@ void CAICountry::GrabEnemyTitles() {
 
   float budget = ruler->GetScore().GetPrestige();
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (!atWarWith[id]) continue;  // our own table first: the others' rulers only for our enemies
     CCountry* other = Countries[id];
     const CCharacter* otherRuler = other ? other->GetRuler() : nullptr;
-    if (atWarWith[id] && otherRuler && IsChristian(*otherRuler)) budget = GrabTitlesFrom(*other, budget);
+    if (otherRuler && IsChristian(*otherRuler)) budget = GrabTitlesFrom(*other, budget);
   }
   for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
     if (CCountry* country = enemy ? enemy->GetCountry() : nullptr; country && IsChristian(*enemy))
@@ -478,11 +479,18 @@ void CAICountry::InterveneInRealmWars() {
   SetVassalWarFlag(0);
   const CCharacter* ruler = GetRuler();
   if (!ruler) return;
+  // Every war weighed below has a vassal at war on one side: without one there is nothing to weigh.
+  const CList<uint32_t>& vassalIds = GetVassals();
+  bool vassalAtWar = false;
+  for (auto it = vassalIds.Begin(); !it.IsEnd() && !vassalAtWar; it.PostIncrement()) {
+    const CCountry* vassal = Countries[it.GetElement()];
+    vassalAtWar = vassal && vassal->atWar;
+  }
+  if (!vassalAtWar) return;
   // -1: our enemy, 1: a vassal at war, 0: anyone else.
   std::vector<int8_t> side(CountryTagCount, 0);
   for (uint32_t id = 0; id < CountryTagCount; ++id)
     if (atWarWith[id]) side[id] = -1;
-  const CList<uint32_t>& vassalIds = GetVassals();
   for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CCountry* vassal = Countries[it.GetElement()];
     if (!vassal || !vassal->atWar) continue;
@@ -538,9 +546,10 @@ void CAICountry::AttackEnemyVassals() {
   float nearest = 999999.0f;
   uint32_t target = 0;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (!atWarWith[id]) continue;
     CCountry* enemy = Countries[id];
     const CCharacter* enemyRuler = enemy ? enemy->GetRuler() : nullptr;
-    if (!atWarWith[id] || !enemyRuler || !ruler->IsOfOtherFaith(*enemyRuler)) continue;
+    if (!enemyRuler || !ruler->IsOfOtherFaith(*enemyRuler)) continue;
     const CList<uint32_t>& vassalIds = enemy->GetVassals();
     for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
       const uint32_t vassalId = it.GetElement();
