@@ -162,6 +162,8 @@ public:
   // The relation of the kind with the other: the first active one of the relation list, in its order.
   CRelation* FindRelation(const CCharacter& other, uint32_t kind) const;
   bool HasRelation(const CCharacter& other, uint32_t kind) const { return FindRelation(other, kind) != nullptr; }
+  // The other parties of his active relations of the kind, in list order: whom FindRelation finds.
+  void AppendRelatedParties(uint32_t kind, std::vector<const CCharacter*>& parties) const;
   CRelation* GetTruceWith(const CCharacter& other) const;
   bool HasTruceWith(const CCharacter& other) const { return GetTruceWith(other) != nullptr; }
   // One of his vassals fights a war whose other party is the character.

@@ -131,10 +131,7 @@ const char* CCharacter::GetLoyaltyLevelText() const {
 }
 
 float CCharacter::GetOpinionOf(const CCharacter& other) const {
-  const float mutual = traits.GetOpinionSum(other.traits);
-  const float general = other.traits.GetBaseOpinionSum();
-  const float opinion = (mutual + general + 50.0f) * 0.01f;
-  return opinion < 0.0f ? 0.0f : opinion > 1.0f ? 1.0f : opinion;
+  return OpinionFromTraitSums(traits.GetOpinionSum(other.traits), other.traits.GetBaseOpinionSum());
 }
 
 // --- Vassal permissions ---

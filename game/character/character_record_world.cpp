@@ -28,6 +28,11 @@ bool CCharacterRecordWorld::IsFriendOf(const CCharacter& c, const CCharacter& ot
   return c.IsFriendOf(other);
 }
 bool CCharacterRecordWorld::IsRivalOf(const CCharacter& c, const CCharacter& other) const { return c.IsRivalOf(other); }
+const CTraitSet* CCharacterRecordWorld::GetDriftTraits(const CCharacter& c) const { return &c.traits; }
+void CCharacterRecordWorld::AppendRelatedParties(const CCharacter& c, uint32_t kind,
+                                                 std::vector<const CCharacter*>& parties) const {
+  c.AppendRelatedParties(kind, parties);
+}
 
 void CCharacterRecordWorld::ForEachCharacter(const std::function<void(CCharacter&)>& visit) const {
   const CCharacterList* all = AllCharacters();

@@ -15,6 +15,9 @@ public:
   float GetOpinionOf(const CCharacter& character, const CCharacter& other) const override;  // his opinion slot
   bool IsFriendOf(const CCharacter& character, const CCharacter& other) const override;     // relations: none yet
   bool IsRivalOf(const CCharacter& character, const CCharacter& other) const override;      // relations: none yet
+  const CTraitSet* GetDriftTraits(const CCharacter& character) const override;
+  void AppendRelatedParties(const CCharacter& character, uint32_t kind,
+                            std::vector<const CCharacter*>& parties) const override;
   void ForEachCharacter(const std::function<void(CCharacter&)>& visit) const override;
 
   std::vector<uint32_t> GetCountyList(const CCharacter& character) const override;
@@ -35,9 +38,9 @@ public:
   std::vector<CTitle*> GetClaims(const CCharacter& character) const override;
   std::vector<CCharacter*> GetWarOpponents(const CCharacter& character) const override;
   bool HasVassalAtWarWith(const CCharacter& character, const CCharacter& other) const override;
-  bool MayAcceptVassalization(const CCharacter& character) const override;                       // loyalty: false
-  bool MayPledgeAllegiance(const CCharacter& character) const override;                          // loyalty: false
-  bool MayRecruit(const CCharacter& character) const override;                                   // loyalty: true
+  bool MayAcceptVassalization(const CCharacter& character) const override;  // loyalty: false
+  bool MayPledgeAllegiance(const CCharacter& character) const override;     // loyalty: false
+  bool MayRecruit(const CCharacter& character) const override;              // loyalty: true
   bool CanBeChaplain(const CCharacter& character) const override;
   bool IsRuler(const CCharacter& character) const override;
   bool IsCommanding(const CCharacter& character) const override;

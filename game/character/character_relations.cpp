@@ -21,6 +21,13 @@ CRelation* CCharacter::FindRelation(const CCharacter& other, uint32_t kind) cons
   return nullptr;
 }
 
+void CCharacter::AppendRelatedParties(uint32_t kind, std::vector<const CCharacter*>& parties) const {
+  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CRelation* relation = it.GetElement();
+    if (relation->GetKind() == kind && relation->IsActive()) parties.push_back(relation->GetOtherParty(*this));
+  }
+}
+
 CRelation* CCharacter::GetTruceWith(const CCharacter& other) const { return FindRelation(other, RelationKind::Truce); }
 CRelation* CCharacter::GetAllianceWith(const CCharacter& other) const {
   return FindRelation(other, RelationKind::Alliance);

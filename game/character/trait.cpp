@@ -1,5 +1,6 @@
 #include "character/trait.h"
 
+#include <cmath>
 #include <memory>
 
 #include "core/keyword_ids.h"
@@ -201,13 +202,33 @@ float CTraitSet::GetBaseOpinionSum() const {
 }
 
 float CTraitSet::GetOpinionSum(const CTraitSet& other) const {
+  return GetOpinionSum(ids_, count_, other.ids_, other.count_);
+}
+
+float CTraitSet::GetOpinionSum(const uint8_t* ids, uint32_t count, const uint8_t* otherIds, uint32_t otherCount) {
   float sum = 0;
   if (!Table) return sum;
-  for (uint32_t a = 0; a < count_; ++a) {
-    const float(&row)[TraitCount] = Table[ids_[a]].opinion;
-    for (uint32_t b = 0; b < other.count_; ++b) sum += row[other.ids_[b]];
+  for (uint32_t a = 0; a < count; ++a) {
+    const float(&row)[TraitCount] = Table[ids[a]].opinion;
+    for (uint32_t b = 0; b < otherCount; ++b) sum += row[otherIds[b]];
   }
   return sum;
+}
+
+bool CTraitSet::OpinionSumsAreWhole() {
+  if (!Table) return true;
+  for (uint32_t a = 0; a < TraitCount; ++a)
+    for (const float v : Table[a].opinion)
+      if (!(v >= -1024.0f && v <= 1024.0f) || v != std::trunc(v)) return false;
+  return true;
+}
+
+void CTraitSet::AddOpinionRows(float (&sums)[TraitCount]) const {
+  if (!Table) return;
+  for (uint32_t a = 0; a < count_; ++a) {
+    const float(&row)[TraitCount] = Table[ids_[a]].opinion;
+    for (uint32_t b = 0; b < TraitCount; ++b) sums[b] += row[b];
+  }
 }
 
 CAttributes CTraitSet::GetAttributeModifiers() const {

@@ -41,6 +41,16 @@ public:
   float GetBaseOpinionSum() const;
   // How a holder of this set regards a holder of the other: a's opinion of b for each a here, b there.
   float GetOpinionSum(const CTraitSet& other) const;
+  // The same over two id lists in ascending order: the month's relation drift keeps the rulers' ids
+  // in one dense table.
+  static float GetOpinionSum(const uint8_t* ids, uint32_t count, const uint8_t* otherIds, uint32_t otherCount);
+  const uint8_t* GetIds() const { return ids_; }
+  uint32_t GetCount() const { return count_; }
+  // Every trait's opinion of every trait is a whole number of at most 1024 either way: then every sum of
+  // them is exact (below 2^24) and comes out the same bit for bit in any order.
+  static bool OpinionSumsAreWhole();
+  // Adds to each entry the set's opinion of that trait: the opinion rows of its traits.
+  void AddOpinionRows(float (&sums)[TraitCount]) const;
   CAttributes GetAttributeModifiers() const;
   CScoreTriple GetPeriodicScore() const;
 
@@ -51,6 +61,12 @@ private:
   uint8_t ids_[TraitCount] = {};
   uint8_t count_ = 0;
 };
+
+// A's opinion of B, 0..1, from the sum of A's traits' opinions of B's and the opinion_of of B's traits.
+inline float OpinionFromTraitSums(float mutual, float general) {
+  const float opinion = (mutual + general + 50.0f) * 0.01f;
+  return opinion < 0.0f ? 0.0f : opinion > 1.0f ? 1.0f : opinion;
+}
 
 // One trait's definition from db\traits.txt. Everything starts at 0 and every set empty, so a trait the
 // file leaves out adds nothing.

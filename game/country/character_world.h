@@ -14,6 +14,7 @@ class CCharacter;
 class CCountry;
 class CTitle;
 class CTitleTier;
+class CTraitSet;
 
 // The four attributes of a character that the realm rules read (the character records answer them).
 struct CCourtAttributes {
@@ -60,6 +61,12 @@ public:
   virtual float GetOpinionOf(const CCharacter& character, const CCharacter& other) const = 0;
   virtual bool IsFriendOf(const CCharacter& character, const CCharacter& other) const = 0;
   virtual bool IsRivalOf(const CCharacter& character, const CCharacter& other) const = 0;
+  // What the month's relation drift reads of each ruler once for a whole turn (country/relation_drift.h):
+  // his trait set, whose sums answer GetOpinionOf, and the others of his active relations of a kind,
+  // which answer IsRivalOf and IsFriendOf. Null where opinions, rivalries and friendships are not the
+  // character records' own: the drift then asks for them pair by pair.
+  virtual const CTraitSet* GetDriftTraits(const CCharacter&) const { return nullptr; }
+  virtual void AppendRelatedParties(const CCharacter&, uint32_t /*kind*/, std::vector<const CCharacter*>&) const {}
   // The list of all characters, in its order.
   virtual void ForEachCharacter(const std::function<void(CCharacter&)>& visit) const = 0;
 

@@ -11,6 +11,7 @@
 #include "core/text_helpers.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
+#include "country/relation_drift.h"
 #include "country/top_liege_memo.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -50,7 +51,10 @@ public:
 
 }  // namespace
 
-void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world) { g_characterWorld = std::move(world); }
+void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world) {
+  g_characterWorld = std::move(world);
+  RulerDriftTable().Clear();
+}
 
 ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
 
@@ -61,12 +65,16 @@ CCountry* CCountryArray::operator[](uint32_t id) const {
   return static_cast<CCountry*>(ObjectTables().countries[id]);
 }
 
+// The rulers gathered for a turn hold for the countries there when they were gathered.
 void CCountryArray::Set(uint32_t id, CCountry* country) const {
-  if (IsCountryId(id)) ObjectTables().countries[id] = country;
+  if (!IsCountryId(id)) return;
+  ObjectTables().countries[id] = country;
+  RulerDriftTable().Clear();
 }
 
 void ClearCountryArray() {
   for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
+  RulerDriftTable().Clear();
 }
 
 // --- Construction and destruction ---
@@ -137,18 +145,39 @@ void CCountry::AddRelation(uint32_t countryId, float delta) {
   }
 }
 
+void CCountry::GetRelationDrifts(float (&drifts)[CountryTagCount]) const {
+  if (const CRulerDriftTable& table = RulerDriftTable(); table.Serves(EventHooks().Today().ToDayNumber())) {
+    table.Drifts(*this, drifts);
+    return;
+  }
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+    if (const CCountry* o = Countries[slot]) drifts[slot] = GetRelationDrift(*o);
+}
+
+void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly) {
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot) {
+    if (!Countries[slot]) continue;
+    float x = drifts[slot];
+    if (monthly) {
+      const float r = relations_[slot];
+      if ((r > 100.0f && x > 0.0f) || (r < -100.0f && x < 0.0f)) x = 0.0f;
+    } else {
+      x = 30.0f * x;
+    }
+    AddRelation(slot, x);
+  }
+}
+
 float CCountry::GetRelationDrift(const CCountry& other) const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_ || !other.ruler_) return 0.0f;
   const CCharacter& ours = *ruler_;
   const CCharacter& theirs = *other.ruler_;
-  float v = world->GetReligion(theirs) == world->GetReligion(ours) ? 0.5f : -1.0f;
-  if (world->GetCulture(theirs) == world->GetCulture(ours)) v += 0.5f;
   const uint32_t otherId = other.GetCountryId();
-  float w = IsCountryId(otherId) && atWarWith[otherId] ? v - 2.0f : v;
-  if (world->IsRivalOf(theirs, ours)) w -= 1.5f;
-  if (world->IsFriendOf(theirs, ours)) w += 1.0f;
-  return (world->GetOpinionOf(ours, theirs) + w) * 0.5f;
+  return RelationDrift(world->GetReligion(theirs) == world->GetReligion(ours),
+                       world->GetCulture(theirs) == world->GetCulture(ours), IsCountryId(otherId) && atWarWith[otherId],
+                       world->IsRivalOf(theirs, ours), world->IsFriendOf(theirs, ours),
+                       world->GetOpinionOf(ours, theirs));
 }
 
 // --- Realm ---

@@ -213,6 +213,12 @@ public:
   void AddRelation(uint32_t countryId, float delta);
   // The monthly change of the relation towards the other country; 0 when either has no ruler.
   float GetRelationDrift(const CCountry& other) const;
+  // GetRelationDrift toward the country of each slot (others left alone), from the rulers gathered for
+  // the turn where the global state gathered them (relation_drift.h).
+  void GetRelationDrifts(float (&drifts)[CountryTagCount]) const;
+  // AddRelation of each present country's drift: the month's (none that carries a relation further past
+  // 100 or -100), or the game start's thirty months at once.
+  void AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly);
 
   // --- Realm ---
   // The country at the top of the rulers' liege chain. A ruler recorded as his own liege loses that

@@ -18,6 +18,7 @@
 #include "country/country_hooks.h"
 #include "country/day_hooks.h"
 #include "country/globals.h"
+#include "country/relation_drift.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -206,19 +207,19 @@ int CCountry::TimerMonth(CQZEvent&) {
   if (!(d >= 0.0f)) d = 0.0f;  // no square root of a negative piety
   badboy = std::max(0.0f, badboy - d);
 
-  uint32_t higher = 0;
-  for (uint32_t other = 0; other < CountryTagCount; ++other)
-    if (const CCountry* c = Countries[other]; c && c->score > score) ++higher;
-  rank = 1 + higher;
-
-  for (uint32_t other = 0; other < CountryTagCount; ++other) {
-    CCountry* o = Countries[other];
-    if (!o) continue;
-    float x = GetRelationDrift(*o);
-    const float r = GetRelation(other);
-    if ((r > 100.0f && x > 0.0f) || (r < -100.0f && x < 0.0f)) x = 0.0f;
-    AddRelation(other, x);
+  // The global state gathers the scores once for the whole turn (relation_drift.h).
+  if (const CRulerDriftTable& table = RulerDriftTable(); table.Serves(EventHooks().Today().ToDayNumber())) {
+    rank = table.RankOf(score);
+  } else {
+    uint32_t higher = 0;
+    for (uint32_t other = 0; other < CountryTagCount; ++other)
+      if (const CCountry* c = Countries[other]; c && c->score > score) ++higher;
+    rank = 1 + higher;
   }
+
+  float drifts[CountryTagCount];
+  GetRelationDrifts(drifts);
+  AddRelationDrifts(drifts, true);
 
   if (ruler_ && world && IsAlive(*ruler_)) {
     const CDayHooks& hooks = DayHooks();
@@ -345,9 +346,11 @@ int CCountry::OnGameStarted(CQZEvent&) {
   ActivateAgents();
   const ScenarioInfo* info = Globals().GetScenarioInfo();
   const bool saved = info && info->savedGame;
-  if (!saved)
-    for (uint32_t other = 0; other < CountryTagCount; ++other)
-      if (CCountry* o = Countries[other]) AddRelation(other, 30.0f * GetRelationDrift(*o));
+  if (!saved) {
+    float drifts[CountryTagCount];
+    GetRelationDrifts(drifts);
+    AddRelationDrifts(drifts, false);
+  }
   if (events.IsHostOrSinglePlayer() && hooks.pickFirstRandomEvent) hooks.pickFirstRandomEvent(*this);
   if (!saved) {
     if (atWar)

@@ -347,8 +347,9 @@ void CCountry::RebuildNeighbours() {
       total += 1.0f;
     }
   });
+  // The other weights are 0 and stay 0.
   if (total > 0.0f)
-    for (float& weight : borderWeights) weight /= total;
+    for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) borderWeights[it.GetElement()] /= total;
 }
 
 void CCountry::UpdateCoastalFlag() {

@@ -23,6 +23,7 @@
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "country/day_hooks.h"
+#include "country/relation_drift.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/flag_event.h"
@@ -111,6 +112,8 @@ void CGlobals::ForgetMarriageable(CCharacter* character) { std::erase(marriageab
 // --- Events ---
 
 int CGlobals::HandleEvent(CQZEvent& event) {
+  // The rulers gathered for a month's turn or the game start serve only the countries' part of it.
+  RulerDriftTable().Clear();
   switch (event.GetType()) {
     case _CQZEVT_TIMER_DAY_:
       Trace("TimerDay: GLOBAL-Phase 1\n");
@@ -129,6 +132,7 @@ int CGlobals::HandleEvent(CQZEvent& event) {
     case _CQZEVT_TIMER_MONTH_:
       BuildRanking();
       MonthlyUpdate();
+      RulerDriftTable().Build(EventHooks().Today().ToDayNumber());
       break;
     case _CQZEVT_GAME_STARTED_:
       RebuildCharacterTable();
@@ -137,6 +141,7 @@ int CGlobals::HandleEvent(CQZEvent& event) {
       BuildRanking();
       RebuildWarFlags();
       RebuildNeighbourRealms();
+      RulerDriftTable().Build(EventHooks().Today().ToDayNumber());
       break;
     case _CQZEVT_SET_FLAG_:
     case _CQZEVT_INC_FLAG_: {

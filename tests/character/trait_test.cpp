@@ -259,3 +259,30 @@ TEST_F(Traits, TextsUseTheTraitsKeyName) {
   EXPECT_EQ(GetTrait(0)->Write(), nullptr);
   UnloadTexts(dir);
 }
+
+// Whole opinions may be summed trait by trait in any order (the month's relation drift does): a set's
+// opinion rows summed over the other set's traits give GetOpinionSum bit for bit. A fraction or an
+// opinion beyond 1024 either way makes the order matter again.
+TEST_F(Traits, OpinionRowsSumAlikeOnlyWhenWhole) {
+  EXPECT_TRUE(CTraitSet::OpinionSumsAreWhole()) << "no table, no sums";
+  LoadFile(Definitions);
+  ASSERT_TRUE(CTraitSet::OpinionSumsAreWhole());
+  const CTraitSet sets[] = {CTraitSet(), SetOf({0}), SetOf({1}), SetOf({0, 1}), SetOf({0, 1, 25})};
+  for (const CTraitSet& ours : sets) {
+    float rows[TraitCount] = {};
+    ours.AddOpinionRows(rows);
+    for (const CTraitSet& theirs : sets) {
+      float sum = 0.0f;
+      for (uint32_t b = 0; b < theirs.GetCount(); ++b) sum += rows[theirs.GetIds()[b]];
+      EXPECT_EQ(sum, ours.GetOpinionSum(theirs));
+      EXPECT_EQ(ours.GetOpinionSum(theirs),
+                CTraitSet::GetOpinionSum(ours.GetIds(), ours.GetCount(), theirs.GetIds(), theirs.GetCount()));
+    }
+  }
+  for (const char* opinion : {"0.1", "-0.5", "1025", "-2000"}) {
+    SCOPED_TRACE(opinion);
+    FreeTraits();
+    LoadFile(std::string("chaste = { opinion = { lustful = ") + opinion + " } }\n");
+    EXPECT_FALSE(CTraitSet::OpinionSumsAreWhole());
+  }
+}

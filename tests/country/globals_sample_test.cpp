@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/game_hooks.h"
 #include "app/scenario_reader.h"
@@ -20,6 +23,7 @@
 #include "country/country.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
+#include "country/relation_drift.h"
 #include "events/event_catalogue.h"
 #include "events/simple_event.h"
 #include "map/province.h"
@@ -170,6 +174,93 @@ TEST_F(SampleGlobals, ASeasonOfDaysKeepsTheTablesWhole) {
       EXPECT_GE(country->GetRuler()->GetScore().GetGold(), 0.0f);
     }
   }
+}
+
+// The month's turn and the game start read every ruler once, gathered by the global state for the
+// countries' part of the turn: each country's drifts come out bit for bit as GetRelationDrift reads them
+// pair by pair (rivalries, a friendship, an ended rivalry and a war among them), the ranks as counted
+// country by country (ties and a NaN score), and a whole month's relations as without the gathering.
+TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
+  ReadSample();
+  Broadcast(_CQZEVT_GAME_STARTED_);
+  CCharacter* a = Countries[SampleRealms[0]]->GetRuler();
+  CCharacter* b = Countries[SampleRealms[1]]->GetRuler();
+  CCharacter* c = Countries[SampleRealms[2]]->GetRuler();
+  ASSERT_TRUE(a && b && c);
+  // A ruler who thinks ill of a trait the others have, so that the opinion sums count.
+  uint32_t x = TraitCount, y = TraitCount;
+  for (uint32_t i = 0; i < TraitCount && x == TraitCount; ++i)
+    for (uint32_t j = TraitCount; j-- > 0;)
+      if (GetTrait(i)->opinion[j] != 0.0f) {
+        x = i;
+        y = j;
+        break;
+      }
+  ASSERT_LT(x, TraitCount);
+  a->traits.Add(x);
+  b->traits.Add(y);
+  c->traits.Add(y);
+  a->MakeRival(*b);
+  b->MakeFriend(*c);
+  c->MakeRival(*a);
+  c->EndRivalry(*a);
+  Countries[SampleRealms[0]]->atWarWith[SampleRealms[3]] = 1;
+  const float scores[] = {3.0f, 7.0f, 3.0f, -1.0f, NAN, 7.0f};
+  std::vector<CCountry*> present;
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+    if (CCountry* country = Countries[slot]) present.push_back(country);
+  for (size_t i = 0; i < present.size(); ++i) present[i]->score = scores[i % std::size(scores)];
+
+  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  Broadcast(_CQZEVT_TIMER_MONTH_);
+  ASSERT_TRUE(RulerDriftTable().Serves(today.ToDayNumber()));
+  for (CCountry* ours : present) {
+    SCOPED_TRACE(ours->GetCountryId());
+    float drifts[CountryTagCount];
+    ours->GetRelationDrifts(drifts);
+    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+      if (const CCountry* other = Countries[slot]) EXPECT_EQ(bits(drifts[slot]), bits(ours->GetRelationDrift(*other)));
+    uint32_t higher = 0;
+    for (const CCountry* other : present) higher += other->score > ours->score;
+    EXPECT_EQ(RulerDriftTable().RankOf(ours->score), 1 + higher);
+  }
+
+  // The whole turn, gathered and not, from the same relations.
+  std::vector<float> before;
+  for (CCountry* ours : present)
+    for (CCountry* other : present) before.push_back(ours->GetRelation(other->GetCountryId()));
+  auto relations = [&] {
+    std::vector<float> now;
+    for (CCountry* ours : present)
+      for (CCountry* other : present) now.push_back(ours->GetRelation(other->GetCountryId()));
+    return now;
+  };
+  auto restore = [&] {
+    size_t i = 0;
+    for (CCountry* ours : present)
+      for (CCountry* other : present) ours->SetRelation(other->GetCountryId(), before[i++]);
+  };
+  Broadcast(_CQZEVT_TIMER_MONTH_, true);
+  const std::vector<float> gathered = relations();
+  restore();
+  RulerDriftTable().Clear();
+  for (CCountry* country : present) {
+    CSimpleEvent event(_CQZEVT_TIMER_MONTH_, BroadcastObjectId);
+    country->HandleEvent(event);
+  }
+  const std::vector<float> pairByPair = relations();
+  ASSERT_EQ(gathered.size(), pairByPair.size());
+  for (size_t i = 0; i < gathered.size(); ++i) EXPECT_EQ(bits(gathered[i]), bits(pairByPair[i])) << i;
+  EXPECT_NE(gathered, before);
+
+  // Any other event ends the gathering, and so does any change of the live countries.
+  Broadcast(_CQZEVT_TIMER_DAY_);
+  EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+  Broadcast(_CQZEVT_TIMER_MONTH_);
+  ASSERT_TRUE(RulerDriftTable().Serves(today.ToDayNumber()));
+  const uint32_t last = present.back()->GetCountryId();
+  Countries.Set(last, Countries[last]);
+  EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ public:
   bool IsFriendOf(const CCharacter& c, const CCharacter& other) const override {
     return friends.count({&c, &other}) != 0;
   }
+  // Opinions, rivalries and friendships are the test's own lists, asked pair by pair.
+  const CTraitSet* GetDriftTraits(const CCharacter&) const override { return nullptr; }
   bool IsRivalOf(const CCharacter& c, const CCharacter& other) const override {
     return rivals.count({&c, &other}) != 0;
   }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "character/trait_ids.h"
+#include "country/country_tag.h"
+
+class CCharacter;
+class CCountry;
+
+// How a ruler's relation with another drifts in a month: same religion +0.5 (else -1), same culture
+// +0.5, at war -2, rivals -1.5, friends +1, then the mean with his opinion of the other.
+inline float RelationDrift(bool sameReligion, bool sameCulture, bool atWar, bool rivals, bool friends, float opinion) {
+  float v = sameReligion ? 0.5f : -1.0f;
+  if (sameCulture) v += 0.5f;
+  float w = atWar ? v - 2.0f : v;
+  if (rivals) w -= 1.5f;
+  if (friends) w += 1.0f;
+  return (opinion + w) * 0.5f;
+}
+
+// What the month's relation drift and rank read of every country, gathered into one dense table for a
+// whole turn. The month's turn and the game start drift every pair of countries (two million pairs in a
+// full-size world); read from the characters each pair costs five calls into two rulers spread over
+// memory. None of what the table holds changes while the countries take their turn: rulers, their
+// religion, culture, traits, rivalries and friendships change only through events and the day's
+// processing, and the countries' scores only when a game is read. The global state builds the table for
+// the month's turn and the game start, before the countries take them, and clears it at every other
+// event it sees; any change of the live countries or of the character world clears it too. The
+// countries read it only on the day it was built for; a ruler whose world answers opinions and feelings
+// only pair by pair (ICharacterWorld::GetDriftTraits) is read as before.
+class CRulerDriftTable {
+public:
+  // Gathers every country in Countries, for the turn of the day number `day`.
+  void Build(int32_t day);
+  void Clear();
+  // Built for the turn of that day number.
+  bool Serves(int32_t day) const { return built_ && day_ == day; }
+
+  // 1 + the number of gathered countries with a higher score.
+  uint32_t RankOf(float score) const;
+  // CCountry::GetRelationDrift of `ours` toward every country, by slot (empty slots left alone).
+  void Drifts(const CCountry& ours, float (&drifts)[CountryTagCount]) const;
+
+private:
+  struct CEntry {
+    const CCountry* country = nullptr;  // the slot's country when gathered
+    const CCharacter* ruler = nullptr;  // none: no drift
+    bool pairByPair = false;            // his world answers opinions and feelings pair by pair
+    uint32_t countryId = 0;
+    uint32_t religion = 0;
+    uint32_t culture = 0;
+    float baseOpinion = 0.0f;  // opinion_of of his traits
+    uint32_t traitsAt = 0;     // his trait ids in traitIds_
+    uint32_t traitCount = 0;
+    uint32_t rivalsAt = 0;  // whom he has rivalries and friendships with, in parties_
+    uint32_t rivalCount = 0;
+    uint32_t friendsAt = 0;
+    uint32_t friendCount = 0;
+  };
+  bool Lists(uint32_t at, uint32_t count, const CCharacter* ruler) const;
+
+  bool built_ = false;
+  int32_t day_ = 0;
+  // The trait table's opinions are whole numbers: a ruler's opinion of another's traits is the sum of
+  // his opinions of each (CTraitSet::OpinionSumsAreWhole).
+  bool wholeOpinions_ = false;
+  std::vector<CEntry> entries_;
+  std::vector<uint8_t> traitIds_;
+  std::vector<const CCharacter*> parties_;
+  std::vector<float> scores_;  // ascending, without NaNs (they are never higher)
+};
+
+// The one table of the game.
+CRulerDriftTable& RulerDriftTable();
