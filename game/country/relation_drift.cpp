@@ -17,6 +17,8 @@ void CRulerDriftTable::Clear() {
   built_ = false;
   entries_.clear();
   traitIds_.clear();
+  holdersAt_.clear();
+  holders_.clear();
   parties_.clear();
   scores_.clear();
 }
@@ -53,6 +55,18 @@ void CRulerDriftTable::Build(int32_t day) {
     world->AppendRelatedParties(*ruler, RelationKind::Friendship, parties_);
     entry.friendCount = uint32_t(parties_.size()) - entry.friendsAt;
   }
+  // Who holds each trait, by slot in order.
+  holdersAt_.assign(TraitCount + 1, 0);
+  for (const CEntry& entry : entries_)
+    for (uint32_t i = entry.traitsAt; i < entry.traitsAt + entry.traitCount; ++i) ++holdersAt_[traitIds_[i] + 1];
+  for (uint32_t trait = 0; trait < TraitCount; ++trait) holdersAt_[trait + 1] += holdersAt_[trait];
+  holders_.resize(traitIds_.size());
+  std::vector<uint32_t> next(holdersAt_.begin(), holdersAt_.end() - 1);
+  for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    const CEntry& entry = entries_[slot];
+    for (uint32_t i = entry.traitsAt; i < entry.traitsAt + entry.traitCount; ++i)
+      holders_[next[traitIds_[i]]++] = uint16_t(slot);
+  }
   scores_.erase(std::remove_if(scores_.begin(), scores_.end(), [](float s) { return s != s; }), scores_.end());
   std::sort(scores_.begin(), scores_.end());
   wholeOpinions_ = CTraitSet::OpinionSumsAreWhole();
@@ -86,11 +100,19 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
   }
   const uint32_t religion = world->GetReligion(*ruler);
   const uint32_t culture = world->GetCulture(*ruler);
-  // His opinion of each trait, when any order of summing gives the same bits.
-  float opinionOfTrait[TraitCount] = {};
-  if (wholeOpinions_) traits->AddOpinionRows(opinionOfTrait);
   const uint8_t* ownIds = traits->GetIds();
   const uint32_t ownCount = traits->GetCount();
+  // When any order of summing gives the same bits, his opinion of each ruler's traits is summed trait
+  // by trait over the rulers who have it: he thinks anything of a few traits only.
+  float mutuals[CountryTagCount];
+  if (wholeOpinions_) {
+    float opinionOfTrait[TraitCount] = {};
+    traits->AddOpinionRows(opinionOfTrait);
+    std::fill(std::begin(mutuals), std::end(mutuals), 0.0f);
+    for (uint32_t trait = 0; trait < TraitCount; ++trait)
+      if (const float opinion = opinionOfTrait[trait]; opinion != 0.0f)
+        for (uint32_t at = holdersAt_[trait]; at < holdersAt_[trait + 1]; ++at) mutuals[holders_[at]] += opinion;
+  }
 
   for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
     const CEntry& theirs = entries_[slot];
@@ -103,16 +125,13 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
       drifts[slot] = ours.GetRelationDrift(*theirs.country);
       continue;
     }
-    const uint8_t* ids = traitIds_.data() + theirs.traitsAt;
-    float mutual = 0.0f;
-    if (wholeOpinions_)
-      for (uint32_t b = 0; b < theirs.traitCount; ++b) mutual += opinionOfTrait[ids[b]];
-    else
-      mutual = CTraitSet::GetOpinionSum(ownIds, ownCount, ids, theirs.traitCount);
+    const float mutual = wholeOpinions_ ? mutuals[slot]
+                                        : CTraitSet::GetOpinionSum(ownIds, ownCount, traitIds_.data() + theirs.traitsAt,
+                                                                   theirs.traitCount);
     drifts[slot] = RelationDrift(theirs.religion == religion, theirs.culture == culture,
                                  theirs.countryId < CountryTagCount && ours.atWarWith[theirs.countryId],
-                                 Lists(theirs.rivalsAt, theirs.rivalCount, ruler),
-                                 Lists(theirs.friendsAt, theirs.friendCount, ruler),
+                                 theirs.rivalCount && Lists(theirs.rivalsAt, theirs.rivalCount, ruler),
+                                 theirs.friendCount && Lists(theirs.friendsAt, theirs.friendCount, ruler),
                                  OpinionFromTraitSums(mutual, theirs.baseOpinion));
   }
 }

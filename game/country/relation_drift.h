@@ -68,6 +68,9 @@ private:
   bool wholeOpinions_ = false;
   std::vector<CEntry> entries_;
   std::vector<uint8_t> traitIds_;
+  // The slots of the rulers with each trait: those of trait t from holdersAt_[t] to holdersAt_[t + 1].
+  std::vector<uint32_t> holdersAt_;
+  std::vector<uint16_t> holders_;
   std::vector<const CCharacter*> parties_;
   std::vector<float> scores_;  // ascending, without NaNs (they are never higher)
 };

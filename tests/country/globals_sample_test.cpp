@@ -212,18 +212,25 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   for (size_t i = 0; i < present.size(); ++i) present[i]->score = scores[i % std::size(scores)];
 
   auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
-  Broadcast(_CQZEVT_TIMER_MONTH_);
-  ASSERT_TRUE(RulerDriftTable().Serves(today.ToDayNumber()));
-  for (CCountry* ours : present) {
-    SCOPED_TRACE(ours->GetCountryId());
-    float drifts[CountryTagCount];
-    ours->GetRelationDrifts(drifts);
-    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
-      if (const CCountry* other = Countries[slot]) EXPECT_EQ(bits(drifts[slot]), bits(ours->GetRelationDrift(*other)));
-    uint32_t higher = 0;
-    for (const CCountry* other : present) higher += other->score > ours->score;
-    EXPECT_EQ(RulerDriftTable().RankOf(ours->score), 1 + higher);
-  }
+  auto expectDriftsAndRanksAlike = [&] {
+    Broadcast(_CQZEVT_TIMER_MONTH_);
+    ASSERT_TRUE(RulerDriftTable().Serves(today.ToDayNumber()));
+    for (CCountry* ours : present) {
+      SCOPED_TRACE(ours->GetCountryId());
+      float drifts[CountryTagCount];
+      ours->GetRelationDrifts(drifts);
+      for (uint32_t slot = 0; slot < CountryTagCount; ++slot) {
+        if (const CCountry* other = Countries[slot]) {
+          EXPECT_EQ(bits(drifts[slot]), bits(ours->GetRelationDrift(*other)));
+        }
+      }
+      uint32_t higher = 0;
+      for (const CCountry* other : present) higher += other->score > ours->score;
+      EXPECT_EQ(RulerDriftTable().RankOf(ours->score), 1 + higher);
+    }
+  };
+  ASSERT_TRUE(CTraitSet::OpinionSumsAreWhole());
+  expectDriftsAndRanksAlike();
 
   // The whole turn, gathered and not, from the same relations.
   std::vector<float> before;
@@ -252,6 +259,17 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   ASSERT_EQ(gathered.size(), pairByPair.size());
   for (size_t i = 0; i < gathered.size(); ++i) EXPECT_EQ(bits(gathered[i]), bits(pairByPair[i])) << i;
   EXPECT_NE(gathered, before);
+
+  // With a fraction among the opinions the sums keep their order.
+  std::string traits = dir.Read("db/traits.txt");
+  const size_t at = traits.find("= -10");
+  ASSERT_NE(at, std::string::npos);
+  traits.replace(at, 5, "= -10.3");
+  dir.Write("db/traits.txt", traits);
+  FreeTraits();
+  LoadTraits();
+  ASSERT_FALSE(CTraitSet::OpinionSumsAreWhole());
+  expectDriftsAndRanksAlike();
 
   // Any other event ends the gathering, and so does any change of the live countries.
   Broadcast(_CQZEVT_TIMER_DAY_);
