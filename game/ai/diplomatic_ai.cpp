@@ -16,6 +16,7 @@
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "country/top_liege_memo.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 #include "military/unit.h"
@@ -239,7 +240,9 @@ void CAICountry::ChooseTargets() {
                     (InCrusadeGroupB(ours) && InCrusadeGroupB(theirs)) || ours == Germany;
   }
 
-  const CCountry* ownTop = GetTopLiege();
+  // Nothing below changes a realm: the top lieges are walked once for all candidates.
+  CTopLiegeMemo realms;
+  const CCountry* ownTop = realms.Of(*this);
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
@@ -255,7 +258,7 @@ void CAICountry::ChooseTargets() {
     const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
 
     // None of the tests that skip a candidate draws, so the cheap ones go first and the top liege is
-    // walked only for the candidates they keep.
+    // looked up only for the candidates they keep.
     const float distance = ProvinceDistance(capital, other->capital);
     if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
     if (distance >= 50.0f && !crusadeCandidate) continue;
@@ -264,7 +267,7 @@ void CAICountry::ChooseTargets() {
       const bool computer = other->IsComputerPlayed();
       if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) continue;
     }
-    const bool sameRealm = other->GetTopLiege() == ownTop;
+    const bool sameRealm = realms.Of(*other) == ownTop;
     if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) continue;
 
     float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
@@ -443,9 +446,10 @@ void CAICountry::GrabEnemyTitles() {
 
   float budget = ruler->GetScore().GetPrestige();
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (!atWarWith[id]) continue;  // our own table first: the others' rulers only for our enemies
     CCountry* other = Countries[id];
     const CCharacter* otherRuler = other ? other->GetRuler() : nullptr;
-    if (atWarWith[id] && otherRuler && IsChristian(*otherRuler)) budget = GrabTitlesFrom(*other, budget);
+    if (otherRuler && IsChristian(*otherRuler)) budget = GrabTitlesFrom(*other, budget);
   }
   for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
     if (CCountry* country = enemy ? enemy->GetCountry() : nullptr; country && IsChristian(*enemy))
@@ -475,11 +479,18 @@ void CAICountry::InterveneInRealmWars() {
   SetVassalWarFlag(0);
   const CCharacter* ruler = GetRuler();
   if (!ruler) return;
+  // Every war weighed below has a vassal at war on one side: without one there is nothing to weigh.
+  const CList<uint32_t>& vassalIds = GetVassals();
+  bool vassalAtWar = false;
+  for (auto it = vassalIds.Begin(); !it.IsEnd() && !vassalAtWar; it.PostIncrement()) {
+    const CCountry* vassal = Countries[it.GetElement()];
+    vassalAtWar = vassal && vassal->atWar;
+  }
+  if (!vassalAtWar) return;
   // -1: our enemy, 1: a vassal at war, 0: anyone else.
   std::vector<int8_t> side(CountryTagCount, 0);
   for (uint32_t id = 0; id < CountryTagCount; ++id)
     if (atWarWith[id]) side[id] = -1;
-  const CList<uint32_t>& vassalIds = GetVassals();
   for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CCountry* vassal = Countries[it.GetElement()];
     if (!vassal || !vassal->atWar) continue;
@@ -535,9 +546,10 @@ void CAICountry::AttackEnemyVassals() {
   float nearest = 999999.0f;
   uint32_t target = 0;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (!atWarWith[id]) continue;
     CCountry* enemy = Countries[id];
     const CCharacter* enemyRuler = enemy ? enemy->GetRuler() : nullptr;
-    if (!atWarWith[id] || !enemyRuler || !ruler->IsOfOtherFaith(*enemyRuler)) continue;
+    if (!enemyRuler || !ruler->IsOfOtherFaith(*enemyRuler)) continue;
     const CList<uint32_t>& vassalIds = enemy->GetVassals();
     for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
       const uint32_t vassalId = it.GetElement();

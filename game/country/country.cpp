@@ -12,6 +12,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/relation_drift.h"
+#include "country/top_liege_memo.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
@@ -278,4 +279,72 @@ void CCountry::AddUnit(std::unique_ptr<CUnit> unit) {
 
 void CCountry::SetAiFileName(const char* name) {
   std::snprintf(aiFileName_, sizeof aiFileName_, "%s", name ? name : "");
+}
+
+// --- Top lieges of many countries ---
+
+CTopLiegeMemo::CTopLiegeMemo() : top_(CountryTagCount, nullptr), onWalk_(CountryTagCount, 0u) {}
+
+CCountry* CTopLiegeMemo::Of(CCountry& start) {
+  ICharacterWorld* world = CharacterWorld();
+  if (!world) return &start;
+  if (++walk_ == 0) {
+    std::fill(onWalk_.begin(), onWalk_.end(), 0u);
+    walk_ = 1;
+  }
+  // The walk of GetTopLiege, step for step, but it stops at a country whose top liege is known. Kept are
+  // only walks of countries that each sit in their own id's slot, ending without meeting one again:
+  // from a known country the walk here would retrace such a walk (the lieges have not changed since,
+  // and none of the countries met before lies on it, else that walk would have met it twice), so the
+  // known countries are looked up by slot before their own record is read. A cleared self-liege may
+  // change any walk: it drops every walk kept and keeps this one out.
+  const uint32_t thisWalk = walk_;
+  path_.clear();
+  bool keep = true;
+  CCountry* country = &start;
+  uint32_t slot = start.GetCountryId();  // where country was found; start: where it should sit
+  CCountry* top = nullptr;
+  for (uint32_t step = 0; step < CountryTagCount; ++step) {
+    const bool inSlot = Countries[slot] == country;
+    if (keep && inSlot && top_[slot]) {
+      top = top_[slot];
+      break;
+    }
+    const uint32_t id = country->GetCountryId();
+    if (!inSlot || id != slot) keep = false;
+    if (IsCountryId(id)) {
+      if (onWalk_[id] == thisWalk) {
+        keep = false;  // a cycle: the answer depends on where the walk began
+        top = country;
+        break;
+      }
+      onWalk_[id] = thisWalk;
+      path_.push_back(id);
+    }
+    CCharacter* ruler = country->GetRuler();
+    CCharacter* liege = ruler ? world->GetLiege(*ruler) : nullptr;
+    if (!liege) {
+      top = country;
+      break;
+    }
+    if (liege == ruler) {
+      world->ClearLiege(*ruler);
+      std::fill(top_.begin(), top_.end(), nullptr);
+      keep = false;
+    }
+    slot = world->GetCountryId(*liege);
+    CCountry* next = Countries[slot];
+    if (!next || next == country) {
+      top = country;
+      break;
+    }
+    country = next;
+  }
+  if (!top) {
+    keep = false;  // the step limit
+    top = country;
+  }
+  if (keep)
+    for (uint32_t id : path_) top_[id] = top;
+  return top;
 }

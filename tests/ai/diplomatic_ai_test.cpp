@@ -290,6 +290,15 @@ TEST_F(Diplomacy, UnderLaw7TheLiegeAlwaysJoinsAgainstTheLessLoyalVassal) {
   }
   EXPECT_GT(joined, 0);
   EXPECT_LT(joined, 30);
+
+  // Once no vassal counts as at war the war of the list is not weighed, the law or not, and the flag
+  // falls back.
+  liege->EnactLaw(Law::RoyalPreorgatory);
+  attacker->atWar = defender->atWar = 0;
+  declarations.clear();
+  liege->InterveneInRealmWars();
+  EXPECT_TRUE(declarations.empty());
+  EXPECT_EQ(liege->GetVassalWarFlag(), 0);
 }
 
 TEST_F(Diplomacy, TheNearestVassalOfAnEnemyOfAnotherFaithIsAttacked) {

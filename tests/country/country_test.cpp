@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_startup.h"
+#include "country/top_liege_memo.h"
 #include "events/event_catalogue.h"
 #include "events/posting.h"
 #include "events/simple_event.h"
@@ -154,6 +157,87 @@ TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
     EXPECT_EQ(saxo->GetTopLiege(), fromSaxony);
     EXPECT_EQ(fran->GetTopLiege(), fran);
   }
+}
+
+// Lieges given by hand, a character his own liege among them, as no record allows.
+class LiegeTableWorld : public CCharacterRecordWorld {
+public:
+  CCharacter* GetLiege(const CCharacter& c) const override {
+    const auto at = lieges.find(&c);
+    return at == lieges.end() ? nullptr : at->second;
+  }
+  void ClearLiege(CCharacter& c) override {
+    lieges.erase(&c);
+    ++cleared;
+  }
+  std::map<const CCharacter*, CCharacter*> lieges;
+  int cleared = 0;
+};
+
+TEST_F(Country, TopLiegeMemoAnswersAsTheWalkInAnyOrder) {
+  auto owned = std::make_unique<LiegeTableWorld>();
+  LiegeTableWorld* table = owned.get();
+  InstallCharacterWorld(std::move(owned));
+  // Countries 1 to 8 with their rulers; a country of id 2 kept in slot 9; two courtiers, one of country
+  // 1 and one of no country.
+  std::vector<CCountry*> countries{nullptr};
+  std::vector<CCharacter*> rulers{nullptr};
+  for (uint32_t id = 1; id <= 8; ++id) {
+    countries.push_back(Make(id));
+    rulers.push_back(Character(id, 0, 1, countries[id]));
+  }
+  auto* misplaced = new CCountry;
+  misplaced->SetId(CObjectId(ObjectKind::Country, 2));
+  Countries.Set(9, misplaced);
+  made.push_back(misplaced);
+  countries.push_back(misplaced);
+  rulers.push_back(Character(9, 0, 1, misplaced));
+  CCharacter* courtier = Character(1);
+  CCharacter* stateless = Character(0);
+
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> lieges;  // vassal's country, liege's country (-1 courtier, -2 stateless)
+  };
+  const Case cases[] = {
+      {"a realm of three tiers and a lone country", {{3, 2}, {2, 1}, {4, 2}, {6, 5}, {7, 6}}},
+      {"a long chain", {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}}},
+      {"a cycle with walks leading into it", {{1, 2}, {2, 1}, {3, 1}, {4, 3}, {5, 4}, {6, 6}}},
+      {"a cycle of three", {{1, 2}, {2, 3}, {3, 1}, {4, 2}, {8, 4}}},
+      {"a self-liege under a realm", {{2, 2}, {1, 2}, {3, 1}, {4, 3}, {5, 4}}},
+      {"lieges at court or without a country", {{2, -1}, {3, 2}, {1, -2}, {4, 1}, {5, 3}}},
+      {"a country outside its slot", {{1, 9}, {9, 3}, {3, 2}, {4, 1}, {5, 9}, {2, 6}}},
+  };
+  const std::vector<std::vector<uint32_t>> orders{
+      {1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, {5, 3, 1, 4, 2, 9, 1, 3, 5, 7, 8, 6}};
+  for (const Case& c : cases) {
+    auto lay = [&] {
+      table->lieges.clear();
+      table->cleared = 0;
+      for (const auto& [vassal, liege] : c.lieges)
+        table->lieges[rulers[vassal]] = liege == -1 ? courtier : liege == -2 ? stateless : rulers[liege];
+    };
+    for (const std::vector<uint32_t>& order : orders) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << order.size() << " asked from " << order.front());
+      lay();
+      std::vector<CCountry*> walked;
+      for (uint32_t slot : order) walked.push_back(countries[slot]->GetTopLiege());
+      const int clearedByWalks = table->cleared;
+      lay();
+      CTopLiegeMemo memo;
+      std::vector<CCountry*> remembered;
+      for (uint32_t slot : order) remembered.push_back(memo.Of(*countries[slot]));
+      EXPECT_EQ(remembered, walked);
+      EXPECT_EQ(table->cleared, clearedByWalks);
+    }
+  }
+  // The answers themselves for a realm of three tiers.
+  table->lieges = {{rulers[3], rulers[2]}, {rulers[2], rulers[1]}};
+  CTopLiegeMemo memo;
+  EXPECT_EQ(memo.Of(*countries[3]), countries[1]);
+  EXPECT_EQ(memo.Of(*countries[2]), countries[1]);
+  EXPECT_EQ(memo.Of(*countries[4]), countries[4]);
+  InstallCharacterWorld(nullptr);
 }
 
 TEST_F(Country, ANewCountryStartsAsACounty) {
