@@ -221,17 +221,22 @@ void BM_SampleWorldLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleWorldLoad)->Unit(benchmark::kMillisecond);
 
-// The started game written as a saved game, to the file and closed.
-void BM_SampleWorldSave(benchmark::State& state) {
-  WorldTablesFolder folder;
-  StartUpTables tables;
-  SampleGame game;
+// The game in play written as a saved game, to the file and closed, once an iteration; bytes is its size.
+void SaveRepeatedly(benchmark::State& state) {
   const char* name = "scenarios\\save games\\bench.qzg";
   for (auto _ : state) {
     CParser parser(name, "w");
     if (WriteSavedGame(parser) != 0 || !parser.Lexer().Close()) state.SkipWithError("the saved game was not written");
   }
   state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
+}
+
+// The started game written as a saved game.
+void BM_SampleWorldSave(benchmark::State& state) {
+  WorldTablesFolder folder;
+  StartUpTables tables;
+  SampleGame game;
+  SaveRepeatedly(state);
 }
 BENCHMARK(BM_SampleWorldSave)->Unit(benchmark::kMillisecond);
 
@@ -300,12 +305,7 @@ void BM_FullSizeWorldSave(benchmark::State& state) {
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   FullSizeGame game;
-  const char* name = "scenarios\\save games\\bench.qzg";
-  for (auto _ : state) {
-    CParser parser(name, "w");
-    if (WriteSavedGame(parser) != 0 || !parser.Lexer().Close()) state.SkipWithError("the saved game was not written");
-  }
-  state.counters["bytes"] = double(std::filesystem::file_size("scenarios/save games/bench.qzg"));
+  SaveRepeatedly(state);
 }
 BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
 

@@ -35,6 +35,7 @@
 #include "military/war_list.h"
 #include "platform/random.h"
 #include "support/country_world.h"
+#include "support/militia.h"
 #include "support/temp_dir.h"
 
 // A war declaration as the title receiver got it.
@@ -154,12 +155,7 @@ protected:
     auto unit = std::make_unique<CUnit>(owner);
     unit->RegisterNew();
     if (men > 0.0f) {
-      auto division = std::make_unique<CDivision>();
-      division->RegisterNew();
-      CMilitaryComposition strength;
-      strength.AddToType(TroopMilitia, men);
-      division->SetStrength(strength);
-      division->owner = owner;
+      auto division = MilitiaDivision(owner, men);
       division->unit = unit.get();
       unit->AddDivision(std::move(division));
     }

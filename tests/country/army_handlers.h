@@ -16,6 +16,7 @@
 #include "military/division.h"
 #include "military/unit.h"
 #include "platform/sound_output.h"
+#include "support/militia.h"
 #include "support/raw_event.h"
 #include "support/texts.h"
 
@@ -65,12 +66,7 @@ protected:
 
   // A division of militia of the owner raised in the home province, standing in no unit and kept nowhere.
   static std::unique_ptr<CDivision> Division(CCountry* owner, uint32_t home, float men, bool mercenary = false) {
-    auto division = std::make_unique<CDivision>();
-    division->RegisterNew();
-    CMilitaryComposition strength;
-    strength.AddToType(TroopMilitia, men);
-    division->SetStrength(strength);
-    division->owner = owner;
+    auto division = MilitiaDivision(owner, men);
     division->home = home;
     division->mercenaries = mercenary ? 1 : 0;
     division->SetName("Levy");

@@ -32,6 +32,7 @@
 #include "military/movement_receiver.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
+#include "support/militia.h"
 
 // A country whose killed divisions leave their unit at once, as the realm's handler does, and which
 // notes them.
@@ -109,12 +110,7 @@ protected:
     return raw;
   }
   static CDivision* Division(CUnit* unit, float men) {
-    auto d = std::make_unique<CDivision>();
-    d->RegisterNew();
-    CMilitaryComposition strength;
-    strength.AddToType(TroopMilitia, men);
-    d->SetStrength(strength);
-    d->owner = unit->GetOwner();
+    auto d = MilitiaDivision(unit->GetOwner(), men);
     CDivision* raw = d.get();
     unit->AddDivision(std::move(d));
     return raw;

@@ -11,6 +11,7 @@
 #include "military/division.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
+#include "support/militia.h"
 
 class UnitWorld : public RealmWorld {
 protected:
@@ -30,12 +31,7 @@ protected:
     auto unit = std::make_unique<CUnit>(owner);
     unit->RegisterNew();
     for (float men : divisions) {
-      auto d = std::make_unique<CDivision>();
-      d->RegisterNew();
-      CMilitaryComposition strength;
-      strength.AddToType(TroopMilitia, men);
-      d->SetStrength(strength);
-      d->owner = owner;
+      auto d = MilitiaDivision(owner, men);
       d->unit = unit.get();
       unit->AddDivision(std::move(d));
     }
