@@ -25,7 +25,7 @@ struct Dynasty {
     c->birthDate = CDate(0, 0, year);
     c->female = daughter ? 1 : 0;
     c->baseAttributes = CAttributes(int32_t(people.size() % 7), 0, 0, 0, 0, 0);
-    c->countryIndex = 7;
+    c->SetCountryIndex(7);
     country->AddCharacter(c);
     if (father) {
       c->father = father->GetId();

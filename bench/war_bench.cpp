@@ -48,7 +48,7 @@ static void BM_WarScore(benchmark::State& state) {
       Countries.Set(ids[side], realms[side]);
       rulers[side] = new CCharacter;
       rulers[side]->Register(CObjectId(ObjectKind::Character, 1 + side));
-      rulers[side]->countryIndex = ids[side];
+      rulers[side]->SetCountryIndex(ids[side]);
       AllCharacters()->Add(rulers[side]);
       realms[side]->SetRulerRecord(rulers[side]);
     }

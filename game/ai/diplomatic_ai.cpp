@@ -240,9 +240,12 @@ void CAICountry::ChooseTargets() {
                     (InCrusadeGroupB(ours) && InCrusadeGroupB(theirs)) || ours == Germany;
   }
 
-  // Nothing below changes a realm: the top lieges are walked once for all candidates.
-  CTopLiegeMemo realms;
-  const CCountry* ownTop = realms.Of(*this);
+  const CCountry* ownTop = GetTopLiege();
+  const CTopLiegeMemo& realms = TopLieges();
+  auto topOf = [&](uint32_t slot, CCountry& country) {
+    CCountry* top = realms.KeptAt(slot);
+    return top ? top : country.GetTopLiege();
+  };
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
@@ -250,25 +253,28 @@ void CAICountry::ChooseTargets() {
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     CCountry* other = Countries[id];
     if (!other || other == this || !IsRealCountry(id)) continue;
+    // None of the tests that skip a candidate draws or changes anything, so the cheap ones go first.
+    // Without a crusade to join or a coast of ours, a realm neither on our border nor our own is
+    // passed over, told from the top lieges kept before its record is read.
+    const bool neighbour = neighbourFlags[id] != 0;
+    if (!neighbour && !crusadeMinded && !coastal && topOf(id, *other) != ownTop) continue;
     CCharacter* rival = other->GetRuler();
     const CProvince* otherCapital = CapitalOf(*other);
     if (!rival || !otherCapital) continue;
-    const bool neighbour = neighbourFlags[id] != 0;
     const bool sameRegion = otherCapital->GetRegion() == ownCapital->GetRegion();
     const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
 
-    // None of the tests that skip a candidate draws, so the cheap ones go first and the top liege is
-    // looked up only for the candidates they keep.
-    const float distance = ProvinceDistance(capital, other->capital);
-    if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
-    if (distance >= 50.0f && !crusadeCandidate) continue;
     if (!crusadeCandidate) {
       // A realm far off must at least see us as its neighbour, unless it is a human of ill repute.
       const bool computer = other->IsComputerPlayed();
       if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) continue;
     }
-    const bool sameRealm = realms.Of(*other) == ownTop;
+    const bool sameRealm = topOf(id, *other) == ownTop;
     if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) continue;
+    // The distance only for the candidates kept so far.
+    const float distance = ProvinceDistance(capital, other->capital);
+    if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
+    if (distance >= 50.0f && !crusadeCandidate) continue;
 
     float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
     if (sameRealm) affinity += 0.3f;

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "character/character_hooks.h"
+#include "character/realm_epoch.h"
 #include "character/trait.h"
 #include "core/text_database.h"
 #include "country/character_world.h"
@@ -40,6 +41,7 @@ CCharacterHooks& CharacterHooks() {
 CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
+  RealmChanged();  // his titles and country leave the liege walks with him
   delete[] name;
   name = nullptr;
   if (CCountry* country = GetCountry();

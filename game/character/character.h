@@ -107,6 +107,8 @@ public:
   // The live country of countryIndex; null for 0 or a country that does not exist.
   CCountry* GetCountry() const;
   uint32_t GetCountryIndex() const { return countryIndex; }
+  // The country index alone, nothing else moves (a tag change renumbers its people).
+  void SetCountryIndex(uint32_t id);
   // The top liege country of his country.
   CCountry* GetRealmCountry() const;
   // The first held title; null without titles.
@@ -305,7 +307,12 @@ public:
   uint32_t courtPosition = 1;
   uint8_t status = 0;
   uint8_t deathPending = 0;
+
+private:
+  // Written only by the character's own code, which tells the top-liege memo (realm_epoch.h).
   uint32_t countryIndex = 0;
+
+public:
   CDate deathDate;
   CDate birthDate;
   uint32_t female = 0;
@@ -316,7 +323,11 @@ public:
   CList<CCharacter*> friends;
   CList<CCharacter*> rivals;
   CList<CObjectId> vassals;
-  CList<CTitle*> titles;
+
+private:
+  CList<CTitle*> titles;  // as countryIndex
+
+public:
   uint32_t originProvince = 0;
   uint32_t religion = 0;
   // The heir search that last walked this character's descendants (see CLawSet::GetHeirs).

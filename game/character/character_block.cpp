@@ -110,7 +110,7 @@ int CCharacter::Read(CParser& parser) {
         break;
       case KW_TAG:
       case KW_COUNTRY:
-        countryIndex = TagToId(text);
+        SetCountryIndex(TagToId(text));
         break;
       case KW_NAME:
         SetName(text);

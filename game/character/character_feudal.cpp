@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
@@ -102,7 +103,13 @@ void CCharacter::SetCountry(CCountry* country) {
   if (old) old->RemoveCharacter(this);
   if (country) country->AddCharacter(this);
   // 5.
-  countryIndex = newId;
+  SetCountryIndex(newId);
+}
+
+void CCharacter::SetCountryIndex(uint32_t id) {
+  if (countryIndex == id) return;
+  countryIndex = id;
+  RealmChanged();
 }
 
 void CCharacter::ResetCourtPosition() {
@@ -126,6 +133,7 @@ void CCharacter::SetCourtPosition(uint32_t position) {
 
 void CCharacter::AddTitle(CTitle* title) {
   if (!title) return;
+  RealmChanged();
   // 1. - 2.
   ResetCourtPosition();
   LoseTrait(TRAIT_FOSTERLING);
@@ -150,6 +158,7 @@ void CCharacter::AddTitle(CTitle* title) {
 
 void CCharacter::RemoveTitle(CTitle* title) {
   if (!title || !titles.Remove(title)) return;
+  RealmChanged();
   if (IsCountyTitle(title)) counties.Remove(title->GetObjectIdNumber());
 }
 

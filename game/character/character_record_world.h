@@ -10,6 +10,7 @@ public:
   CCharacter* GetLiege(const CCharacter& character) const override;
   void ClearLiege(CCharacter& character) override;
   uint32_t GetCountryId(const CCharacter& character) const override;
+  bool LiegesAreRecords() const override { return true; }
   uint32_t GetReligion(const CCharacter& character) const override;
   uint32_t GetCulture(const CCharacter& character) const override;
   float GetOpinionOf(const CCharacter& character, const CCharacter& other) const override;  // his opinion slot

@@ -4,6 +4,7 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "core/save_node.h"
@@ -90,6 +91,7 @@ CTitle::CTitle(uint32_t id) : titleId_(id), tier_(TierOfId(id)) {
 }
 
 CTitle::~CTitle() {
+  RealmChanged();
   DeleteAll(holders_);
   DeleteAll(claims_);
 }
@@ -120,6 +122,7 @@ CTitle* CTitle::GetHolderLiegeTitle() const {
 }
 
 void CTitle::SetLiegeTitle(CTitle* liege) {
+  RealmChanged();
   CCountry* const a = CountryOf(GetCurrentHolder());
   CTitle* x = nullptr;
   CCountry* b = nullptr;
@@ -151,6 +154,7 @@ void CTitle::PassVassalTitlesTo(CTitle* liege) {
 }
 
 void CTitle::SetHolder(CCharacter* character) {
+  RealmChanged();
   CCharacter* const former = GetCurrentHolder();
   CCountry* const a = CountryOf(former);
   CCountry* const n = CountryOf(character);
@@ -216,6 +220,7 @@ void CTitle::RemoveClaim(CClaim* claim) { claims_.Remove(claim); }
 void CTitle::AddClaim(CClaim* claim) { claims_.AddTail(claim); }
 
 void CTitle::InsertHolder(CTitleHolder* record) {
+  RealmChanged();
   for (auto it = holders_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     if (it.GetElement()->start.IsAfter(record->start)) {
       holders_.InsertBefore(record, it);
@@ -255,6 +260,7 @@ int CTitle::ReadItem(CParser& parser) {
       }
       // The lists on both sides are filled once the whole file is in.
       liegeTitleId_ = liege;
+      RealmChanged();
       return SkipValue(parser);
     }
     case KW_HOLDER: {
@@ -286,6 +292,7 @@ int CTitle::Read(CParser& parser) {
 void CreateTitleTable() {
   FreeTitleTable();
   for (uint32_t id = 0; id < TitleIds::Count; ++id) g_titles[id] = new CTitle(id);
+  RealmChanged();
 }
 
 void FreeTitleTable() {

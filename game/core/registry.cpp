@@ -214,11 +214,6 @@ int CDynamicObject::HandleEvent(CQZEvent&) { return 0; }
 
 // --- Resolvers ---
 
-CObjectTables& ObjectTables() {
-  static CObjectTables tables;
-  return tables;
-}
-
 CIdentifiedObject* ResolveObjectId(const CObjectId& id) {
   if (id.kind == ObjectKind::Province) {
     const CObjectTables& tables = ObjectTables();

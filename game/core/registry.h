@@ -141,4 +141,8 @@ struct CObjectTables {
   CIdHolder* countries[CountryCount] = {};
   CIdHolder* router = nullptr;
 };
-CObjectTables& ObjectTables();
+// Inline: the live-country table is read in the innermost loops.
+inline CObjectTables& ObjectTables() {
+  static CObjectTables tables;
+  return tables;
+}

@@ -55,6 +55,9 @@ public:
   virtual void ClearLiege(CCharacter& character) = 0;
   // The id of the character's country; 0 for none.
   virtual uint32_t GetCountryId(const CCharacter& character) const = 0;
+  // True when the three above are the character and title records' own, so that what a walk up the
+  // lieges finds holds while the realm epoch stands (character/realm_epoch.h).
+  virtual bool LiegesAreRecords() const { return false; }
   virtual uint32_t GetReligion(const CCharacter& character) const = 0;  // 0..4
   virtual uint32_t GetCulture(const CCharacter& character) const = 0;   // 0 counts as none
   // The opinion of the other, 0..1.

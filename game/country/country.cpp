@@ -7,6 +7,7 @@
 
 #include "ai/ai_preferences.h"
 #include "app/shell.h"
+#include "character/realm_epoch.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "core/title_tier.h"
@@ -54,27 +55,25 @@ public:
 void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world) {
   g_characterWorld = std::move(world);
   RulerDriftTable().Clear();
+  RealmChanged();
 }
 
 ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
 
 // --- The live country array ---
 
-CCountry* CCountryArray::operator[](uint32_t id) const {
-  if (id == 0 || !IsCountryId(id)) return nullptr;
-  return static_cast<CCountry*>(ObjectTables().countries[id]);
-}
-
 // The rulers gathered for a turn hold for the countries there when they were gathered.
 void CCountryArray::Set(uint32_t id, CCountry* country) const {
   if (!IsCountryId(id)) return;
   ObjectTables().countries[id] = country;
   RulerDriftTable().Clear();
+  RealmChanged();
 }
 
 void ClearCountryArray() {
   for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
   RulerDriftTable().Clear();
+  RealmChanged();
 }
 
 // --- Construction and destruction ---
@@ -155,8 +154,18 @@ void CCountry::GetRelationDrifts(float (&drifts)[CountryTagCount]) const {
 }
 
 void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly) {
-  for (uint32_t slot = 0; slot < CountryTagCount; ++slot) {
-    if (!Countries[slot]) continue;
+  // AddRelation for every live country in slot order. The other side's copy of each relation lies in
+  // another country's record: those writes are prefetched a few countries ahead.
+  CIdHolder* const* const table = ObjectTables().countries;
+  const uint32_t ownId = GetCountryId();
+  const bool mirrored = IsCountryId(ownId);
+  constexpr uint32_t Ahead = 8;
+  for (uint32_t slot = 1; slot < CountryTagCount; ++slot) {
+    if (mirrored && slot + Ahead < CountryTagCount)
+      if (const CIdHolder* later = table[slot + Ahead])
+        __builtin_prefetch(&static_cast<const CCountry*>(later)->relations_[ownId], 1);
+    CCountry* other = static_cast<CCountry*>(table[slot]);
+    if (!other) continue;
     float x = drifts[slot];
     if (monthly) {
       const float r = relations_[slot];
@@ -164,7 +173,9 @@ void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool mo
     } else {
       x = 30.0f * x;
     }
-    AddRelation(slot, x);
+    const float value = ClampRelation(relations_[slot] + x);
+    relations_[slot] = value;
+    if (mirrored) other->relations_[ownId] = value;
   }
 }
 
@@ -186,6 +197,7 @@ CCountry* CCountry::GetTopLiege() {
   ICharacterWorld* world = CharacterWorld();
   CCountry* country = this;
   if (!world) return country;
+  if (world->LiegesAreRecords()) return TopLieges().Of(*this);
   // The countries met are marked with the walk's number rather than in a table cleared for each walk:
   // the computer players ask for the top liege of every country, the walks stay as long as the chain.
   static uint32_t metOnWalk[CountryTagCount] = {};
@@ -212,6 +224,21 @@ CCountry* CCountry::GetTopLiege() {
     country = next;
   }
   return country;
+}
+
+bool CCountry::SetId(const CObjectId& id) {
+  RealmChanged();
+  return CIdHolder::SetId(id);
+}
+
+bool CCountry::ClearId() {
+  RealmChanged();
+  return CIdHolder::ClearId();
+}
+
+void CCountry::SetRulerRecord(CCharacter* ruler) {
+  ruler_ = ruler;
+  RealmChanged();
 }
 
 bool CCountry::IsIndependent() const {
@@ -285,9 +312,20 @@ void CCountry::SetAiFileName(const char* name) {
 
 CTopLiegeMemo::CTopLiegeMemo() : top_(CountryTagCount, nullptr), onWalk_(CountryTagCount, 0u) {}
 
+CTopLiegeMemo& TopLieges() {
+  static CTopLiegeMemo memo;
+  return memo;
+}
+
 CCountry* CTopLiegeMemo::Of(CCountry& start) {
   ICharacterWorld* world = CharacterWorld();
   if (!world) return &start;
+  if (epoch_ != RealmEpoch()) {
+    std::fill(top_.begin(), top_.end(), nullptr);
+    epoch_ = RealmEpoch();
+  } else if (const uint32_t id = start.GetCountryId(); IsCountryId(id) && top_[id] && Countries[id] == &start) {
+    return top_[id];  // the first step of the walk below
+  }
   if (++walk_ == 0) {
     std::fill(onWalk_.begin(), onWalk_.end(), 0u);
     walk_ = 1;
@@ -344,6 +382,7 @@ CCountry* CTopLiegeMemo::Of(CCountry& start) {
     keep = false;  // the step limit
     top = country;
   }
+  if (epoch_ != RealmEpoch()) keep = false;  // the walk cleared a self-liege: top_ is emptied next time
   if (keep)
     for (uint32_t id : path_) top_[id] = top;
   return top;

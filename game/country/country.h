@@ -73,7 +73,10 @@ public:
   CCountry();
   ~CCountry() override;
 
-  // The primary table; slots 0..3 are the destructor, SetId, ClearId and HandleEvent.
+  // The primary table; slots 0..3 are the destructor, SetId, ClearId and HandleEvent. A new id moves
+  // the country in the liege walks (realm_epoch.h).
+  bool SetId(const CObjectId& id) override;
+  bool ClearId() override;
   // Routes the event to its handler slot, turns request events into requests, matches answers to
   // pending requests and offers the rest to the units.
   int HandleEvent(CQZEvent& event) override;
@@ -237,7 +240,7 @@ public:
   // The laws in force, as the realm's laws block reads and writes them.
   CLawSet& LawSet() { return laws_; }
   CCharacter* GetRuler() const { return ruler_; }
-  void SetRulerRecord(CCharacter* ruler) { ruler_ = ruler; }
+  void SetRulerRecord(CCharacter* ruler);
   const CList<CCharacter*>& GetCourt() const { return court_; }
   const CList<CCharacter*>& GetCharacters() const { return characters_; }
   // The character list anew from the list of all characters: those whose country is this one.
@@ -557,10 +560,13 @@ uint32_t GetCountryColor(uint32_t id);
 class CCountryArray {
 public:
   // Null outside 1..1422.
-  CCountry* operator[](uint32_t id) const;
+  CCountry* operator[](uint32_t id) const {
+    return id != 0 && id < CountryTagCount ? static_cast<CCountry*>(ObjectTables().countries[id]) : nullptr;
+  }
   void Set(uint32_t id, CCountry* country) const;
 };
 inline constexpr CCountryArray Countries{};
+static_assert(CObjectTables::CountryCount == CountryTagCount);
 // Every entry null; the game object calls it when a game starts and ends.
 void ClearCountryArray();
 

@@ -199,7 +199,7 @@ void CCountry::SetRuler(CCharacter* character) {
     RemoveCharacter(character);
     if (ICharacterWorld* world = CharacterWorld()) world->ResetCourtPosition(*character);
   }
-  ruler_ = character;
+  SetRulerRecord(character);
 }
 
 void CCountry::ChooseCapital() {
@@ -306,7 +306,7 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
       if (hooks.forgetMarriageable) hooks.forgetMarriageable(c);
     } else if (x == a) {
       // A titled courtier takes the seat, and the country lives on.
-      a->ruler_ = c;
+      a->SetRulerRecord(c);
       return;
     }
   }

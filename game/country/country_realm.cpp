@@ -149,24 +149,36 @@ CTerritoryBlock* CCountry::GetCapitalTerritory() const {
   return p ? p->GetTerritoryBlock() : nullptr;
 }
 
+namespace {
+
+// Between two siege positions, the map wrapping round east to west.
+float SiegeDistance(const CPoint& a, const CPoint& b) {
+  int64_t dx = std::llabs(int64_t(a.x) - b.x);
+  if (dx > MapWidth / 2) dx = MapWidth - dx;
+  const int64_t dy = int64_t(a.y) - b.y;
+  return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
+}
+
+}  // namespace
+
 float CCountry::ProvinceDistance(uint32_t a, uint32_t b) {
   if (a == b) return 0.0f;
   const CProvince* pa = GetProvince(int32_t(a));
   const CProvince* pb = GetProvince(int32_t(b));
   if (!pa || !pb) return 0.0f;
-  const CPoint ta = pa->GetSiegePosition(), tb = pb->GetSiegePosition();
-  int64_t dx = std::llabs(int64_t(ta.x) - tb.x);
-  if (dx > MapWidth / 2) dx = MapWidth - dx;
-  const int64_t dy = int64_t(ta.y) - tb.y;
-  return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
+  return SiegeDistance(pa->GetSiegePosition(), pb->GetSiegePosition());
 }
 
 void CCountry::RebuildCapitalDistances() {
+  // ProvinceDistance from our capital to each of theirs, ours looked up once.
+  const CProvince* own = capital != 0 ? GetProvince(int32_t(capital)) : nullptr;
+  const CPoint ownPosition = own ? own->GetSiegePosition() : CPoint();
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     capitalDistances[id] = 9999.0f;
     const CCountry* other = Countries[id];
     if (!other || capital == 0 || other->capital == 0) continue;
-    capitalDistances[id] = other->capital == capital ? 0.0f : ProvinceDistance(capital, other->capital);
+    const CProvince* theirs = other->capital == capital || !own ? nullptr : GetProvince(int32_t(other->capital));
+    capitalDistances[id] = theirs ? SiegeDistance(ownPosition, theirs->GetSiegePosition()) : 0.0f;
   }
 }
 

@@ -55,8 +55,8 @@ int CCountry::OnChangeTag(CQZEvent& event) {
   // 2. The people of the country, and the ruler in any case.
   if (CCharacterList* all = AllCharacters())
     for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement())
-      if (it.GetElement()->countryIndex == oldId) it.GetElement()->countryIndex = newId;
-  if (ruler_) ruler_->countryIndex = newId;
+      if (it.GetElement()->GetCountryIndex() == oldId) it.GetElement()->SetCountryIndex(newId);
+  if (ruler_) ruler_->SetCountryIndex(newId);
 
   // 3.-5. Who plays it, its tier, its place in the table, its id and tag.
   std::swap(PlayerType[oldId], PlayerType[newId]);

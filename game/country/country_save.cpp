@@ -144,7 +144,7 @@ int CCountry::Read(CParser& parser) {
         if (block) {
           CTitleHolder holder;
           answer = ReadValueBlock(parser, holder);
-          ruler_ = holder.character;
+          SetRulerRecord(holder.character);
         }
         break;
       case KW_LAWS:

@@ -3,22 +3,33 @@
 #include <cstdint>
 #include <vector>
 
+#include "character/realm_epoch.h"
+
 class CCountry;
 
-// The top lieges of many countries asked in a row while nothing changes the realms in between (a
-// computer player's look over every other realm): each answer is what CCountry::GetTopLiege would give,
-// but a country's liege is asked only until its top liege is known, and a later walk that reaches such a
-// country stops there. The answers are kept for the memo's life, so it must not outlive a change of any
-// ruler, title holder or liege title; the one change a walk makes itself (a self-liege cleared) drops
-// every answer kept.
+// The top lieges of countries as the walk of CCountry::GetTopLiege finds them, each walk ending where
+// an earlier one found the answer. The answers are kept while the realm epoch stands (nothing a walk
+// reads has changed, character/realm_epoch.h); the one change a walk makes itself (a self-liege
+// cleared) drops every answer kept.
 class CTopLiegeMemo {
 public:
   CTopLiegeMemo();
   CCountry* Of(CCountry& country);
+  // The answer kept for the country in the slot, read without its record; null when none is kept.
+  // Answers are kept only for countries that sat in their own id's slot, and while the epoch stands
+  // they still do.
+  CCountry* KeptAt(uint32_t slot) const {
+    return epoch_ == RealmEpoch() && slot < top_.size() ? top_[slot] : nullptr;
+  }
 
 private:
   std::vector<CCountry*> top_;    // by country id; null: not known
   std::vector<uint32_t> onWalk_;  // by country id: the number of the walk that met it
   std::vector<uint32_t> path_;    // the ids the current walk met, in order
   uint32_t walk_ = 0;
+  uint64_t epoch_ = 0;  // the realm epoch of the answers in top_
 };
+
+// The game's memo: CCountry::GetTopLiege answers from it when the character world's lieges are the
+// records' own.
+CTopLiegeMemo& TopLieges();

@@ -126,7 +126,7 @@ TEST_F(CharacterBlocks, TheReaderTakesAliasesAndItsOwnForms) {
             0);
   EXPECT_EQ(CCharacter::FromObjectId(CObjectId(10, 12)), &c);
   EXPECT_EQ(c.dynasty, CObjectId(12, 3));
-  EXPECT_EQ(c.countryIndex, FRAN);
+  EXPECT_EQ(c.GetCountryIndex(), FRAN);
   EXPECT_STREQ(c.GetName(), "Gervin");
   EXPECT_EQ(c.homeProvince, 105u);
   EXPECT_EQ(c.birthDate, CDate(4, 2, 1060));

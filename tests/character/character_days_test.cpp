@@ -75,7 +75,7 @@ TEST_F(Days, OnlyTheDecidingSideDrawsForAPregnancy) {
 TEST_F(Days, ACharacterOfAVanishedCountryGoesToNone) {
   Country(NoneCountryId);
   CCharacter* c = Person(1, 0);
-  c->countryIndex = 1100;  // dissolved
+  c->SetCountryIndex(1100);  // dissolved
   BeClient();              // on every machine
   Day(*c);
   EXPECT_EQ(c->GetCountryIndex(), NoneCountryId);

@@ -395,7 +395,7 @@ TEST_F(Characters, DestroyingAnOfficeHolderEmptiesHisPostAlone) {
   CCharacter* king = Ruler(1, 1278);
   CCountry* fran = king->GetCountry();
   auto chaplain = std::make_unique<CCharacter>();
-  chaplain->countryIndex = 1278;
+  chaplain->SetCountryIndex(1278);
   chaplain->SetCourtPosition(6);
   CCharacter* marshal = Person(3, fran);
   marshal->SetCourtPosition(4);

@@ -89,7 +89,7 @@ protected:
   // A new table, the characters' lists of the old one's titles and claims emptied.
   void FreshTable() {
     for (const auto& person : people) {
-      person->titles.RemoveAll();
+      while (!person->GetTitles().IsEmpty()) person->RemoveTitle(person->GetTitles().Begin().GetElement());
       person->counties.RemoveAll();
       person->claims.RemoveAll();
     }

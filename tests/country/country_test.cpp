@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,6 +160,59 @@ TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
   }
 }
 
+// The top lieges are kept between calls: each change to the records a walk reads is seen at once.
+TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
+  CCountry* fran = Make(1278);
+  CCountry* germ = Make(1280);
+  CCountry* norm = Make(1100);
+  CCountry* c107 = Make(107);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  CCharacter* emperor = Character(1280, 0, 1, germ);
+  CCharacter* duke = Character(1100, 0, 1, norm);
+  CCharacter* count = Character(107, 0, 1, c107);
+  SetLiege(duke, king);
+  SetLiege(count, duke);
+  EnsureTitle(emperor);
+  const std::vector<CCountry*> all{fran, germ, norm, c107};
+  // The walk written out: liege, his country's slot, until there is none.
+  auto walked = [](CCountry* country) {
+    for (int step = 0; step < 10; ++step) {
+      CCharacter* ruler = country->GetRuler();
+      CCharacter* liege = ruler ? ruler->GetLiege() : nullptr;
+      CCountry* next = liege ? Countries[liege->GetCountryIndex()] : nullptr;
+      if (!next || next == country) break;
+      country = next;
+    }
+    return country;
+  };
+  auto answers = [&](bool asked) {
+    std::vector<CCountry*> tops;
+    for (CCountry* country : all) tops.push_back(asked ? country->GetTopLiege() : walked(country));
+    return tops;
+  };
+  ASSERT_EQ(answers(true), (std::vector<CCountry*>{fran, germ, fran, fran}));
+
+  CCharacter* heir = Character(1278);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a liege title", [&] { duke->SetLiege(emperor); }},
+      {"a title's holder", [&] { CTitle::Get(1280)->SetHolder(heir); }},
+      {"a character's country", [&] { heir->SetCountryIndex(1280); }},
+      {"a country out of its slot", [&] { Countries.Set(1280, nullptr); }},
+      {"a country back in its slot", [&] { Countries.Set(1280, germ); }},
+      {"a country's ruler", [&] { norm->SetRulerRecord(count); }},
+      {"a title taken", [&] { count->RemoveTitle(CTitle::Get(107)); }},
+      {"a title given", [&] { count->AddTitle(CTitle::Get(107)); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const std::vector<CCountry*> before = answers(true);
+    change();
+    const std::vector<CCountry*> after = answers(false);
+    EXPECT_NE(after, before) << "the change moves a realm";
+    EXPECT_EQ(answers(true), after);
+  }
+}
+
 // Lieges given by hand, a character his own liege among them, as no record allows.
 class LiegeTableWorld : public CCharacterRecordWorld {
 public:
@@ -170,6 +224,7 @@ public:
     lieges.erase(&c);
     ++cleared;
   }
+  bool LiegesAreRecords() const override { return false; }
   std::map<const CCharacter*, CCharacter*> lieges;
   int cleared = 0;
 };

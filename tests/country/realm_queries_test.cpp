@@ -133,7 +133,7 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   CCharacter* spy = courtierWith(Court::Courtier, {0, 0, 0, 0, 0, 0.2f, 0});
   // A titled courtier is never chosen.
   CCharacter* lord = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.99f, 0, 0});
-  lord->titles.AddTail(Title(113, GetCountyTier()));
+  lord->AddTitle(Title(113, GetCountyTier()));
   CCharacter* soldier = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.5f, 0, 0});
   fran->RebuildCharacterList();
   fran->RebuildCourt();

@@ -101,7 +101,7 @@ protected:
   RecordingCharacter* Person(uint32_t country, CCountry* rules = nullptr, int32_t intrigue = 0) {
     auto* c = new RecordingCharacter;
     c->Register(CObjectId(ObjectKind::Character, ++lastCharacter));
-    c->countryIndex = country;
+    c->SetCountryIndex(country);
     AllCharacters()->Add(c);
     if (rules) rules->SetRulerRecord(c);
     SetAttributes(c, 0, 0, intrigue, 0);
@@ -511,7 +511,7 @@ TEST_F(Assassinations, TheWeakestPlotNeverKillsATitledTarget) {
     EXPECT_EQ(Attempt(king, victim).first, 0) << seed;
   }
   // Untitled, the same plot succeeds now and then.
-  victim->titles.RemoveAll();
+  while (!victim->GetTitles().IsEmpty()) victim->RemoveTitle(victim->GetTitles().Begin().GetElement());
   int successes = 0;
   for (uint32_t seed = 0; seed < 200; ++seed) {
     GameRandom().Seed(seed);

@@ -166,7 +166,7 @@ protected:
   CCharacter* Character(uint32_t country, uint32_t religion = 0, uint32_t culture = 1, CCountry* rules = nullptr) {
     auto* c = new CCharacter;
     c->Register(CObjectId(ObjectKind::Character, ++lastCharacter));
-    c->countryIndex = country;
+    c->SetCountryIndex(country);
     c->religion = religion;
     c->culture = culture;
     AllCharacters()->Add(c);
