@@ -13,6 +13,7 @@
 #include "core/saveable.h"
 #include "core/score_triple.h"
 #include "country/character_world.h"
+#include "country/country_flag_row.h"
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
 #include "gfx/drawable.h"
@@ -519,9 +520,9 @@ public:
   CCountry* owner = this;  // for the victory-point and archive records
   CList<CDatedPair> archivedGameEvents;
   uint8_t atWar = 0;
-  uint8_t atWarWith[CountryTagCount] = {};
-  uint8_t truceWith[CountryTagCount] = {};
-  uint8_t alliedWith[CountryTagCount] = {};
+  CCountryFlagRow atWarWith;
+  CCountryFlagRow truceWith;
+  CCountryFlagRow alliedWith;
   uint8_t atWarWithReligion[5] = {};
   float realmLevies = 0.0f;
   float topRealmLevies = 0.0f;

@@ -222,8 +222,8 @@ void CGlobals::RebuildCharacterTable() {
 
 void CGlobals::RebuildRelationFlags() {
   ForEachCountry([](uint32_t, CCountry& country) {
-    std::fill(std::begin(country.truceWith), std::end(country.truceWith), uint8_t(0));
-    std::fill(std::begin(country.alliedWith), std::end(country.alliedWith), uint8_t(0));
+    country.truceWith.Clear();
+    country.alliedWith.Clear();
   });
   CRelationList* relations = GetRelationList();
   if (!relations) return;
@@ -265,7 +265,7 @@ void CGlobals::RebuildWarFlags() {
     if (CCountry* country = Countries[id]) {
       spareStrength_[id] = country->militaryStrength;
       country->atWar = 0;
-      std::fill(std::begin(country->atWarWith), std::end(country->atWarWith), uint8_t(0));
+      country->atWarWith.Clear();
       std::fill(std::begin(country->atWarWithReligion), std::end(country->atWarWithReligion), uint8_t(0));
     }
   }

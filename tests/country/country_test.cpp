@@ -160,6 +160,33 @@ TEST_F(Country, TopLiegeStopsAtASelfLiegeAndEndsACycle) {
   }
 }
 
+// A flag row forgets every flag at Clear, whichever way it was written.
+TEST_F(Country, FlagRowsClearEveryFlagSet) {
+  auto row = std::make_unique<CCountryFlagRow>();
+  CCountryFlagRow& r = *row;
+  auto other = std::make_unique<CCountryFlagRow>();
+  r[1] = 1;
+  r[1422] = 2;
+  r[7] = (*other)[8] = 1;  // chained, as the war code writes both sides
+  r[9] = 1;
+  r[9] = 0;
+  r[9] = 1;  // set, cleared and set again
+  r.Put(300, 1);
+  r[300] = 0;  // set and cleared before the row's Clear
+  const CCountryFlagRow& read = r;
+  EXPECT_EQ(read[1], 1);
+  EXPECT_EQ(read[1422], 2);
+  EXPECT_EQ(read[7], 1);
+  EXPECT_EQ((*other)[8], 1);
+  EXPECT_EQ(read[9], 1);
+  EXPECT_EQ(read[300], 0);
+  r.Clear();
+  for (uint32_t id = 0; id < CountryTagCount; ++id) ASSERT_EQ(read[id], 0) << id;
+  EXPECT_EQ((*other)[8], 1) << "another row keeps its flags";
+  r[5] = 1;
+  EXPECT_EQ(read[5], 1) << "a cleared row takes flags again";
+}
+
 // The top lieges are kept between calls: each change to the records a walk reads is seen at once.
 TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
   CCountry* fran = Make(1278);

@@ -149,7 +149,7 @@ TEST_F(WarCommands, WarOnATrucePartnerOrAnAllyBreaksTheTie) {
     GetWarList().DestroyAll();
     for (CCountry* country : {fran, flan}) {
       country->SetRelation(realm::FRAN + realm::FLAN - country->GetCountryId(), 0.0f);
-      std::fill(std::begin(country->atWarWith), std::end(country->atWarWith), 0);
+      country->atWarWith.Clear();
     }
     king->score = CScoreTriple();
     c.tie();
