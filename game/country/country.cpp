@@ -317,6 +317,22 @@ CTopLiegeMemo& TopLieges() {
   return memo;
 }
 
+CRulerLieges& RulerLieges() {
+  static CRulerLieges lieges;
+  return lieges;
+}
+
+const std::vector<CCharacter*>& CRulerLieges::All() {
+  if (epoch_ == RealmEpoch()) return lieges_;  // the epoch starts at 1
+  lieges_.assign(CountryTagCount, nullptr);
+  if (const ICharacterWorld* world = CharacterWorld())
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (const CCountry* country = Countries[id]; country && country->GetRuler())
+        lieges_[id] = world->GetLiege(*country->GetRuler());
+  epoch_ = RealmEpoch();
+  return lieges_;
+}
+
 CCountry* CTopLiegeMemo::Of(CCountry& start) {
   ICharacterWorld* world = CharacterWorld();
   if (!world) return &start;

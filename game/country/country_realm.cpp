@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/culture.h"
 #include "core/score_income.h"
@@ -10,6 +11,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "country/top_liege_memo.h"
 #include "map/id_map.h"
 #include "map/province.h"
 #include "military/diplomatic_request.h"
@@ -284,9 +286,15 @@ void CCountry::RebuildVassals() {
   vassalsBuilt_ = true;
   ICharacterWorld* world = CharacterWorld();
   if (world && ruler_) {
-    for (uint32_t id = 1; id < CountryTagCount; ++id) {
-      const CCountry* other = Countries[id];
-      if (other && other->ruler_ && world->GetLiege(*other->ruler_) == ruler_) vassals.AddTail(id);
+    if (world->LiegesAreRecords()) {
+      const std::vector<CCharacter*>& lieges = RulerLieges().All();
+      for (uint32_t id = 1; id < CountryTagCount; ++id)
+        if (lieges[id] == ruler_) vassals.AddTail(id);
+    } else {
+      for (uint32_t id = 1; id < CountryTagCount; ++id) {
+        const CCountry* other = Countries[id];
+        if (other && other->ruler_ && world->GetLiege(*other->ruler_) == ruler_) vassals.AddTail(id);
+      }
     }
     world->RebuildVassalList(*ruler_);
   }

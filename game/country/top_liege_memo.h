@@ -5,6 +5,7 @@
 
 #include "character/realm_epoch.h"
 
+class CCharacter;
 class CCountry;
 
 // The top lieges of countries as the walk of CCountry::GetTopLiege finds them, each walk ending where
@@ -33,3 +34,17 @@ private:
 // The game's memo: CCountry::GetTopLiege answers from it when the character world's lieges are the
 // records' own.
 CTopLiegeMemo& TopLieges();
+
+// The liege of every live country's ruler by slot (null for an empty slot, no ruler or no liege),
+// taken for all slots at once and kept while the realm epoch stands: the countries whose vassals are
+// rebuilt one after another each look for their ruler among them. For a character world whose lieges
+// are the records' own.
+class CRulerLieges {
+public:
+  const std::vector<CCharacter*>& All();
+
+private:
+  std::vector<CCharacter*> lieges_;
+  uint64_t epoch_ = 0;
+};
+CRulerLieges& RulerLieges();

@@ -187,7 +187,8 @@ TEST_F(Country, FlagRowsClearEveryFlagSet) {
   EXPECT_EQ(read[5], 1) << "a cleared row takes flags again";
 }
 
-// The top lieges are kept between calls: each change to the records a walk reads is seen at once.
+// The top lieges and rulers' lieges are kept between calls: each change to the records a walk reads is
+// seen at once, by the top lieges and by the vassal lists rebuilt after it.
 TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
   CCountry* fran = Make(1278);
   CCountry* germ = Make(1280);
@@ -217,6 +218,23 @@ TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
     for (CCountry* country : all) tops.push_back(asked ? country->GetTopLiege() : walked(country));
     return tops;
   };
+  // Each country's vassals as rebuilt, and as found by asking every ruler for his liege.
+  auto vassals = [&](bool rebuilt) {
+    std::vector<std::vector<uint32_t>> lists;
+    for (CCountry* country : all) {
+      std::vector<uint32_t>& ids = lists.emplace_back();
+      if (rebuilt) {
+        country->RebuildVassals();
+        for (auto it = country->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) ids.push_back(it.GetElement());
+        continue;
+      }
+      for (uint32_t id = 1; id < CountryTagCount; ++id)
+        if (const CCountry* other = Countries[id]; other && country->GetRuler() && other->GetRuler() &&
+                                                   other->GetRuler()->GetLiege() == country->GetRuler())
+          ids.push_back(id);
+    }
+    return lists;
+  };
   ASSERT_EQ(answers(true), (std::vector<CCountry*>{fran, germ, fran, fran}));
 
   CCharacter* heir = Character(1278);
@@ -233,10 +251,12 @@ TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
   for (const auto& [name, change] : changes) {
     SCOPED_TRACE(name);
     const std::vector<CCountry*> before = answers(true);
+    vassals(true);
     change();
     const std::vector<CCountry*> after = answers(false);
     EXPECT_NE(after, before) << "the change moves a realm";
     EXPECT_EQ(answers(true), after);
+    EXPECT_EQ(vassals(true), vassals(false));
   }
 }
 
