@@ -133,7 +133,6 @@ void CCharacter::SetCourtPosition(uint32_t position) {
 
 void CCharacter::AddTitle(CTitle* title) {
   if (!title) return;
-  RealmChanged();
   // 1. - 2.
   ResetCourtPosition();
   LoseTrait(TRAIT_FOSTERLING);
@@ -154,6 +153,7 @@ void CCharacter::AddTitle(CTitle* title) {
   }
   // 6.
   if (IsCountyTitle(title)) counties.AddTail(title->GetObjectIdNumber());
+  RealmChanged();
 }
 
 void CCharacter::RemoveTitle(CTitle* title) {

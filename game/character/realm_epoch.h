@@ -4,10 +4,10 @@
 
 // Counts the changes to what a walk up the lieges reads: a character's titles and country, a title's
 // holder records and liege title, the title table, a country's ruler and id, the live-country table,
-// the character world. Every writer of those calls RealmChanged, so an answer taken from them (the top
-// lieges, see CTopLiegeMemo) holds while RealmEpoch is unchanged. The fields are private to their
-// records (a title's holder records are written by the title's own code only), which keeps the
-// writers few.
+// the character world. Every writer of those calls RealmChanged once it has written and before anything
+// reads again, so an answer taken from them (the top lieges, see CTopLiegeMemo) holds while RealmEpoch
+// is unchanged. The fields are private to their records (a title's holder records are written by the
+// title's own code only), which keeps the writers few.
 inline uint64_t g_realmEpoch = 1;
 inline uint64_t RealmEpoch() { return g_realmEpoch; }
 inline void RealmChanged() { ++g_realmEpoch; }

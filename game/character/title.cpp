@@ -122,7 +122,6 @@ CTitle* CTitle::GetHolderLiegeTitle() const {
 }
 
 void CTitle::SetLiegeTitle(CTitle* liege) {
-  RealmChanged();
   CCountry* const a = CountryOf(GetCurrentHolder());
   CTitle* x = nullptr;
   CCountry* b = nullptr;
@@ -138,6 +137,7 @@ void CTitle::SetLiegeTitle(CTitle* liege) {
     liegeTitleId_ = liege->titleId_;
     liege->vassalTitles_.AddTail(GetHandle());
   }
+  RealmChanged();
   RebuildVassalsOf(a);
   RebuildVassalsOf(b);
   RebuildVassalsOf(c);
@@ -154,7 +154,6 @@ void CTitle::PassVassalTitlesTo(CTitle* liege) {
 }
 
 void CTitle::SetHolder(CCharacter* character) {
-  RealmChanged();
   CCharacter* const former = GetCurrentHolder();
   CCountry* const a = CountryOf(former);
   CCountry* const n = CountryOf(character);
@@ -201,6 +200,7 @@ void CTitle::SetHolder(CCharacter* character) {
     InsertHolder(new CTitleHolder(character));
     character->AddTitle(this);
   }
+  RealmChanged();  // the closed records and liege title above
 
   if (character && tier_->IsCounty()) {
     if (CProvince* province = GetProvince(int32_t(titleId_)); province && province->GetController() == a) {
@@ -220,14 +220,13 @@ void CTitle::RemoveClaim(CClaim* claim) { claims_.Remove(claim); }
 void CTitle::AddClaim(CClaim* claim) { claims_.AddTail(claim); }
 
 void CTitle::InsertHolder(CTitleHolder* record) {
+  auto it = holders_.Begin();
+  while (!it.IsEnd() && !it.GetElement()->start.IsAfter(record->start)) it.PostIncrement();
+  if (it.IsEnd())
+    holders_.AddTail(record);
+  else
+    holders_.InsertBefore(record, it);
   RealmChanged();
-  for (auto it = holders_.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    if (it.GetElement()->start.IsAfter(record->start)) {
-      holders_.InsertBefore(record, it);
-      return;
-    }
-  }
-  holders_.AddTail(record);
 }
 
 CSaveNode* CTitle::Write() const {

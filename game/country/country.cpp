@@ -227,13 +227,15 @@ CCountry* CCountry::GetTopLiege() {
 }
 
 bool CCountry::SetId(const CObjectId& id) {
+  const bool set = CIdHolder::SetId(id);
   RealmChanged();
-  return CIdHolder::SetId(id);
+  return set;
 }
 
 bool CCountry::ClearId() {
+  const bool cleared = CIdHolder::ClearId();
   RealmChanged();
-  return CIdHolder::ClearId();
+  return cleared;
 }
 
 void CCountry::SetRulerRecord(CCharacter* ruler) {
