@@ -1,5 +1,7 @@
 #include "core/text_helpers.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,14 @@ size_t CopyString(const char* source, char* dest, size_t capacity) {
 }
 
 double StringToDouble(const char* text) { return std::strtod(text, nullptr); }
+
+float StringToFloat(const char* text) {
+  const char* end = text + std::strlen(text);
+  float value = 0.0f;
+  const auto [stop, error] = std::from_chars(text, end, value);
+  if (error == std::errc() && stop == end && !std::isnan(value)) return value;
+  return std::strtof(text, nullptr);
+}
 
 int32_t StringToInt(const char* text) {
   const long long value = std::strtoll(text, nullptr, 10);

@@ -32,6 +32,10 @@ void AppendFormatted(std::string& out, const char* format, ...) __attribute__((f
 // The C library's conversion: leading blanks skipped, stops at the first character that cannot
 // continue a number, 0 when there is none.
 double StringToDouble(const char* text);
+// The same for a float (strtof), bit for bit: a plain number is read by std::from_chars, which rounds
+// as the C library does and is much quicker (a saved game holds two million relations); whatever it
+// does not take whole goes to strtof.
+float StringToFloat(const char* text);
 // The C library's integer conversion (atoi): leading blanks and a sign, then digits; 0 when there
 // are none. Values beyond 32 bits are held at the nearest limit, as the game's original runtime did.
 int32_t StringToInt(const char* text);

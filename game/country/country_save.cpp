@@ -27,8 +27,6 @@ constexpr uint32_t GovernmentKeys[4] = {KW_FEUDAL, KW_REPUBLICAN, KW_ECCLESTICAL
 
 CSavePairNode* Pair(uint32_t key, CSaveNode* value) { return new CSavePairNode(key, value); }
 
-float ToFloat(const char* text) { return std::strtof(text, nullptr); }
-
 const CTitleTier* TierOfCountryId(uint32_t id) {
   if (id <= LastCountyId) return GetCountyTier();
   return id <= LastDuchyId ? GetDuchyTier() : GetKingdomTier();
@@ -108,10 +106,10 @@ int CCountry::Read(CParser& parser) {
     int answer = 0;
     switch (parser.lhs.id) {
       case KW_BADBOY:
-        badboy = ToFloat(parser.rhs.text);
+        badboy = StringToFloat(parser.rhs.text);
         break;
       case KW_STABILITY:
-        stability = ToFloat(parser.rhs.text);
+        stability = StringToFloat(parser.rhs.text);
         break;
       case KW_SCUTAGE:
       case KW_CROWN_DUTY:
@@ -120,7 +118,7 @@ int CCountry::Read(CParser& parser) {
       case KW_UPKEEP:
       case KW_CHURCH:
         for (int i = 0; i < BudgetCount; ++i)
-          if (BudgetKeys[i] == parser.lhs.id) budget[i] = ToFloat(parser.rhs.text);
+          if (BudgetKeys[i] == parser.lhs.id) budget[i] = StringToFloat(parser.rhs.text);
         break;
       case KW_FORM_OF_GOVERMENT:
         for (uint32_t form = 0; form < 4; ++form)
@@ -212,7 +210,7 @@ int CCountry::Read(CParser& parser) {
               answer = 0;
               break;
             }
-            if (token.id == TOKEN_NUMBER && next < CountryTagCount) SetRelation(next++, ToFloat(token.text));
+            if (token.id == TOKEN_NUMBER && next < CountryTagCount) SetRelation(next++, StringToFloat(token.text));
           }
         }
         break;
@@ -224,7 +222,7 @@ int CCountry::Read(CParser& parser) {
         answer = ReadValueBlock(parser, victoryPoints_);
         break;
       case KW_VP:
-        if (!scoreRead) score = ToFloat(parser.rhs.text);
+        if (!scoreRead) score = StringToFloat(parser.rhs.text);
         scoreRead = true;
         break;
       case KW_EVENT_CHANCE:
@@ -233,7 +231,7 @@ int CCountry::Read(CParser& parser) {
           for (;;) {
             const int inner = parser.ReadStatement();
             if (inner == STATEMENT_READ) {
-              eventChances.AddTail({uint32_t(StringToInt(parser.lhs.text)), ToFloat(parser.rhs.text)});
+              eventChances.AddTail({uint32_t(StringToInt(parser.lhs.text)), StringToFloat(parser.rhs.text)});
               if (!parser.SkipValueBlock()) return -2;
               continue;
             }

@@ -6,6 +6,7 @@
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "core/save_node.h"
+#include "core/text_helpers.h"
 #include "core/token.h"
 #include "map/province.h"
 
@@ -105,7 +106,7 @@ int CProvince::Read(CParser& parser) {
         answer = ReadValueBlock(parser, *effects_);
         break;
       case KW_OCCUPIED:
-        siegeProgress_ = std::strtof(parser.rhs.text, nullptr);
+        siegeProgress_ = StringToFloat(parser.rhs.text);
         break;
       default:
         parser.ReportError("Province : Unexpected field");

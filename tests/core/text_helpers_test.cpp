@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -29,6 +31,21 @@ TEST(TextHelpers, StringToDoubleReadsLikeTheCLibrary) {
     double want;
   } cases[] = {{"1.5e2", 150.0}, {"12abc", 12.0}, {"abc", 0.0}, {"  -0.25", -0.25}, {"", 0.0}, {"3.", 3.0}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(StringToDouble(c.text), c.want) << c.text;
+}
+
+TEST(TextHelpers, StringToFloatGivesTheCLibrarysBits) {
+  const char* cases[] = {"0",         "-0",      "12.345",   "-199.999", "0.1",      "3.4028235e38", "3.5e38",
+                         "1e-45",     "7e-46",   "1.17549435e-38", "16777217", "0.30000001192092896",
+                         "12abc",     "abc",     "",         "  -0.25",  "+1.5",     "0x1p3",   "inf",
+                         "-nan",      "nan",     "1e",       ".5",       "5.",       "-",       "1.5e2"};
+  for (const char* text : cases) {
+    const float want = std::strtof(text, nullptr);
+    const float got = StringToFloat(text);
+    uint32_t wantBits, gotBits;
+    std::memcpy(&wantBits, &want, sizeof want);
+    std::memcpy(&gotBits, &got, sizeof got);
+    EXPECT_EQ(gotBits, wantBits) << '"' << text << '"';
+  }
 }
 
 TEST(TextHelpers, CompareNoCaseFoldsOnlyAsciiCapitals) {
