@@ -156,16 +156,13 @@ void CCountry::GetRelationDrifts(float (&drifts)[CountryTagCount]) const {
 void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly) {
   // AddRelation for every live country in slot order. The other side's copy of each relation lies in
   // another country's record: those writes are prefetched a few countries ahead.
-  CIdHolder* const* const table = ObjectTables().countries;
   const uint32_t ownId = GetCountryId();
   const bool mirrored = IsCountryId(ownId);
   constexpr uint32_t Ahead = 8;
   for (uint32_t slot = 1; slot < CountryTagCount; ++slot) {
-    if (mirrored && slot + Ahead < CountryTagCount)
-      if (const CIdHolder* later = table[slot + Ahead])
-        __builtin_prefetch(&static_cast<const CCountry*>(later)->relations_[ownId], 1);
-    CCountry* other = static_cast<CCountry*>(table[slot]);
-    if (!other) continue;
+    if (mirrored)
+      if (const CCountry* later = Countries[slot + Ahead]) __builtin_prefetch(&later->relations_[ownId], 1);
+    if (!Countries[slot]) continue;
     float x = drifts[slot];
     if (monthly) {
       const float r = relations_[slot];
@@ -173,9 +170,7 @@ void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool mo
     } else {
       x = 30.0f * x;
     }
-    const float value = ClampRelation(relations_[slot] + x);
-    relations_[slot] = value;
-    if (mirrored) other->relations_[ownId] = value;
+    AddRelation(slot, x);
   }
 }
 
