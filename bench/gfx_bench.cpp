@@ -7,9 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
+#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "app/static_fonts.h"
+#include "character/character.h"
+#include "character/character_startup.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
+#include "character/trait.h"
+#include "core/keyword_table.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "country/globals.h"
 #include "events/event_hooks.h"
+#include "events/game_clock.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
@@ -20,8 +33,12 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gfx/window.h"
+#include "map/map_loading.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "support/test_screen.h"
+#include "ui/character_sheet.h"
+#include "ui/ui_support.h"
 
 namespace {
 
@@ -227,3 +244,99 @@ static void BM_TestScreen1024(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_TestScreen1024)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The 1066 game of the sample world with the screen of a running game: the root with its column, the
+// fonts, skins and window frames, and the character sheet open on FRAN's king for a main interface
+// double playing FRAN.
+class SheetGame {
+public:
+  SheetGame() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+    static const bool keywords = (BuildKeywordDictionary(), true);
+    static_cast<void>(keywords);
+    TextDatabase().Load(0);
+    FillFontSlots();
+    CallHook(ShellHooks().createFontRegistry);
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadButtonSkins();
+    g_handlerChain = new CHandlerChain;
+    FillScreenRootSlots();
+    ShellHooks().createSpanTable();
+    ShellHooks().buildWindowFrames();
+    ShellHooks().createScreenRoot();
+    ShellHooks().loadFrameImages();
+    SetRunningGameFlags();
+    FillMapSlots();
+    FillCountrySlots();
+    FillCharacterSlots();
+    FillGlobalSlots();
+    FillCharacterSheetSlots();
+    LoadCountryTags();
+    LoadMapTables();
+    LoadTraits();
+    SetCountyCultures();
+    LoadPortraitLayers();
+    LoadCoatOfArmsPictures();
+    CreateGameClock(15, std::make_unique<NullTimer>());
+    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+    owner_ = std::make_unique<RecordingPanelOwner>(Countries[1278]);
+    king = Countries[1278]->GetRuler();
+    sheet = GetCharacterSheet();
+    sheet->ShowCharacter(*king);
+    sheet->Open();
+  }
+  ~SheetGame() {
+    sheet->Close();
+    delete sheet;
+    owner_.reset();
+    game_.reset();
+    DestroyGameClock();
+    FreeCoatOfArmsPictures();
+    FreePortraitLayers();
+    FreeTraits();
+    FreeMapTables();
+    ShellHooks().deleteScreenRoot();
+    ShellHooks().freeWindowFrames();
+    ShellHooks().freeSpanTable();
+    delete g_handlerChain;
+    g_handlerChain = nullptr;
+    FreeButtonSkins();
+    CallHook(ShellHooks().deleteFontRegistry);
+    ShellHooks() = CShellHooks{};
+    EventHooks() = CEventHooks{};
+    GameHooks() = CGameHooks{};
+    CPictureCache::DeleteAll();
+    std::filesystem::current_path(previous_);
+  }
+  SheetGame(const SheetGame&) = delete;
+  SheetGame& operator=(const SheetGame&) = delete;
+
+  CCharacter* king = nullptr;
+  CCharacterSheet* sheet = nullptr;
+
+private:
+  std::filesystem::path previous_;
+  std::unique_ptr<CGame> game_;
+  std::unique_ptr<RecordingPanelOwner> owner_;
+};
+
+}  // namespace
+
+// A running game's frame drawn by the draw pass into the 1024 x 768 frame with the character sheet open on
+// FRAN's king: its background, texts, fifteen rows of portraits and the arms. Goal: under 1 ms.
+static void BM_CharacterSheetFrame1024(benchmark::State& state) {
+  Display display;
+  SheetGame game;
+  for (auto _ : state) g_handlerChain->DrawAll();
+}
+BENCHMARK(BM_CharacterSheetFrame1024)->Unit(benchmark::kMicrosecond);
+
+// The sheet's rows rebuilt for FRAN's king, as when he is shown again. Goal: under 0.2 ms.
+static void BM_CharacterSheetRebuild(benchmark::State& state) {
+  Display display;
+  SheetGame game;
+  for (auto _ : state) game.sheet->Rebuild();
+}
+BENCHMARK(BM_CharacterSheetRebuild)->Unit(benchmark::kMicrosecond);

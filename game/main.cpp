@@ -28,6 +28,7 @@
 #include "military/war_list.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
+#include "ui/character_sheet.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   FillCharacterReceiverSlots();
   FillAIObjectSlots();
   FillComputerCountrySlots();
+  FillCharacterSheetSlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);

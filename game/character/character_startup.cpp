@@ -8,8 +8,10 @@
 #include "character/character.h"
 #include "character/character_death.h"
 #include "character/character_record_world.h"
+#include "character/coat_of_arms.h"
 #include "character/first_names.h"
 #include "character/law.h"
+#include "character/portrait.h"
 #include "character/relation.h"
 #include "character/scenario_check.h"
 #include "character/title.h"
@@ -26,6 +28,19 @@ void FillCharacterSlots() {
   hooks.freeLaws = FreeLaws;
   hooks.loadTraits = LoadTraits;
   hooks.freeTraits = FreeTraits;
+  hooks.loadPortraitLayers = LoadPortraitLayers;
+  hooks.freePortraitLayers = FreePortraitLayers;
+  hooks.loadCoatOfArmsPictures = LoadCoatOfArmsPictures;
+  hooks.freeCoatOfArmsPictures = FreeCoatOfArmsPictures;
+  GfxHooks().drawPortrait = [](CIdentifiedObject& who, CImageBase* target, int32_t x, int32_t y, int32_t zoom) {
+    auto* character = dynamic_cast<CCharacter*>(&who);
+    if (!character) return;
+    CPortraitWidget portrait(*character);
+    portrait.SetZoomShift(zoom);
+    portrait.SetTarget(target);
+    portrait.SetPosition(x, y);
+    portrait.Draw(0);
+  };
   CGameHooks& game = GameHooks();
   game.createAnonymousSoldier = [] { CreateAnonymousSoldier(); };
   // Set-up and loading both make the list anew, on every machine.

@@ -63,6 +63,8 @@ bool IsLeftDown() { return CInputTranslator::IsLeftButtonDown(); }
 
 }  // namespace
 
+uint16_t WindowShadeKey() { return ShadeKeyOfFormat().key; }
+
 CPoint GetCascadePoint() { return WindowPlacement().cascade; }
 CWindow* GetLastCreatedWindow() { return WindowPlacement().last; }
 void ResetWindowPlacement() { WindowPlacement() = Placement{}; }

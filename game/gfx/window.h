@@ -139,6 +139,9 @@ private:
   int32_t dragOffsetY_ = 0;
 };
 
+// The colour that, in a window's surface, shows the screen under it at a quarter of its brightness:
+// 0x2104 in RGB565, 0x1084 in RGB555, 0 in any other format.
+uint16_t WindowShadeKey();
 // Where the next window without a position opens; (300, 100) at first.
 CPoint GetCascadePoint();
 // The window of the last Create; the action windows read it right after opening one. Null at first.

@@ -167,58 +167,6 @@ TEST_F(GuiShell, AKeyReachesTheInputListAndTheClickPlays) {
   EXPECT_TRUE(stopped);
 }
 
-namespace {
-
-// The player's input pushed into SDL: the pointer warped in the window, the buttons and the wheel as SDL
-// events.
-class SdlInput : public ScenarioInput {
-public:
-  void MoveTo(int x, int y) override {
-    if (SDL_Window* window = Window()) SDL_WarpMouseInWindow(window, x, y);
-  }
-  void Press(int x, int y) override { PushButton(SDL_MOUSEBUTTONDOWN, x, y); }
-  void Release(int x, int y) override { PushButton(SDL_MOUSEBUTTONUP, x, y); }
-  void Wheel(int x, int y, int notches) override {
-    // SDL places the wheel where the last motion left the pointer.
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    if (SDL_Window* window = Window()) motion.motion.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&motion);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = notches;
-    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    if (SDL_Window* window = Window()) wheel.wheel.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&wheel);
-  }
-  void Close() override {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
-
-private:
-  static SDL_Window* Window() {
-    if (SDL_Window* focus = SDL_GetMouseFocus()) return focus;
-    return SDL_GetKeyboardFocus();
-  }
-  static void PushButton(uint32_t type, int x, int y) {
-    SDL_Event button{};
-    button.type = type;
-    button.button.button = SDL_BUTTON_LEFT;
-    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    button.button.clicks = 1;
-    button.button.x = x;
-    button.button.y = y;
-    if (SDL_Window* window = Window()) button.button.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&button);
-  }
-};
-
-}  // namespace
-
 // The test screen driven through SDL as a player would: the same steps give the same frame as on the null
 // platform.
 TEST_F(GuiShell, TheTestScreenOnSdlShowsWhatTheNullRunShows) {

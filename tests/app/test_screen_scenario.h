@@ -22,42 +22,8 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "platform/window.h"
+#include "support/scenario_input.h"
 #include "support/test_screen.h"
-
-// What the player does to the platform window, on the null window or through SDL.
-class ScenarioInput {
-public:
-  virtual ~ScenarioInput() = default;
-  virtual void MoveTo(int x, int y) = 0;
-  virtual void Press(int x, int y) = 0;
-  virtual void Release(int x, int y) = 0;
-  virtual void Wheel(int x, int y, int notches) = 0;
-  virtual void Close() = 0;
-};
-
-// The player's input handed to the null window, which the window procedure then takes as from a real one.
-class NullScenarioInput : public ScenarioInput {
-public:
-  void MoveTo(int x, int y) override { Window().SetPointer(x, y); }
-  void Press(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonDown, x, y)); }
-  void Release(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonUp, x, y)); }
-  void Wheel(int x, int y, int notches) override {
-    WindowInput in = Button(WindowInputKind::Wheel, x, y);
-    in.wheelDelta = 120 * notches;
-    Window().Inject(in);
-  }
-  void Close() override { Window().RequestClose(); }
-
-private:
-  static NullWindow& Window() { return *dynamic_cast<NullWindow*>(MainWindow()); }
-  static WindowInput Button(WindowInputKind kind, int x, int y) {
-    WindowInput in;
-    in.kind = kind;
-    in.x = x;
-    in.y = y;
-    return in;
-  }
-};
 
 // What the scenario saw along the way.
 struct ScenarioResult {

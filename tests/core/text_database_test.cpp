@@ -167,3 +167,57 @@ TEST_F(TextDatabase, SampleLanguageFilesLoadCleanly) {
   }
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
+
+TEST_F(TextDatabase, SampleLanguageFilesHoldTheCharacterSheetTexts) {
+  const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
+  std::filesystem::copy(data / "config", dir.Path() / "config");
+  const struct {
+    const char* key;
+    const char* english;  // empty: a sentence that names the attribute below
+    const char* attribute = "";
+  } texts[] = {
+      {"BACK", "Back"},
+      {"CLOSE", "Close"},
+      {"LIEGE", "Liege"},
+      {"VASSALS", "Vassals"},
+      {"CHAR_ALLIES", "Allies"},
+      {"PARENTS", "Parents"},
+      {"SPOUSE", "Spouse"},
+      {"CHILDREN", "Children"},
+      {"CHAR_FRIENDS", "Friends"},
+      {"SIBLINGS", "Siblings"},
+      {"SUCCESSORS", "Successors"},
+      {"CHAR_RIVALS", "Rivals"},
+      {"COURTMEM", "Court"},
+      {"COURTPOS_INX", "%s of %s"},  // an office and its court
+      {"MARTIAL", "Martial"},
+      {"DIPLOMACY", "Diplomacy"},
+      {"INTRIGUE", "Intrigue"},
+      {"STEWARDSHIP", "Stewardship"},
+      {"AGE_ALIVE", "Born %d, aged %d"},
+      {"AGE_DEAD", "Born %d, died %d"},
+      {"EXPLAIN_ATTR_MART", "", "Martial"},
+      {"EXPLAIN_ATTR_STEW", "", "Stewardship"},
+      {"EXPLAIN_ATTR_DIPL", "", "Diplomacy"},
+      {"EXPLAIN_ATTR_INTR", "", "Intrigue"},
+  };
+  for (int language = 0; language < CTextDatabase::LanguageCount; ++language) {
+    SCOPED_TRACE(language);
+    db.Load(language);
+    for (const auto& t : texts) {
+      const std::string text = Text(t.key);
+      ASSERT_NE(text, CTextDatabase::UnknownText) << t.key;
+      EXPECT_FALSE(text.empty()) << t.key;
+      if (language != 0) continue;  // the English column
+      if (*t.english) {
+        EXPECT_EQ(text, t.english) << t.key;
+      } else {
+        // One sentence that names its attribute, with nothing a formatter would take for a pattern.
+        EXPECT_NE(text.find(t.attribute), std::string::npos) << t.key;
+        EXPECT_EQ(text.back(), '.') << t.key;
+        EXPECT_EQ(text.find('%'), std::string::npos) << t.key;
+      }
+    }
+  }
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}

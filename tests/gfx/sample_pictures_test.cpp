@@ -1,6 +1,7 @@
 // The generated pictures and palettes of the sample world, whole and damaged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,112 @@ TEST_F(SamplePictures, PicturesAndPalettesOfTheSampleWorld) {
   EXPECT_EQ(blob->colours[200].red, table[200 * 4 + 2]);
   EXPECT_EQ(blob->colours[200].blue, table[200 * 4]);
   EXPECT_NE(CPalette("arrows.act").colours[100].red, 0);
+}
+
+TEST_F(SamplePictures, PicturesOfTheCharacterSheetAndInfoPanels) {
+  // Keyed pictures are transparent at their top-left corner and opaque at the point given; the others
+  // (x -1) hold no pure green at all. 8-bit pictures have no transparent or shadow index anywhere.
+  const struct {
+    const char* path;
+    int width, height, bits;
+    int opaqueX, opaqueY;
+  } pictures[] = {
+      {"gfx\\portraits\\generic_man.bmp", 128, 128, 8, -1, 0},
+      {"gfx\\portraits\\generic_woman.bmp", 128, 128, 8, -1, 0},
+      {"gfx\\portraits\\generic_boy.bmp", 128, 128, 8, -1, 0},
+      {"gfx\\portraits\\generic_girl.bmp", 128, 128, 8, -1, 0},
+      {"gfx\\coa\\county.bmp", 128, 128, 24, 64, 80},
+      {"gfx\\coa\\duchy.bmp", 128, 128, 24, 64, 80},
+      {"gfx\\coa\\kingdom.bmp", 128, 128, 24, 64, 80},
+      {"gfx\\interface\\char_bground.bmp", 752, 716, 24, -1, 0},
+      {"gfx\\interface\\newloyaltybox.bmp", 172, 24, 24, -1, 0},
+      {"gfx\\interface\\loyaltybox.bmp", 150, 16, 24, -1, 0},
+      {"gfx\\interface\\icon_prestige.bmp", 32, 32, 24, 16, 16},
+      {"gfx\\interface\\icon_piety.bmp", 32, 32, 24, 16, 16},
+      {"gfx\\interface\\icon_money.bmp", 32, 32, 24, 16, 16},
+      {"gfx\\interface\\direction_arrow.bmp", 960, 32, 24, 16, 16},
+      {"gfx\\interface\\country_bg_kingdom.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_duchy.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_county.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_mongol.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_turks.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_muslim.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_order.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_pagan.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\country_bg_republic.bmp", 244, 160, 24, -1, 0},
+      {"gfx\\interface\\bottom_leaf.bmp", 244, 40, 24, 122, 20},
+      {"gfx\\interface\\color.bmp", 32, 32, 24, 16, 16},
+      {"gfx\\interface\\top.bmp", 244, 50, 24, -1, 0},
+      {"gfx\\interface\\middle.bmp", 244, 590, 24, -1, 0},
+      {"gfx\\interface\\bottom.bmp", 244, 128, 24, -1, 0},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.path);
+    std::string path = p.path;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    const std::string bytes = dir.Read(path);
+    ASSERT_GT(bytes.size(), 30u);
+    EXPECT_EQ(uint8_t(bytes[28]) | uint8_t(bytes[29]) << 8, p.bits) << "bits a pixel in the file";
+    CDrawImage image(p.path, CImageBase::SystemKind);
+    ASSERT_EQ(image.GetName(), p.path);
+    EXPECT_EQ(image.GetWidth(), p.width);
+    EXPECT_EQ(image.GetHeight(), p.height);
+    if (p.bits == 8) {
+      int seeThrough = 0;
+      for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) seeThrough += image.IsTransparentAt(x, y);
+      EXPECT_EQ(seeThrough, 0);
+    } else if (p.opaqueX < 0) {
+      EXPECT_FALSE(image.HasColourKeyPixels());
+    } else {
+      EXPECT_TRUE(image.HasColourKeyPixels());
+      EXPECT_TRUE(image.IsTransparentAt(0, 0));
+      EXPECT_FALSE(image.IsTransparentAt(p.opaqueX, p.opaqueY));
+    }
+  }
+
+  // The four portraits are drawn in the colours of the portraits' palette, each a picture of its own.
+  uint8_t palette[1024], table[1024];
+  ASSERT_EQ(CBitmapFile::ReadBmpPalette("gfx\\palette\\portraits.bmp", palette), 256);
+  CPalette portraits("portraits.bmp");
+  EXPECT_EQ(portraits.colours[40].red, palette[40 * 4 + 2]);
+  EXPECT_EQ(portraits.colours[40].blue, palette[40 * 4]);
+  std::string seen[4];
+  const char* const people[] = {"man", "woman", "boy", "girl"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = std::string("gfx\\portraits\\generic_") + people[i] + ".bmp";
+    ASSERT_EQ(CBitmapFile::ReadBmpPalette(path.c_str(), table), 256) << path;
+    EXPECT_EQ(std::memcmp(table, palette, sizeof table), 0) << path;
+    seen[i] = dir.Read(std::string("gfx/portraits/generic_") + people[i] + ".bmp");
+    for (int j = 0; j < i; ++j) EXPECT_NE(seen[i], seen[j]) << people[i] << " and " << people[j];
+  }
+}
+
+TEST_F(SamplePictures, TheDirectionArrowTurnsTwelveDegreesAFrame) {
+  CDrawImage arrow("gfx\\interface\\direction_arrow.bmp", CImageBase::SystemKind);
+  constexpr int side = 32;
+  ASSERT_EQ(arrow.GetWidth(), 30 * side);
+  ASSERT_EQ(arrow.GetHeight(), side);
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    // The tip is the arrow's pixel farthest from the frame's middle; frame 0 points straight up.
+    double farthest = 0, tipAngle = 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        if (arrow.IsTransparentAt(frame * side + x, y)) continue;
+        const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
+        if (std::hypot(dx, dy) > farthest) {
+          farthest = std::hypot(dx, dy);
+          tipAngle = std::atan2(dx, -dy) * 180 / 3.14159265358979323846;  // clockwise from up
+        }
+      }
+    EXPECT_TRUE(arrow.IsTransparentAt(frame * side, 0));
+    EXPECT_TRUE(arrow.IsTransparentAt(frame * side + side - 1, side - 1));
+    EXPECT_GT(farthest, 10);
+    const double off = std::remainder(tipAngle - frame * 12.0, 360.0);
+    EXPECT_LT(std::abs(off), 8.0) << "tip at " << tipAngle << " degrees";
+  }
 }
 
 TEST_F(SamplePictures, DamagedCopiesOfThePicturesAndPalettes) {

@@ -441,7 +441,7 @@ TEST_F(ScreenRoot, DrawsItsLayers) {
   flags["running"] = true;
   CDisplayManager::GetFrameImage()->Fill(0);
   root->Draw(0);
-  EXPECT_EQ(root->GetMiddle()->GetY(), 180);
+  EXPECT_EQ(root->GetMiddle()->GetY(), 50);
   EXPECT_EQ(root->GetBottom()->GetY(), 640);
   EXPECT_NE(PixelOf(*CDisplayManager::GetFrameImage(), 10, 700), 0);
   EXPECT_EQ(PixelOf(*CDisplayManager::GetFrameImage(), 300, 700), 0);

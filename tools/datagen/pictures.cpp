@@ -6,87 +6,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "bitmaps.h"
+
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-void Put16(Bytes& out, uint32_t value) {
-  out.push_back(uint8_t(value));
-  out.push_back(uint8_t(value >> 8));
-}
-
-void Put32(Bytes& out, uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-// The two headers of an uncompressed BMP with bottom-up rows.
-Bytes BmpHeaders(int width, int height, int bitCount, uint32_t tableBytes, uint32_t pixelBytes) {
-  Bytes out = {'B', 'M'};
-  const uint32_t offset = 14 + 40 + tableBytes;
-  Put32(out, offset + pixelBytes);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, uint32_t(width));
-  Put32(out, uint32_t(height));
-  Put16(out, 1);
-  Put16(out, uint32_t(bitCount));
-  Put32(out, 0);
-  Put32(out, pixelBytes);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, bitCount == 8 ? 256 : 0);
-  Put32(out, 0);
-  return out;
-}
-
-Bytes Bitmap24(int width, int height, const std::function<Rgb(int, int)>& pixel) {
-  const int rowBytes = (width * 3 + 3) & ~3;
-  Bytes out = BmpHeaders(width, height, 24, 0, uint32_t(rowBytes * height));
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = pixel(x, y);
-      out.push_back(c.b);
-      out.push_back(c.g);
-      out.push_back(c.r);
-    }
-    out.resize(out.size() + size_t(rowBytes - width * 3), 0);
-  }
-  return out;
-}
-
-using Palette = std::array<Rgb, 256>;
-
-Bytes Bitmap8(int width, int height, const Palette& palette, const std::function<uint8_t(int, int)>& index) {
-  const int rowBytes = (width + 3) & ~3;
-  Bytes out = BmpHeaders(width, height, 8, 1024, uint32_t(rowBytes * height));
-  for (const Rgb& c : palette) out.insert(out.end(), {c.b, c.g, c.r, 0});
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) out.push_back(index(x, y));
-    out.resize(out.size() + size_t(rowBytes - width), 0);
-  }
-  return out;
-}
-
-// An Adobe colour table: 256 red, green, blue triples.
-Bytes ColourTable(const Palette& palette) {
-  Bytes out;
-  for (const Rgb& c : palette) out.insert(out.end(), {c.r, c.g, c.b});
-  return out;
-}
-
-uint8_t Mix(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * t)); }
-
-Rgb Mix(Rgb a, Rgb b, double t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
-
-// Index 0 is transparent and index 1 the shadow in every palette; neither colour is ever looked for.
-constexpr Rgb Transparent{255, 0, 255};
-constexpr Rgb Shadow{8, 8, 8};
+using namespace datagen;
 
 // The 216 colours of six levels of red, green and blue, from index `first` on.
 void PutCube(Palette& palette, int first) {
@@ -352,10 +276,10 @@ std::vector<GeneratedFile> MakeInterfacePictures() {
     files.push_back({std::string("gfx\\interface\\tt") + row + column + ".bmp",
                      Bitmap8(8, 8, dialogue, [&](int x, int y) { return FramePixel(piece, 8, x, y, true); })});
   }
-  files.push_back({"gfx\\interface\\top.bmp", Bitmap24(244, 180, [](int x, int y) {
+  files.push_back({"gfx\\interface\\top.bmp", Bitmap24(244, 50, [](int x, int y) {
                      return ColumnPixel(x, y, {150, 104, 54});
                    })});
-  files.push_back({"gfx\\interface\\middle.bmp", Bitmap24(244, 460, [](int x, int y) {
+  files.push_back({"gfx\\interface\\middle.bmp", Bitmap24(244, 590, [](int x, int y) {
                      return ColumnPixel(x, y, {128, 88, 46});
                    })});
   files.push_back({"gfx\\interface\\bottom.bmp", Bitmap24(244, 128, [](int x, int y) {

@@ -25,3 +25,19 @@ std::vector<GeneratedFile> MakeInterfacePictures();
 // The text buttons' skins "tb" (24 high) and "tbsmall" (18 high) with their palettes "tb2.bmp" and
 // "tb.bmp", and the scroll lists' arrows and thumb, each with and without its shadow.
 std::vector<GeneratedFile> MakeButtonPictures();
+
+// The generic portraits of a man, a woman, a boy and a girl, 128 x 128 in 8 bits, with their palette
+// "portraits.bmp".
+std::vector<GeneratedFile> MakePortraitPictures();
+
+// The shields of the coats of arms by tier, 128 x 128 on the green key: the county's plain, the duchy's
+// under a coronet, the kingdom's under a crown.
+std::vector<GeneratedFile> MakeCoatOfArmsPictures();
+
+// The character sheet's parchment (752 x 716) with faint boxes where its parts stand, the loyalty boxes
+// and the icons of prestige, piety and money.
+std::vector<GeneratedFile> MakeCharacterSheetPictures();
+
+// The info panels' country backgrounds (244 x 160, one for each kind of realm), the leaf ornament under
+// them, the colour swatch and the direction arrow's 30 frames.
+std::vector<GeneratedFile> MakeInfoPanelPictures();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/object_id.h"
+
+class CCharacter;
+class CListItem;
+class CTrait;
+
+// What the panels and the character sheet need of screens and rules built later. Each owner fills its
+// slot where the program starts; an empty slot means the fallback noted beside it.
+struct CUiHooks {
+  // --- Action windows: the trait icon item (CTraitItem, also called CTraitIconItem); empty makes none ---
+  std::function<std::unique_ptr<CListItem>(CTrait& trait)> makeTraitItem;
+  // --- Answer pop-ups: the claim row item (CClaimItem) of a claim's handle; empty makes none ---
+  std::function<std::unique_ptr<CListItem>(const CObjectId& claim)> makeClaimItem;
+  // --- Loyalty: the loyalty box's tooltip lines; empty gives the empty text ---
+  std::function<std::string(CCharacter&)> vassalPermissionsText;  // CCharacter::FormatVassalPermissionsText
+  std::function<std::string(CCharacter&)> loyaltyChangeLine;      // CCharacter::FormatLoyaltyChangeLine
+  std::function<std::string(CCharacter&)> loyaltyChangeText;      // CCharacter::FormatLoyaltyChangeText
+};
+
+CUiHooks& UiHooks();

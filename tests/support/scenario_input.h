@@ -1,0 +1,88 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/window.h"
+
+// What the player does to the platform window, on the null window or through SDL.
+class ScenarioInput {
+public:
+  virtual ~ScenarioInput() = default;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void Press(int x, int y) = 0;
+  virtual void Release(int x, int y) = 0;
+  virtual void Wheel(int x, int y, int notches) = 0;
+  virtual void Close() = 0;
+};
+
+// The player's input handed to the null window, which the window procedure then takes as from a real one.
+class NullScenarioInput : public ScenarioInput {
+public:
+  void MoveTo(int x, int y) override { Window().SetPointer(x, y); }
+  void Press(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonDown, x, y)); }
+  void Release(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonUp, x, y)); }
+  void Wheel(int x, int y, int notches) override {
+    WindowInput in = Button(WindowInputKind::Wheel, x, y);
+    in.wheelDelta = 120 * notches;
+    Window().Inject(in);
+  }
+  void Close() override { Window().RequestClose(); }
+
+private:
+  static NullWindow& Window() { return *dynamic_cast<NullWindow*>(MainWindow()); }
+  static WindowInput Button(WindowInputKind kind, int x, int y) {
+    WindowInput in;
+    in.kind = kind;
+    in.x = x;
+    in.y = y;
+    return in;
+  }
+};
+
+// The player's input pushed into SDL: the pointer warped in the window, the buttons and the wheel as SDL
+// events.
+class SdlInput : public ScenarioInput {
+public:
+  void MoveTo(int x, int y) override {
+    if (SDL_Window* window = Window()) SDL_WarpMouseInWindow(window, x, y);
+  }
+  void Press(int x, int y) override { PushButton(SDL_MOUSEBUTTONDOWN, x, y); }
+  void Release(int x, int y) override { PushButton(SDL_MOUSEBUTTONUP, x, y); }
+  void Wheel(int x, int y, int notches) override {
+    // SDL places the wheel where the last motion left the pointer.
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    if (SDL_Window* window = Window()) motion.motion.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&motion);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = notches;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    if (SDL_Window* window = Window()) wheel.wheel.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&wheel);
+  }
+  void Close() override {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+
+private:
+  static SDL_Window* Window() {
+    if (SDL_Window* focus = SDL_GetMouseFocus()) return focus;
+    return SDL_GetKeyboardFocus();
+  }
+  static void PushButton(uint32_t type, int x, int y) {
+    SDL_Event button{};
+    button.type = type;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    if (SDL_Window* window = Window()) button.button.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&button);
+  }
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/app_world.h"
+#include "app/game.h"
+#include "app/static_fonts.h"
+#include "character/character.h"
+#include "character/character_startup.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
+#include "character/trait.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "country/globals.h"
+#include "events/game_clock.h"
+#include "gfx/display_manager.h"
+#include "gfx/font.h"
+#include "gfx/toolkit_support.h"
+#include "map/map_loading.h"
+#include "map/map_view.h"
+#include "platform/message_box.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+#include "support/sample_world.h"
+#include "ui/character_sheet.h"
+#include "ui/ui_hooks.h"
+#include "ui_support.h"
+
+inline constexpr uint32_t FRAN = 1278;
+inline constexpr uint32_t FLAN = 1080;
+inline constexpr uint32_t NORM = 1149;
+inline constexpr uint32_t BOUR = 1041;
+inline constexpr uint32_t GERM = 1280;
+
+// The 1066 scenario read by the game object with the world's own slots, on a 1024 x 768 null display
+// with the start-up's fonts and pictures, and a main interface double playing FRAN.
+class SampleGameTest : public AppTest {
+protected:
+  SampleGameTest() {
+    CopySampleWorld(dir);
+    TextDatabase().Load(0);
+    FillMapSlots();
+    FillCountrySlots();
+    FillCharacterSlots();
+    FillGlobalSlots();
+    FillCharacterSheetSlots();
+    LoadCountryTags();
+    LoadMapTables();
+    LoadTraits();
+    SetCountyCultures();
+    display = std::make_unique<CDisplayManager>(true, &window);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    FillFontSlots();
+    ShellHooks().createFontRegistry();
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadPortraitLayers();
+    LoadCoatOfArmsPictures();
+    auto timer = std::make_unique<NullTimer>();
+    timer_ = timer.get();
+    CreateGameClock(15, std::move(timer));
+    auto sound = std::make_unique<RecordingSound>();
+    sound_ = sound.get();
+    SoundDeviceSlot() = std::move(sound);
+    game = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+    owner = std::make_unique<RecordingPanelOwner>(Countries[FRAN]);
+  }
+  ~SampleGameTest() override {
+    delete FindCharacterSheet();
+    owner.reset();
+    game.reset();
+    SoundDeviceSlot().reset();
+    UiHooks() = CUiHooks();
+    FreeCoatOfArmsPictures();
+    FreePortraitLayers();
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().freeInlineGlyphs(font);
+    ShellHooks().deleteFontRegistry();
+    display.reset();
+    if (GetGameClock()) DestroyGameClock();
+    FreeTraits();
+    FreeMapTables();
+    CMapCamera::ResetCamera();
+  }
+
+  static CCharacter* RulerOf(uint32_t country) { return Countries[country] ? Countries[country]->GetRuler() : nullptr; }
+
+  NullTimer* timer_ = nullptr;
+  RecordingSound* sound_ = nullptr;
+  NullWindow window;
+  std::unique_ptr<CDisplayManager> display;
+  std::unique_ptr<CGame> game;
+  std::unique_ptr<RecordingPanelOwner> owner;
+};

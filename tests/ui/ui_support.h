@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/object_id.h"
+#include "military/unit_list.h"
+#include "ui/panel_owner.h"
+
+// A main interface that notes what the panels and the sheet ask of it, playing the country it is given.
+class RecordingPanelOwner : public CPanelOwner {
+public:
+  explicit RecordingPanelOwner(CCountry* player = nullptr) : player(player) { SetPanelOwner(this); }
+  ~RecordingPanelOwner() override { SetPanelOwner(nullptr); }
+
+  void ShowPanel(int32_t id, uint8_t noHistory) override { shown.emplace_back(id, noHistory); }
+  void GoBack() override { ++backs; }
+  void ShowUnitPanel(uint8_t noHistory) override { shown.emplace_back(-1, noHistory); }
+  void SetPanelTitle(const char* text) override { title = text ? text : ""; }
+  CObjectId GetPendingTarget() const override { return pending; }
+  void SetPendingTarget(const CObjectId& target) override { pending = target; }
+  CCountry* GetViewedCountry() const override { return viewed; }
+  void SetViewedCountry(CCountry* country) override { viewed = country; }
+  CObjectId GetChosenRegiment() const override { return regiment; }
+  void SetChosenRegiment(const CObjectId& chosen) override { regiment = chosen; }
+  CUnitList& GetSelection() override { return selection; }
+  void SelectUnit(CUnit*) override {}
+  void DeselectUnit(CUnit*) override {}
+  int IssueMoveOrder(CQZEvent&) override { return 0; }
+  void ConfirmDisband(int32_t) override {}
+  void OnButton(uint32_t id) override { buttons.push_back(id); }
+  CCountry* GetPlayerCountry() const override { return player; }
+
+  CCountry* player = nullptr;
+  CCountry* viewed = nullptr;
+  CObjectId pending;
+  CObjectId regiment;
+  CUnitList selection;
+  std::string title;
+  int backs = 0;
+  std::vector<std::pair<int32_t, uint8_t>> shown;
+  std::vector<uint32_t> buttons;
+};
