@@ -7,22 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "app/static_fonts.h"
 #include "character/character.h"
-#include "character/character_startup.h"
-#include "character/coat_of_arms.h"
-#include "character/portrait.h"
-#include "character/trait.h"
-#include "core/keyword_table.h"
-#include "core/text_database.h"
 #include "country/country.h"
-#include "country/country_startup.h"
-#include "country/globals.h"
 #include "events/event_hooks.h"
-#include "events/game_clock.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
@@ -33,9 +22,8 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gfx/window.h"
-#include "map/map_loading.h"
-#include "platform/timer.h"
 #include "platform/window.h"
+#include "screen_game.h"
 #include "support/test_screen.h"
 #include "ui/character_sheet.h"
 #include "ui/ui_support.h"
@@ -247,40 +235,12 @@ BENCHMARK(BM_TestScreen1024)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The 1066 game of the sample world with the screen of a running game: the root with its column, the
-// fonts, skins and window frames, and the character sheet open on FRAN's king for a main interface
-// double playing FRAN.
-class SheetGame {
+// The running game's screen with the character sheet open on FRAN's king, for a main interface double
+// playing FRAN.
+class SheetGame : public ScreenGame {
 public:
-  SheetGame() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
-    static const bool keywords = (BuildKeywordDictionary(), true);
-    static_cast<void>(keywords);
-    TextDatabase().Load(0);
-    FillFontSlots();
-    CallHook(ShellHooks().createFontRegistry);
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
-    LoadButtonSkins();
-    g_handlerChain = new CHandlerChain;
-    FillScreenRootSlots();
-    ShellHooks().createSpanTable();
-    ShellHooks().buildWindowFrames();
-    ShellHooks().createScreenRoot();
-    ShellHooks().loadFrameImages();
-    SetRunningGameFlags();
-    FillMapSlots();
-    FillCountrySlots();
-    FillCharacterSlots();
-    FillGlobalSlots();
+  SheetGame() {
     FillCharacterSheetSlots();
-    LoadCountryTags();
-    LoadMapTables();
-    LoadTraits();
-    SetCountyCultures();
-    LoadPortraitLayers();
-    LoadCoatOfArmsPictures();
-    CreateGameClock(15, std::make_unique<NullTimer>());
-    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
     owner_ = std::make_unique<RecordingPanelOwner>(Countries[1278]);
     king = Countries[1278]->GetRuler();
     sheet = GetCharacterSheet();
@@ -291,34 +251,12 @@ public:
     sheet->Close();
     delete sheet;
     owner_.reset();
-    game_.reset();
-    DestroyGameClock();
-    FreeCoatOfArmsPictures();
-    FreePortraitLayers();
-    FreeTraits();
-    FreeMapTables();
-    ShellHooks().deleteScreenRoot();
-    ShellHooks().freeWindowFrames();
-    ShellHooks().freeSpanTable();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeButtonSkins();
-    CallHook(ShellHooks().deleteFontRegistry);
-    ShellHooks() = CShellHooks{};
-    EventHooks() = CEventHooks{};
-    GameHooks() = CGameHooks{};
-    CPictureCache::DeleteAll();
-    std::filesystem::current_path(previous_);
   }
-  SheetGame(const SheetGame&) = delete;
-  SheetGame& operator=(const SheetGame&) = delete;
 
   CCharacter* king = nullptr;
   CCharacterSheet* sheet = nullptr;
 
 private:
-  std::filesystem::path previous_;
-  std::unique_ptr<CGame> game_;
   std::unique_ptr<RecordingPanelOwner> owner_;
 };
 

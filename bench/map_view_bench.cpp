@@ -13,6 +13,7 @@
 #include "map/map_view.h"
 #include "map/terrain.h"
 #include "platform/window.h"
+#include "screen_game.h"
 #include "world_tables.h"
 
 // Every allocation of the program is counted: scrolling must make none.
@@ -101,3 +102,23 @@ static void BM_OneTileScrollFrame(benchmark::State& state) {
   if (g_allocations.load() != before) state.SkipWithError("the scroll frames allocated");
 }
 BENCHMARK(BM_OneTileScrollFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
+
+// A 1024 x 768 frame of the 1066 game played as FRAN, everything in sight: the map at zoom 0 round
+// Paris with its castles, harbours, arms and markers, and the armies with their flags; the whole draw
+// pass with the map dirty. Goal: under 5 ms.
+static void BM_SampleGameFrame(benchmark::State& state) {
+  NullWindow window;
+  auto display = std::make_unique<CDisplayManager>(true, &window);
+  CDisplayManager::SetMode(1024, 768, 16, true);
+  {
+    ScreenGame game(1278);
+    CMapCamera::SetMapZoom(0);
+    const CPoint paris = CMapCamera::GetProvinceCentre(101);
+    CMapCamera::SetMapScroll(paris.x, paris.y);
+    for (auto _ : state) {
+      CMapCamera::InvalidateMap();
+      g_handlerChain->DrawAll();
+    }
+  }
+}
+BENCHMARK(BM_SampleGameFrame)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "map/province.h"
 #include "military/combat_stats.h"
 #include "military/division.h"
+#include "military/percent_bar.h"
 #include "military/unit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete unit.Write();
     unit.GetName();
     unit.UpdateStrengthBar();
-    FUZZ_CHECK(unit.GetStrengthBar().percent >= 0 && unit.GetStrengthBar().percent <= 100);
+    FUZZ_CHECK(unit.GetStrengthBar().GetPercent() >= 0 && unit.GetStrengthBar().GetPercent() <= 100);
     CDateEvent day(22, unit.GetId(), CDate());
     unit.HandleEvent(day);
     unit.CancelAllMovement();

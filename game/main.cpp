@@ -16,12 +16,14 @@
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
+#include "gfx/sprite.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "military/combat.h"
 #include "military/combat_receiver.h"
 #include "military/division.h"
 #include "military/movement_receiver.h"
+#include "military/percent_bar.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
   FillCombatSlots();
   FillUnitSlots();
   FillUnitListSlots();
+  FillSpriteSlots();
+  FillPercentBarSlots();
   FillUnitRequestSlots();
   FillCombatReceiverSlots();
   FillMovementReceiverSlots();

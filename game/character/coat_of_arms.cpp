@@ -10,9 +10,9 @@
 
 namespace {
 
-std::array<std::unique_ptr<CGraphicElement>, 3>& Shields() {
-  static std::array<std::unique_ptr<CGraphicElement>, 3> shields;
-  return shields;
+std::array<std::unique_ptr<CGraphicElement>, 5>& SharedPictures() {
+  static std::array<std::unique_ptr<CGraphicElement>, 5> pictures;
+  return pictures;
 }
 
 }  // namespace
@@ -36,11 +36,12 @@ CCoatOfArmsWidget::CCoatOfArmsWidget(const CCharacter& character)
 
 void LoadCoatOfArmsPictures() {
   static constexpr const char* files[] = {CCoatOfArmsWidget::CountyShield, CCoatOfArmsWidget::DuchyShield,
-                                          CCoatOfArmsWidget::KingdomShield};
-  auto& shields = Shields();
-  for (size_t i = 0; i < shields.size(); ++i) shields[i] = std::make_unique<CGraphicElement>(files[i]);
+                                          CCoatOfArmsWidget::KingdomShield, CCoatOfArmsWidget::ControlUnderlay,
+                                          CCoatOfArmsWidget::ControlOverlay};
+  auto& pictures = SharedPictures();
+  for (size_t i = 0; i < pictures.size(); ++i) pictures[i] = std::make_unique<CGraphicElement>(files[i]);
 }
 
 void FreeCoatOfArmsPictures() {
-  for (auto& shield : Shields()) shield.reset();
+  for (auto& picture : SharedPictures()) picture.reset();
 }

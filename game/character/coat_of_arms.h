@@ -15,6 +15,9 @@ public:
   static constexpr const char* CountyShield = "gfx\\coa\\county.bmp";
   static constexpr const char* DuchyShield = "gfx\\coa\\duchy.bmp";
   static constexpr const char* KingdomShield = "gfx\\coa\\kingdom.bmp";
+  // The frame of a country's counter (CCountry::RebuildCounterImage): under and over its arms.
+  static constexpr const char* ControlUnderlay = "gfx\\interface\\control_underlay.bmp";
+  static constexpr const char* ControlOverlay = "gfx\\interface\\control_overlay.bmp";
 
   CCoatOfArmsWidget(uint32_t countryId, uint32_t culture, uint32_t religion);
   // His country's arms with his culture and religion.
@@ -33,6 +36,6 @@ private:
   uint32_t countryId_ = 0;
 };
 
-// The shared pictures, loaded at start-up and freed at shut-down.
+// The shared pictures (the shields and the counter's frame), loaded at start-up and freed at shut-down.
 void LoadCoatOfArmsPictures();
 void FreeCoatOfArmsPictures();

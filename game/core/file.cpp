@@ -277,6 +277,8 @@ std::vector<std::string> MatchingNames(const char* pattern) {
 
 int CountMatchingFiles(const char* pattern) { return int(MatchingNames(pattern).size()); }
 
+std::vector<std::string> ListMatchingFiles(const char* pattern) { return MatchingNames(pattern); }
+
 char* FindMatchingFile(char* out, size_t capacity, const char* pattern, int index, bool keepExtension) {
   if (capacity > 0) out[0] = '\0';
   const std::vector<std::string> names = MatchingNames(pattern);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The game's file object over a C library stream. Names may use either slash and are looked up
 // case-insensitively under the installation folder. Opening for reading recognises 16-bit text by its
@@ -96,6 +98,8 @@ bool FileExists(const char* name);
 // The directory entries that match a pattern with the wildcards '*' and '?' in its last component
 // ("scenarios\*.qzg"), compared without regard to ASCII case and taken in name order.
 int CountMatchingFiles(const char* pattern);
+// Every match's name in that order, with its extension; empty, and nothing shown, when none matches.
+std::vector<std::string> ListMatchingFiles(const char* pattern);
 // Writes the name of the index-th match (0 = first) into out, without its last four characters (a dot
 // and a three-letter extension) unless keepExtension is set; names shorter than four stay whole. Each
 // step of the search that finds nothing shows "File not found!"; out is then left empty.

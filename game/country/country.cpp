@@ -18,6 +18,8 @@
 #include "events/event_hooks.h"
 #include "events/posting.h"
 #include "events/typed_event.h"
+#include "gfx/graphic_element.h"
+#include "gfx/sprite.h"
 #include "military/diplomatic_request.h"
 #include "military/division.h"
 #include "military/unit.h"

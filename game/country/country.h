@@ -32,6 +32,8 @@ class CDynamicObject;
 class CEvaluationContext;
 class CQZEvent;
 class CScriptedEvent;
+class CGraphicElement;
+class CSprite;
 class CTerritoryBlock;
 class CTitleTier;
 class CUnit;
@@ -271,6 +273,9 @@ public:
 
   // --- Army commands (country_commands.cpp) ---
   // ADD_DIVISION: the division joins the army; carried out at once here and on every machine.
+  // A new empty army in the province under the caller's new handle, carried out at once here and by
+  // every peer.
+  void IssueCreateArmy(uint32_t province, const CObjectId& army);
   void IssueAddDivision(CObjectId army, const CDynamicObject& division);
   void IssueAddDivisionTo(const CDynamicObject& army, const CDynamicObject& division);
   // KILL_DIVISION, at once here and everywhere. Ordered: the owner disbands it by order; notify: the
@@ -486,6 +491,10 @@ public:
   // Fields read and written by the realm's own operations, as their owners use them.
   char tag[CCountryTag::TextSize] = "";
   CPaletteTables flagPalette;  // until a tag is set, "counter.bmp"
+  // The map flag ("gfx\map\flag_8bit.bmp", 31 frames, in the flag's colours) and the 64 x 64 counter
+  // image that marks the provinces the country occupies; made by the pictures' slots, null without them.
+  std::unique_ptr<CGraphicElement> mapFlag;
+  std::unique_ptr<CSprite> counterImage;
   uint32_t rank = 0;
   CList<CEventChance> eventChances;
   char displayName[CCountryTag::TextSize] = "";

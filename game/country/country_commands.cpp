@@ -1,11 +1,19 @@
 // The commands a country issues for its armies and divisions.
 #include <memory>
 
+#include "core/registry.h"
 #include "country/country.h"
 #include "events/army_command_events.h"
 #include "events/event_catalogue.h"
+#include "events/event_hooks.h"
 #include "events/posting.h"
 #include "events/unit_events.h"
+
+void CCountry::IssueCreateArmy(uint32_t province, const CObjectId& army) {
+  CObjectId second;
+  NewDynamicId(second);
+  ExecuteEventNow(std::make_unique<CCreateArmyEvent>(GetId(), province, EventHooks().Today(), army, second));
+}
 
 void CCountry::IssueAddDivision(CObjectId army, const CDynamicObject& division) {
   ExecuteEventNow(std::make_unique<CDivisionCommandEvent>(_CQZEVT_ADD_DIVISION_, GetId(), army, division.GetId()));

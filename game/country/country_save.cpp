@@ -197,7 +197,12 @@ int CCountry::Read(CParser& parser) {
         answer = unit->Read(parser) == -1 ? -1 : 0;
         CUnit* placed = unit.get();
         AddUnit(std::move(unit));
-        if (CProvince* province = placed->GetLocation()) province->AddUnit(placed);
+        if (CProvince* province = placed->GetLocation()) {
+          province->AddUnit(placed);
+          // Its soldier stands where the file places it, facing its march.
+          placed->UpdateSpriteDirection();
+          placed->SetDisplayState(placed->IsMoving() ? CUnit::Moving : CUnit::Idle);
+        }
         break;
       }
       case KW_RELATION:

@@ -8,6 +8,7 @@
 #include "core/parser.h"
 #include "core/save_node.h"
 #include "country/country.h"
+#include "country/country_pictures.h"
 #include "country/country_tag.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
@@ -58,4 +59,5 @@ void FillCountrySlots() {
     return id < CountryTagCount && (PlayerType[id] == Player::LocalHuman || PlayerType[id] == Player::RemoteHuman);
   };
   MapHooks().topLiege = [](CCountry* country) { return country ? country->GetTopLiege() : nullptr; };
+  FillCountryPictureSlots();
 }

@@ -29,6 +29,7 @@
 #include "events/flag_event.h"
 #include "events/game_clock.h"
 #include "events/qz_event.h"
+#include "gfx/sprite.h"
 #include "map/province.h"
 #include "military/division.h"
 #include "military/unit.h"
@@ -106,6 +107,7 @@ int CGlobals::Init() {
 void CGlobals::Shutdown() {
   marriageable_.clear();
   ::SetScenarioInfo(nullptr);
+  DestroySpriteTable();
 }
 
 ScenarioInfo* CGlobals::GetScenarioInfo() const { return ::GetScenarioInfo(); }

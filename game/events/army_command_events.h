@@ -5,6 +5,7 @@
 
 #include "core/object_id.h"
 #include "events/event_header.h"
+#include "events/payload_date.h"
 #include "events/typed_event.h"
 
 // The records of the commands that move divisions between armies and merge, disband and dissolve them.
@@ -26,6 +27,40 @@ public:
       : CTypedEvent(Type, target) {
     GetData().receiving = receiving;
     GetData().merged = merged;
+  }
+};
+
+// _CQZEVT_CREATE_ARMY_ (100): a new empty army of the country in a province. The agent handle is null
+// from every issuer; the second new handle is made by the issuer and travels unused.
+struct CCreateArmyPayload {
+  CEventHeader header;
+  uint32_t province;
+  uint32_t spare;       // carries nothing
+  CPayloadDate unused;  // zero
+  CObjectId agent;
+  CPayloadDate issued;  // the game date of the order
+  CObjectId army;
+  CObjectId secondId;
+  CObjectId spareId;  // null
+};
+static_assert(sizeof(CCreateArmyPayload) == 76);
+static_assert(offsetof(CCreateArmyPayload, province) == 20);
+static_assert(offsetof(CCreateArmyPayload, agent) == 36);
+static_assert(offsetof(CCreateArmyPayload, issued) == 44);
+static_assert(offsetof(CCreateArmyPayload, army) == 52);
+static_assert(offsetof(CCreateArmyPayload, secondId) == 60);
+static_assert(offsetof(CCreateArmyPayload, spareId) == 68);
+
+class CCreateArmyEvent : public CTypedEvent<CCreateArmyPayload> {
+public:
+  static constexpr uint32_t Type = 100;
+  CCreateArmyEvent(const CObjectId& target, uint32_t province, const CDate& issued, const CObjectId& army,
+                   const CObjectId& secondId)
+      : CTypedEvent(Type, target) {
+    GetData().province = province;
+    GetData().issued = issued;
+    GetData().army = army;
+    GetData().secondId = secondId;
   }
 };
 

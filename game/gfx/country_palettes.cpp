@@ -1,5 +1,10 @@
 #include "gfx/country_palettes.h"
 
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
 #include "country/country_hooks.h"
 #include "gfx/palette.h"
 
@@ -19,4 +24,17 @@ void FillCountryPaletteSlots() {
     return true;
   };
   hooks.loadPalette = [](const char* name) { GetPalette(name); };
+}
+
+CPalette* PaletteOfFlagTables(const CPaletteTables& tables) {
+  if (!tables.colours) return nullptr;
+  static std::map<const uint32_t*, std::unique_ptr<CPalette>> made;
+  std::unique_ptr<CPalette>& palette = made[tables.colours];
+  if (!palette) palette = std::make_unique<CPalette>(("flag colours " + std::to_string(made.size())).c_str());
+  void* colours = palette->colours;
+  if (std::memcmp(colours, tables.colours, sizeof palette->colours) != 0) {
+    std::memcpy(colours, tables.colours, sizeof palette->colours);
+    palette->BuildColourTables();
+  }
+  return palette.get();
 }

@@ -95,6 +95,8 @@ CPalette* CGraphicElement::GetPalette() const { return picture_ ? picture_->GetP
 
 const char* CGraphicElement::GetImageName() const { return picture_ ? picture_->GetName().c_str() : ""; }
 
+const char* CGraphicElement::GetFileName() const { return picture_ ? picture_->key.c_str() : ""; }
+
 bool CGraphicElement::SetTarget(CImageBase* target) {
   target_ = target;
   return true;

@@ -70,6 +70,20 @@ public:
   int32_t GetFrame() const { return currentFrame_; }
   int32_t GetFrameCount() const { return frameCount_; }
   CCachedImage* GetImage() const { return picture_; }
+  // The file the picture was asked for, also while the placeholder stands in for it; "" without one.
+  const char* GetFileName() const;
+  CPoint GetHotSpot() const { return {hotSpotX_, hotSpotY_}; }
+  // The current frame's rectangle in the picture, at zoom 0.
+  const CRect& GetFrameRect() const { return frame_; }
+  const CRect& GetClipRect() const { return clip_; }
+  int32_t GetZoomShift() const { return zoomShift_; }
+  int32_t GetTickCounter() const { return tickCounter_; }
+  // The animation from the start of its frame: tick counter 0, that many ticks a frame, not played out.
+  void RestartAnimation(int32_t ticks) {
+    tickCounter_ = 0;
+    ticksPerFrame = ticks;
+    playedOut = 0;
+  }
 
   uint8_t hidden = 0;
   uint8_t stopAtEnd = 0;  // an animation reaching its last frame goes back to frame 0 and stops

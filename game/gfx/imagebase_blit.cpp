@@ -135,7 +135,8 @@ void CImageBase::Copy8(int x, int y, const CRect& source, CImageBase& target) {
 }
 
 // Every 2^shift-th pixel of every 2^shift-th row; the colour key is left out unless the picture has
-// none of it and is drawn at full size, when whole rows are copied.
+// none of it and is drawn at full size, when whole rows are copied. The half shade darkens 16-bit
+// pictures as it does 8-bit ones (map pictures of provinces under the fog of war).
 void CImageBase::Copy16(int x, int y, const CRect& source, const uint8_t* pixels, int pitch, CImageBase& target) {
   if (!pixels || bytesPerPixel_ != 2 || target.bytesPerPixel_ != 2) return;
   CImageLock to(target);
@@ -145,16 +146,18 @@ void CImageBase::Copy16(int x, int y, const CRect& source, const uint8_t* pixels
   const int h = std::min((source.bottom - source.top) >> s, target.height_ - y);
   if (w <= 0 || h <= 0) return;
   const uint16_t key = uint16_t(GetColourKey());
+  const bool halved = shade_ == 1;
+  const uint16_t halfMask = GetPixelFormat() == Rgb555 ? 0x7BDE : 0xF7DE;
   for (int j = 0; j < h; ++j) {
     const uint8_t* in = pixels + size_t(source.top + (j << s)) * size_t(pitch) + size_t(source.left) * 2;
     uint8_t* out = to.Pixels() + size_t(y + j) * size_t(target.pitch_) + size_t(x) * 2;
-    if (!hasColourKeyPixels_ && s == 0) {
+    if (!hasColourKeyPixels_ && s == 0 && !halved) {
       std::memmove(out, in, size_t(w) * 2);
       continue;
     }
     for (int i = 0; i < w; ++i) {
       const uint16_t pixel = Pixel16(in + (size_t(i) << s) * 2);
-      if (pixel != key) SetPixel16(out + size_t(i) * 2, pixel);
+      if (pixel != key) SetPixel16(out + size_t(i) * 2, halved ? uint16_t((pixel & halfMask) >> 1) : pixel);
     }
   }
 }

@@ -148,7 +148,9 @@ void WalkFrame(const RunLengthPainter& painter, const RunLengthFrame& frame, int
       int64_t from = std::max<int64_t>(column, visibleFrom);
       const int64_t to = std::min<int64_t>(column + n, visibleTo);
       from = (from + mask) & ~int64_t(mask);
-      if (M == RunLengthPainter::Plain && z == 0 && type >= 2) {
+      if (to <= from) {
+        // Nothing of this run lies on the target.
+      } else if (M == RunLengthPainter::Plain && z == 0 && type >= 2) {
         // Full size, the common case: contiguous pixels through the table.
         uint16_t* at = out + x + from;
         if (type == 2)

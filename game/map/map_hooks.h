@@ -14,6 +14,7 @@ class CMilitaryComposition;
 class CQZEvent;
 class CModifier;
 class CPalette;
+class CPort;
 struct CObjectId;
 class CProvince;
 class CTerritoryBlock;
@@ -135,10 +136,16 @@ struct CMapHooks {
   // Main interface: the tutorial scroll counter goes up by one. Empty: no counter.
   Step countTutorialScroll;
   // Province pictures: the drawn marks of provinces 1..1003 cleared, then a province's DrawDetails (its
-  // coat of arms, castle and names) and its Draw (units and siege picture). Empty: nothing drawn.
+  // harbour, castle, coat of arms and markers) and its Draw (units and siege picture). Empty: nothing
+  // drawn.
   Step clearDrawnMarks;
   std::function<void(CProvince*)> drawProvinceDetails;
   std::function<void(CProvince*)> drawProvinceObjects;
+  // Ports: the ships lying in a harbour, drawn with the province's objects. Empty: none drawn.
+  std::function<void(CPort&, int32_t layer)> drawPortUnits;
+  // Construction sites (the province economy issue): a site's sprite and its progress bar, drawn with the
+  // province's pictures while it is visible. Empty: no site is drawn.
+  std::function<void(CDynamicObject& site, int32_t layer)> drawConstructionSite;
   // Minimap: drawn at (92, 670) with its frame for the camera centre, zoom and view. Empty: none.
   std::function<void(int32_t centreX, int32_t centreY, int32_t zoom)> drawMinimap;
   // Province pictures: the texture palette of a province. Empty (or null): the "tile.bmp" palette.

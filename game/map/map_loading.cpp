@@ -12,6 +12,7 @@
 #include "map/map_tables.h"
 #include "map/map_view.h"
 #include "map/province.h"
+#include "map/province_pictures.h"
 #include "map/province_table.h"
 #include "map/terrain.h"
 
@@ -120,6 +121,7 @@ void FillMapSlots() {
       if (CProvince* province = GetProvince(id)) province->Reset();
   };
   FillMapViewSlots();
+  FillProvincePictureSlots();
   FillModifierSlots();
   // A county is worth what its province is.
   CharacterHooks().provinceValue = [](uint32_t id) {

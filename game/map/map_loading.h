@@ -18,6 +18,7 @@ void AddExtraLinks();
 // The lists are emptied first.
 void LoadSpreadNeighbours();
 
-// Fills the slots of the terrain table and the map: start-up's, shut-down's, and the game set-up's
-// province rows and its reset at the end of a game (the program's entry calls it).
+// Fills the slots of the terrain table and the map: start-up's, shut-down's, the game set-up's
+// province rows and its reset at the end of a game, and the province pictures' (the program's entry
+// calls it).
 void FillMapSlots();

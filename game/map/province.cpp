@@ -2,6 +2,7 @@
 
 #include "map/geography.h"
 #include "map/port.h"
+#include "map/province_pictures.h"
 #include "military/unit_list.h"
 
 CProvince::CProvince() {
@@ -44,6 +45,8 @@ void CProvince::Reset() {
   extraLinkCount_ = 0;
   exposure_ = 0;
   pathState_ = {};
+  drawnMark_ = 0;
+  armsKey_[0] = armsKey_[1] = 0;
 }
 
 CIdentifiedObject* CProvince::GetBesieger() const { return ResolveObjectId(besieger_); }

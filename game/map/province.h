@@ -23,10 +23,13 @@ class CAIAgent;
 class CCharacter;
 class CCombat;
 class CCountry;
+class CImageBase;
+class CPalette;
 class CPort;
 class CProvince;
 class CDynasty;
 class CParser;
+struct CProvincePictures;
 class CSaveBlockNode;
 class CTableReader;
 class CTerritoryBlock;
@@ -310,6 +313,29 @@ public:
   CPathState& GetPathState() { return pathState_; }
   const CPathState& GetPathState() const { return pathState_; }
 
+  // --- The map pictures (province_pictures.cpp) ---
+  // The harbour, the castle, the owner's arms at his capital, the construction sites, the construction
+  // hammer and a foreign controller's marker; nothing unless the province is marked for the map. Every
+  // picture is shaded while the province is not visible.
+  int32_t DrawDetails(int32_t layer);
+  // The ships in the harbour, the units and the siege picture: only while the province is marked for the
+  // map, visible and the units are shown. Answers 0.
+  int32_t Draw(int32_t layer);
+  // The animation step of the construction and siege pictures.
+  void AnimateSprites(CQZEvent& event);
+  // The colours of the map texture over this province ("tile.bmp").
+  void SetTexturePalette(CPalette* palette) { texturePalette_ = palette; }
+  CPalette* GetTexturePalette() const { return texturePalette_; }
+  // The frame image the pictures draw into.
+  void SetDrawingTarget(CImageBase* target) { drawingTarget_ = target; }
+  CImageBase* GetDrawingTarget() const { return drawingTarget_; }
+  // Set while the province has drawn its unit stack in this frame; the map clears it before drawing.
+  bool HasDrawnMark() const { return drawnMark_ != 0; }
+  void ClearDrawnMark() { drawnMark_ = 0; }
+  // The ruler's id and the owner's id the arms picture was last composed for; {0, 0} when none.
+  uint32_t GetArmsRulerKey() const { return armsKey_[0]; }
+  uint32_t GetArmsOwnerKey() const { return armsKey_[1]; }
+
   // --- Written by the computer players alone ---
   // The agent holding the province (the King, or the one it handed the province to); null at start.
   CAIAgent* GetAIAgent() const { return aiAgent_; }
@@ -324,8 +350,14 @@ private:
 
   // The common steps of SetController and Occupy.
   void ChangeControl(CCountry* country);
+  // Made on the first drawing: most records never show on the map.
+  CProvincePictures& Pictures();
+  // Composes the owner's arms anew when its ruler or the owner changed since the last time.
+  void ComposeArms(CCountry& owner);
 
   std::string name_;
+  CPalette* texturePalette_ = nullptr;
+  uint8_t drawnMark_ = 0;
   int32_t extraLinkCount_ = 0;
   int32_t shadeLevel_ = 15;  // 0..31
   uint32_t mapColour_ = 0;   // colour code in bits 0..4; 32 while fogged
@@ -362,6 +394,8 @@ private:
   CPoint siegeCopy_;
   CPoint manufactory_;
   uint32_t cededTo_ = 0;
+  std::unique_ptr<CProvincePictures> pictures_;  // the sprites and the arms picture
+  CImageBase* drawingTarget_ = nullptr;
   std::unique_ptr<CPort> port_;
   uint8_t visible_ = 0;
   uint8_t details_ = 0;
@@ -392,6 +426,7 @@ private:
   std::vector<std::unique_ptr<CDynamicObject>> constructionSites_;
   CAIAgent* aiAgent_ = nullptr;
   CAIAgent* aiFront_ = nullptr;
+  uint32_t armsKey_[2] = {};  // ruler id, owner id
 };
 
 // The record of an id, null outside 0..1007 and while no province array exists.

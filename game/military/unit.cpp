@@ -16,10 +16,12 @@
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "events/unit_events.h"
+#include "gfx/sprite.h"
 #include "map/map_hooks.h"
 #include "map/path_search.h"
 #include "map/province.h"
 #include "military/division.h"
+#include "military/percent_bar.h"
 #include "military/unit_hooks.h"
 #include "military/unit_list.h"
 
@@ -63,17 +65,24 @@ CUnitHooks& UnitHooks() {
 
 // --- Life ---
 
-CUnit::CUnit(CCountry* owner) : owner_(owner) {
-  armyPicture_.file = "gfx\\army.bmp";
-  flagPole_.file = "gfx\\map\\flagpole.bmp";
-  flagPole_.palette = "flagpole_palette.bmp";
-  flagPole_.frames = 31;
-  sprite_.key = CSpriteKey{owner ? int32_t(owner->GetTagCulture()) : 0, 0, 0, 10, 1};
+CMapObject::CMapObject() : sprite_(std::make_unique<CSpriteInstance>()) {}
+
+CMapObject::~CMapObject() = default;
+
+CUnit::CUnit(CCountry* owner)
+    : armySprite_(std::make_unique<CSprite>("gfx\\army.bmp")),
+      strengthBar_(std::make_unique<CUnitStrengthBar>(this)),
+      flag_(std::make_unique<CSprite>()),
+      flagPole_(std::make_unique<CSprite>("gfx\\map\\flagpole.bmp")),
+      owner_(owner) {
+  // Its palette "flagpole_palette.bmp" is given where the pole is drawn.
+  flagPole_->SetFrameCount(31);
+  sprite_->SetKey(owner ? owner->GetTagCulture() : 0, 0, 0, 10, 1);
   ++liveUnits;
 }
 
 CUnit::~CUnit() {
-  armyPicture_ = CUnitPicture();
+  armySprite_.reset();
   --liveUnits;
   for (CAIAgent* agent : watchers_)
     if (UnitHooks().agentUnitGone) UnitHooks().agentUnitGone(agent, this);
@@ -161,8 +170,7 @@ void CUnit::UpdateStrengthBar() {
   for (auto it = divisions_.Begin(); !it.IsEnd(); it.PostIncrement()) men += it.GetElement()->GetTotalMen();
   // 2,000 men fill the bar.
   const int32_t percent = int32_t(0.05f * float(men));
-  strengthBar_.percent = percent < 100 ? percent : 100;
-  strengthBar_.colour = 0;
+  strengthBar_->DrawColoured(percent < 100 ? percent : 100, 0);
 }
 
 void CUnit::RefreshStrengthBar(int32_t) { UpdateStrengthBar(); }
@@ -308,7 +316,7 @@ void CUnit::OnTimerDay() {
       }
       exiled_ = 0;
       retreating_ = 0;
-      SetFlagPicture("gfx\\map\\flags\\flag.bmp", 31, "");
+      SetFlagPicture("gfx\\map\\flags\\flag.bmp", 31);
     }
     if (IsHost()) CheckStillInCombat(this);
     return;
@@ -427,7 +435,7 @@ void CUnit::OnUnitMove(uint32_t province) {
   }
   if (exiled_ && owner_ && owner_->AllowsUnitsIn(GetProvince(int32_t(province)))) {
     exiled_ = 0;
-    SetFlagPicture("gfx\\map\\flags\\flag.bmp", 31, "");
+    SetFlagPicture("gfx\\map\\flags\\flag.bmp", 31);
   }
   DebugTrace("Setting in Province");
   SetInProvince(province);
@@ -465,8 +473,8 @@ void CUnit::CancelAllMovement() {
   DebugTrace("Unit #%d (%s) cancels all movement!!!\n", int(GetId().id), CNamedObject::GetName());
   if (IsHost()) CancelPendingArrival();
   retreating_ = 0;
-  sprite_.key.action = 0;
-  sprite_.key.direction = 10;
+  sprite_->SetAction(0);
+  sprite_->SetDirection(10);
   SetDisplayState(Idle);
   UpdateSpriteKey();
   state_ = State::Normal;
@@ -520,8 +528,8 @@ void CUnit::CombatStarted(const CObjectId& combat, bool attacker) {
   }
   CancelAllMovement();
   SetDisplayState(attacker ? AttackerInBattle : DefenderInBattle);
-  sprite_.key.action = 2;
-  sprite_.key.direction = attacker ? 4 : 0;
+  sprite_->SetAction(2);
+  sprite_->SetDirection(attacker ? 4 : 0);
   UpdateSpriteKey();
   if (IsHumanPlayed(owner_))
     if (CProvince* here = GetLocation()) here->SetBattleMark(true);
@@ -540,8 +548,8 @@ void CUnit::CombatEnded(const CObjectId& combat) {
     if (CProvince* here = GetLocation()) here->SetBattleMark(false);
   state_ = State::Normal;
   if (path_.empty()) {
-    sprite_.key.action = 0;
-    sprite_.key.direction = 10;
+    sprite_->SetAction(0);
+    sprite_->SetDirection(10);
     SetDisplayState(Idle);
   } else {
     UpdateSpriteDirection();

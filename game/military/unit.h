@@ -24,44 +24,13 @@ class CParser;
 class CProvince;
 class CQZEvent;
 class CSaveNode;
+class CSprite;
+class CSpriteInstance;
 class CUnitList;
+class CUnitStrengthBar;
 
-// The five parts that pick a unit's soldier or ship from the sprite table.
-struct CSpriteKey {
-  int32_t culture = 0;
-  int32_t type = 0;
-  int32_t action = 0;      // 0 idle, 1 walk, 2 fight
-  int32_t direction = 10;  // 0 n .. 7 nw; 10 facing the viewer
-  int32_t variant = 1;
-
-  friend bool operator==(const CSpriteKey&, const CSpriteKey&) = default;
-};
-
-// The unit's soldier or ship: its key and its place on the map.
-struct CUnitSprite {
-  CSpriteKey key;
-  CPoint position;
-};
-
-// An animated picture of the unit (its flag, its flag pole): which file, how many frames, which
-// palette, and where the animation stands. An empty palette name on the flag means the owner's flag
-// palette.
-struct CUnitPicture {
-  std::string file;
-  int32_t frames = 0;
-  std::string palette;
-  int32_t animationCounter = 0;
-  int32_t frameDelay = 0;
-  bool wrapped = false;
-};
-
-// The strength bar under the unit: percent filled and its colour.
-struct CUnitStrengthBar {
-  int32_t percent = 0;
-  int32_t colour = 0;
-};
-
-// The arrows along the move path: one point for the unit, then one per path province.
+// The arrows along the move path: one point for the unit, then one per path province. (The path
+// overlay draws them.)
 struct CPathArrows {
   std::vector<CPoint> points;
   bool shown = false;
@@ -69,23 +38,24 @@ struct CPathArrows {
   int32_t passed = 0;  // segments marked passed
 };
 
-// The base of what stands on the map: a location and a picture there.
+// The base of what stands on the map: a location and its picture there, a sprite instance made with the
+// default key.
 class CMapObject {
 public:
-  virtual ~CMapObject() = default;
+  CMapObject();
+  virtual ~CMapObject();
+  CMapObject(const CMapObject&) = delete;
+  CMapObject& operator=(const CMapObject&) = delete;
+
   virtual void SetLocation(uint32_t province) { location_ = province; }
   uint32_t GetLocationId() const { return location_; }
-  CUnitSprite& GetSprite() { return sprite_; }
-  const CUnitSprite& GetSprite() const { return sprite_; }
+  CSpriteInstance& GetSprite() { return *sprite_; }
+  const CSpriteInstance& GetSprite() const { return *sprite_; }
 
 protected:
   uint32_t location_ = 0;
-  CUnitSprite sprite_;
+  std::unique_ptr<CSpriteInstance> sprite_;
 };
-
-// The direction 0..7 (n, ne, e, se, s, sw, w, nw) from the first point to the second, in eighths of a
-// turn centred on each direction; y grows downwards.
-int32_t SpriteDirectionBetween(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // An army standing in or marching through provinces: its owner, its divisions (owned), its move path,
 // the battle it is in, its retreat and exile marks, the agents that watch it and its pictures. It is a
@@ -211,11 +181,12 @@ public:
   bool EnterRetreatMode(uint32_t province);
   void DrawPathArrows(bool flag);
   void ExtendPathArrows(size_t firstNewNode, bool flag);
-  const CUnitPicture& GetFlag() const { return flag_; }
-  CUnitPicture& GetFlag() { return flag_; }
-  const CUnitPicture& GetFlagPole() const { return flagPole_; }
-  const CUnitPicture& GetArmyPicture() const { return armyPicture_; }
-  const CUnitStrengthBar& GetStrengthBar() const { return strengthBar_; }
+  // The flag on its pole beside the soldier (the pole shows the flag's frame), the unit's own picture
+  // and the strength bar under the soldier.
+  CSprite& GetFlag() const { return *flag_; }
+  CSprite& GetFlagPole() const { return *flagPole_; }
+  CSprite& GetArmySprite() const { return *armySprite_; }
+  CUnitStrengthBar& GetStrengthBar() const { return *strengthBar_; }
   const CPathArrows& GetPathArrows() const { return arrows_; }
 
   // --- Supply and attrition (unit_supply.cpp) ---
@@ -244,15 +215,17 @@ private:
   void OnUnitFinish(CQZEvent& event);
   // UNITDELETE for this unit to its owner: queued, or broadcast.
   void PostDeletion(bool broadcast);
-  void SetFlagPicture(const char* file, int32_t frames, const char* palette);
+  void SetFlagPicture(const char* file, int32_t frames);
+  // The sprite key's culture for land: the group of the last division's culture, else of the owner's.
+  uint32_t LandSpriteCulture() const;
   void ClearMovePath();
   int ReadItem(CParser& parser, std::vector<uint32_t>& movement, bool& movementRead, bool& retreat);
 
   uint32_t displayState_ = Idle;
-  CUnitPicture armyPicture_;
-  CUnitStrengthBar strengthBar_;
-  CUnitPicture flag_;
-  CUnitPicture flagPole_;
+  std::unique_ptr<CSprite> armySprite_;
+  std::unique_ptr<CUnitStrengthBar> strengthBar_;
+  std::unique_ptr<CSprite> flag_;
+  std::unique_ptr<CSprite> flagPole_;
   CCombat* combat_ = nullptr;
   CObjectId combatId_;
   uint8_t attacker_ = 0;

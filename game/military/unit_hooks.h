@@ -6,7 +6,7 @@
 class CAIAgent;
 class CProvince;
 class CUnit;
-struct CSpriteKey;
+struct CSpriteTableKey;
 
 // What a unit needs of subsystems built after the military one. Each owner fills its slots where the
 // program starts; an empty slot is the absent service noted beside it.
@@ -27,8 +27,14 @@ struct CUnitHooks {
   // Message 21 (Send2Goto) to this machine's player: the unit stopped in the province. Empty: none.
   std::function<void(CProvince*, CUnit*)> unitArrived;
   // --- Pictures ---
-  // The sprite table holds a sprite for the key. Empty: every key has one.
-  std::function<bool(const CSpriteKey&)> hasSprite;
+  // The sprite table holds a sprite for the key (FillSpriteSlots). Empty: every key has one.
+  std::function<bool(const CSpriteTableKey&)> hasSprite;
+  // Main interface: its selection marker drawn on the layer at the map point of a selected unit's
+  // strength bar. Empty: no marker.
+  std::function<void(CUnit*, int32_t x, int32_t y, int32_t layer)> drawSelectionMarker;
+  // Province pictures: the province drew its units as a stack this frame (its drawn mark), so their bars
+  // are taken from its list. Empty: no province did.
+  std::function<bool(const CProvince*)> drawnAsStack;
 };
 
 CUnitHooks& UnitHooks();

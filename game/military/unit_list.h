@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/list.h"
@@ -12,6 +13,7 @@ class CCountry;
 class CDate;
 class CProvince;
 class CUnit;
+class CUnitStrengthBar;
 
 // The units gathered somewhere: a country's, those standing in a province, the selection of the main
 // interface, an agent's or a combat side's. The list never owns its units (a country's list is the one
@@ -78,6 +80,33 @@ public:
   // The units by owner: an owner line for each (none when the viewer owns them all), a line per
   // unit with its men and one per division. Empty for an empty list.
   std::string Describe(const CCountry* viewer) const;
+
+  // --- Drawing on the map (unit_list_draw.cpp) ---
+  // The units of one display state are drawn as a stack at their soldiers' map points. The highlighted
+  // form is larger: the soldier drawn bright 15 pixels left and 25 up, the flags 25 higher.
+  using BarRenderer = std::function<void(CUnit&, CUnitStrengthBar&)>;
+  using UnitFilter = std::function<bool(const CUnit&)>;
+  // Up to nine flags of the state's units on their poles, fanned out right and left of the soldier, at
+  // most one of them a retreat flag. Any unit of the state that shows its path marks the stack selected.
+  virtual void DrawFlags(uint32_t state, int32_t layer, bool highlight, bool small);
+  // The flags, then one soldier for the stack (the first unit's, or the first that shows its path), then
+  // every unit's strength bar placed under it, one pixel lower each; the bars are drawn only for a
+  // selected stack, with the main interface's marker at each unit that shows its path.
+  virtual void DrawStack(uint32_t state, int32_t layer, bool highlight);
+  // The stacks of idle, moving, defending and attacking units, in this order.
+  virtual void DrawAll(int32_t layer, bool highlight);
+  // The flags and soldiers move on by that many animation ticks.
+  virtual void TickAnimations(int32_t ticks);
+  // The renderer is handed the bar of every unit the filter takes (an empty filter takes all) that
+  // stands in a visible province whose details are drawn.
+  virtual void DrawBars(const BarRenderer& renderer, const UnitFilter& filter);
+  // The first unit whose bar holds the screen point, else null.
+  virtual CUnit* HitTestBars(int32_t x, int32_t y);
+  // For each unit, the bars of the list that shows it: its province's when the province drew its units
+  // as a stack, else this list's.
+  void DrawAllProvinces(const BarRenderer& renderer, const UnitFilter& filter);
+  // For each unit, its province's bars; the first hit.
+  CUnit* HitTestProvinces(int32_t x, int32_t y);
 
   // Set while drawing when a unit of the drawn stack shows its path.
   uint8_t stackSelected = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,10 @@ struct CUiHooks {
   std::function<std::string(CCharacter&)> vassalPermissionsText;  // CCharacter::FormatVassalPermissionsText
   std::function<std::string(CCharacter&)> loyaltyChangeLine;      // CCharacter::FormatLoyaltyChangeLine
   std::function<std::string(CCharacter&)> loyaltyChangeText;      // CCharacter::FormatLoyaltyChangeText
+  // --- Tutorial: what the interface buttons ask of it; all empty means no tutorial game ---
+  std::function<bool()> isTutorialGame;                    // IsTutorialScenario
+  std::function<bool(int32_t id)> tutorialDisablesButton;  // the tutorial interface's disabled buttons
+  std::function<void(int32_t id)> setLastPressedButton;    // the tutorial interface's last pressed button
 };
 
 CUiHooks& UiHooks();

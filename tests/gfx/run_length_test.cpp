@@ -139,6 +139,14 @@ TEST_P(RunLength, FramesHalfOffTheTargetWriteOnlyInsideIt) {
   sprite->BlitRunLength(&target, 3, 3, {0, 0, 4, 4});
   sprite->BlitRunLength(&target, -100, 100, {0, 0, 4, 4});
   EXPECT_EQ(Pixels(target), std::vector<uint16_t>({7, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}));
+
+  // A run wholly left of the target draws nothing while a later one of its row still shows.
+  std::unique_ptr<CImageBase> runs(Indexed(4, 1, {5, 5, 0, 6}));
+  runs->SetPalette(&palette);
+  ASSERT_TRUE(runs->MakeRunLength(1));
+  CImageBase row(4, 1, 16, CImageBase::SystemKind);
+  runs->BlitRunLength(&row, -3, 0, {0, 0, 4, 1});
+  EXPECT_EQ(Pixels(row), std::vector<uint16_t>({6, 0, 0, 0}));
 }
 
 TEST_P(RunLength, DrawingModes) {

@@ -267,6 +267,8 @@ TEST_P(MapViewTest, EdgeAndArrowKeysScrollOneStepPerTick) {
 
 TEST_P(MapViewTest, TheViewTakesItsPlacesInTheProgram) {
   FillMapSlots();
+  // The province pictures fill the palette slot; it stays the sign that the mode was applied.
+  MapHooks().setTexturePalette = [this](int id) { modeApplied += id == 0; };
   ShellHooks().createMapView();
   ASSERT_TRUE(GetMapView());
 

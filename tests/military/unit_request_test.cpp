@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game_hooks.h"
@@ -33,9 +34,11 @@ public:
     CObjectId at20;
     CObjectId at28;
     uint8_t byte28;
+    std::string bytes;  // the whole payload
   };
   int HandleEvent(CQZEvent& event) override {
-    Received r{event.GetType(), {}, {}, 0};
+    Received r{
+        event.GetType(), {}, {}, 0, std::string(reinterpret_cast<const char*>(event.GetPayload()), event.GetSize())};
     if (event.GetSize() >= 36) std::memcpy(&r.at28, event.GetPayload() + 28, 8);
     if (event.GetSize() >= 28) std::memcpy(&r.at20, event.GetPayload() + 20, 8);
     if (event.GetSize() >= 29) r.byte28 = event.GetPayload()[28];
@@ -228,6 +231,36 @@ TEST_F(UnitRequests, CommandIssuersPostTheirRecords) {
   EXPECT_EQ(owner->received[0].byte28, 1);
   EXPECT_EQ(owner->received[1].at20, unit->GetId());
   EXPECT_EQ(owner->received[1].at28, division->GetId());
+
+  // A new army: the province, the date of the order, the caller's handle and one of the issuer's own.
+  owner->received.clear();
+  const CObjectId made(20, 777);
+  owner->IssueCreateArmy(101, made);
+  ASSERT_EQ(owner->Types(), std::vector<uint32_t>{_CQZEVT_CREATE_ARMY_});
+  const std::string& bytes = owner->received[0].bytes;
+  ASSERT_EQ(bytes.size(), 76u);
+  const auto word = [&](size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+  };
+  const auto handle = [&](size_t at) {
+    CObjectId id;
+    std::memcpy(&id, bytes.data() + at, 8);
+    return id;
+  };
+  EXPECT_EQ(word(20), 101u);
+  EXPECT_TRUE(handle(36).IsNull());
+  const CDate today = EventHooks().Today();
+  EXPECT_EQ(int(int8_t(bytes[48])), int(today.day));
+  EXPECT_EQ(int(int8_t(bytes[49])), int(today.month));
+  int16_t year = 0;
+  std::memcpy(&year, bytes.data() + 50, 2);
+  EXPECT_EQ(year, today.year);
+  EXPECT_EQ(handle(52), made);
+  EXPECT_FALSE(handle(60).IsNull());
+  EXPECT_FALSE(handle(60) == made);
+  EXPECT_TRUE(handle(68).IsNull());
 
   // A disband request is broadcast to the fixed receivers; the router hands it to this one.
   owner->received.clear();

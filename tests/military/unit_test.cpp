@@ -26,10 +26,12 @@
 #include "events/simple_event.h"
 #include "events/unit_events.h"
 #include "events/unit_path_event.h"
+#include "gfx/sprite.h"
 #include "map/map_loading.h"
 #include "map/path_search.h"
 #include "map/terrain.h"
 #include "military/division.h"
+#include "military/percent_bar.h"
 #include "military/unit_hooks.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -127,7 +129,7 @@ TEST_F(Units, TotalsAndTheStrengthBar) {
     CUnit* unit = Unit(fran, 101);
     Division(unit, TroopMilitia, c.men);
     unit->UpdateStrengthBar();
-    EXPECT_EQ(unit->GetStrengthBar().percent, c.percent);
+    EXPECT_EQ(unit->GetStrengthBar().GetPercent(), c.percent);
   }
   CUnit* unit = Unit(fran, 101);
   EXPECT_FALSE(unit->IsInPlay());
@@ -243,7 +245,7 @@ TEST_F(Units, AnEmptyUnitOnEnemyLandIsDeletedTheNextDay) {
   Day(army);
   EXPECT_TRUE(Queued().empty());
   EXPECT_FALSE(army->IsExiled()) << "standing on enemy land ends the exile";
-  EXPECT_EQ(army->GetFlag().file, "gfx\\map\\flags\\flag.bmp");
+  EXPECT_STREQ(army->GetFlag().GetFileName(), "gfx\\map\\flags\\flag.bmp");
 
   // On its own land the retreat simply ends.
   CUnit* home = Unit(fran, 101);
@@ -436,8 +438,8 @@ TEST_F(Units, TheMapPictureFollowsTheUnitsState) {
        {Case{CUnit::Idle, at}, Case{CUnit::Moving, at}, Case{CUnit::AttackerInBattle, {at.x - 16, at.y + 16}},
         Case{CUnit::DefenderInBattle, {at.x + 20, at.y - 20}}, Case{7, {0, 0}}}) {
     unit->SetDisplayState(c.state);
-    EXPECT_EQ(unit->GetSprite().position.x, c.expected.x) << c.state;
-    EXPECT_EQ(unit->GetSprite().position.y, c.expected.y) << c.state;
+    EXPECT_EQ(unit->GetSprite().GetScreenPosition().x, c.expected.x) << c.state;
+    EXPECT_EQ(unit->GetSprite().GetScreenPosition().y, c.expected.y) << c.state;
   }
 
   // The last division's culture group decides on land; without divisions at sea, ship style 2.
@@ -446,31 +448,32 @@ TEST_F(Units, TheMapPictureFollowsTheUnitsState) {
   CDivision* last = Division(unit, TroopMilitia, 10);
   last->culture = 2;  // norwegian, group 46
   unit->UpdateSpriteKey();
-  EXPECT_EQ(unit->GetSprite().key.culture, 46);
-  UnitHooks().hasSprite = [](const CSpriteKey& key) { return key.culture != 46; };
+  EXPECT_EQ(unit->GetSprite().GetKey().culture, 46u);
+  UnitHooks().hasSprite = [](const CSpriteTableKey& key) { return key.culture != 46; };
   unit->UpdateSpriteKey();
-  EXPECT_EQ(unit->GetSprite().key.culture, 21) << "a key the sprite table lacks falls back";
+  EXPECT_EQ(unit->GetSprite().GetKey().culture, 21u) << "a key the sprite table lacks falls back";
   CUnit* fleet = Unit(fran, 901);
-  EXPECT_EQ(fleet->GetSprite().key.type, 2);
-  EXPECT_EQ(fleet->GetSprite().key.culture, 0);
+  EXPECT_EQ(fleet->GetSprite().GetKey().type, 2u);
+  EXPECT_EQ(fleet->GetSprite().GetKey().culture, 0u);
 
   // Facing: the wrap correction starts only at a difference of 15,001.
-  EXPECT_EQ(SpriteDirectionBetween(9400, 800, 100, 800), 6);
-  EXPECT_EQ(SpriteDirectionBetween(0, 100, 0, 0), 0);
-  EXPECT_EQ(SpriteDirectionBetween(0, 0, 10, 10), 3);
+  EXPECT_EQ(DirectionFromVector(9400, 800, 100, 800), 6);
+  EXPECT_EQ(DirectionFromVector(0, 100, 0, 0), 0);
+  EXPECT_EQ(DirectionFromVector(0, 0, 10, 10), 3);
 
   // Retreat mode twice keeps the flag's animation running.
   unit->EnterRetreatMode(0);
-  EXPECT_EQ(unit->GetFlag().file, "gfx\\map\\flags\\flag_retreat.bmp");
-  EXPECT_EQ(unit->GetFlag().frames, 25);
-  unit->GetFlag().animationCounter = 7;
+  EXPECT_STREQ(unit->GetFlag().GetFileName(), "gfx\\map\\flags\\flag_retreat.bmp");
+  EXPECT_EQ(unit->GetFlag().GetFrameCount(), 25);
+  unit->GetFlag().AdvanceAnimation(7);
+  EXPECT_EQ(unit->GetFlag().GetTickCounter(), 7);
   first->SetRouted();
   EXPECT_TRUE(unit->EnterRetreatMode(0));
-  EXPECT_EQ(unit->GetFlag().animationCounter, 7);
+  EXPECT_EQ(unit->GetFlag().GetTickCounter(), 7);
   EXPECT_EQ(first->GetCombatState(), CDivision::InAction) << "every division is back in action";
   unit->SetExiled(true);
   unit->ResetFlag();
-  EXPECT_EQ(unit->GetFlag().file, "gfx\\map\\flags\\flag_exiled.bmp");
+  EXPECT_STREQ(unit->GetFlag().GetFileName(), "gfx\\map\\flags\\flag_exiled.bmp");
   EXPECT_FALSE(unit->IsRetreating());
 
   // The arrows of a unit whose path is not shown are never drawn.
@@ -502,12 +505,12 @@ TEST_F(Units, ASavedRetreatingMarchReloadsAndIsScheduledAgain) {
   EXPECT_FALSE(GetProvince(101)->GetUnits().Contains(&again)) << "reading does not list it";
   EXPECT_EQ(again.GetPreviousProvince(), 107u);
   EXPECT_TRUE(again.IsRetreating());
-  EXPECT_EQ(again.GetFlag().file, "gfx\\map\\flags\\flag_retreat.bmp");
+  EXPECT_STREQ(again.GetFlag().GetFileName(), "gfx\\map\\flags\\flag_retreat.bmp");
   EXPECT_EQ(again.GetPath(), (std::deque<uint32_t>{104, 114}));
   EXPECT_EQ(again.GetState(), CUnit::State::Moving);
   EXPECT_EQ(again.GetDivisionCount(), 1);
   EXPECT_EQ(again.GetDivisions().Begin().GetElement()->unit, &again);
-  EXPECT_EQ(again.GetStrengthBar().percent, 20);
+  EXPECT_EQ(again.GetStrengthBar().GetPercent(), 20);
   EXPECT_STREQ(again.CNamedObject::GetName(), "Host");
   ASSERT_EQ(GetScheduler().Count(), 1u);
   CQZEvent* arrival = GetScheduler().Front();
@@ -641,11 +644,11 @@ TEST_F(Units, TheSampleScenarioPutsItsArmiesWhereTheWorldHasThem) {
   EXPECT_NE(CultureGroupOf(int32_t(germ.GetDivisions().Begin().GetElement()->culture)),
             CultureGroupOf(int32_t(saxons->culture)));
   germ.UpdateSpriteKey();
-  EXPECT_EQ(germ.GetSprite().key.culture, CultureGroupOf(int32_t(saxons->culture)));
+  EXPECT_EQ(int32_t(germ.GetSprite().GetKey().culture), CultureGroupOf(int32_t(saxons->culture)));
   // The Venetian fleet lies at sea and shows Italian galleys.
   EXPECT_TRUE(IsWaterTerrain(GetProvince(905)->GetTerrain()));
   read["VENI"]->UpdateSpriteKey();
-  EXPECT_EQ(read["VENI"]->GetSprite().key.type, 4);
+  EXPECT_EQ(read["VENI"]->GetSprite().GetKey().type, 4u);
 }
 
 // The generated sample map, walked day by day as the movement receiver drives a march.

@@ -18,6 +18,7 @@
 #include "events/game_clock.h"
 #include "gfx/display_manager.h"
 #include "gfx/font.h"
+#include "gfx/text_button.h"
 #include "gfx/toolkit_support.h"
 #include "map/map_loading.h"
 #include "map/map_view.h"
@@ -56,6 +57,7 @@ protected:
     FillFontSlots();
     ShellHooks().createFontRegistry();
     for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadButtonSkins();
     LoadPortraitLayers();
     LoadCoatOfArmsPictures();
     auto timer = std::make_unique<NullTimer>();
@@ -75,6 +77,7 @@ protected:
     UiHooks() = CUiHooks();
     FreeCoatOfArmsPictures();
     FreePortraitLayers();
+    FreeButtonSkins();
     for (const CStaticFont& font : kStaticFonts) ShellHooks().freeInlineGlyphs(font);
     ShellHooks().deleteFontRegistry();
     display.reset();

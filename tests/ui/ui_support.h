@@ -26,10 +26,10 @@ public:
   CObjectId GetChosenRegiment() const override { return regiment; }
   void SetChosenRegiment(const CObjectId& chosen) override { regiment = chosen; }
   CUnitList& GetSelection() override { return selection; }
-  void SelectUnit(CUnit*) override {}
-  void DeselectUnit(CUnit*) override {}
+  void SelectUnit(CUnit* unit) override { selection.AddTail(unit); }
+  void DeselectUnit(CUnit* unit) override { selection.Remove(unit); }
   int IssueMoveOrder(CQZEvent&) override { return 0; }
-  void ConfirmDisband(int32_t) override {}
+  void ConfirmDisband(int32_t mode) override { disbands.push_back(mode); }
   void OnButton(uint32_t id) override { buttons.push_back(id); }
   CCountry* GetPlayerCountry() const override { return player; }
 
@@ -42,4 +42,5 @@ public:
   int backs = 0;
   std::vector<std::pair<int32_t, uint8_t>> shown;
   std::vector<uint32_t> buttons;
+  std::vector<int32_t> disbands;
 };

@@ -1,8 +1,8 @@
 // Makes the generated files of the sample world under the folder given on the command line: the sound
 // effects (16-bit mono PCM at 22,050 Hz, 0.1 to 0.5 s of noise, tones or chirps by their family), the
 // window icon, the pictures and palettes of the display, the flag palettes, the buttons' pictures, and the
-// portraits, shields and pictures of the character sheet and info panels. The output is the same bytes on
-// every run.
+// portraits, shields and pictures of the character sheet and info panels, and the map pictures of
+// provinces. The output is the same bytes on every run.
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeButtonPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeInterfaceButtonPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakePortraitPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeCoatOfArmsPictures())
@@ -208,5 +210,10 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeInfoPanelPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeArmyPanelPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeProvinceMapPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeUnitPictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

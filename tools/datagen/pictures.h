@@ -26,6 +26,10 @@ std::vector<GeneratedFile> MakeInterfacePictures();
 // "tb.bmp", and the scroll lists' arrows and thumb, each with and without its shadow.
 std::vector<GeneratedFile> MakeButtonPictures();
 
+// The interface buttons' faces of four frames (round, small, wide and the five map-mode tabs), their icons
+// and the empty icon, under gfx\interface\button area\.
+std::vector<GeneratedFile> MakeInterfaceButtonPictures();
+
 // The generic portraits of a man, a woman, a boy and a girl, 128 x 128 in 8 bits, with their palette
 // "portraits.bmp".
 std::vector<GeneratedFile> MakePortraitPictures();
@@ -41,3 +45,18 @@ std::vector<GeneratedFile> MakeCharacterSheetPictures();
 // The info panels' country backgrounds (244 x 160, one for each kind of realm), the leaf ornament under
 // them, the colour swatch and the direction arrow's 30 frames.
 std::vector<GeneratedFile> MakeInfoPanelPictures();
+
+// The army panel's wooden background, frame pieces, troop icons, attrition icon, chain ornament and the
+// four states of a regiment row.
+std::vector<GeneratedFile> MakeArmyPanelPictures();
+
+// The map pictures of provinces and countries: castles 1..5, the harbour, the construction hammer and
+// the siege tower with their palettes, the coat of arms' full size, the occupation counter's frame and
+// the placeholder flag palette.
+std::vector<GeneratedFile> MakeProvinceMapPictures();
+
+// The armies and fleets on the map: soldiers of each culture group standing, marching and fighting and
+// four kinds of ships, as sprite files with their pictures in the palette "units.bmp"; the flags
+// (normal, exiled, retreat) with their palette, the flag pole with its palette, the units' own picture
+// and a still flag.
+std::vector<GeneratedFile> MakeUnitPictures();

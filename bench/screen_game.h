@@ -1,0 +1,111 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/game.h"
+#include "app/game_hooks.h"
+#include "app/shell_hooks.h"
+#include "app/static_fonts.h"
+#include "character/character_startup.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
+#include "character/trait.h"
+#include "core/keyword_table.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "country/country_tag.h"
+#include "country/globals.h"
+#include "events/event_hooks.h"
+#include "events/game_clock.h"
+#include "gfx/cached_image.h"
+#include "gfx/font.h"
+#include "gfx/handler_chain.h"
+#include "gfx/screen_root.h"
+#include "gfx/sprite.h"
+#include "gfx/text_button.h"
+#include "map/map_loading.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "military/percent_bar.h"
+#include "platform/timer.h"
+#include "support/test_screen.h"
+
+// The 1066 game of the laid-out sample world with the screen of a running game, in the world's own
+// folder: fonts, skins, window frames, the root with its column, the map view over the screen, and the
+// game object with the world's slots. A country may be played here; then every province is in sight, as
+// with the fog of war lifted. The display is the caller's.
+class ScreenGame {
+public:
+  explicit ScreenGame(uint32_t playedHere = 0) : previous_(std::filesystem::current_path()), played_(playedHere) {
+    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+    static const bool keywords = (BuildKeywordDictionary(), true);
+    static_cast<void>(keywords);
+    TextDatabase().Load(0);
+    FillFontSlots();
+    CallHook(ShellHooks().createFontRegistry);
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadButtonSkins();
+    g_handlerChain = new CHandlerChain;
+    FillScreenRootSlots();
+    ShellHooks().createSpanTable();
+    ShellHooks().buildWindowFrames();
+    ShellHooks().createScreenRoot();
+    ShellHooks().loadFrameImages();
+    SetRunningGameFlags();
+    FillMapSlots();
+    FillCountrySlots();
+    FillCharacterSlots();
+    FillGlobalSlots();
+    FillSpriteSlots();
+    FillPercentBarSlots();
+    LoadCountryTags();
+    LoadMapTables();
+    LoadTraits();
+    SetCountyCultures();
+    LoadPortraitLayers();
+    LoadCoatOfArmsPictures();
+    CallHook(ShellHooks().fillPercentBarColours);
+    CreateMapView();
+    CMapCamera::ResizeMapView(nullptr, nullptr);
+    CreateGameClock(15, std::make_unique<NullTimer>());
+    if (played_) PlayerType[played_] = Player::LocalHuman;
+    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+    if (played_)
+      for (int32_t id = 0; id <= 1003; ++id)
+        if (CProvince* province = GetProvince(id)) province->SetVisible(true);
+  }
+  ~ScreenGame() {
+    game_.reset();
+    if (played_) PlayerType[played_] = Player::Computer;
+    DestroyGameClock();
+    DeleteMapView();
+    CMapCamera::ResetCamera();
+    FreeCoatOfArmsPictures();
+    FreePortraitLayers();
+    FreeTraits();
+    FreeMapTables();
+    ShellHooks().deleteScreenRoot();
+    ShellHooks().freeWindowFrames();
+    ShellHooks().freeSpanTable();
+    delete g_handlerChain;
+    g_handlerChain = nullptr;
+    FreeButtonSkins();
+    CallHook(ShellHooks().deleteFontRegistry);
+    ShellHooks() = CShellHooks{};
+    EventHooks() = CEventHooks{};
+    GameHooks() = CGameHooks{};
+    // The sprite table holds pictures of the cache.
+    DestroySpriteTable();
+    CPictureCache::DeleteAll();
+    std::filesystem::current_path(previous_);
+  }
+  ScreenGame(const ScreenGame&) = delete;
+  ScreenGame& operator=(const ScreenGame&) = delete;
+
+private:
+  std::filesystem::path previous_;
+  uint32_t played_ = 0;
+  std::unique_ptr<CGame> game_;
+};

@@ -1,0 +1,180 @@
+// The armies of the 1066 world on the map in the whole program, on the null platform and through SDL
+// under Xvfb: FRAN is played here and its army in Paris is selected.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/game.h"
+#include "app/shell_fixture.h"
+#include "app/test_screen_scenario.h"
+#include "character/character_startup.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "country/globals.h"
+#include "gfx/input_translator.h"
+#include "gfx/palette.h"
+#include "gfx/sprite.h"
+#include "map/map_loading.h"
+#include "map/map_modes.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "military/percent_bar.h"
+#include "military/unit.h"
+#include "platform/platform.h"
+#include "support/sample_world.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+
+struct ArmiesRun {
+  CPoint soldier;                      // the army's screen point
+  std::vector<uint16_t> withUnits;     // the frame round it, units shown
+  std::vector<uint16_t> withoutUnits;  // and with the units' display switched off
+  bool screenshotSaved = false;
+  Frame565 frame;
+};
+
+constexpr int Left = 48, Up = 90, Right = 48, Down = 40;
+
+std::vector<uint16_t> Around(const Frame565& frame, CPoint at) {
+  std::vector<uint16_t> pixels;
+  for (int y = at.y - Up; y < at.y + Down; ++y)
+    for (int x = at.x - Left; x < at.x + Right; ++x)
+      pixels.push_back(
+          x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.pixels[size_t(y) * frame.width + x] : 0);
+  return pixels;
+}
+
+// Start-up, one front-end frame, then the game: FRAN played here, every province in sight, the map
+// centred on Paris and FRAN's army selected; a frame read back with the units shown and one without.
+ArmiesRun RunArmiesScenario(ScenarioInput& input) {
+  FillDisplaySlots();
+  FillDrawSlots();
+  FillFontSlots();
+  FillInputSlots();
+  FillButtonSkinSlots();
+  FillScreenRootSlots();
+  FillMapSlots();
+  FillCountrySlots();
+  FillCharacterSlots();
+  FillGlobalSlots();
+  FillSpriteSlots();
+  FillPercentBarSlots();
+  ArmiesRun run;
+  std::unique_ptr<CGame> game;
+  int frames = 0;
+  ShellHooks().drawFrontEnd = [] { SetRunningGameFlags(); };
+  ShellHooks().drawConsole = [&] {
+    switch (++frames) {
+      case 1: {
+        PlayerType[FRAN] = Player::LocalHuman;
+        game = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+        // The fog of war is the main interface's; here everything is in sight.
+        for (int32_t id = 0; id <= 1003; ++id)
+          if (CProvince* province = GetProvince(id)) province->SetVisible(true);
+        const CPoint paris = CMapCamera::GetProvinceCentre(101);
+        CMapCamera::SetMapScroll(paris.x, paris.y);
+        CMapCamera::InvalidateMap();
+        CUnit* army = Countries[FRAN]->GetUnits().GetHeadNode()->element;
+        army->ShowPath();
+        return;
+      }
+      case 2:
+        // The real clock ticks in real time: the armies are held still so that both platforms show one
+        // picture.
+        for (uint32_t id = 0; id < CountryTagCount; ++id)
+          if (CCountry* country = Countries[id])
+            for (auto* node = country->GetUnits().GetHeadNode(); node; node = node->next) {
+              node->element->GetSprite().SetVariant(1);
+              for (CGraphicElement* picture : {static_cast<CGraphicElement*>(&node->element->GetSprite().GetSprite()),
+                                               static_cast<CGraphicElement*>(&node->element->GetFlag()),
+                                               static_cast<CGraphicElement*>(&node->element->GetFlagPole())}) {
+                picture->ticksPerFrame = 0;
+                picture->SetFrame(0);
+              }
+            }
+        return;
+      case 3: {
+        CUnit* army = Countries[FRAN]->GetUnits().GetHeadNode()->element;
+        const CPoint at = army->GetSprite().GetScreenPosition();
+        run.soldier = CMapCamera::MapToScreen(at.x, at.y);
+        MainWindow()->ReadFrame(run.frame);
+        run.withUnits = Around(run.frame, run.soldier);
+        run.screenshotSaved = CDisplayManager::SaveScreenshot();
+        ToggleMapOption(1);
+        CMapCamera::InvalidateMap();
+        return;
+      }
+      case 5: {
+        Frame565 hidden;
+        MainWindow()->ReadFrame(hidden);
+        run.withoutUnits = Around(hidden, run.soldier);
+        ToggleMapOption(1);
+        game.reset();
+        PlayerType[FRAN] = Player::Computer;
+        input.Close();
+        return;
+      }
+      default:
+        return;
+    }
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  return run;
+}
+
+// Both runs start their generators alike, so that the armies' flags start at the same frames.
+class GuiArmies : public ShellTest {
+protected:
+  GuiArmies() {
+    CopySampleWorld(dir);
+    setenv("VORDANE_SEED", "1066", 1);
+  }
+  ~GuiArmies() override {
+    unsetenv("VORDANE_SEED");
+    InitPlatform(PlatformKind::Null);
+  }
+};
+
+}  // namespace
+
+TEST_F(GuiArmies, TheArmyOfParisShowsItsSoldierFlagAndBarAsOnTheNullPlatform) {
+  InitPlatform(PlatformKind::Null);
+  NullScenarioInput nullInput;
+  const ArmiesRun null = RunArmiesScenario(nullInput);
+  ASSERT_EQ(null.frame.width, 1024);
+  Reset();
+  InputState() = CInputState();
+  ResetWindowPlacement();
+
+  InitPlatform(PlatformKind::Real);
+  SdlInput sdlInput;
+  const ArmiesRun sdl = RunArmiesScenario(sdlInput);
+  ASSERT_EQ(sdl.frame.width, 1024);
+  ASSERT_EQ(sdl.frame.height, 768);
+  EXPECT_TRUE(sdl.screenshotSaved);
+  // The soldier stands on the screen, and switching the units off changes the picture round him.
+  EXPECT_GT(sdl.soldier.x, Left);
+  EXPECT_GT(sdl.soldier.y, Up);
+  EXPECT_LT(sdl.soldier.x, 1024 - Right);
+  EXPECT_LT(sdl.soldier.y, 768 - Down);
+  size_t changed = 0;
+  for (size_t i = 0; i < sdl.withUnits.size(); ++i) changed += sdl.withUnits[i] != sdl.withoutUnits[i];
+  EXPECT_GT(changed, 200u);
+  // The selected stack shows its strength bar in the colour of a full army: green.
+  const uint16_t full = uint16_t(GetPalette("statusbar.act")->exact[PercentBarColour(0)]);
+  EXPECT_NE(std::find(sdl.withUnits.begin(), sdl.withUnits.end(), full), sdl.withUnits.end());
+  size_t differing = 0;
+  for (size_t i = 0; i < sdl.frame.pixels.size(); ++i) differing += sdl.frame.pixels[i] != null.frame.pixels[i];
+  EXPECT_EQ(differing, 0u);
+  std::error_code ignored;
+  std::filesystem::copy_file(dir.Path() / "ScreenSave1.bmp",
+                             std::filesystem::temp_directory_path() / "vordane_armies.bmp",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
