@@ -74,7 +74,7 @@ public:
   Machine& Join(bool host) {
     machines_.push_back(std::make_unique<Machine>(*this, 100 + uint32_t(machines_.size()), host));
     for (auto& machine : machines_)
-      for (size_t i = 0; i < machines_.size(); ++i) machine->players[i].id = machines_[i]->id_;
+      for (size_t i = 0; i < machines_.size(); ++i) machine->players[i].id = machines_[i]->OwnPlayerId();
     return *machines_.back();
   }
 

@@ -208,5 +208,7 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeInfoPanelPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeFrontEndPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

@@ -41,3 +41,7 @@ std::vector<GeneratedFile> MakeCharacterSheetPictures();
 // The info panels' country backgrounds (244 x 160, one for each kind of realm), the leaf ornament under
 // them, the colour swatch and the direction arrow's 30 frames.
 std::vector<GeneratedFile> MakeInfoPanelPictures();
+
+// The front end's backgrounds (1024 x 768: start, front end, tutorial, winner, loser) and its two menu
+// buttons of four 200-pixel frames, 48 and 40 high.
+std::vector<GeneratedFile> MakeFrontEndPictures();
