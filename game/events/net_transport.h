@@ -8,8 +8,8 @@
 
 // One record of the session's player table.
 struct CNetPlayer {
-  uint32_t id = 0;        // the player's id in the session; 0 in a cleared record
-  uint32_t reserved = 0;  // always 0; carried in _CQZEVT_PLAYER_DATA_
+  uint32_t id = 0;                  // the player's id in the session; 0 in a cleared record
+  uint32_t reserved = 0;            // always 0; carried in _CQZEVT_PLAYER_DATA_
   std::optional<std::string> name;  // the short name, 8-bit bytes as given; none in a cleared record
   uint32_t enumFlags = 0;           // 8 local, 0x10 remote, as the host's enumeration reported the player
   int32_t country = -1;             // -1: none

@@ -22,13 +22,13 @@ using R = SenderRule;
 // One line per rule. Types 0 to 11 and the ping are the session's own; the own-army orders run on every
 // machine at once; every other order goes to a fixed receiver, which the host's copy alone runs.
 constexpr CSenderRow SenderRows[] = {
-    {0, 0, R::OwnIndexChat, 0, 20},            // chat, shown under the sender's index
-    {1, 2, R::HostOnly, 0, 0},                 // load order, game file
-    {3, 3, R::OwnPlayerAt, 0, 20},             // country choice
+    {0, 0, R::OwnIndexChat, 0, 20},  // chat, shown under the sender's index
+    {1, 2, R::HostOnly, 0, 0},       // load order, game file
+    {3, 3, R::OwnPlayerAt, 0, 20},   // country choice
     {4, 5, R::Session, 0, 0},
-    {6, 6, R::HostOnly, 0, 0},                 // options
+    {6, 6, R::HostOnly, 0, 0},  // options
     {7, 7, R::Session, 0, 0},
-    {8, 8, R::HostOnly, 0, 0},                 // player data
+    {8, 8, R::HostOnly, 0, 0},  // player data
     {9, 9, R::Session, 0, 0},
     {10, 10, R::HostOnly, 0, 0},               // the session ends
     {11, 11, R::Session, 0, 0},                // boot-up ready

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "core/named_flag_list.h"
-#include "app/shell.h"
 #include "core/settings.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
@@ -57,8 +57,7 @@ void CNetSession::HandleSystemMessage(const CSessionPacket& notice) {
       break;
     case CSessionPacket::SessionLost:
       // To every receiver: the set-up screens take it from the front end's broadcast.
-      if (IsFrontEndShown())
-        QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_SESSION_REMOVED_, BroadcastObjectId));
+      if (IsFrontEndShown()) QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_SESSION_REMOVED_, BroadcastObjectId));
       break;
     default:
       break;
@@ -145,7 +144,8 @@ void CNetSession::ArbitrateCountry(const CCountryChoiceEvent& event) {
   const uint32_t id = event.GetData().player;
   const int32_t country = event.GetData().country;
   const bool executes = !inSession_ || host_;
-  if (executes && std::any_of(players_, players_ + playerCount_, [&](const CNetPlayer& p) { return p.country == country; })) {
+  if (executes &&
+      std::any_of(players_, players_ + playerCount_, [&](const CNetPlayer& p) { return p.country == country; })) {
     ResendPlayerCountry(id);
     return;
   }
@@ -169,8 +169,8 @@ uint32_t CNetSession::ApplyOptions(const COptionsEvent& event) {
   CSettingsRecord& record = settings->record;
   const uint32_t* words = event.GetData().words;
   // Kept to the ranges the record allows: the game speed indexes the clock's table.
-  const uint32_t values[3] = {Keep(words[COptionsEvent::AiAggressiveness], 4), Keep(words[COptionsEvent::Difficulty], 4),
-                              Keep(words[COptionsEvent::GameSpeed], 7)};
+  const uint32_t values[3] = {Keep(words[COptionsEvent::AiAggressiveness], 4),
+                              Keep(words[COptionsEvent::Difficulty], 4), Keep(words[COptionsEvent::GameSpeed], 7)};
   uint32_t* fields[3] = {&record.aiAggressiveness, &record.difficulty, &record.gameSpeed};
   uint32_t changed = 0;
   for (int i = 0; i < 3; ++i) {

@@ -120,9 +120,12 @@ public:
       CSessionInfo session;
       if (!F::ReadAnswer(buffer, size_t(n), session)) continue;
       session.hostAddress = from.sin_addr.s_addr;
-      auto same = std::find_if(found_.begin(), found_.end(), [&](const CSessionInfo& s) { return SameInstance(s, session); });
-      if (same != found_.end()) *same = session;
-      else found_.push_back(session);
+      auto same =
+          std::find_if(found_.begin(), found_.end(), [&](const CSessionInfo& s) { return SameInstance(s, session); });
+      if (same != found_.end())
+        *same = session;
+      else
+        found_.push_back(session);
     }
     return found_;
   }
@@ -312,11 +315,13 @@ private:
     for (;;) {
       sockaddr_in from{};
       socklen_t length = sizeof from;
-      const ssize_t n = recvfrom(discoverySocket_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+      const ssize_t n =
+          recvfrom(discoverySocket_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
       if (n <= 0) break;
       if (!F::IsQuery(buffer, size_t(n))) continue;
       CSessionInfo info = description_;
-      info.currentPlayers = 1 + uint32_t(std::count_if(peers_.begin(), peers_.end(), [](const CPeer& p) { return p.id; }));
+      info.currentPlayers =
+          1 + uint32_t(std::count_if(peers_.begin(), peers_.end(), [](const CPeer& p) { return p.id; }));
       const std::vector<uint8_t> answer = F::Answer(info, basePort_);
       sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
     }
@@ -356,8 +361,10 @@ private:
     std::string name;
     uint32_t to = 0;
     std::vector<uint8_t> bytes;
-    if (!it->id && F::ReadJoin(data, size, name)) HostJoin(*it, name);
-    else if (it->id && F::ReadMessage(data, size, F::ToPlayer, to, bytes)) Relay(*it, to, std::move(bytes));
+    if (!it->id && F::ReadJoin(data, size, name))
+      HostJoin(*it, name);
+    else if (it->id && F::ReadMessage(data, size, F::ToPlayer, to, bytes))
+      Relay(*it, to, std::move(bytes));
   }
 
   void ClientReceive(const uint8_t* data, size_t size) {
@@ -390,8 +397,10 @@ private:
           }
           break;
         case ENET_EVENT_TYPE_RECEIVE:
-          if (hosting_) HostReceive(event.peer, event.packet->data, event.packet->dataLength);
-          else if (event.peer == server_) ClientReceive(event.packet->data, event.packet->dataLength);
+          if (hosting_)
+            HostReceive(event.peer, event.packet->data, event.packet->dataLength);
+          else if (event.peer == server_)
+            ClientReceive(event.packet->data, event.packet->dataLength);
           enet_packet_destroy(event.packet);
           break;
         case ENET_EVENT_TYPE_DISCONNECT:

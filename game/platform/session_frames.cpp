@@ -122,7 +122,8 @@ std::vector<uint8_t> WelcomeFrame(const CWelcome& welcome) {
   std::vector<uint8_t> out{Welcome};
   PutU32(out, welcome.yourId);
   PutU32(out, welcome.hostId);
-  const size_t n = welcome.players.size() < CSessionInfo::MaxPlayers ? welcome.players.size() : CSessionInfo::MaxPlayers;
+  const size_t n =
+      welcome.players.size() < CSessionInfo::MaxPlayers ? welcome.players.size() : CSessionInfo::MaxPlayers;
   out.push_back(uint8_t(n));
   for (size_t i = 0; i < n; ++i) {
     PutU32(out, welcome.players[i].id);

@@ -69,8 +69,8 @@ public:
     if (InSession()) return false;
     CHubTransport* host = nullptr;
     for (CHubTransport* other : hub_->transports)
-      if (other->hosting_ && std::equal(std::begin(other->description_.instance), std::end(other->description_.instance),
-                                        std::begin(session.instance)))
+      if (other->hosting_ && std::equal(std::begin(other->description_.instance),
+                                        std::end(other->description_.instance), std::begin(session.instance)))
         host = other;
     if (!host || (host->description_.flags & (CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled)) ||
         host->members_.size() >= CSessionInfo::MaxPlayers)
@@ -79,7 +79,8 @@ public:
     localId_ = host->nextId_++;
     hostId_ = host->localId_;
     host_ = host;
-    for (const CMember& member : host->members_) member.transport->Notice(CSessionPacket::PlayerCreated, localId_, name);
+    for (const CMember& member : host->members_)
+      member.transport->Notice(CSessionPacket::PlayerCreated, localId_, name);
     host->members_.push_back({this, localId_, name});
     return true;
   }
@@ -109,8 +110,10 @@ public:
     const CHubTransport* host = hosting_ ? this : host_;
     if (!host) return players;
     for (const CMember& member : host->members_)
-      if (member.id == localId_) players.insert(players.begin(), {member.id, member.name, true});
-      else players.push_back({member.id, member.name, false});
+      if (member.id == localId_)
+        players.insert(players.begin(), {member.id, member.name, true});
+      else
+        players.push_back({member.id, member.name, false});
     return players;
   }
 

@@ -57,9 +57,8 @@ class FrontEnd : public testing::Test {
 protected:
   FrontEnd() {
     CFrontEnd::Instance().Reset();
-    for (int32_t id : {0, 2, 3, 5, 7}) CFrontEnd::Makers()[size_t(id)] = [id](CFrontEndScreen*) {
-      return std::make_unique<FakeScreen>(id);
-    };
+    for (int32_t id : {0, 2, 3, 5, 7})
+      CFrontEnd::Makers()[size_t(id)] = [id](CFrontEndScreen*) { return std::make_unique<FakeScreen>(id); };
     SettingsSlot() = std::make_unique<CSettings>();
   }
   ~FrontEnd() override {
@@ -246,8 +245,7 @@ TEST_P(ButtonLabel, EachFrameIsLabelledInItsColour) {
   const uint16_t colours[4] = {uint16_t(Is565() ? 0xFFFF : 0x7FFF), uint16_t(Is565() ? 0xF6F6 : 0x7B76),
                                uint16_t(Is565() ? 0xF6F6 : 0x7B76), uint16_t(Is565() ? 0x8410 : 0x4210)};
   const int32_t y = (40 - kBand) / 2;
-  for (int k = 0; k < 4; ++k)
-    font.DrawTextCentredShadowed("ab", 50 + 100 * k, y, expected.GetImage(), colours[k]);
+  for (int k = 0; k < 4; ++k) font.DrawTextCentredShadowed("ab", 50 + 100 * k, y, expected.GetImage(), colours[k]);
   CCachedImage& got = *control.GetImage();
   CCachedImage& want = *expected.GetImage();
   int differing = 0;

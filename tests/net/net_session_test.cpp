@@ -143,7 +143,7 @@ TEST_F(SessionTest, PlayerDataOutsideTheTableIsRefused) {
     bool taken;
     uint32_t countAfter;
   };
-  const Case cases[] = {{2, 3, true, 3}, {1, 2, true, 3}, {3, 3, false, 3}, {5, 40, true, 32},
+  const Case cases[] = {{2, 3, true, 3},    {1, 2, true, 3},     {3, 3, false, 3},  {5, 40, true, 32},
                         {31, 40, true, 32}, {32, 40, false, 32}, {0, 0, false, 32}, {0, -4, false, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);

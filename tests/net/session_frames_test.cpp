@@ -24,11 +24,8 @@ std::vector<std::vector<uint8_t>> SampleFrames() {
   session.user1 = 0x5EED;
   session.user2 = 20071122;
   session.currentPlayers = 3;
-  return {F::Answer(session, 29410),
-          F::WelcomeFrame({2, 1, {{1, "Host"}, {3, "B\xE9la"}}}),
-          F::PlayerFrame(F::Created, 5, "Twin"),
-          F::PlayerFrame(F::Destroyed, 1, "Hostess"),
-          F::JoinFrame("P\xE9ter")};
+  return {F::Answer(session, 29410), F::WelcomeFrame({2, 1, {{1, "Host"}, {3, "B\xE9la"}}}),
+          F::PlayerFrame(F::Created, 5, "Twin"), F::PlayerFrame(F::Destroyed, 1, "Hostess"), F::JoinFrame("P\xE9ter")};
 }
 
 // Whatever a reader takes of the bytes, it writes back as the same bytes.

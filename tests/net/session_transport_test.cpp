@@ -264,7 +264,8 @@ TEST_P(Transport, NoticesOfPlayersThatGoAndOfTheLostSession) {
   one.transport->Close();
   EXPECT_FALSE(one.transport->InSession());
   CSessionPacket gone;
-  ASSERT_TRUE(Settle([&] { return host.Count(CSessionPacket::PlayerDestroyed) && two.Count(CSessionPacket::PlayerDestroyed); }));
+  ASSERT_TRUE(Settle(
+      [&] { return host.Count(CSessionPacket::PlayerDestroyed) && two.Count(CSessionPacket::PlayerDestroyed); }));
   for (Machine* machine : {&host, &two}) {
     ASSERT_TRUE(machine->Take(CSessionPacket::PlayerDestroyed, gone));
     EXPECT_EQ(gone.player, oneId);
@@ -274,7 +275,8 @@ TEST_P(Transport, NoticesOfPlayersThatGoAndOfTheLostSession) {
 
   // The host removes two: two hears of its own end only, three of two's.
   ASSERT_TRUE(host.transport->DestroyPlayer(twoId));
-  ASSERT_TRUE(Settle([&] { return two.Count(CSessionPacket::PlayerDestroyed) && three.Count(CSessionPacket::PlayerDestroyed); }));
+  ASSERT_TRUE(Settle(
+      [&] { return two.Count(CSessionPacket::PlayerDestroyed) && three.Count(CSessionPacket::PlayerDestroyed); }));
   ASSERT_TRUE(two.Take(CSessionPacket::PlayerDestroyed, gone));
   EXPECT_EQ(gone.player, twoId);
   ASSERT_TRUE(three.Take(CSessionPacket::PlayerDestroyed, gone));
@@ -295,7 +297,9 @@ TEST_P(Transport, NoticesOfPlayersThatGoAndOfTheLostSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Transport, testing::Values(Kind::Hub, Kind::Enet),
-                         [](const testing::TestParamInfo<Kind>& info) { return info.param == Kind::Hub ? "Hub" : "Enet"; });
+                         [](const testing::TestParamInfo<Kind>& info) {
+                           return info.param == Kind::Hub ? "Hub" : "Enet";
+                         });
 
 // Nothing answers on a port where no one hosts: the join gives up within its time.
 TEST(EnetTransport, AJoinThatNobodyAnswersFailsInTime) {
@@ -330,7 +334,8 @@ TEST(EnetTransport, TwoProcessesPlayOverTheLoopback) {
     while (Clock::now() < deadline) {
       CSessionPacket packet;
       while (host->Receive(packet)) {
-        if (packet.kind == CSessionPacket::Message) echoed += host->Send(packet.player, packet.bytes.data(), packet.bytes.size());
+        if (packet.kind == CSessionPacket::Message)
+          echoed += host->Send(packet.player, packet.bytes.data(), packet.bytes.size());
         if (packet.kind == CSessionPacket::PlayerDestroyed) _exit(echoed == 3 ? 0 : 3);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -30,7 +30,8 @@ constexpr int32_t FRAN = 1278;
 bool Arrives(FakeNetwork::Machine& at, const FakeNetwork::Machine& from, const CQZEvent& event) {
   CNetMessage message(event);
   FakeNetwork::Use(at);
-  at.Deliver(from.OwnPlayerId(), std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
+  at.Deliver(from.OwnPlayerId(),
+             std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
   ReceiveEventMessages(at);
   const bool queued = GetScheduler().QueueCount() == 1;
   GetScheduler().Clear();
@@ -117,8 +118,8 @@ TEST_F(SessionTest, TheHostArbitratesCountries) {
 
   const auto answers = PollQueued(two);
   ASSERT_EQ(answers.size(), 3u);
-  const int32_t expected[3][2] = {{int32_t(one.OwnPlayerId()), FRAN}, {int32_t(two.OwnPlayerId()), -1},
-                                  {int32_t(one.OwnPlayerId()), FRAN}};
+  const int32_t expected[3][2] = {
+      {int32_t(one.OwnPlayerId()), FRAN}, {int32_t(two.OwnPlayerId()), -1}, {int32_t(one.OwnPlayerId()), FRAN}};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     ASSERT_EQ(answers[i]->GetType(), uint32_t(APPMSG_COUNTRY));
