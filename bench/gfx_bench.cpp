@@ -22,6 +22,7 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gfx/window.h"
+#include "net/loading_screen.h"
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
@@ -179,6 +180,33 @@ static void BM_Text100Lines(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_Text100Lines)->Unit(benchmark::kMillisecond);
+
+// The loading screen's step over the start picture, its status line in the sample world's font, without
+// the two presents. Goal: under 0.5 ms.
+static void BM_LoadingScreenDraw(benchmark::State& state) {
+  Display display;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+  g_fontRegistry = new CFontRegistry;
+  {
+    CFont font;
+    font.Load("gfx\\fonts\\proforma12.bmp", 14);
+    CDrawImage start("gfx\\load_1024.bmp", CImageBase::SystemKind);
+    start.Blit(0, 0, CDisplayManager::GetFrameImage());
+    CLoadingScreen screen(300);
+    screen.Open();
+    screen.SetStatusText("Loading the realms");
+    int32_t progress = 0;
+    for (auto _ : state) {
+      screen.progress = 5 + progress++ % 94;
+      screen.Paint();
+    }
+  }
+  delete g_fontRegistry;
+  g_fontRegistry = nullptr;
+  std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_LoadingScreenDraw)->Unit(benchmark::kMicrosecond);
 
 // The five start-up fonts read and coded from the sample world. Goal: under 20 ms.
 static void BM_LoadFiveFonts(benchmark::State& state) {

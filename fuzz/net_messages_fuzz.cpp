@@ -58,6 +58,8 @@ public:
   bool IsActive() const override { return true; }
   uint32_t PlayerCount() const override { return 4; }
   CNetPlayer& Player(uint32_t index) override { return players_[index % MaxPlayers]; }
+  // Players 100 to 103 hold the records 0 to 3.
+  int32_t FindPlayer(uint32_t id) const override { return id >= 100 && id < 104 ? int32_t(id - 100) : -1; }
 
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> inbox;
   std::vector<std::vector<uint8_t>> sent;

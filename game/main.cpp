@@ -28,6 +28,8 @@
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
 #include "military/war_list.h"
+#include "net/front_end.h"
+#include "net/net_session.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
   FillAIObjectSlots();
   FillComputerCountrySlots();
   FillCharacterSheetSlots();
+  FillFrontEndSlots();
+  FillSessionSlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);

@@ -198,6 +198,8 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   CShellHooks& shell = ShellHooks();
   shell.frontEndShown = [] { return false; };
   shell.frontEndChosenName = [] { return State().chosen.c_str(); };
+  // The run's generator keeps the seed start-up gave it.
+  shell.frontEndSeed = nullptr;
   const auto createGame = shell.createGame;
   shell.createGame = [createGame](const char* name) {
     if (createGame) createGame(name);

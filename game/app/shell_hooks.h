@@ -163,6 +163,8 @@ struct CShellHooks {
   Action drawFrontEnd;                                       // CFrontEnd::Draw
   Action closeFrontEnd;                                      // CFrontEnd::Close
   std::function<const char*()> frontEndChosenName;           // the scenario or saved game chosen, without extension
+  // The front end's seed, which every machine of a game starts with; empty: the generator keeps its state.
+  std::function<uint32_t()> frontEndSeed;
 
   // --- Network (CNetwork and its session) ---
   Action createNetwork;  // CNetwork, which makes the session

@@ -314,6 +314,8 @@ bool BeginGame() {
   const char* chosen = hooks.frontEndChosenName ? hooks.frontEndChosenName() : "";
   std::snprintf(fileName, sizeof fileName, "%.251s.qzg", chosen ? chosen : "");
   if (AskHook(hooks.gameExists)) CallHook(hooks.deleteGame);
+  // Every machine of a game starts from the host's seed.
+  if (hooks.frontEndSeed) GameRandom().Seed(hooks.frontEndSeed());
   if (hooks.createGame) hooks.createGame(fileName);
   if (hooks.setGameOverCode) hooks.setGameOverCode(0);
   if (!AskHook(hooks.isMultiplayerGame)) DeleteWaitingPicture();

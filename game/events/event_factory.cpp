@@ -24,6 +24,7 @@
 #include "events/scenario_event.h"
 #include "events/sender_gate.h"
 #include "events/set_options_event.h"
+#include "events/setup_events.h"
 #include "events/simple_event.h"
 #include "events/typed_event.h"
 #include "events/unit_move_add_dest_event.h"
@@ -65,11 +66,16 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCombatRetreatEvent", Make<CCombatRetreatEvent>},
     {"CProvBattleWonEvent", Make<CProvBattleWonEvent>},
     {"CUnitMoveAddDestEvent", Make<CUnitMoveAddDestEvent>},
+    {"CCountryChoiceEvent", Make<CCountryChoiceEvent>},
+    {"COptionsEvent", Make<COptionsEvent>},
+    {"CPlayerDataEvent", Make<CPlayerDataEvent>},
 };
 
-Maker MakerFor(const CEventTypeInfo& info) {
+// A payload of the smaller size that some code also builds comes in the class that code builds it with.
+Maker MakerFor(const CEventTypeInfo& info, uint16_t size) {
   const char* name = info.className;
   if (!name) name = FindEventType(info.layoutOf)->className;
+  if (info.alsoBuiltSize != 0 && size == info.alsoBuiltSize && info.alsoBuiltClass) name = info.alsoBuiltClass;
   if (name)
     for (const CNamedMaker& built : BuiltClasses)
       if (std::strcmp(name, built.className) == 0) return built.make;
@@ -103,7 +109,7 @@ std::unique_ptr<CQZEvent> CreateEventFromMessage(const CNetMessage& message) {
     return nullptr;
   }
 
-  std::unique_ptr<CQZEvent> event = MakerFor(*info)({message.GetPayload(), size});
+  std::unique_ptr<CQZEvent> event = MakerFor(*info, size)({message.GetPayload(), size});
   event->sendFlag = 0;
   event->executeFlag = 1;
   event->copyFlag = 1;

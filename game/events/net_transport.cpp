@@ -9,5 +9,5 @@ void HandlePing(INetTransport& session, uint32_t index) {
 }
 
 void DropPlayer(INetTransport& session, uint32_t index) {
-  if (index < INetTransport::MaxPlayers) session.Player(index).active = 0;
+  if (index < session.PlayerCount() && index < INetTransport::MaxPlayers) session.Player(index).active = 0;
 }

@@ -22,7 +22,19 @@ using R = SenderRule;
 // One line per rule. Types 0 to 11 and the ping are the session's own; the own-army orders run on every
 // machine at once; every other order goes to a fixed receiver, which the host's copy alone runs.
 constexpr CSenderRow SenderRows[] = {
-    {0, 11, R::Session, 0, 0},
+    {0, 0, R::OwnIndexChat, 0, 20},  // chat, shown under the sender's index
+    {1, 2, R::HostOnly, 0, 0},       // load order, game file
+    {3, 3, R::OwnPlayerAt, 0, 20},   // country choice
+    {4, 5, R::Session, 0, 0},
+    {6, 6, R::HostOnly, 0, 0},  // options
+    {7, 7, R::Session, 0, 0},
+    {8, 8, R::HostOnly, 0, 0},  // player data
+    {9, 9, R::Session, 0, 0},
+    {10, 10, R::HostOnly, 0, 0},               // the session ends
+    {11, 11, R::Session, 0, 0},                // boot-up ready
+    {267, 267, R::HostOnly, 0, 0},             // ban
+    {270, 270, R::OwnIndexAt, 0, 20},          // a client asks for the game file
+    {276, 276, R::HostOnly, 0, 0},             // named options
     {269, 269, R::Session, 0, 0},              // ping
     {100, 100, R::OwnCountry, 0, 0},           // create army
     {104, 107, R::OwnCountry, 0, 0},           // create, add, remove and kill division
@@ -121,9 +133,19 @@ bool AddressedTo(const CQZEvent& event, const CSenderRow& row) {
   return target == CObjectId(ObjectKind::FixedReceiver, row.receiver) || target == AllFixedReceiversId;
 }
 
+// The sender's own record, by the index or the player id at the row's offset.
+bool SenderOwns(const CQZEvent& event, const CSenderRow& row, const INetTransport& session) {
+  uint32_t value = 0;
+  if (!ReadU32(event, row.offset, value)) return false;
+  if (row.rule == SenderRule::OwnPlayerAt) return value == event.senderPlayer;
+  const int32_t index = session.FindPlayer(event.senderPlayer);
+  return index >= 0 && value == uint32_t(index);
+}
+
 // Whether the row lets the sender, who plays the country (-1: none), send this event.
 bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
   if (row.rule == SenderRule::Session) return true;
+  if (row.rule == SenderRule::HostOnly) return false;
   if (row.rule == SenderRule::ReceiverChecks) return AddressedTo(event, row);
   if (country < 0) return false;
   if (row.rule == SenderRule::OwnCountry) return event.GetHeader().target == CObjectId(ObjectKind::Country, country);
@@ -154,10 +176,19 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
   }
 }
 
+bool IsOwnRecordRule(SenderRule rule) {
+  return rule == SenderRule::OwnIndexChat || rule == SenderRule::OwnIndexAt || rule == SenderRule::OwnPlayerAt;
+}
+
 bool Decide(const CQZEvent& event, const INetTransport& session) {
   const CSenderRow* row = FindRow(event.GetType());
-  if (session.IsHost()) return row && Passes(event, *row, SenderCountry(event));
-  if (event.senderPlayer == session.HostPlayerId()) return true;
+  const bool fromHost = event.senderPlayer == session.HostPlayerId();
+  if (row && row->rule == SenderRule::OwnIndexChat) return SenderOwns(event, *row, session);
+  if (session.IsHost()) {
+    if (row && IsOwnRecordRule(row->rule)) return SenderOwns(event, *row, session);
+    return row && Passes(event, *row, SenderCountry(event));
+  }
+  if (fromHost) return true;
   // Another client: its session traffic, and the orders on its own armies, which run everywhere at once.
   return row && (row->rule == SenderRule::Session || row->rule == SenderRule::OwnCountry) &&
          Passes(event, *row, SenderCountry(event));

@@ -13,6 +13,16 @@ class INetTransport;
 enum class SenderRule : uint8_t {
   // Session traffic: from anyone.
   Session,
+  // What only the host sends during set-up: from the host alone.
+  HostOnly,
+  // A chat line: from anyone, when the u32 at offset is the sender's own record index.
+  OwnIndexChat,
+  // The u32 at offset is the sender's own record index; the host takes it from a client, a client from
+  // the host alone.
+  OwnIndexAt,
+  // The u32 at offset is the sender's own player id; the host takes it from a client, a client from the
+  // host alone.
+  OwnPlayerAt,
   // An order on the sender's own armies or god mode: addressed to the sender's country {3, id}. Also
   // taken by a client from another peer.
   OwnCountry,

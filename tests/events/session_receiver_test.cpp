@@ -145,7 +145,8 @@ TEST_F(Session, PingDropAndExecuteGoWhereTheyBelong) {
   FakeNetwork::Machine& host = network.Join(true);
   network.Join(false);
   FakeNetwork::Use(host);
-  host.players[1] = {1, 150};
+  host.players[1].active = 1;
+  host.players[1].lag = 150;
   std::vector<uint32_t> database;
   EventHooks().eventDatabase = [&](CQZEvent& event) {
     database.push_back(event.GetType());

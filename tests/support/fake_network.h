@@ -50,6 +50,11 @@ public:
     bool IsActive() const override { return true; }
     uint32_t PlayerCount() const override { return uint32_t(network_.machines_.size()); }
     CNetPlayer& Player(uint32_t index) override { return players[index]; }
+    int32_t FindPlayer(uint32_t id) const override {
+      for (uint32_t i = 0; i < PlayerCount() && i < MaxPlayers; ++i)
+        if (players[i].id == id) return int32_t(i);
+      return -1;
+    }
 
     // Puts a message from outside in the inbox, as if the player with that id had sent it.
     void Deliver(uint32_t sender, std::vector<uint8_t> bytes) { inbox.emplace_back(sender, std::move(bytes)); }
@@ -64,9 +69,12 @@ public:
     bool host_;
   };
 
-  // Player ids are not table indexes: the n-th machine to join gets the id 100 + n.
+  // Player ids are not table indexes: the n-th machine to join gets the id 100 + n, and every machine's
+  // table lists the machines in the order they joined.
   Machine& Join(bool host) {
     machines_.push_back(std::make_unique<Machine>(*this, 100 + uint32_t(machines_.size()), host));
+    for (auto& machine : machines_)
+      for (size_t i = 0; i < machines_.size(); ++i) machine->players[i].id = machines_[i]->OwnPlayerId();
     return *machines_.back();
   }
 

@@ -215,5 +215,7 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeProvinceMapPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeUnitPictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeFrontEndPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

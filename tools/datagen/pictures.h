@@ -60,3 +60,7 @@ std::vector<GeneratedFile> MakeProvinceMapPictures();
 // (normal, exiled, retreat) with their palette, the flag pole with its palette, the units' own picture
 // and a still flag.
 std::vector<GeneratedFile> MakeUnitPictures();
+
+// The front end's backgrounds (1024 x 768: start, front end, tutorial, winner, loser) and its two menu
+// buttons of four 200-pixel frames, 48 and 40 high.
+std::vector<GeneratedFile> MakeFrontEndPictures();

@@ -1,0 +1,53 @@
+// Where the shell and the event system reach the front end and the loading screen.
+
+#include <memory>
+
+#include "app/shell_hooks.h"
+#include "events/event_hooks.h"
+#include "net/front_end.h"
+#include "net/loading_screen.h"
+
+namespace {
+
+constexpr uint32_t LoadingMaximum = 300;
+constexpr const char* StartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+
+std::unique_ptr<CLoadingScreen>& LoadingScreenSlot() {
+  static std::unique_ptr<CLoadingScreen> screen;
+  return screen;
+}
+
+}  // namespace
+
+void FillFrontEndSlots() {
+  // Until the main menu takes row 0, the front end opens on the start picture.
+  auto& makers = CFrontEnd::Makers();
+  if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CFrontEndScreen>(StartBackground); };
+
+  CShellHooks& shell = ShellHooks();
+  shell.frontEndShown = [] { return CFrontEnd::Instance().IsShown(); };
+  shell.switchFrontEndScreen = [](int32_t id) {
+    if (id >= 0) CFrontEnd::Instance().SwitchScreen(uint32_t(id));
+  };
+  shell.frontEndScreenId = [] { return CFrontEnd::Instance().GetScreenId(); };
+  shell.drawFrontEnd = [] { CFrontEnd::Instance().Draw(0); };
+  shell.closeFrontEnd = [] { CFrontEnd::Instance().Close(); };
+  shell.frontEndChosenName = [] { return CFrontEnd::Instance().GetStartPath(); };
+  shell.frontEndSeed = [] { return CFrontEnd::Instance().GetSeed(); };
+
+  shell.createLoadingScreen = [] {
+    auto& screen = LoadingScreenSlot();
+    screen = std::make_unique<CLoadingScreen>(LoadingMaximum);
+    screen->Open();
+  };
+  shell.updateLoadingScreen = [](int32_t progress, const char* text) {
+    CLoadingScreen* screen = LoadingScreenSlot().get();
+    if (!screen) return;
+    screen->progress = progress;
+    screen->SetStatusText(text);
+    screen->Draw(0);
+  };
+  shell.deleteLoadingScreen = [] { LoadingScreenSlot().reset(); };
+
+  EventHooks().frontEndUpdate = [](CQZEvent& event) { return int(CFrontEnd::Instance().Update(event)); };
+}

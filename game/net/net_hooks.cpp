@@ -1,0 +1,6 @@
+#include "net/net_hooks.h"
+
+CNetHooks& NetHooks() {
+  static CNetHooks hooks;
+  return hooks;
+}

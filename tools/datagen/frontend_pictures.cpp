@@ -1,0 +1,64 @@
+// The front end's full-screen backgrounds and its two sizes of menu button.
+#include <algorithm>
+#include <cmath>
+
+#include "bitmaps.h"
+#include "pictures.h"
+
+namespace {
+
+using namespace datagen;
+
+constexpr int Width = 1024;
+constexpr int Height = 768;
+
+// A vignetted backdrop: a vertical blend of two colours, darker toward the corners, with a faint grain.
+Bytes Backdrop(Rgb top, Rgb bottom, uint32_t seed) {
+  return Bitmap24(Width, Height, [=](int x, int y) {
+    const Rgb base = Mix(top, bottom, double(y) / (Height - 1));
+    const double dx = (x - Width / 2.0) / (Width / 2.0), dy = (y - Height / 2.0) / (Height / 2.0);
+    const double shade = std::clamp(1.0 - 0.35 * (dx * dx + dy * dy) + 0.08 * (Grain(x, y, seed) - 0.5), 0.0, 1.0);
+    return Mix({0, 0, 0}, base, shade);
+  });
+}
+
+// The title screen: a night sky over a dark shore, with a band of gold where the menu stands.
+Rgb StartBackground(int x, int y) {
+  const Rgb sky = Mix({14, 18, 44}, {70, 58, 96}, double(y) / 420);
+  if (y < 420) return Grain(x, y, 11) > 0.997 ? Rgb{236, 232, 210} : sky;
+  const double shore = 520 + 30 * std::sin(x / 97.0) + 12 * std::sin(x / 23.0);
+  if (y < shore) return Mix({30, 40, 70}, {18, 24, 44}, (y - 420) / (shore - 420));
+  const Rgb land = Mix({44, 36, 24}, {20, 16, 10}, double(y - 520) / (Height - 520));
+  if (std::abs(y - 628) < 2) return Mix({176, 124, 36}, land, 0.3);
+  return land;
+}
+
+// Four frames side by side (up, hover, down, disabled) of a bevelled wooden plate.
+Bytes Button(int frameWidth, int height) {
+  return Bitmap24(frameWidth * 4, height, [=](int x, int y) {
+    const int frame = x / frameWidth, fx = x % frameWidth;
+    static const Rgb faces[4] = {{112, 76, 40}, {140, 98, 52}, {84, 56, 30}, {92, 88, 84}};
+    const bool down = frame == 2;
+    const bool edge = fx < 2 || fx >= frameWidth - 2 || y < 2 || y >= height - 2;
+    if (edge) {
+      const bool lit = (fx < 2 || y < 2) != down;
+      return lit ? Rgb{214, 178, 110} : Rgb{40, 26, 14};
+    }
+    const double grain = Grain(fx, y, 5 + uint32_t(height));
+    return Mix(faces[frame], {0, 0, 0}, 0.15 * grain + 0.2 * double(y) / height);
+  });
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> MakeFrontEndPictures() {
+  std::vector<GeneratedFile> files;
+  files.push_back({"gfx\\interface\\frontend\\bg_start.bmp", Bitmap24(Width, Height, StartBackground)});
+  files.push_back({"gfx\\interface\\frontend\\bg_frontend.bmp", Backdrop({92, 70, 44}, {40, 28, 18}, 21)});
+  files.push_back({"gfx\\interface\\frontend\\bg_tutorial.bmp", Backdrop({60, 84, 104}, {24, 32, 44}, 22)});
+  files.push_back({"gfx\\interface\\frontend\\bg_winner.bmp", Backdrop({196, 156, 64}, {96, 64, 20}, 23)});
+  files.push_back({"gfx\\interface\\frontend\\bg_loser.bmp", Backdrop({70, 60, 60}, {20, 12, 12}, 24)});
+  files.push_back({"gfx\\interface\\frontend\\btn_frontend_big.bmp", Button(200, 48)});
+  files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
+  return files;
+}
