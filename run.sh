@@ -11,6 +11,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDANE_TESTS=OFF >/de
 cmake --build build --target vordane sample_world
 
 cd build/data
+# Straight into the 1066 sample as FRAN until the front end offers a game; either can be set otherwise.
+export VORDANE_START="${VORDANE_START-scenarios\\sample_1066.qzg}"
+export VORDANE_PLAY="${VORDANE_PLAY-FRAN}"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then
   exec xvfb-run -a ../vordane "$@"
 fi

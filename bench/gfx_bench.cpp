@@ -18,6 +18,7 @@
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
+#include "gfx/input_translator.h"
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
@@ -27,6 +28,7 @@
 #include "screen_game.h"
 #include "support/test_screen.h"
 #include "ui/character_sheet.h"
+#include "ui/main_interface.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -306,3 +308,40 @@ static void BM_CharacterSheetRebuild(benchmark::State& state) {
   for (auto _ : state) game.sheet->Rebuild();
 }
 BENCHMARK(BM_CharacterSheetRebuild)->Unit(benchmark::kMicrosecond);
+
+// The whole in-game frame of the 1066 game played as FRAN: the map round Paris with its pictures and
+// armies, the panel column, the top bar with the ruler's portrait and arms, the alerts; the draw pass
+// with the map dirty. Goal: under 6 ms.
+static void BM_InGameFrameAsFran(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+}
+BENCHMARK(BM_InGameFrameAsFran)->Unit(benchmark::kMillisecond);
+
+// The main interface's five layers in their order (3, 0, 2, 4, 5) over that game, without the map
+// beneath: the panel column with its header, the alerts, the top bar with the figures, the ruler's
+// portrait and arms, and a tooltip of both texts with the pointer at rest. Goal: under 1 ms.
+static void BM_MainInterfaceLayers(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  CMainInterface* mainInterface = GetMainInterface();
+  auto* timer = dynamic_cast<NullTimer*>(GetGameClock()->GetTimer());
+  if (!mainInterface || !timer) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  mainInterface->instantText = "Paris";
+  mainInterface->delayedText = "The capital of the realm, seat of the king";
+  InputState().currentPosition = {600, 300};
+  InputState().lastMoveTick = GetGameClock()->GetTickCounter();
+  timer->Advance(60);
+  for (auto _ : state)
+    for (int32_t layer : {3, 0, 2, 4, 5}) mainInterface->Draw(layer);
+}
+BENCHMARK(BM_MainInterfaceLayers)->Unit(benchmark::kMicrosecond);

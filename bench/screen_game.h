@@ -14,6 +14,7 @@
 #include "core/keyword_table.h"
 #include "core/text_database.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
@@ -31,14 +32,16 @@
 #include "military/percent_bar.h"
 #include "platform/timer.h"
 #include "support/test_screen.h"
+#include "ui/main_interface.h"
 
 // The 1066 game of the laid-out sample world with the screen of a running game, in the world's own
 // folder: fonts, skins, window frames, the root with its column, the map view over the screen, and the
-// game object with the world's slots. A country may be played here; then every province is in sight, as
-// with the fog of war lifted. The display is the caller's.
+// game object with the world's slots. A country may be played here, through the main interface when asked;
+// then every province is in sight, as with the fog of war lifted. The display is the caller's.
 class ScreenGame {
 public:
-  explicit ScreenGame(uint32_t playedHere = 0) : previous_(std::filesystem::current_path()), played_(playedHere) {
+  explicit ScreenGame(uint32_t playedHere = 0, bool mainInterface = false)
+      : previous_(std::filesystem::current_path()), played_(playedHere) {
     std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
     static const bool keywords = (BuildKeywordDictionary(), true);
     static_cast<void>(keywords);
@@ -67,6 +70,7 @@ public:
     LoadPortraitLayers();
     LoadCoatOfArmsPictures();
     CallHook(ShellHooks().fillPercentBarColours);
+    if (mainInterface) FillMainInterfaceSlots();
     CreateMapView();
     CMapCamera::ResizeMapView(nullptr, nullptr);
     CreateGameClock(15, std::make_unique<NullTimer>());
@@ -96,6 +100,7 @@ public:
     ShellHooks() = CShellHooks{};
     EventHooks() = CEventHooks{};
     GameHooks() = CGameHooks{};
+    CountryHooks().makeMainInterface = nullptr;
     // The sprite table holds pictures of the cache.
     DestroySpriteTable();
     CPictureCache::DeleteAll();

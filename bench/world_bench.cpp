@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
@@ -31,6 +32,7 @@
 #include "events/simple_event.h"
 #include "map/map_loading.h"
 #include "map/province.h"
+#include "ui/alerts.h"
 #include "world_tables.h"
 
 namespace {
@@ -308,5 +310,34 @@ void BM_FullSizeWorldSave(benchmark::State& state) {
   SaveRepeatedly(state);
 }
 BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
+
+// The eight alert tests of the top bar for the realm of the full-size world that holds the most
+// provinces (counted to the top liege of each province's owner). Goal: under 0.2 ms.
+void BM_Alerts(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  std::vector<uint32_t> provinces(CountryTagCount);
+  for (int32_t id = 1; id <= MaxProvinceId; ++id)
+    if (CProvince* province = GetProvince(id); province && province->GetOwner())
+      if (CCountry* top = province->GetOwner()->GetTopLiege()) ++provinces[top->GetCountryId() % CountryTagCount];
+  const auto largest = uint32_t(std::max_element(provinces.begin(), provinces.end()) - provinces.begin());
+  CCountry* realm = Countries[largest];
+  if (!realm || !realm->GetRuler()) {
+    state.SkipWithError("no realm with a ruler");
+    return;
+  }
+  int32_t active = 0;
+  for (auto _ : state) {
+    active = 0;
+    for (int32_t alert = 0; alert < 8; ++alert) active += IsRealmAlertActive(*realm, alert);
+    benchmark::DoNotOptimize(active);
+  }
+  state.counters["country"] = double(largest);
+  state.counters["provinces"] = double(provinces[largest]);
+  state.counters["active"] = double(active);
+}
+BENCHMARK(BM_Alerts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

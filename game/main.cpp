@@ -1,12 +1,17 @@
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
+#include "app/direct_start.h"
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "app/startup.h"
 #include "character/character_startup.h"
+#include "country/country.h"
 #include "country/country_startup.h"
+#include "country/country_tag.h"
 #include "country/globals.h"
 #include "events/character_receiver.h"
 #include "events/title_receiver.h"
@@ -33,6 +38,7 @@
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
+#include "ui/main_interface.h"
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
@@ -68,10 +74,25 @@ int main(int argc, char** argv) {
   FillCharacterSheetSlots();
   FillFrontEndSlots();
   FillSessionSlots();
+  FillMainInterfaceSlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);
   if (headless && !InstallHeadlessRun(run)) return FinishHeadlessRun(2);
+  // A game begun at once, and the country played here.
+  CDirectStartOptions direct;
+  if (ReadDirectStartOptions(direct)) {
+    uint32_t played = 0;
+    if (!direct.play.empty()) {
+      LoadCountryTags();
+      played = CountryIdOfTag(direct.play.c_str());
+      if (played == 0) std::fprintf(stderr, "direct start: no country has the tag %s\n", direct.play.c_str());
+    }
+    std::function<void()> seat;
+    if (played) seat = [played] { PlayerType[played] = Player::LocalHuman; };
+    if ((!direct.play.empty() && played == 0) || !InstallDirectStart(direct, seat))
+      return headless ? FinishHeadlessRun(2) : 2;
+  }
   const std::string commandLine = JoinCommandLine(argc, argv);
   const int exitCode = WinMain(commandLine.c_str());
   return headless ? FinishHeadlessRun(exitCode) : exitCode;

@@ -20,6 +20,7 @@
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 #include "events/typed_event.h"
+#include "events/value_event.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
 #include "military/unit.h"
@@ -48,20 +49,6 @@ void FreeDoomed() {
   doomed.swap(g_doomed);
   for (CCountry* country : doomed) Free(country);
 }
-
-// GAME_WINNER: the winning country.
-struct CWinnerPayload {
-  CEventHeader header;
-  uint32_t country;
-};
-static_assert(sizeof(CWinnerPayload) == 24);
-
-class CWinnerEvent : public CTypedEvent<CWinnerPayload> {
-public:
-  explicit CWinnerEvent(uint32_t country) : CTypedEvent(_CQZEVT_GAME_WINNER_, BroadcastObjectId) {
-    GetData().country = country;
-  }
-};
 
 // KILL: the unit, again in the payload.
 struct CKillPayload {
@@ -358,7 +345,9 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
 
   // 13. The end of X: the local player's country stays for the game's end.
   if (local) {
-    auto winner = std::make_unique<CWinnerEvent>(a->GetCountryId());
+    // GAME_WINNER names the winning country.
+    auto winner = std::make_unique<CValueEvent>(_CQZEVT_GAME_WINNER_, BroadcastObjectId);
+    winner->GetData().value = a->GetCountryId();
     winner->sendFlag = 0;
     winner->executeFlag = 1;
     RunEvent(std::move(winner));

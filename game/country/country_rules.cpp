@@ -462,6 +462,7 @@ float CCountry::GetDemesneEfficiency(float bonus) const {
   return std::clamp(e + bonus, 0.0f, 1.0f);
 }
 
+// Also called FormatDemesnePenaltyText.
 std::string CCountry::GetDemesnePenaltyText() const {
   const ICharacterWorld* world = CharacterWorld();
   const int32_t intrigue = world && ruler_ ? world->GetAttributes(*ruler_).intrigue : 0;

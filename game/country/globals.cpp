@@ -567,6 +567,14 @@ void FillGlobalSlots() {
   game.globalDataBlock = [] { return Globals().Write(); };
   game.endDate = [] { return Globals().GetEndDate(); };
   game.setEndDate = [](const CDate& date) { Globals().SetEndDate(date); };
+  // The council posts the characters were read with become their countries' offices.
+  game.fillCourtOffices = [] {
+    for (CCharacter* character : Globals().GetLivingCharacters()) {
+      const uint32_t position = character ? character->GetCourtPosition() : Court::None;
+      if (position < Court::Chancellor || position > Court::Chaplain) continue;
+      if (CCountry* country = character->GetCountry()) country->SetCourtPosition(position, character);
+    }
+  };
 
   CCountryHooks& country = CountryHooks();
   country.spareStrength = [](uint32_t id) { return Globals().GetSpareStrength(id); };

@@ -47,8 +47,8 @@ protected:
   // commandLine: what the program gets after its name ("DEBUG" for the debug log).
   RunResult Run(const std::string& file, int days, const std::string& save, int every = 0, int seed = 1066,
                 const std::string& commandLine = "") {
-    std::string command = "env VORDANE_PLATFORM=null VORDANE_SEED=" + std::to_string(seed) + " 'VORDANE_RUN=" + file +
-                          "' VORDANE_RUN_DAYS=" + std::to_string(days);
+    std::string command = "env " + extraEnv + " VORDANE_PLATFORM=null VORDANE_SEED=" + std::to_string(seed) +
+                          " 'VORDANE_RUN=" + file + "' VORDANE_RUN_DAYS=" + std::to_string(days);
     if (!save.empty()) command += " 'VORDANE_RUN_SAVE=" + save + "'";
     if (every > 0) command += " VORDANE_RUN_SAVE_EVERY=" + std::to_string(every);
     command += std::string(" ") + VORDANE_PROGRAM;
@@ -70,4 +70,5 @@ protected:
   }
 
   TempDir dir;
+  std::string extraEnv;  // further settings of the environment, such as the country played here
 };

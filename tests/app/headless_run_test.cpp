@@ -25,6 +25,24 @@ TEST_F(HeadlessRun, FortyDaysOfTheSampleWorldReachTheRecordedOutcome) {
                                << FirstDifference(golden, saved);
 }
 
+// FRAN played here through the main interface: forty days without a box or a script error, and the game
+// saved then read and saved again alike. A tag nobody has ends the program with 2.
+TEST_F(HeadlessRun, FortyDaysPlayedAsFranSaveAndReloadAlike) {
+  extraEnv = "VORDANE_PLAY=FRAN";
+  RunResult run = Run("scenarios\\sample_1066.qzg", 40, "fran.qzg");
+  ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
+  EXPECT_EQ(run.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n");
+  const std::string played = Saved("fran.qzg");
+  run = Run("scenarios\\save games\\fran.qzg", 0, "fran.qzg");
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(Saved("fran.qzg") == played) << FirstDifference(played, Saved("fran.qzg"));
+
+  extraEnv = "VORDANE_PLAY=XXXX";
+  run = Run("scenarios\\sample_1066.qzg", 1, "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(ReadFile(dir.Path() / "run.err").find("XXXX"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, RunsWithOneSeedAreTheSameWhateverTheySaveOnTheWay) {
   const RunResult first = Run("scenarios\\sample_1066.qzg", 40, "daily.qzg", 1, 7);
   ASSERT_EQ(first.exitCode, 0) << first.out << ReadFile(dir.Path() / "run.err");

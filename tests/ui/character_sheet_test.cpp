@@ -383,3 +383,19 @@ TEST_F(Sheet, CloseTakesTheSheetOffTheScreenWithoutDeletingIt) {
   sheet.Open();
   EXPECT_EQ(sound_->Take(), (std::vector<int>{29, 29}));
 }
+
+TEST_F(Sheet, TheRulersOfTheSampleStartWithTheTreasureOfTheirRank) {
+  struct Case {
+    uint32_t country;
+    float gold, prestige, piety;
+  };
+  const Case cases[] = {
+      {FRAN, 300, 50, 25}, {GERM, 300, 50, 25}, {NORM, 150, 25, 25}, {FLAN, 150, 25, 25}, {113, 50, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    const CScoreTriple score = Countries[c.country]->GetRulerScore();
+    EXPECT_EQ(score.GetGold(), c.gold);
+    EXPECT_EQ(score.GetPrestige(), c.prestige);
+    EXPECT_EQ(score.GetPiety(), c.piety);
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/app_world.h"
@@ -13,6 +14,7 @@
 #include "character/portrait.h"
 #include "character/trait.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/globals.h"
 #include "events/game_clock.h"
@@ -27,6 +29,7 @@
 #include "platform/window.h"
 #include "support/sample_world.h"
 #include "ui/character_sheet.h"
+#include "ui/main_interface.h"
 #include "ui/ui_hooks.h"
 #include "ui_support.h"
 
@@ -40,7 +43,10 @@ inline constexpr uint32_t GERM = 1280;
 // with the start-up's fonts and pictures, and a main interface double playing FRAN.
 class SampleGameTest : public AppTest {
 protected:
-  SampleGameTest() {
+  SampleGameTest() : SampleGameTest(false) {}
+  // With playFran FRAN is the player's country: the game object makes the real main interface for it and
+  // there is no double. beforeGame runs just before the game object is made.
+  explicit SampleGameTest(bool playFran, const std::function<void()>& beforeGame = nullptr) : playsFran_(playFran) {
     CopySampleWorld(dir);
     TextDatabase().Load(0);
     FillMapSlots();
@@ -66,13 +72,23 @@ protected:
     auto sound = std::make_unique<RecordingSound>();
     sound_ = sound.get();
     SoundDeviceSlot() = std::move(sound);
+    if (playFran) {
+      PlayerType[FRAN] = Player::LocalHuman;
+      FillMainInterfaceSlots();
+    }
+    if (beforeGame) beforeGame();
     game = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
-    owner = std::make_unique<RecordingPanelOwner>(Countries[FRAN]);
+    if (!playFran) owner = std::make_unique<RecordingPanelOwner>(Countries[FRAN]);
   }
   ~SampleGameTest() override {
     delete FindCharacterSheet();
     owner.reset();
     game.reset();
+    if (playsFran_) {
+      PlayerType[FRAN] = Player::Computer;
+      CountryHooks().makeMainInterface = nullptr;
+      MainInterfaceHooks() = CMainInterfaceHooks();
+    }
     SoundDeviceSlot().reset();
     UiHooks() = CUiHooks();
     FreeCoatOfArmsPictures();
@@ -95,4 +111,7 @@ protected:
   std::unique_ptr<CDisplayManager> display;
   std::unique_ptr<CGame> game;
   std::unique_ptr<RecordingPanelOwner> owner;
+
+private:
+  bool playsFran_ = false;
 };

@@ -217,5 +217,7 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeUnitPictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeFrontEndPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeMainInterfacePictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   return ok ? 0 : 1;
 }

@@ -64,3 +64,8 @@ std::vector<GeneratedFile> MakeUnitPictures();
 // The front end's backgrounds (1024 x 768: start, front end, tutorial, winner, loser) and its two menu
 // buttons of four 200-pixel frames, 48 and 40 high.
 std::vector<GeneratedFile> MakeFrontEndPictures();
+
+// The main interface's pictures: the top bar (780 wide) and its lengthening piece, the eight alert
+// medallions, the panel header's four frames, the pause button, the two crusade banners, the selection
+// markers and the move-order marker with their palettes, and the panels' plus, arrow and cash icons.
+std::vector<GeneratedFile> MakeMainInterfacePictures();

@@ -1,0 +1,5 @@
+#include "ui/cheat_flags.h"
+
+bool NoFogCheatSwitch = false;
+bool FullControlCheatSwitch = false;
+bool ShowIdCheatSwitch = false;

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/object_id.h"
+#include "country/country.h"
+#include "gfx/handler_group.h"
+#include "gfx/input_listener.h"
+#include "gfx/text_button.h"
+#include "ui/panel_owner.h"
+
+class CCoatOfArmsWidget;
+class CControl;
+class CFont;
+class CGraphicElement;
+class CInfoPanel;
+class CInterfaceButtons;
+class CListBox;
+class CMainInterface;
+class CScrollList;
+class CSprite;
+class CUnitList;
+class CWindow;
+
+// One entry of the BACK history: a strip on "gfx\interface\header.bmp" showing the title of the panel
+// that was left, which remembers that panel and the object it showed. A click on it goes back there.
+class CHeaderStrip : public CTextButton {
+public:
+  CHeaderStrip(const char* title, int32_t panelId, const CObjectId& target);
+
+  int32_t panelId = 0;
+  CObjectId target;
+};
+
+// The makers of the column's panels by id; an empty row makes a plain CInfoPanel. Each panel's issue
+// fills its row where the program starts (the army panel's is filled with the main interface's).
+using PanelMaker = std::function<std::unique_ptr<CInfoPanel>(CPanelOwner* owner)>;
+std::array<PanelMaker, CPanelOwner::PanelCount>& PanelMakers();
+
+// The game screen of the player on this machine, and at the same time the live country object of the
+// country played here: the map lies beneath, and around it the main interface shows the panel column with
+// its BACK history, the interface buttons, the top bar with the realm's figures, the ruler's portrait and
+// arms, eight alert icons and the tooltip; it makes the autosave and ends the game. One exists while a
+// game runs (GetMainInterface).
+//
+// Its operations are kept by concern: main_interface.cpp (the object, panels and BACK history, buttons,
+// selection), main_interface_events.cpp (event handling, autosave, game end), main_interface_draw.cpp (the
+// five drawing layers, top bar, ruler widgets, tooltip box) and main_interface_alerts.cpp (the alerts).
+class CMainInterface : public CCountry, public CPanelOwner, public CButtonListener, public CInputListener {
+public:
+  static constexpr const char* AutosaveFile = "scenarios\\save games\\autosave.qzg";
+  static constexpr const char* OldAutosaveFile = "scenarios\\save games\\oldautosave.qzg";
+  static constexpr int AlertCount = 8;
+  static constexpr int UnitGroupCount = 10;
+  // Priorities in the handler chain and the layer each draws.
+  static constexpr struct {
+    int32_t priority, layer;
+  } ChainEntries[5] = {{1250, 0}, {400, 3}, {2202, 2}, {9000, 5}, {2400, 4}};
+
+  CMainInterface();
+  ~CMainInterface() override;
+  CMainInterface(const CMainInterface&) = delete;
+  CMainInterface& operator=(const CMainInterface&) = delete;
+
+  // --- Events (main_interface_events.cpp) ---
+  int HandleEvent(CQZEvent& event) override;
+  // The key-listener part.
+  int OnEvent(CQZEvent& event) override { return OnKeyEvent(event); }
+  int OnKeyEvent(CQZEvent& event);
+  // The screen root's key and mouse-move events its own handling left: the ruler's arms and portrait.
+  int OnScreenInput(CQZEvent& event);
+  // No pop-up of that kind: 0.
+  int OnPopupInput(CQZEvent&) { return 0; }
+  void CheckGameEnd();
+  void ShowGameEnd();
+  int OnQuestionAnswer(CQZEvent& event);
+  // On TIMER_YEAR; and on every clock tick the countdown follows the option.
+  void AutosaveStep();
+  void AdjustAutosaveCountdown();
+  // Years until the next autosave by the settings' choice, as an autosave sets them; -1 off.
+  static int32_t AutosaveYears();
+
+  // --- Drawing (main_interface_draw.cpp) ---
+  int32_t Draw(int32_t layer) override;
+  void RebuildRulerWidgets();
+  // Rebuilt first when stale.
+  CCoatOfArmsWidget* GetRulerArmsWidget();
+  CGraphicElement* GetCrusadeBanner();
+  void UpdateOwnerArms();
+  bool RulerWidgetsStale() const;
+  // The key of the save label the top bar shows ("AUTOSAVE", "NORMALSAVE"); null for none.
+  const char* GetSaveLabel() const;
+  // The frame behind the tooltip for texts of that size, made anew only when its size changes.
+  void PlaceTooltipFrame(int32_t width, int32_t height);
+
+  // --- Alerts (main_interface_alerts.cpp) ---
+  bool IsAlertActive(int32_t index);
+  // Cut at 16,383 characters.
+  std::string GetAlertText(int32_t index);
+
+  // --- Panels, BACK history, buttons (main_interface.cpp) ---
+  void ShowPanel(int32_t id, uint8_t noHistory) override;
+  void GoBack() override;
+  // A click on a strip of the history: back to its panel, the strip and every newer one gone.
+  void OnHeaderStrip(CHeaderStrip& strip);
+  // The current panel shown again without history.
+  void RefreshPanel();
+  void LayoutButtons();
+  void HideButtons();
+  void OnButton(uint32_t id) override;
+  void OnControlChanged() {}
+  void OnTagTaken() {}
+
+  // --- Selection and orders ---
+  void ShowUnitPanel(uint8_t noHistory) override;
+  void SetPanelTitle(const char* text) override;
+  CObjectId GetPendingTarget() const override { return pendingTarget; }
+  void SetPendingTarget(const CObjectId& target) override { pendingTarget = target; }
+  CCountry* GetViewedCountry() const override { return viewedCountry; }
+  void SetViewedCountry(CCountry* country) override { viewedCountry = country; }
+  CObjectId GetChosenRegiment() const override { return chosenRegiment; }
+  void SetChosenRegiment(const CObjectId& regiment) override { chosenRegiment = regiment; }
+  CUnitList& GetSelection() override { return *selection; }
+  void SelectUnit(CUnit* unit) override;
+  void DeselectUnit(CUnit* unit) override;
+  int IssueMoveOrder(CQZEvent& event) override;
+  void ConfirmDisband(int32_t mode) override;
+  CCountry* GetPlayerCountry() const override { return const_cast<CMainInterface*>(this); }
+  void RequestFogUpdate() { fogRefreshRequested = 1; }
+
+  CInfoPanel* GetPanel(int32_t id) const { return id >= 0 && id < PanelCount ? panels[id].get() : nullptr; }
+  CInfoPanel* GetCurrentPanel() const { return GetPanel(currentPanel); }
+  CInterfaceButtons* GetButtons() const { return buttons.get(); }
+  const std::vector<std::unique_ptr<CHeaderStrip>>& GetHistory() const { return history; }
+
+  // --- Fields that other parts of the interface read and write ---
+  std::unique_ptr<CInterfaceButtons> buttons;
+  uint8_t swallowNextRelease = 0;
+  std::unique_ptr<CCoatOfArmsWidget> rulerArms;
+  CCharacter* widgetsRuler = nullptr;  // not owned
+  std::unique_ptr<CListBox> rulerPortrait;
+  std::unique_ptr<CCoatOfArmsWidget> ownerArms;
+  uint32_t ownerArmsCountry = 0;
+  uint32_t widgetsCountry = 0;
+  CObjectId ownerArmsRuler;
+  std::unique_ptr<CGraphicElement> crusadeBanner;
+  std::unique_ptr<CGraphicElement> intenseCrusadeBanner;
+  std::unique_ptr<CControl> pauseButton;
+  std::unique_ptr<CControl> alertButtons[AlertCount];
+  uint8_t winnerReported = 0;
+  uint8_t quitWinnerQueued = 0;  // while quitting, GAME_WINNER is queued once
+  CObjectId pendingTarget;
+  std::unique_ptr<CScrollList> tooltipList;
+  std::unique_ptr<CUnitList> secondUnitList;
+  CHandlerGroup windowGroup;
+  // The disband or transport confirmation; while set it takes every event that reaches it.
+  std::unique_ptr<CDrawable> openConfirmation;
+  std::unique_ptr<CGraphicElement> moveMarker;
+  std::unique_ptr<CWindow> tooltipFrame;
+  int32_t tooltipFrameWidth = 0;  // the size the frame was made for
+  int32_t tooltipFrameHeight = 0;
+  std::vector<std::unique_ptr<CHeaderStrip>> history;  // newest at the back
+  std::unique_ptr<CGraphicElement> plus;
+  std::unique_ptr<CGraphicElement> arrow;
+  std::unique_ptr<CGraphicElement> cash;
+  uint8_t pauseByte = 0;
+  CCountry* viewedCountry = nullptr;  // not owned
+  std::string instantText;
+  std::string delayedText;
+  std::unique_ptr<CInfoPanel> panels[PanelCount];
+  std::unique_ptr<CGraphicElement> topBar;
+  std::unique_ptr<CGraphicElement> bannerAdd;  // "gfx\interface\banneradd.bmp", right of the top bar
+  std::unique_ptr<CGraphicElement> prestigeIcon;
+  std::unique_ptr<CGraphicElement> pietyIcon;
+  std::unique_ptr<CGraphicElement> moneyIcon;
+  std::unique_ptr<CSprite> selectionBar;
+  std::unique_ptr<CUnitList> selection;
+  CFont* font = nullptr;
+  int32_t currentPanel = 0;
+  int32_t previousPanel = 0;
+  uint8_t fogRefreshRequested = 0;
+  std::vector<CObjectId> unitGroups[UnitGroupCount];
+  std::unique_ptr<CSprite> selectionFlash[3];
+  std::unique_ptr<CGraphicElement> headerPicture;
+  std::string panelTitle;
+  uint8_t autosaveFlag = 0;
+  int32_t autosaveCountdown = -1;
+  CObjectId chosenRegiment;
+};
+
+// Null while no game runs.
+CMainInterface* GetMainInterface();
+
+// The services of screens built later that the main interface reaches; empty means absent.
+struct CMainInterfaceHooks {
+  using Handler = std::function<int(CMainInterface&, CQZEvent&)>;
+  using Step = std::function<void(CMainInterface&)>;
+  // --- Map input: the pointer steps (move, left down), the release steps (left up, double click),
+  // the keyboard commands, the hover on each tick, the move order and the disband question ---
+  Handler mapPointerStep;
+  Handler mapReleaseStep;
+  Handler keyboardCommands;
+  Step updateHover;
+  Handler moveOrder;
+  std::function<void(CMainInterface&, int32_t mode)> askDisband;
+  std::function<bool()> isBoxSelecting;
+  std::function<CPoint()> dragStart;
+  // The province under a screen point after the hit test (HitTestProvince); empty: the map's own lookup.
+  std::function<int32_t(CMainInterface&, int32_t x, int32_t y)> hitTestProvince;
+  std::function<void()> disarmDrag;
+  // --- Fog of war and the tooltip's two texts ---
+  Step updateFogOfWar;
+  Step updateTooltip;
+  // --- End-of-year report (the report part): its input, drawing, opening; whether open ---
+  std::function<int(CQZEvent&)> reportInput;
+  std::function<void(int32_t layer)> reportDraw;
+  std::function<void()> openReport;
+  std::function<bool()> reportOpen;
+  std::function<void()> createReportPages;  // when it has not built its pages yet
+  std::function<void(int32_t x, int32_t y)> reportDoubleClick;
+  // --- Network: the pause-request window and the chat manager ---
+  std::function<int(CQZEvent&)> pauseWindowInput;
+  std::function<void(int32_t layer)> pauseWindowDraw;
+  std::function<void(CQZEvent&)> chatInput;
+  std::function<void(int32_t layer)> chatDraw;
+  // --- In-game menu, message log, hints, marker dots ---
+  std::function<void()> openInGameMenu;
+  std::function<void()> trimMessageLog;  // the oldest entry of a log of more than 100
+  std::function<bool()> hintFullScreen;
+  std::function<void()> resetMarkerDots;
+  // --- End screens: the victory or defeat screen just switched to takes the text and the country ---
+  std::function<void(const std::string& text, uint32_t countryId)> setEndScreenText;
+};
+
+CMainInterfaceHooks& MainInterfaceHooks();
+
+// Fills the country factory's, the event system's, the screen root's, the shell's, the map's and the
+// units' slots that the main interface serves; the program calls it before start-up.
+void FillMainInterfaceSlots();

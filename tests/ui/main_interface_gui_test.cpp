@@ -1,0 +1,178 @@
+// The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
+// the main interface's map-mode tab and the ruler's portrait clicked.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/direct_start.h"
+#include "app/game.h"
+#include "app/shell_fixture.h"
+#include "app/test_screen_scenario.h"
+#include "character/character_startup.h"
+#include "country/country.h"
+#include "country/country_startup.h"
+#include "country/globals.h"
+#include "gfx/input_translator.h"
+#include "gfx/sprite.h"
+#include "map/map_loading.h"
+#include "map/map_modes.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "military/percent_bar.h"
+#include "military/unit.h"
+#include "platform/platform.h"
+#include "support/sample_world.h"
+#include "ui/character_sheet.h"
+#include "ui/interface_buttons.h"
+#include "ui/main_interface.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+
+struct InterfaceRun {
+  bool interfaceMade = false;
+  int32_t modeBefore = -1;
+  int32_t modeAfter = -1;
+  bool sheetShown = false;
+  bool screenshotSaved = false;
+  Frame565 frame;
+};
+
+// The armies are held still and the game paused, so that both platforms show one picture whatever the
+// real clock did.
+void HoldStill() {
+  EventHooks().mainInterfacePause.Set(1);
+  for (uint32_t id = 0; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id])
+      for (auto* node = country->GetUnits().GetHeadNode(); node; node = node->next) {
+        node->element->GetSprite().SetVariant(1);
+        for (CGraphicElement* picture : {static_cast<CGraphicElement*>(&node->element->GetSprite().GetSprite()),
+                                         static_cast<CGraphicElement*>(&node->element->GetFlag()),
+                                         static_cast<CGraphicElement*>(&node->element->GetFlagPole())}) {
+          picture->ticksPerFrame = 0;
+          picture->SetFrame(0);
+        }
+      }
+}
+
+void Click(ScenarioInput& input, int x, int y) {
+  input.MoveTo(x, y);
+  input.Press(x, y);
+  input.Release(x, y);
+}
+
+// Start-up with the direct start as FRAN: the game begins at once. Then a click on the third map-mode
+// tab, a click on the ruler's portrait, the frame read back and saved.
+InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
+  FillDisplaySlots();
+  FillDrawSlots();
+  FillFontSlots();
+  FillInputSlots();
+  FillButtonSkinSlots();
+  FillScreenRootSlots();
+  FillMapSlots();
+  FillCountrySlots();
+  FillCharacterSlots();
+  FillGlobalSlots();
+  FillSpriteSlots();
+  FillPercentBarSlots();
+  FillCharacterSheetSlots();
+  FillMainInterfaceSlots();
+  FillGameSlots();
+  CDirectStartOptions direct;
+  direct.start = "scenarios\\sample_1066.qzg";
+  direct.play = "FRAN";
+  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[FRAN] = Player::LocalHuman; }));
+  InterfaceRun run;
+  int frames = 0;
+  ShellHooks().drawConsole = [&] {
+    CMainInterface* face = GetMainInterface();
+    switch (++frames) {
+      case 1:
+        // Away from the screen's edges, where the pointer scrolls the map.
+        input.MoveTo(600, 400);
+        return;
+      case 2:
+        run.interfaceMade = face && face->GetCountryId() == FRAN;
+        if (!face) {
+          input.Close();
+          return;
+        }
+        HoldStill();
+        // The pointer may have rested on an edge before the first frame and scrolled the map: both runs
+        // look at Paris.
+        CMapCamera::SetMapScroll(GetProvince(101)->GetTownPosition().x, GetProvince(101)->GetTownPosition().y);
+        CMapCamera::InvalidateMap();
+        run.modeBefore = CurrentMapMode();
+        if (InterfaceButton* tab = face->GetButtons()->GetButton(19))
+          Click(input, tab->GetX() + 4 + 48 * 2 + 22, tab->GetY() + tab->GetHeight() / 2);
+        return;
+      case 3:
+        run.modeAfter = CurrentMapMode();
+        Click(input, 240 + 64, 64);
+        return;
+      case 4:
+        run.sheetShown = CCharacterSheet::IsShown();
+        HoldStill();
+        input.MoveTo(700, 300);
+        return;
+      case 6:
+        MainWindow()->ReadFrame(run.frame);
+        run.screenshotSaved = CDisplayManager::SaveScreenshot();
+        input.Close();
+        return;
+      default:
+        return;
+    }
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  PlayerType[FRAN] = Player::Computer;
+  return run;
+}
+
+class GuiInterface : public ShellTest {
+protected:
+  GuiInterface() {
+    CopySampleWorld(dir);
+    setenv("VORDANE_SEED", "1066", 1);
+  }
+  ~GuiInterface() override {
+    unsetenv("VORDANE_SEED");
+    InitPlatform(PlatformKind::Null);
+  }
+};
+
+}  // namespace
+
+TEST_F(GuiInterface, AMapModeTabAndTheRulersPortraitWorkOnSdlAsOnTheNullPlatform) {
+  InitPlatform(PlatformKind::Null);
+  NullScenarioInput nullInput;
+  const InterfaceRun null = RunInterfaceScenario(nullInput);
+  ASSERT_TRUE(null.interfaceMade);
+  ASSERT_EQ(null.frame.width, 1024);
+  Reset();
+  InputState() = CInputState();
+  ResetWindowPlacement();
+
+  InitPlatform(PlatformKind::Real);
+  SdlInput sdlInput;
+  const InterfaceRun sdl = RunInterfaceScenario(sdlInput);
+  ASSERT_TRUE(sdl.interfaceMade);
+  EXPECT_EQ(sdl.modeBefore, 0);
+  EXPECT_EQ(sdl.modeAfter, 2);
+  EXPECT_TRUE(sdl.sheetShown);
+  EXPECT_TRUE(sdl.screenshotSaved);
+  ASSERT_EQ(sdl.frame.width, 1024);
+  ASSERT_EQ(sdl.frame.height, 768);
+  size_t differing = 0;
+  for (size_t i = 0; i < sdl.frame.pixels.size(); ++i) differing += sdl.frame.pixels[i] != null.frame.pixels[i];
+  EXPECT_EQ(differing, 0u);
+  std::error_code ignored;
+  std::filesystem::copy_file(dir.Path() / "ScreenSave1.bmp",
+                             std::filesystem::temp_directory_path() / "vordane_main_interface.bmp",
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
