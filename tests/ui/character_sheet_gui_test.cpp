@@ -14,6 +14,7 @@
 #include "country/country_startup.h"
 #include "country/globals.h"
 #include "gfx/input_translator.h"
+#include "gui_game.h"
 #include "map/map_loading.h"
 #include "platform/platform.h"
 #include "support/sample_world.h"
@@ -38,17 +39,7 @@ struct SheetRun {
 // Start-up, one front-end frame, then the running game's frames: the 1066 game and the sheet on FRAN's
 // king; a click on his first child's portrait; a click on BACK; the frame read back and saved.
 SheetRun RunSheetScenario(ScenarioInput& input) {
-  FillDisplaySlots();
-  FillDrawSlots();
-  FillFontSlots();
-  FillInputSlots();
-  FillButtonSkinSlots();
-  FillScreenRootSlots();
-  FillMapSlots();
-  FillCountrySlots();
-  FillCharacterSlots();
-  FillGlobalSlots();
-  FillCharacterSheetSlots();
+  FillGameScreenSlots();
   SheetRun run;
   std::unique_ptr<CGame> game;
   std::unique_ptr<RecordingPanelOwner> owner;
@@ -111,11 +102,7 @@ SheetRun RunSheetScenario(ScenarioInput& input) {
   return run;
 }
 
-class GuiSheet : public ShellTest {
-protected:
-  GuiSheet() { CopySampleWorld(dir); }
-  ~GuiSheet() override { InitPlatform(PlatformKind::Null); }
-};
+using GuiSheet = GuiGame;
 
 }  // namespace
 
@@ -126,9 +113,7 @@ TEST_F(GuiSheet, ThePortraitsAndBackOnSdlShowWhatTheNullRunShows) {
   ASSERT_EQ(null.frame.width, 1024);
   EXPECT_EQ(null.afterChildClick, null.child);
   EXPECT_EQ(null.afterBack, null.king);
-  Reset();
-  InputState() = CInputState();
-  ResetWindowPlacement();
+  NextRun();
 
   InitPlatform(PlatformKind::Real);
   SdlInput sdlInput;
@@ -142,12 +127,6 @@ TEST_F(GuiSheet, ThePortraitsAndBackOnSdlShowWhatTheNullRunShows) {
               std::filesystem::exists(dir.Path() / "ScreenSave1.bmp"));
   ASSERT_EQ(sdl.frame.width, 1024);
   ASSERT_EQ(sdl.frame.height, 768);
-  size_t differing = 0;
-  for (size_t i = 0; i < sdl.frame.pixels.size(); ++i) differing += sdl.frame.pixels[i] != null.frame.pixels[i];
-  EXPECT_EQ(differing, 0u);
-  // Kept for a look after the run.
-  std::error_code ignored;
-  std::filesystem::copy_file(dir.Path() / "ScreenSave1.bmp",
-                             std::filesystem::temp_directory_path() / "vordane_character_sheet.bmp",
-                             std::filesystem::copy_options::overwrite_existing, ignored);
+  EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_character_sheet.bmp");
 }

@@ -17,6 +17,7 @@
 #include "country/globals.h"
 #include "gfx/input_translator.h"
 #include "gfx/sprite.h"
+#include "gui_game.h"
 #include "map/map_loading.h"
 #include "map/map_modes.h"
 #include "map/map_view.h"
@@ -42,23 +43,6 @@ struct InterfaceRun {
   Frame565 frame;
 };
 
-// The armies are held still and the game paused, so that both platforms show one picture whatever the
-// real clock did.
-void HoldStill() {
-  EventHooks().mainInterfacePause.Set(1);
-  for (uint32_t id = 0; id < CountryTagCount; ++id)
-    if (CCountry* country = Countries[id])
-      for (auto* node = country->GetUnits().GetHeadNode(); node; node = node->next) {
-        node->element->GetSprite().SetVariant(1);
-        for (CGraphicElement* picture : {static_cast<CGraphicElement*>(&node->element->GetSprite().GetSprite()),
-                                         static_cast<CGraphicElement*>(&node->element->GetFlag()),
-                                         static_cast<CGraphicElement*>(&node->element->GetFlagPole())}) {
-          picture->ticksPerFrame = 0;
-          picture->SetFrame(0);
-        }
-      }
-}
-
 void Click(ScenarioInput& input, int x, int y) {
   input.MoveTo(x, y);
   input.Press(x, y);
@@ -68,19 +52,7 @@ void Click(ScenarioInput& input, int x, int y) {
 // Start-up with the direct start as FRAN: the game begins at once. Then a click on the third map-mode
 // tab, a click on the ruler's portrait, the frame read back and saved.
 InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
-  FillDisplaySlots();
-  FillDrawSlots();
-  FillFontSlots();
-  FillInputSlots();
-  FillButtonSkinSlots();
-  FillScreenRootSlots();
-  FillMapSlots();
-  FillCountrySlots();
-  FillCharacterSlots();
-  FillGlobalSlots();
-  FillSpriteSlots();
-  FillPercentBarSlots();
-  FillCharacterSheetSlots();
+  FillGameScreenSlots();
   FillMainInterfaceSlots();
   FillGameSlots();
   CDirectStartOptions direct;
@@ -102,7 +74,8 @@ InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
           input.Close();
           return;
         }
-        HoldStill();
+        EventHooks().mainInterfacePause.Set(1);
+        HoldArmiesStill();
         // The pointer may have rested on an edge before the first frame and scrolled the map: both runs
         // look at Paris.
         CMapCamera::SetMapScroll(GetProvince(101)->GetTownPosition().x, GetProvince(101)->GetTownPosition().y);
@@ -117,7 +90,8 @@ InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
         return;
       case 4:
         run.sheetShown = CCharacterSheet::IsShown();
-        HoldStill();
+        EventHooks().mainInterfacePause.Set(1);
+        HoldArmiesStill();
         input.MoveTo(700, 300);
         return;
       case 6:
@@ -134,17 +108,7 @@ InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
   return run;
 }
 
-class GuiInterface : public ShellTest {
-protected:
-  GuiInterface() {
-    CopySampleWorld(dir);
-    setenv("VORDANE_SEED", "1066", 1);
-  }
-  ~GuiInterface() override {
-    unsetenv("VORDANE_SEED");
-    InitPlatform(PlatformKind::Null);
-  }
-};
+using GuiInterface = GuiGame;
 
 }  // namespace
 
@@ -154,9 +118,7 @@ TEST_F(GuiInterface, AMapModeTabAndTheRulersPortraitWorkOnSdlAsOnTheNullPlatform
   const InterfaceRun null = RunInterfaceScenario(nullInput);
   ASSERT_TRUE(null.interfaceMade);
   ASSERT_EQ(null.frame.width, 1024);
-  Reset();
-  InputState() = CInputState();
-  ResetWindowPlacement();
+  NextRun();
 
   InitPlatform(PlatformKind::Real);
   SdlInput sdlInput;
@@ -168,11 +130,6 @@ TEST_F(GuiInterface, AMapModeTabAndTheRulersPortraitWorkOnSdlAsOnTheNullPlatform
   EXPECT_TRUE(sdl.screenshotSaved);
   ASSERT_EQ(sdl.frame.width, 1024);
   ASSERT_EQ(sdl.frame.height, 768);
-  size_t differing = 0;
-  for (size_t i = 0; i < sdl.frame.pixels.size(); ++i) differing += sdl.frame.pixels[i] != null.frame.pixels[i];
-  EXPECT_EQ(differing, 0u);
-  std::error_code ignored;
-  std::filesystem::copy_file(dir.Path() / "ScreenSave1.bmp",
-                             std::filesystem::temp_directory_path() / "vordane_main_interface.bmp",
-                             std::filesystem::copy_options::overwrite_existing, ignored);
+  EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_main_interface.bmp");
 }

@@ -19,6 +19,7 @@
 #include "gfx/input_translator.h"
 #include "gfx/palette.h"
 #include "gfx/sprite.h"
+#include "gui_game.h"
 #include "map/map_loading.h"
 #include "map/map_modes.h"
 #include "map/map_view.h"
@@ -54,18 +55,7 @@ std::vector<uint16_t> Around(const Frame565& frame, CPoint at) {
 // Start-up, one front-end frame, then the game: FRAN played here, every province in sight, the map
 // centred on Paris and FRAN's army selected; a frame read back with the units shown and one without.
 ArmiesRun RunArmiesScenario(ScenarioInput& input) {
-  FillDisplaySlots();
-  FillDrawSlots();
-  FillFontSlots();
-  FillInputSlots();
-  FillButtonSkinSlots();
-  FillScreenRootSlots();
-  FillMapSlots();
-  FillCountrySlots();
-  FillCharacterSlots();
-  FillGlobalSlots();
-  FillSpriteSlots();
-  FillPercentBarSlots();
+  FillGameScreenSlots();
   ArmiesRun run;
   std::unique_ptr<CGame> game;
   int frames = 0;
@@ -86,19 +76,7 @@ ArmiesRun RunArmiesScenario(ScenarioInput& input) {
         return;
       }
       case 2:
-        // The real clock ticks in real time: the armies are held still so that both platforms show one
-        // picture.
-        for (uint32_t id = 0; id < CountryTagCount; ++id)
-          if (CCountry* country = Countries[id])
-            for (auto* node = country->GetUnits().GetHeadNode(); node; node = node->next) {
-              node->element->GetSprite().SetVariant(1);
-              for (CGraphicElement* picture : {static_cast<CGraphicElement*>(&node->element->GetSprite().GetSprite()),
-                                               static_cast<CGraphicElement*>(&node->element->GetFlag()),
-                                               static_cast<CGraphicElement*>(&node->element->GetFlagPole())}) {
-                picture->ticksPerFrame = 0;
-                picture->SetFrame(0);
-              }
-            }
+        HoldArmiesStill();
         return;
       case 3: {
         CUnit* army = Countries[FRAN]->GetUnits().GetHeadNode()->element;
@@ -129,18 +107,7 @@ ArmiesRun RunArmiesScenario(ScenarioInput& input) {
   return run;
 }
 
-// Both runs start their generators alike, so that the armies' flags start at the same frames.
-class GuiArmies : public ShellTest {
-protected:
-  GuiArmies() {
-    CopySampleWorld(dir);
-    setenv("VORDANE_SEED", "1066", 1);
-  }
-  ~GuiArmies() override {
-    unsetenv("VORDANE_SEED");
-    InitPlatform(PlatformKind::Null);
-  }
-};
+using GuiArmies = GuiGame;
 
 }  // namespace
 
@@ -149,9 +116,7 @@ TEST_F(GuiArmies, TheArmyOfParisShowsItsSoldierFlagAndBarAsOnTheNullPlatform) {
   NullScenarioInput nullInput;
   const ArmiesRun null = RunArmiesScenario(nullInput);
   ASSERT_EQ(null.frame.width, 1024);
-  Reset();
-  InputState() = CInputState();
-  ResetWindowPlacement();
+  NextRun();
 
   InitPlatform(PlatformKind::Real);
   SdlInput sdlInput;
@@ -170,11 +135,6 @@ TEST_F(GuiArmies, TheArmyOfParisShowsItsSoldierFlagAndBarAsOnTheNullPlatform) {
   // The selected stack shows its strength bar in the colour of a full army: green.
   const uint16_t full = uint16_t(GetPalette("statusbar.act")->exact[PercentBarColour(0)]);
   EXPECT_NE(std::find(sdl.withUnits.begin(), sdl.withUnits.end(), full), sdl.withUnits.end());
-  size_t differing = 0;
-  for (size_t i = 0; i < sdl.frame.pixels.size(); ++i) differing += sdl.frame.pixels[i] != null.frame.pixels[i];
-  EXPECT_EQ(differing, 0u);
-  std::error_code ignored;
-  std::filesystem::copy_file(dir.Path() / "ScreenSave1.bmp",
-                             std::filesystem::temp_directory_path() / "vordane_armies.bmp",
-                             std::filesystem::copy_options::overwrite_existing, ignored);
+  EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_armies.bmp");
 }

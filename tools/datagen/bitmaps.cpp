@@ -102,4 +102,20 @@ bool InPolygon(double x, double y, const double* corners, int n) {
   return inside;
 }
 
+Bytes KeyedBitmap(int width, int height, const std::function<Paint(int, int)>& paint, Rgb ink) {
+  std::vector<Paint> grid(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) grid[size_t(y) * size_t(width) + size_t(x)] = paint(x, y);
+  const auto filled = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < width && y < height && grid[size_t(y) * size_t(width) + size_t(x)];
+  };
+  return Bitmap24(width, height, [&](int x, int y) {
+    if (const Paint& p = grid[size_t(y) * size_t(width) + size_t(x)]) return *p;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (filled(x + dx, y + dy)) return ink;
+    return ColourKey;
+  });
+}
+
 }  // namespace datagen

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The writers of the generated pictures: uncompressed BMP files and Adobe colour tables.
@@ -26,6 +27,10 @@ constexpr Rgb ColourKey{0, 255, 0};
 Bytes Bitmap24(int width, int height, const std::function<Rgb(int, int)>& pixel);
 // An 8-bit picture with its palette as colour table.
 Bytes Bitmap8(int width, int height, const Palette& palette, const std::function<uint8_t(int, int)>& index);
+// A pixel of a drawn shape, or none where the picture stays clear.
+using Paint = std::optional<Rgb>;
+// A 24-bit picture on the colour key: what paint paints, each shape ringed with one pixel of ink.
+Bytes KeyedBitmap(int width, int height, const std::function<Paint(int, int)>& paint, Rgb ink);
 // An Adobe colour table: 256 red, green, blue triples.
 Bytes ColourTable(const Palette& palette);
 

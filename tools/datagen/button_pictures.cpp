@@ -37,7 +37,6 @@ constexpr int kTabWidth = 44;
 constexpr int kTabStep = 48;
 constexpr int kTabLeft = 4;
 
-using Paint = std::optional<Rgb>;
 // The signed distance of a point to a face's outline: negative inside.
 using Shape = std::function<double(double x, double y)>;
 
@@ -85,19 +84,8 @@ Bytes Face(int width, int height, const Shape& shape, double top, double bottom)
 
 // An icon on the colour key: the shapes the fill paints, each ringed with a pixel of ink.
 Bytes Icon(int width, int height, const std::function<Paint(double, double)>& fill) {
-  std::vector<Paint> grid(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) grid[size_t(y) * size_t(width) + size_t(x)] = fill(x + 0.5, y + 0.5);
-  const auto filled = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && grid[size_t(y) * size_t(width) + size_t(x)];
-  };
-  return Bitmap24(width, height, [&](int x, int y) {
-    if (const Paint& p = grid[size_t(y) * size_t(width) + size_t(x)]) return *p;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (filled(x + dx, y + dy)) return Ink;
-    return ColourKey;
-  });
+  return KeyedBitmap(
+      width, height, [&](int x, int y) { return fill(x + 0.5, y + 0.5); }, Ink);
 }
 
 Rgb GoldAt(double v, double top, double bottom) {

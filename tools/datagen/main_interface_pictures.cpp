@@ -25,23 +25,9 @@ constexpr Rgb Parchment{232, 218, 182};
 constexpr Rgb Crimson{176, 28, 28};
 constexpr Rgb Stone{150, 146, 136};
 
-using Paint = std::optional<Rgb>;
-
 // A picture on the colour key: what the paint function paints, each shape ringed with a pixel of ink.
 Bytes Keyed(int width, int height, const std::function<Paint(int, int)>& paint) {
-  std::vector<Paint> grid(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) grid[size_t(y) * size_t(width) + size_t(x)] = paint(x, y);
-  const auto filled = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && grid[size_t(y) * size_t(width) + size_t(x)];
-  };
-  return Bitmap24(width, height, [&](int x, int y) {
-    if (const Paint& p = grid[size_t(y) * size_t(width) + size_t(x)]) return *p;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (filled(x + dx, y + dy)) return Ink;
-    return ColourKey;
-  });
+  return KeyedBitmap(width, height, paint, Ink);
 }
 
 bool InCircle(double x, double y, double cx, double cy, double r) { return std::hypot(x - cx, y - cy) <= r; }

@@ -24,23 +24,9 @@ constexpr Rgb GoldLight{252, 224, 124};
 constexpr Rgb GoldDark{176, 124, 36};
 constexpr Rgb Pearl{240, 234, 214};
 
-using Paint = std::optional<Rgb>;
-
 // A picture on the colour key: the shapes the fill function paints, each ringed with a pixel of ink.
 Bytes Keyed(int width, int height, const std::function<Paint(int, int)>& fill) {
-  std::vector<Paint> grid(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) grid[size_t(y) * size_t(width) + size_t(x)] = fill(x, y);
-  const auto filled = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < width && y < height && grid[size_t(y) * size_t(width) + size_t(x)];
-  };
-  return Bitmap24(width, height, [&](int x, int y) {
-    if (const Paint& p = grid[size_t(y) * size_t(width) + size_t(x)]) return *p;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (filled(x + dx, y + dy)) return Ink;
-    return ColourKey;
-  });
+  return KeyedBitmap(width, height, fill, Ink);
 }
 
 // Gold lit from above: light at the top of its span, dark at the bottom.
