@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/game.h"
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "core/file.h"
@@ -22,12 +23,6 @@ struct CDirectStartState {
 CDirectStartState& State() {
   static CDirectStartState state;
   return state;
-}
-
-std::string Stem(const std::string& name) {
-  const bool qzg = name.size() >= 4 &&
-                   (name.compare(name.size() - 4, 4, ".qzg") == 0 || name.compare(name.size() - 4, 4, ".QZG") == 0);
-  return qzg ? name.substr(0, name.size() - 4) : name;
 }
 
 }  // namespace
@@ -52,7 +47,7 @@ bool InstallDirectStart(const CDirectStartOptions& options, std::function<void()
     std::fprintf(stderr, "direct start: %s cannot be read\n", options.start.c_str());
     return false;
   }
-  State() = CDirectStartState{Stem(options.start), false};
+  State() = CDirectStartState{WithoutGameFileExtension(options.start), false};
   // Until the game has come and gone the front end stays away; then it is the front end's own.
   const auto shown = shell.frontEndShown;
   shell.frontEndShown = [shown] {

@@ -375,3 +375,12 @@ CDate GetScenarioEndDate() {
   const auto& endDate = GameHooks().endDate;
   return endDate ? endDate() : CDate();
 }
+
+bool HasGameFileExtension(const std::string& name) {
+  return name.size() >= 4 &&
+         (name.compare(name.size() - 4, 4, ".qzg") == 0 || name.compare(name.size() - 4, 4, ".QZG") == 0);
+}
+
+std::string WithoutGameFileExtension(const std::string& name) {
+  return HasGameFileExtension(name) ? name.substr(0, name.size() - 4) : name;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/date.h"
 #include "core/named_object.h"
@@ -102,3 +103,8 @@ uint32_t LocalPlayerNumber();  // this machine's number in the session, 0 withou
 // The clock's today is GetCurrentDate of the game clock.
 CDate GetScenarioStartDate();
 CDate GetScenarioEndDate();
+
+// Names of game files: whether it ends in ".qzg" (either case), and the name without it, as the front end
+// hands names over.
+bool HasGameFileExtension(const std::string& name);
+std::string WithoutGameFileExtension(const std::string& name);

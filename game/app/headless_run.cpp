@@ -51,19 +51,12 @@ CRunState& State() {
   return state;
 }
 
-bool EndsWithQzg(const std::string& name) {
-  return name.size() >= 4 &&
-         (name.compare(name.size() - 4, 4, ".qzg") == 0 || name.compare(name.size() - 4, 4, ".QZG") == 0);
-}
-
 bool IsPlainName(const std::string& name) {
   if (name.empty() || name.size() > 200 || name.find("..") != std::string::npos) return false;
   for (char c : name)
     if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) return false;
   return true;
 }
-
-std::string Stem(const std::string& name) { return EndsWithQzg(name) ? name.substr(0, name.size() - 4) : name; }
 
 int32_t TodayNumber() {
   const CDate* today = GetCurrentDate();
@@ -112,7 +105,7 @@ void AfterFrame() {
   if (passed > state.daysDone) {
     state.daysDone = passed;
     if (!state.options.save.empty() && state.options.saveEvery > 0 && passed % state.options.saveEvery == 0)
-      RequestSave(Stem(state.options.save) + "_" + std::to_string(passed) + ".qzg");
+      RequestSave(WithoutGameFileExtension(state.options.save) + "_" + std::to_string(passed) + ".qzg");
   }
   if (state.originalServe) state.originalServe();
   CheckSaved();
@@ -189,11 +182,11 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     return false;
   }
   if (!options.save.empty()) {
-    if (!EndsWithQzg(state.options.save)) state.options.save += ".qzg";
+    if (!HasGameFileExtension(state.options.save)) state.options.save += ".qzg";
     std::error_code error;
     std::filesystem::create_directories(MapGamePath("scenarios\\save games"), error);
   }
-  state.chosen = Stem(options.run);
+  state.chosen = WithoutGameFileExtension(options.run);
 
   CShellHooks& shell = ShellHooks();
   shell.frontEndShown = [] { return false; };

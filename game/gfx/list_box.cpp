@@ -17,13 +17,13 @@ bool CListItem::HitTest(int32_t x, int32_t y) {
 
 CListBox::CListBox(int32_t x, int32_t y, int32_t width, int32_t height, CListItems items, int32_t zoomShift,
                    bool rightToLeft)
-    : width_(width), height_(height), x_(x), y_(y), rightToLeft_(rightToLeft) {
+    : width_(width), height_(height), x_(x), y_(y) {
   LayOut(std::move(items), zoomShift, rightToLeft);
 }
 
 CListBox::CListBox(int32_t x, int32_t y, int32_t width, int32_t height, std::unique_ptr<CListItem> item,
                    int32_t zoomShift, bool rightToLeft)
-    : width_(width), height_(height), x_(x), y_(y), rightToLeft_(rightToLeft) {
+    : width_(width), height_(height), x_(x), y_(y) {
   CListItems items;
   items.push_back(std::move(item));
   LayOut(std::move(items), zoomShift, rightToLeft);

@@ -75,7 +75,6 @@ private:
   int32_t height_ = 0;
   int32_t x_ = 0;
   int32_t y_ = 0;
-  uint8_t rightToLeft_ = 0;
   CListItems items_;
   std::vector<CListItem*> drawingOrder_;
   CImageBase* target_ = nullptr;

@@ -99,11 +99,11 @@ public:
   int AdvanceAnimation(int32_t ticks);
 
   void SetKey(uint32_t culture, uint32_t type, uint32_t action, uint32_t direction, uint32_t variant);
-  void SetType(uint32_t value);
-  void SetCulture(uint32_t value);
-  void SetAction(uint32_t value);
-  void SetDirection(uint32_t value);
-  void SetVariant(uint32_t value);
+  void SetType(uint32_t value) { SetKeyPart(&CSpriteTableKey::type, value); }
+  void SetCulture(uint32_t value) { SetKeyPart(&CSpriteTableKey::culture, value); }
+  void SetAction(uint32_t value) { SetKeyPart(&CSpriteTableKey::action, value); }
+  void SetDirection(uint32_t value) { SetKeyPart(&CSpriteTableKey::direction, value); }
+  void SetVariant(uint32_t value) { SetKeyPart(&CSpriteTableKey::variant, value); }
   // The table's entry of the current key; null when none.
   CSpriteInstance* FindSpriteEntry() const;
   // The table's entry of a key; null when none or without a table.
@@ -123,6 +123,7 @@ public:
 private:
   friend int LoadAllSprites();
 
+  void SetKeyPart(uint32_t CSpriteTableKey::*part, uint32_t value);
   void Reselect();
   // A played-out idle or firing cycle: variant 1..5 at random, kept only when the table has it.
   void ChooseVariant();

@@ -132,28 +132,8 @@ void CSpriteInstance::SetKey(uint32_t culture, uint32_t type, uint32_t action, u
   Reselect();
 }
 
-void CSpriteInstance::SetType(uint32_t value) {
-  key_.type = value;
-  Reselect();
-}
-
-void CSpriteInstance::SetCulture(uint32_t value) {
-  key_.culture = value;
-  Reselect();
-}
-
-void CSpriteInstance::SetAction(uint32_t value) {
-  key_.action = value;
-  Reselect();
-}
-
-void CSpriteInstance::SetDirection(uint32_t value) {
-  key_.direction = value;
-  Reselect();
-}
-
-void CSpriteInstance::SetVariant(uint32_t value) {
-  key_.variant = value;
+void CSpriteInstance::SetKeyPart(uint32_t CSpriteTableKey::*part, uint32_t value) {
+  key_.*part = value;
   Reselect();
 }
 

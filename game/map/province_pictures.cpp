@@ -68,8 +68,15 @@ CProvincePictures::CProvincePictures() {
     std::snprintf(palette, sizeof palette, "castle%d_palette.bmp", i + 1);
     castles[size_t(i)] = MakeSprite(file, palette, 1);
   }
-  const CPoint full = FullArmsSize();
-  if (full.x / 2 > 0 && full.y / 2 > 0) arms = std::make_unique<CSprite>(full.x / 2, full.y / 2, 16);
+}
+
+CSprite* CProvincePictures::Arms() {
+  if (!armsTried_) {
+    armsTried_ = true;
+    const CPoint full = FullArmsSize();
+    if (full.x / 2 > 0 && full.y / 2 > 0) arms_ = std::make_unique<CSprite>(full.x / 2, full.y / 2, 16);
+  }
+  return arms_.get();
 }
 
 CProvincePictures& CProvince::Pictures() {
@@ -79,7 +86,7 @@ CProvincePictures& CProvince::Pictures() {
 
 void CProvince::ComposeArms(CCountry& owner) {
   CCharacter* ruler = owner.GetRuler();
-  CSprite* arms = Pictures().arms.get();
+  CSprite* arms = Pictures().Arms();
   CImageBase* image = arms ? arms->GetImage() : nullptr;
   const uint32_t key[2] = {ruler ? ruler->GetId().id : 0, owner.GetCountryId()};
   if (!ruler || !image || (key[0] == armsKey_[0] && key[1] == armsKey_[1])) return;
@@ -113,9 +120,11 @@ int32_t CProvince::DrawDetails(int32_t layer) {
     }
   }
   CCountry* owner = GetOwner();
-  if (options[ArmsOption] && owner && owner->GetRuler() && owner->capital == provinceId_ && pictures.arms) {
+  CSprite* arms =
+      options[ArmsOption] && owner && owner->GetRuler() && owner->capital == provinceId_ ? pictures.Arms() : nullptr;
+  if (arms) {
     ComposeArms(*owner);
-    Place(*pictures.arms, town_, shade, layer);
+    Place(*arms, town_, shade, layer);
   } else {
     armsKey_[0] = armsKey_[1] = 0;
   }

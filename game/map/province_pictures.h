@@ -16,8 +16,13 @@ struct CProvincePictures {
   std::unique_ptr<CSprite> siege;         // 45 frames
   std::unique_ptr<CSprite> harbour;       // frame 0 empty, frame 1 with ships
   std::array<std::unique_ptr<CSprite>, CastleCount> castles;
-  // The owner's arms at half the size of "gfx\coa\single.bmp"; null when that picture has no size.
-  std::unique_ptr<CSprite> arms;
+  // The owner's arms at half the size of "gfx\coa\single.bmp", made when a capital first shows them (most
+  // provinces never do); null when that picture has no size.
+  CSprite* Arms();
+
+private:
+  std::unique_ptr<CSprite> arms_;
+  bool armsTried_ = false;
 };
 
 // The map display options the province pictures read (MapDisplayOptions).

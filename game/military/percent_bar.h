@@ -29,7 +29,6 @@ public:
   // What the last Draw showed.
   int32_t GetPercent() const { return percent_; }
   uint8_t GetColour() const { return colour_; }
-  int32_t GetBorder() const { return border_; }
 
   uint8_t emptyColour = 255;
 

@@ -82,7 +82,6 @@ CUnit::CUnit(CCountry* owner)
 }
 
 CUnit::~CUnit() {
-  armySprite_.reset();
   --liveUnits;
   for (CAIAgent* agent : watchers_)
     if (UnitHooks().agentUnitGone) UnitHooks().agentUnitGone(agent, this);

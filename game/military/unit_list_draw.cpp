@@ -53,14 +53,18 @@ void CUnitList::DrawFlags(uint32_t state, int32_t layer, bool highlight, bool sm
     CSprite& flag = unit->GetFlag();
     CSprite& pole = unit->GetFlagPole();
     if (flag.GetFrame() < pole.GetFrameCount()) pole.SetFrame(flag.GetFrame());
-    pole.SetPalette(GetPalette(kPolePalette));
+    // The cache keeps its palettes for the whole run, so each is looked up once, when first needed.
+    static CPalette* const polePalette = GetPalette(kPolePalette);
+    pole.SetPalette(polePalette);
     pole.SetPosition(x + 4, at.y - height + 20);
     pole.Draw(layer);
     // The retreat flag keeps its own colours; the others fly the owner's.
-    if (unit->IsRetreating())
-      flag.SetPalette(GetPalette(kRetreatPalette));
-    else if (unit->GetDivisionCount() > 0 && unit->GetOwner())
+    if (unit->IsRetreating()) {
+      static CPalette* const retreatPalette = GetPalette(kRetreatPalette);
+      flag.SetPalette(retreatPalette);
+    } else if (unit->GetDivisionCount() > 0 && unit->GetOwner()) {
       if (CPalette* colours = PaletteOfFlagTables(unit->GetOwner()->flagPalette)) flag.SetPalette(colours);
+    }
     flag.SetPosition(x, at.y - height);
     flag.Draw(layer);
   });

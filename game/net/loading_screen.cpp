@@ -7,6 +7,7 @@
 #include "app/static_fonts.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/palette.h"
 #include "gfx/rect.h"
 #include "gfx/text_widgets.h"
 
@@ -14,17 +15,8 @@ namespace {
 
 constexpr const char* StatusFont = "gfx\\fonts\\proforma12.bmp";
 
-uint16_t BarColour(uint32_t red, uint32_t green, uint32_t blue) {
-  red = std::min(red, 255u), green = std::min(green, 255u), blue = std::min(blue, 255u);
-  switch (CDisplayManager::GetPixelFormat()) {
-    case CDisplayManager::Rgb565:
-      return uint16_t((red & 0xF8) << 8 | (green & 0xFC) << 3 | blue >> 3);
-    case CDisplayManager::Rgb555:
-      return uint16_t((red & 0xF8) << 7 | (green & 0xF8) << 2 | blue >> 3);
-    default:
-      return 0;
-  }
-}
+// A channel as the bar keeps it: at most 255.
+int Channel(uint32_t value) { return int(std::min(value, 255u)); }
 
 }  // namespace
 
@@ -62,7 +54,7 @@ int32_t CProgressBar::Draw(int32_t) {
   }
   if (number > 0 && maximum != 0 && current != 0) {
     const float length = float(width) * (float(current) / float(maximum));
-    const uint16_t colour = BarColour(red, green, blue);
+    const uint16_t colour = MakeColour16(Channel(red), Channel(green), Channel(blue));
     // Columns c from 0 while c < length; only what lies inside the frame image is written.
     int32_t columns = 0;
     while (float(columns) < length && x + columns < target->GetWidth()) ++columns;

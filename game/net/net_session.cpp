@@ -25,14 +25,10 @@ void SetNetSession(std::unique_ptr<CNetSession> session) {
   SessionSlot() = std::move(session);
 }
 
-CNetSession::CNetSession(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {
-  ClearRecords();
-  playerCount_ = 1;
-}
+CNetSession::CNetSession(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {}
 
 CNetSession::~CNetSession() {
   if (transport_ && inSession_) transport_->DestroyPlayer(localId_);
-  transport_.reset();
 }
 
 void CNetSession::ClearRecords() {
@@ -58,7 +54,7 @@ int32_t CNetSession::EnumSessions() {
   if (!transport_) return 0;
   for (const CSessionInfo& found : transport_->FindSessions()) {
     if (sessionCount_ >= MaxSessions) break;
-    if (found.flags & (CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled)) continue;
+    if (found.JoiningClosed()) continue;
     sessions_[sessionCount_++] = found;
   }
   return 0;
@@ -72,13 +68,13 @@ bool CNetSession::IsCompatible(int32_t index) const {
 
 bool CNetSession::Host(const char* name) {
   if (!transport_) return false;
-  description_ = CSessionInfo();
-  description_.flags = KeepAlive;
-  description_.maxPlayers = MaxPlayers;
-  description_.user1 = VersionRecord().dataChecksum;
-  description_.user2 = CVersionRecord::Number;
-  description_.name = name ? name : DefaultSessionName;
-  if (!transport_->Host(description_, name ? name : "")) return false;
+  CSessionInfo description;
+  description.flags = KeepAlive;
+  description.maxPlayers = MaxPlayers;
+  description.user1 = VersionRecord().dataChecksum;
+  description.user2 = CVersionRecord::Number;
+  description.name = name ? name : DefaultSessionName;
+  if (!transport_->Host(description, name ? name : "")) return false;
   ClearRecords();
   localId_ = transport_->LocalPlayerId();
   host_ = 1;
@@ -93,7 +89,6 @@ int32_t CNetSession::Join(const char* name, int32_t index) {
   ClearRecords();
   localId_ = transport_->LocalPlayerId();
   inSession_ = 1;
-  host_ = 0;
   playersChanged_ = 0;
   return 0;
 }
@@ -151,7 +146,6 @@ bool CNetSession::DestroyPlayer(uint32_t id) { return transport_ && inSession_ &
 void CNetSession::CloseJoining() {
   if (!transport_ || !host_ || !inSession_) return;
   transport_->CloseJoining();
-  description_.flags = CSessionInfo::JoinDisabled;
 }
 
 void CNetSession::Close() {

@@ -124,7 +124,6 @@ private:
   uint32_t providerMask_ = 0;
   CNetPlayer players_[MaxPlayers];
   int32_t playerCount_ = 1;
-  CSessionInfo description_;
   uint8_t playersChanged_ = 0;
 };
 

@@ -14,12 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <random>
 
-#include "platform/session_frames.h"
-#include "platform/session_transport.h"
+#include "platform/session_base.h"
 
 namespace {
 
@@ -79,7 +77,7 @@ struct CPeer {
   std::string name;
 };
 
-class CEnetTransport : public ISessionTransport {
+class CEnetTransport : public CSessionTransportBase {
 public:
   explicit CEnetTransport(uint16_t basePort) : basePort_(basePort ? basePort : SessionBasePort()) {}
   ~CEnetTransport() override {
@@ -139,14 +137,9 @@ public:
     host_ = enet_host_create(&address, CSessionInfo::MaxPlayers + 4, Channels, 0, 0);
     if (!host_) return false;
     discoverySocket_ = OpenUdp(uint16_t(basePort_ + 1), false);
-    description_ = description;
-    description_.name = F::CutName(description.name);
-    description_.maxPlayers = CSessionInfo::MaxPlayers;
+    StartHosting(description);
     std::random_device device;
     for (uint8_t& byte : description_.instance) byte = uint8_t(device());
-    hosting_ = true;
-    nextId_ = 1;
-    localId_ = hostId_ = nextId_++;
     localName_ = F::CutName(playerName);
     return true;
   }
@@ -201,11 +194,6 @@ public:
     DropHost();
   }
 
-  bool InSession() const override { return hosting_ || server_; }
-  bool IsHost() const override { return hosting_; }
-  uint32_t LocalPlayerId() const override { return localId_; }
-  uint32_t HostPlayerId() const override { return hostId_; }
-
   std::vector<CSessionPlayerEntry> Players() const override {
     std::vector<CSessionPlayerEntry> players;
     if (!InSession()) return players;
@@ -233,24 +221,13 @@ public:
   }
 
   bool Receive(CSessionPacket& packet) override {
-    Service();
-    if (inbox_.empty()) return false;
-    packet = std::move(inbox_.front());
-    inbox_.pop_front();
-    return true;
+    // The sockets are read again once what they gave last time has been handed out.
+    if (InboxEmpty()) Service();
+    return CSessionTransportBase::Receive(packet);
   }
 
-  void CloseJoining() override {
-    if (hosting_) description_.flags |= CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled;
-  }
-
-  bool DestroyPlayer(uint32_t id) override {
-    if (!InSession()) return false;
-    if (id == localId_) {
-      Close();
-      return true;
-    }
-    if (!hosting_) return false;
+private:
+  bool RemoveJoined(uint32_t id) override {
     auto it = std::find_if(peers_.begin(), peers_.end(), [id](const CPeer& p) { return p.id == id; });
     if (it == peers_.end()) return false;
     SendFrame(it->peer, F::PlayerFrame(F::Destroyed, id, it->name));
@@ -260,26 +237,10 @@ public:
     return true;
   }
 
-private:
   void SendFrame(ENetPeer* peer, const std::vector<uint8_t>& frame) {
     if (!peer) return;
     ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
-  }
-
-  void Notice(CSessionPacket::Kind kind, uint32_t id, const std::string& name) {
-    CSessionPacket packet;
-    packet.kind = kind;
-    packet.player = id;
-    packet.name = name;
-    inbox_.push_back(std::move(packet));
-  }
-
-  void Deliver(uint32_t from, std::vector<uint8_t> bytes) {
-    CSessionPacket packet;
-    packet.player = from;
-    packet.bytes = std::move(bytes);
-    inbox_.push_back(std::move(packet));
   }
 
   void DropHost() {
@@ -309,6 +270,11 @@ private:
     Notice(CSessionPacket::PlayerDestroyed, id, name);
   }
 
+  // The peers that have joined, the host not counted.
+  uint32_t JoinedCount() const {
+    return uint32_t(std::count_if(peers_.begin(), peers_.end(), [](const CPeer& p) { return p.id != 0; }));
+  }
+
   void AnswerSearches() {
     if (discoverySocket_ < 0) return;
     uint8_t buffer[64];
@@ -320,17 +286,14 @@ private:
       if (n <= 0) break;
       if (!F::IsQuery(buffer, size_t(n))) continue;
       CSessionInfo info = description_;
-      info.currentPlayers =
-          1 + uint32_t(std::count_if(peers_.begin(), peers_.end(), [](const CPeer& p) { return p.id; }));
+      info.currentPlayers = 1 + JoinedCount();
       const std::vector<uint8_t> answer = F::Answer(info, basePort_);
       sendto(discoverySocket_, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
     }
   }
 
   void HostJoin(CPeer& peer, const std::string& name) {
-    const size_t joined = size_t(std::count_if(peers_.begin(), peers_.end(), [](const CPeer& p) { return p.id; }));
-    if ((description_.flags & (CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled)) ||
-        joined + 1 >= CSessionInfo::MaxPlayers) {
+    if (description_.JoiningClosed() || 1 + JoinedCount() >= CSessionInfo::MaxPlayers) {
       SendFrame(peer.peer, F::RefuseFrame());
       enet_peer_disconnect_later(peer.peer, 0);
       return;
@@ -438,17 +401,11 @@ private:
   int discoverySocket_ = -1;
   ENetHost* host_ = nullptr;
   ENetPeer* server_ = nullptr;
-  bool hosting_ = false;
   bool removed_ = false;
-  CSessionInfo description_;
   std::string localName_;
-  uint32_t localId_ = 0;
-  uint32_t hostId_ = 0;
-  uint32_t nextId_ = 1;
   std::vector<CPeer> peers_;
   std::vector<CSessionPlayerEntry> known_;
   std::vector<CSessionInfo> found_;
-  std::deque<CSessionPacket> inbox_;
 };
 
 }  // namespace

@@ -1,11 +1,9 @@
 // Sessions inside one process: what the UDP transport does, with the wire taken away.
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 
-#include "platform/session_frames.h"
-#include "platform/session_transport.h"
+#include "platform/session_base.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ struct CMember {
   std::string name;
 };
 
-class CHubTransport : public ISessionTransport {
+class CHubTransport : public CSessionTransportBase {
 public:
   explicit CHubTransport(std::shared_ptr<CSessionHub> hub) : hub_(std::move(hub)) { hub_->transports.push_back(this); }
   ~CHubTransport() override {
@@ -51,16 +49,11 @@ public:
 
   bool Host(const CSessionInfo& description, const std::string& playerName) override {
     if (InSession()) return false;
-    description_ = description;
-    description_.name = SessionFrames::CutName(description.name);
+    StartHosting(description);
     const uint32_t instance = hub_->nextInstance++;
     std::fill(std::begin(description_.instance), std::end(description_.instance), uint8_t(0));
     for (int i = 0; i < 4; ++i) description_.instance[i] = uint8_t(instance >> (8 * i));
     description_.instance[15] = 0x48;
-    hosting_ = true;
-    nextId_ = 1;
-    localId_ = nextId_++;
-    hostId_ = localId_;
     members_ = {{this, localId_, SessionFrames::CutName(playerName)}};
     return true;
   }
@@ -72,9 +65,7 @@ public:
       if (other->hosting_ && std::equal(std::begin(other->description_.instance),
                                         std::end(other->description_.instance), std::begin(session.instance)))
         host = other;
-    if (!host || (host->description_.flags & (CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled)) ||
-        host->members_.size() >= CSessionInfo::MaxPlayers)
-      return false;
+    if (!host || host->description_.JoiningClosed() || host->members_.size() >= CSessionInfo::MaxPlayers) return false;
     const std::string name = SessionFrames::CutName(playerName);
     localId_ = host->nextId_++;
     hostId_ = host->localId_;
@@ -100,11 +91,6 @@ public:
     localId_ = hostId_ = 0;
   }
 
-  bool InSession() const override { return hosting_ || host_; }
-  bool IsHost() const override { return hosting_; }
-  uint32_t LocalPlayerId() const override { return localId_; }
-  uint32_t HostPlayerId() const override { return hostId_; }
-
   std::vector<CSessionPlayerEntry> Players() const override {
     std::vector<CSessionPlayerEntry> players;
     const CHubTransport* host = hosting_ ? this : host_;
@@ -121,28 +107,13 @@ public:
     if (!InSession() || !bytes || count == 0 || count > MaxMessage) return false;
     CHubTransport* host = hosting_ ? this : host_;
     for (const CMember& member : host->members_)
-      if (member.id != localId_ && (to == 0 || member.id == to)) member.transport->Deliver(localId_, bytes, count);
+      if (member.id != localId_ && (to == 0 || member.id == to))
+        member.transport->Deliver(localId_, {bytes, bytes + count});
     return true;
   }
 
-  bool Receive(CSessionPacket& packet) override {
-    if (inbox_.empty()) return false;
-    packet = std::move(inbox_.front());
-    inbox_.pop_front();
-    return true;
-  }
-
-  void CloseJoining() override {
-    if (hosting_) description_.flags |= CSessionInfo::JoinDisabled | CSessionInfo::NewPlayersDisabled;
-  }
-
-  bool DestroyPlayer(uint32_t id) override {
-    if (!InSession()) return false;
-    if (id == localId_) {
-      Close();
-      return true;
-    }
-    if (!hosting_) return false;
+private:
+  bool RemoveJoined(uint32_t id) override {
     for (const CMember& member : members_)
       if (member.id == id) {
         CHubTransport* gone = member.transport;
@@ -153,22 +124,6 @@ public:
         return true;
       }
     return false;
-  }
-
-private:
-  void Notice(CSessionPacket::Kind kind, uint32_t id, const std::string& name) {
-    CSessionPacket packet;
-    packet.kind = kind;
-    packet.player = id;
-    packet.name = name;
-    inbox_.push_back(std::move(packet));
-  }
-
-  void Deliver(uint32_t from, const uint8_t* bytes, size_t count) {
-    CSessionPacket packet;
-    packet.player = from;
-    packet.bytes.assign(bytes, bytes + count);
-    inbox_.push_back(std::move(packet));
   }
 
   // The host went away: its "destroyed", then the lost session.
@@ -189,14 +144,8 @@ private:
   }
 
   std::shared_ptr<CSessionHub> hub_;
-  CSessionInfo description_;
-  bool hosting_ = false;
   CHubTransport* host_ = nullptr;
-  uint32_t localId_ = 0;
-  uint32_t hostId_ = 0;
-  uint32_t nextId_ = 1;
   std::vector<CMember> members_;
-  std::deque<CSessionPacket> inbox_;
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ struct CSessionInfo {
   // Where the host listens; filled by the search, read by Join.
   uint32_t hostAddress = 0;  // IPv4, network order
   uint16_t hostPort = 0;
+
+  bool JoiningClosed() const { return (flags & (JoinDisabled | NewPlayersDisabled)) != 0; }
 };
 
 // One thing the session hands the game: a message of another player, or a notice of the session itself.

@@ -40,12 +40,6 @@ CUnit* ResolveUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynami
 
 CDivision* ResolveDivision(const CObjectId& id) { return dynamic_cast<CDivision*>(FindDynamicObject(id)); }
 
-CUnit* FirstOf(CUnitList& units) {
-  for (auto* node = units.GetHeadNode(); node; node = node->next)
-    if (!node->deleted && node->element) return node->element;
-  return nullptr;
-}
-
 std::unique_ptr<CListBox> PortraitBox(int32_t x, int32_t y, int32_t size, const CObjectId& character, int32_t zoom) {
   return std::make_unique<CListBox>(x, y, size, size, std::make_unique<CPortraitIcon>(character), zoom, false);
 }
@@ -186,7 +180,7 @@ void CArmyPanel::Refresh() {
     target_ = pending;
     owner->SelectUnit(shown);
   }
-  CUnit* army = FirstOf(owner->GetSelection());
+  CUnit* army = owner->GetFirstSelected();
   if (!army) {
     owner->ShowPanel(CPanelOwner::PlainPanel, 1);
     return;
@@ -240,7 +234,7 @@ int32_t CArmyPanel::Draw(int32_t layer) {
 int CArmyPanel::HandleEvent(CQZEvent& event) {
   CPanelOwner* owner = GetOwner();
   if (!owner) return 0;
-  CUnit* first = FirstOf(owner->GetSelection());
+  CUnit* first = owner->GetFirstSelected();
   if (!first || first->IsInCombat()) {
     owner->ShowUnitPanel(1);
     return 0;

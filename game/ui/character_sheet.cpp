@@ -1,7 +1,5 @@
 #include "ui/character_sheet.h"
 
-#include <cmath>
-
 #include "app/game_hooks.h"
 #include "character/character.h"
 #include "character/claim.h"
@@ -14,8 +12,6 @@
 #include "core/text_format.h"
 #include "country/country.h"
 #include "country/country_tag.h"
-#include "events/event_catalogue.h"
-#include "events/qz_event.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
@@ -61,7 +57,7 @@ constexpr BoxPlace BoxPlaces[CCharacterSheet::BoxCount] = {
     {{526, 420, 174, 64}, 1},  // friends
     {{526, 524, 174, 64}, 1},  // rivals
 };
-constexpr CRect TraitsPlace{394, 52, 218, 36};
+constexpr BoxPlace TraitsPlace{{394, 52, 218, 36}, 0};
 
 struct Label {
   const char* key;
@@ -140,18 +136,12 @@ CListItems PortraitItemsOfParties(const CCharacter& character, uint32_t kind) {
   return items;
 }
 
-bool IsAtCourtOf(const CCharacter& character, const CCountry& country) {
-  const CList<CCharacter*>& court = country.GetCourt();
-  for (auto it = court.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (it.GetElement() == &character) return true;
-  return false;
-}
-
 // The liege, or for a courtier without one the ruler of his country.
 CObjectId LiegeOf(const CCharacter& character) {
   if (const CCharacter* liege = character.GetLiege()) return liege->GetId();
   const CCountry* country = character.GetCountry();
-  if (country && country->GetRuler() && IsAtCourtOf(character, *country)) return country->GetRuler()->GetId();
+  if (country && country->GetRuler() && country->GetCourt().Contains(const_cast<CCharacter*>(&character)))
+    return country->GetRuler()->GetId();
   return NullObjectId;
 }
 
@@ -217,9 +207,12 @@ CListItems TraitItems(const CCharacter& character) {
   return items;
 }
 
-bool Contains(CGraphicElement& element, int32_t x, int32_t y) {
-  return x >= element.GetX() && x < element.GetX() + element.GetWidth() && y >= element.GetY() &&
-         y < element.GetY() + element.GetHeight();
+// A left-to-right box of the items at its place, drawing into the sheet's surface.
+std::unique_ptr<CListBox> PlacedBox(const BoxPlace& place, CListItems items, CImageBase* surface) {
+  auto list = std::make_unique<CListBox>(place.rect.left, place.rect.top, place.rect.right, place.rect.bottom,
+                                         std::move(items), place.zoom, false);
+  list->SetTarget(surface);
+  return list;
 }
 
 std::unique_ptr<CGraphicElement> Picture(const char* file, CImageBase* target, int32_t x, int32_t y) {
@@ -242,8 +235,12 @@ CCharacterSheet::CCharacterSheet()
   close_.SetTarget(surface);
   background_ = Picture("gfx\\interface\\char_bground.bmp", surface, 0, 0);
   loyaltyBox_ = Picture("gfx\\interface\\newloyaltybox.bmp", surface, 560, 172);
-  for (int line = 0; line < AttributeLineCount; ++line)
+  // The boxes are the tooltips' hit areas, whole rectangles.
+  loyaltyBox_->wholeRectangleHits = 1;
+  for (int line = 0; line < AttributeLineCount; ++line) {
     attributeBoxes_[line] = Picture("gfx\\interface\\loyaltybox.bmp", nullptr, AttributeBoxX, AttributeRows[line].boxY);
+    attributeBoxes_[line]->wholeRectangleHits = 1;
+  }
   moneyIcon_ = Picture("gfx\\interface\\icon_money.bmp", surface, 394, 16);
   prestigeIcon_ = Picture("gfx\\interface\\icon_prestige.bmp", surface, 484, 16);
   pietyIcon_ = Picture("gfx\\interface\\icon_piety.bmp", surface, 574, 16);
@@ -257,16 +254,10 @@ CCharacterSheet::~CCharacterSheet() {
   }
 }
 
-CRect CCharacterSheet::BoxRect(Box box) { return BoxPlaces[box].rect; }
-
 bool CCharacterSheet::IsShown() { return g_sheet && g_shown; }
 
 std::unique_ptr<CListBox> CCharacterSheet::MakeBox(Box box, CListItems items) {
-  const BoxPlace& place = BoxPlaces[box];
-  auto list = std::make_unique<CListBox>(place.rect.left, place.rect.top, place.rect.right, place.rect.bottom,
-                                         std::move(items), place.zoom, false);
-  list->SetTarget(GetSurface());
-  return list;
+  return PlacedBox(BoxPlaces[box], std::move(items), GetSurface());
 }
 
 std::unique_ptr<CListBox> CCharacterSheet::MakeBox(Box box, const CObjectId& character) {
@@ -278,8 +269,12 @@ std::unique_ptr<CListBox> CCharacterSheet::MakeBox(Box box, const CObjectId& cha
 void CCharacterSheet::ShowCharacter(CCharacter& character) {
   if (character.IsPlaceholder()) return;
   if (history_.empty() || !(history_.back() == character.GetId())) history_.push_back(character.GetId());
-  // A rebuild under way builds for him; one from an event waits until the boxes have seen it.
-  if (rebuilding_) return;
+  // A rebuild under way builds for him.
+  if (!rebuilding_) RequestRebuild();
+}
+
+void CCharacterSheet::RequestRebuild() {
+  // While the boxes handle an event they stay; the rebuild follows once the event has left them.
   if (handling_)
     rebuildPending_ = 1;
   else
@@ -315,7 +310,7 @@ CCharacter* CCharacterSheet::GetShownCharacter() {
 
 void CCharacterSheet::GoBack() {
   if (history_.size() > 1) history_.pop_back();
-  Rebuild();
+  RequestRebuild();
 }
 
 void CCharacterSheet::Rebuild() {
@@ -327,9 +322,7 @@ void CCharacterSheet::Rebuild() {
   boxes_[PortraitBox] = MakeBox(PortraitBox, character ? character->GetId() : NullObjectId);
   if (!character) {
     for (int box = LiegeBox; box < BoxCount; ++box) boxes_[box] = MakeBox(Box(box), CListItems());
-    traits_ = std::make_unique<CListBox>(TraitsPlace.left, TraitsPlace.top, TraitsPlace.right, TraitsPlace.bottom,
-                                         CListItems(), 0, false);
-    traits_->SetTarget(GetSurface());
+    traits_ = PlacedBox(TraitsPlace, CListItems(), GetSurface());
     arms_.reset();
     return;
   }
@@ -350,10 +343,11 @@ void CCharacterSheet::Rebuild() {
   boxes_[AlliesBox] = MakeBox(AlliesBox, PortraitItemsOfParties(*character, RelationKind::Alliance));
   boxes_[CourtBox] = MakeBox(CourtBox, PortraitItems(CourtMembersOf(*character)));
   boxes_[ClaimsBox] = MakeBox(ClaimsBox, ClaimItems(*character));
-  traits_ = std::make_unique<CListBox>(TraitsPlace.left, TraitsPlace.top, TraitsPlace.right, TraitsPlace.bottom,
-                                       TraitItems(*character), 0, false);
-  traits_->SetTarget(GetSurface());
+  traits_ = PlacedBox(TraitsPlace, TraitItems(*character), GetSurface());
   arms_ = std::make_unique<CCoatOfArmsWidget>(*character);
+  arms_->SetTarget(GetSurface());
+  if (CCachedImage* picture = arms_->GetImage()) picture->SetHasColourKeyPixels(true);
+  arms_->SetPosition(110, 28);
 }
 
 int32_t CCharacterSheet::Draw(int32_t layer) {
@@ -373,12 +367,7 @@ int32_t CCharacterSheet::Draw(int32_t layer) {
     if (boxes_[box]) boxes_[box]->Draw(0);
   CFont* labels = Font(Proforma12);
   for (const Label& label : Labels) labels->DrawText(Text(label.key), label.x, label.y, surface, 0);
-  if (arms_) {
-    arms_->SetTarget(surface);
-    if (CCachedImage* picture = arms_->GetImage()) picture->SetHasColourKeyPixels(true);
-    arms_->SetPosition(110, 28);
-    arms_->Draw(0);
-  }
+  if (arms_) arms_->Draw(0);
   return CWindow::Draw(layer);
 }
 
@@ -390,8 +379,6 @@ void CCharacterSheet::DrawTexts(CCharacter& character) {
   Font(Proforma12)->DrawText(origin.c_str(), 28, 154, surface, 0);
   if (traits_) traits_->Draw(0);
 
-  for (int line = 0; line < AttributeLineCount; ++line)
-    attributeBoxes_[line]->SetPosition(AttributeBoxX, AttributeRows[line].boxY);
   for (int line = 0; line < AttributeLineCount; ++line) {
     const AttributeRow& row = AttributeRows[line];
     Font(Lafayette30)
@@ -400,7 +387,6 @@ void CCharacterSheet::DrawTexts(CCharacter& character) {
     Font(ProformaB12)->DrawText(Text(row.label), AttributeLabelX, row.textY, surface, 0);
   }
 
-  loyaltyBox_->SetPosition(560, 172);
   loyaltyBox_->Draw(0);
   char loyalty[64];
   std::snprintf(loyalty, sizeof loyalty, " (%.1f)", double(character.GetLoyalty()) * 100.0);
@@ -456,9 +442,8 @@ std::string CCharacterSheet::AttributeText(const CCharacter& character, Attribut
 std::string CCharacterSheet::TitlesText(CCharacter& character) {
   if (!character.GetTitles().IsEmpty()) return FormatTitleList(character.GetTitles());
   if (!character.IsAlive() || character.GetCountryIndex() == NoneCountry) return {};
-  const uint32_t countryId = character.GetCountryIndex();
-  const char* countryName = countryId < CountryTagCount ? GetCountryName(countryId) : "";
-  return FormatPattern(Text("COURTPOS_INX"), {CourtPositionName(character.GetCourtPosition()), countryName});
+  return FormatPattern(Text("COURTPOS_INX"),
+                       {CourtPositionName(character.GetCourtPosition()), GetCountryName(character.GetCountryIndex())});
 }
 
 int CCharacterSheet::HandleEvent(CQZEvent& event) {
@@ -466,10 +451,7 @@ int CCharacterSheet::HandleEvent(CQZEvent& event) {
   EnterLocalCoordinates(event);
   handling_ = 1;
   int answer = back_.HandleEvent(event);
-  if (back_.clicked) {
-    if (history_.size() > 1) history_.pop_back();
-    rebuildPending_ = 1;
-  }
+  if (back_.clicked) GoBack();
   if (answer == 0) {
     answer = close_.HandleEvent(event);
     if (close_.clicked) Close();
@@ -501,19 +483,24 @@ void CCharacterSheet::ClickArms() {
   owner->ShowPanel(country == owner->GetPlayerCountry() ? CPanelOwner::CountryPanel : CPanelOwner::ActionsPanel, 1);
 }
 
-const char* CCharacterSheet::RolloverText(const CPoint& point) {
-  const int32_t x = point.x - GetX(), y = point.y - GetY();
-  const CPoint local{x, y};
+CListBox* CCharacterSheet::BoxAt(int32_t x, int32_t y) const {
   for (int slot : TooltipOrder) {
     CListBox* box = slot == TraitsSlot ? traits_.get() : boxes_[slot].get();
-    if (!box || !box->HitTest(x, y)) continue;
-    rollover_ = box->RolloverText(local);
+    if (box && box->HitTest(x, y)) return box;
+  }
+  return nullptr;
+}
+
+const char* CCharacterSheet::RolloverText(const CPoint& point) {
+  const int32_t x = point.x - GetX(), y = point.y - GetY();
+  if (CListBox* box = BoxAt(x, y)) {
+    rollover_ = box->RolloverText({x, y});
     return rollover_.empty() ? nullptr : rollover_.c_str();
   }
   if (close_.HitTest(x, y) || back_.HitTest(x, y)) return nullptr;
   for (int line = 0; line < AttributeLineCount; ++line)
-    if (Contains(*attributeBoxes_[line], x, y)) return Text(AttributeRows[line].explanation);
-  if (Contains(*loyaltyBox_, x, y)) {
+    if (attributeBoxes_[line]->HitTest(x, y)) return Text(AttributeRows[line].explanation);
+  if (loyaltyBox_->HitTest(x, y)) {
     CCharacter* character = GetShownCharacter();
     if (!character) return nullptr;
     const CUiHooks& hooks = UiHooks();
@@ -526,14 +513,11 @@ const char* CCharacterSheet::RolloverText(const CPoint& point) {
 
 const char* CCharacterSheet::SecondRolloverText(const CPoint& point) {
   const int32_t x = point.x - GetX(), y = point.y - GetY();
-  const CPoint local{x, y};
-  for (int slot : TooltipOrder) {
-    CListBox* box = slot == TraitsSlot ? traits_.get() : boxes_[slot].get();
-    if (!box || !box->HitTest(x, y)) continue;
-    rollover_ = box->SecondRolloverText(local);
+  if (CListBox* box = BoxAt(x, y)) {
+    rollover_ = box->SecondRolloverText({x, y});
     return rollover_.empty() ? nullptr : rollover_.c_str();
   }
-  if (Contains(*loyaltyBox_, x, y)) {
+  if (loyaltyBox_->HitTest(x, y)) {
     CCharacter* character = GetShownCharacter();
     const auto& text = UiHooks().loyaltyChangeText;
     if (!character || !text) return nullptr;

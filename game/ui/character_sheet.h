@@ -81,8 +81,6 @@ public:
   CCoatOfArmsWidget* GetArms() const { return arms_.get(); }
   CTextButton& GetBackButton() { return back_; }
   CTextButton& GetCloseButton() { return close_; }
-  // The window-coordinate rectangle of a box.
-  static CRect BoxRect(Box box);
 
   // The texts of the name line, an attribute line ("%d", or for a ruler "%d (%d)" with his government's
   // value) and the titles (his titles, or his post at his court while he lives).
@@ -95,8 +93,12 @@ public:
 
 private:
   void ClickArms();
+  // The box under a window point, in the tooltips' order; null when none.
+  CListBox* BoxAt(int32_t x, int32_t y) const;
   void DrawTexts(CCharacter& character);
   void DrawTitles(CCharacter& character);
+  // Now, or once the event being handled has left the boxes.
+  void RequestRebuild();
   std::unique_ptr<CListBox> MakeBox(Box box, CListItems items);
   std::unique_ptr<CListBox> MakeBox(Box box, const CObjectId& character);
 

@@ -23,7 +23,7 @@ namespace {
 
 struct CButtonName {
   int32_t id;
-  char name[256];
+  const char* name;
 };
 
 // Looked up from the top; ids 2 and 3 have no name.

@@ -68,13 +68,6 @@ std::unique_ptr<CSprite> Animation(const char* file, int32_t frames, int32_t tic
   return sprite;
 }
 
-// The first army of a list that is not being removed.
-CUnit* FirstOf(CUnitList& units) {
-  for (auto* node = units.GetHeadNode(); node; node = node->next)
-    if (!node->deleted && node->element) return node->element;
-  return nullptr;
-}
-
 // Both sides of the army's battle still hold armies.
 bool InLiveBattle(const CUnit& army) {
   const CCombat* combat = army.GetCombat();
@@ -119,12 +112,9 @@ CMainInterface::CMainInterface() {
   // 4.
   selectionBar = Animation("gfx\\interface\\statusbarselect.bmp", 9, 15);
   selection = std::make_unique<CUnitList>();
-  secondUnitList = std::make_unique<CUnitList>();
   topBar = Picture("gfx\\interface\\topbar.bmp");
-  for (auto& flash : selectionFlash) {
-    flash = Animation("gfx\\interface\\select_new.bmp", 11, 1);
-    flash->SetPalette(::GetPalette("select_new.bmp"));
-  }
+  selectionFlash = Animation("gfx\\interface\\select_new.bmp", 11, 1);
+  selectionFlash->SetPalette(::GetPalette("select_new.bmp"));
   // 5.
   if (g_handlerChain)
     for (const auto& entry : ChainEntries) g_handlerChain->Insert(this, entry.priority, uint32_t(entry.layer));
@@ -132,7 +122,6 @@ CMainInterface::CMainInterface() {
   pauseButton = std::make_unique<CControl>("gfx\\interface\\pause_button.bmp", 0, char(19));
   if (CScreenRoot* root = GetScreenRoot()) root->AddKeyListener(this);
   // 7.
-  font = CFontRegistry::GetFont(Proforma12);
   SetMapMode(GetCountryId(), 0);
   for (int32_t id : PanelOrder) {
     const PanelMaker& make = PanelMakers()[size_t(id)];
@@ -147,9 +136,6 @@ CMainInterface::CMainInterface() {
   moveMarker = Picture("gfx\\interface\\moveorderanim.bmp", 21);
   moveMarker->SetPalette(::GetPalette("moveorder.bmp"));
   headerPicture = Picture(HeaderPicture, 4);
-  plus = Picture("gfx\\interface\\plus.bmp");
-  arrow = Picture("gfx\\interface\\arrow.bmp");
-  cash = Picture("gfx\\interface\\cash.bmp");
   prestigeIcon = Picture("gfx\\interface\\icon_prestige.bmp");
   pietyIcon = Picture("gfx\\interface\\icon_piety.bmp");
   moneyIcon = Picture("gfx\\interface\\icon_money.bmp");
@@ -222,9 +208,7 @@ void CMainInterface::ShowPanel(int32_t id, uint8_t noHistory) {
   UpdateOwnerArms();
   // 9.
   CInfoPanel* shown = GetCurrentPanel();
-  const CScreenRoot* root = GetScreenRoot();
-  const CGraphicElement* top = root ? root->GetTop() : nullptr;
-  shown->SetPosition(0, top ? top->GetY() + top->GetHeight() : 0);
+  shown->SetPosition(0, PanelColumnTop());
   shown->Refresh();
   // 10.
   pendingTarget = NullObjectId;
@@ -345,7 +329,7 @@ void CMainInterface::OnButton(uint32_t id) {
 // --- Selection and orders ---
 
 void CMainInterface::ShowUnitPanel(uint8_t noHistory) {
-  CUnit* first = FirstOf(*selection);
+  CUnit* first = GetFirstSelected();
   if (!first)
     ShowPanel(PlainPanel, noHistory);
   else if (InLiveBattle(*first))
@@ -367,7 +351,6 @@ void CMainInterface::SelectUnit(CUnit* unit) {
 void CMainInterface::DeselectUnit(CUnit* unit) {
   if (!unit || !selection->Contains(unit)) return;
   selection->Deselect(unit);
-  secondUnitList->Remove(unit);
   ShowUnitPanel(1);
 }
 
@@ -401,12 +384,7 @@ void FillMainInterfaceSlots() {
   CScreenRootHooks& root = ScreenRootHooks();
   root.mainInterfaceExists = [] { return g_mainInterface != nullptr; };
   root.dialogOpen = [] { return g_mainInterface && g_mainInterface->openConfirmation != nullptr; };
-  root.dialogInput = [](CQZEvent& event) {
-    if (!g_mainInterface || !g_mainInterface->openConfirmation) return 0;
-    const int answer = g_mainInterface->openConfirmation->HandleEvent(event);
-    if (answer == HandlerAnswer::Done) g_mainInterface->openConfirmation.reset();
-    return answer;
-  };
+  root.dialogInput = [](CQZEvent& event) { return g_mainInterface ? g_mainInterface->OfferConfirmation(event) : 0; };
   root.keysAndMouse = [](CQZEvent& event) { return g_mainInterface ? g_mainInterface->OnScreenInput(event) : 0; };
 
   CShellHooks& shell = ShellHooks();

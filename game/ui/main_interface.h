@@ -16,7 +16,6 @@
 
 class CCoatOfArmsWidget;
 class CControl;
-class CFont;
 class CGraphicElement;
 class CInfoPanel;
 class CInterfaceButtons;
@@ -56,7 +55,6 @@ public:
   static constexpr const char* AutosaveFile = "scenarios\\save games\\autosave.qzg";
   static constexpr const char* OldAutosaveFile = "scenarios\\save games\\oldautosave.qzg";
   static constexpr int AlertCount = 8;
-  static constexpr int UnitGroupCount = 10;
   // Priorities in the handler chain and the layer each draws.
   static constexpr struct {
     int32_t priority, layer;
@@ -74,11 +72,11 @@ public:
   int OnKeyEvent(CQZEvent& event);
   // The screen root's key and mouse-move events its own handling left: the ruler's arms and portrait.
   int OnScreenInput(CQZEvent& event);
-  // No pop-up of that kind: 0.
-  int OnPopupInput(CQZEvent&) { return 0; }
   void CheckGameEnd();
   void ShowGameEnd();
   int OnQuestionAnswer(CQZEvent& event);
+  // The open disband or transport confirmation takes the event, and goes when it is done; 0 without one.
+  int OfferConfirmation(CQZEvent& event);
   // On TIMER_YEAR; and on every clock tick the countdown follows the option.
   void AutosaveStep();
   void AdjustAutosaveCountdown();
@@ -97,6 +95,8 @@ public:
   const char* GetSaveLabel() const;
   // The frame behind the tooltip for texts of that size, made anew only when its size changes.
   void PlaceTooltipFrame(int32_t width, int32_t height);
+  // The top of the panel column: just under the screen root's top picture.
+  static int32_t PanelColumnTop();
 
   // --- Alerts (main_interface_alerts.cpp) ---
   bool IsAlertActive(int32_t index);
@@ -113,8 +113,6 @@ public:
   void LayoutButtons();
   void HideButtons();
   void OnButton(uint32_t id) override;
-  void OnControlChanged() {}
-  void OnTagTaken() {}
 
   // --- Selection and orders ---
   void ShowUnitPanel(uint8_t noHistory) override;
@@ -156,7 +154,6 @@ public:
   uint8_t quitWinnerQueued = 0;  // while quitting, GAME_WINNER is queued once
   CObjectId pendingTarget;
   std::unique_ptr<CScrollList> tooltipList;
-  std::unique_ptr<CUnitList> secondUnitList;
   CHandlerGroup windowGroup;
   // The disband or transport confirmation; while set it takes every event that reaches it.
   std::unique_ptr<CDrawable> openConfirmation;
@@ -165,11 +162,7 @@ public:
   int32_t tooltipFrameWidth = 0;  // the size the frame was made for
   int32_t tooltipFrameHeight = 0;
   std::vector<std::unique_ptr<CHeaderStrip>> history;  // newest at the back
-  std::unique_ptr<CGraphicElement> plus;
-  std::unique_ptr<CGraphicElement> arrow;
-  std::unique_ptr<CGraphicElement> cash;
-  uint8_t pauseByte = 0;
-  CCountry* viewedCountry = nullptr;  // not owned
+  CCountry* viewedCountry = nullptr;                   // not owned
   std::string instantText;
   std::string delayedText;
   std::unique_ptr<CInfoPanel> panels[PanelCount];
@@ -180,12 +173,11 @@ public:
   std::unique_ptr<CGraphicElement> moneyIcon;
   std::unique_ptr<CSprite> selectionBar;
   std::unique_ptr<CUnitList> selection;
-  CFont* font = nullptr;
   int32_t currentPanel = 0;
   int32_t previousPanel = 0;
   uint8_t fogRefreshRequested = 0;
-  std::vector<CObjectId> unitGroups[UnitGroupCount];
-  std::unique_ptr<CSprite> selectionFlash[3];
+  // Drawn over each selected army.
+  std::unique_ptr<CSprite> selectionFlash;
   std::unique_ptr<CGraphicElement> headerPicture;
   std::string panelTitle;
   uint8_t autosaveFlag = 0;

@@ -48,10 +48,22 @@ bool IsUnmarried(const CCharacter& character) { return !CCharacter::FromObjectId
 
 bool MayMarry(const CCharacter& character) { return character.IsAdult() && IsUnmarried(character); }
 
+// The members of the ruler's dynasty at court who could marry; the walk stops when visit answers false. A dead
+// member may still stand in the court's list; he marries nobody.
 template <typename Visit>
-void ForEachCourtier(const CCountry& country, Visit visit) {
-  for (auto* node = country.GetCourt().GetHeadNode(); node; node = node->next)
-    if (!node->deleted && node->element) visit(*node->element);
+void ForEachMarriageableKin(const CCountry& country, const CCharacter& ruler, Visit visit) {
+  for (auto* node = country.GetCourt().GetHeadNode(); node; node = node->next) {
+    CCharacter* member = node->deleted ? nullptr : node->element;
+    if (member && SameDynasty(*member, ruler) && member->IsAlive() && MayMarry(*member) && !visit(*member)) return;
+  }
+}
+
+// The ruler's demesne provinces under siege, in the demesne's order.
+template <typename Visit>
+void ForEachBesiegedDemesneProvince(const CCountry& country, Visit visit) {
+  for (uint32_t id : country.GetRulerDemesne())
+    if (const CProvince* province = GetProvince(int32_t(id)); province && province->GetSiegeProgress() > 0.0f)
+      visit(*province);
 }
 
 // The duchies and kingdoms without a holder of the provinces the ruler rules that he could create, each once, in
@@ -113,10 +125,7 @@ bool IsRealmAlertActive(CCountry& country, int32_t index) {
       if (!ruler) return false;
       if (MayMarry(*ruler)) return true;
       bool found = false;
-      // A dead member may still stand in the court's list; he marries nobody.
-      ForEachCourtier(country, [&](CCharacter& member) {
-        found = found || (SameDynasty(member, *ruler) && member.IsAlive() && MayMarry(member));
-      });
+      ForEachMarriageableKin(country, *ruler, [&](const CCharacter&) { return !(found = true); });
       return found;
     }
     case Demesne:
@@ -132,11 +141,11 @@ bool IsRealmAlertActive(CCountry& country, int32_t index) {
       ForEachWaveringVassal(country, [&](const CCharacter&) { return !(found = true); });
       return found;
     }
-    case Sieges:
-      for (uint32_t id : country.GetRulerDemesne())
-        if (const CProvince* province = GetProvince(int32_t(id)); province && province->GetSiegeProgress() > 0.0f)
-          return true;
-      return false;
+    case Sieges: {
+      bool found = false;
+      ForEachBesiegedDemesneProvince(country, [&](const CProvince&) { found = true; });
+      return found;
+    }
     case CourtOffices:
       for (const auto& office : Offices)
         if (!country.GetCourtPosition(office.position)) return true;
@@ -158,9 +167,9 @@ std::string GetRealmAlertText(CCountry& country, int32_t index) {
     case Marriage:
       if (!ruler) break;
       if (MayMarry(*ruler)) text = Text("ALERT_RULER_CAN_MARRY");
-      ForEachCourtier(country, [&](CCharacter& member) {
-        if (SameDynasty(member, *ruler) && member.IsAlive() && MayMarry(member))
-          text += FormatPattern(Text("ALERT_CAN_MARRY"), {member.GetName()});
+      ForEachMarriageableKin(country, *ruler, [&](const CCharacter& member) {
+        text += FormatPattern(Text("ALERT_CAN_MARRY"), {member.GetName()});
+        return true;
       });
       break;
     case Demesne:
@@ -182,9 +191,9 @@ std::string GetRealmAlertText(CCountry& country, int32_t index) {
       });
       break;
     case Sieges:
-      for (uint32_t id : country.GetRulerDemesne())
-        if (const CProvince* province = GetProvince(int32_t(id)); province && province->GetSiegeProgress() > 0.0f)
-          text += FormatPattern(Text("ALERT_SIEGED"), {province->GetName()});
+      ForEachBesiegedDemesneProvince(country, [&](const CProvince& province) {
+        text += FormatPattern(Text("ALERT_SIEGED"), {province.GetName()});
+      });
       break;
     case CourtOffices:
       for (const auto& office : Offices)

@@ -135,6 +135,12 @@ void CMainInterface::PlaceTooltipFrame(int32_t width, int32_t height) {
   tooltipFrameHeight = frameHeight;
 }
 
+int32_t CMainInterface::PanelColumnTop() {
+  const CScreenRoot* root = GetScreenRoot();
+  const CGraphicElement* top = root ? root->GetTop() : nullptr;
+  return top ? top->GetY() + top->GetHeight() : 0;
+}
+
 const char* CMainInterface::GetSaveLabel() const {
   if (autosaveFlag) return "AUTOSAVE";
   const CGame* game = GetGame();
@@ -147,7 +153,7 @@ namespace {
 
 // Layer 3: the flash over each selected army.
 void DrawSelectionFlashes(CMainInterface& mi) {
-  CSprite* flash = mi.selectionFlash[1].get();
+  CSprite* flash = mi.selectionFlash.get();
   if (!flash || !mi.selection) return;
   for (auto* node = mi.selection->GetHeadNode(); node; node = node->next) {
     if (node->deleted || !node->element) continue;
@@ -177,10 +183,8 @@ void DrawPanelColumn(CMainInterface& mi) {
   if (mi.moveMarker) mi.moveMarker->Draw(0);
   // 3.
   if (CInfoPanel* panel = mi.GetCurrentPanel()) panel->Draw(0);
-  // 4. Just under the screen root's top picture.
-  const CScreenRoot* root = GetScreenRoot();
-  const CGraphicElement* top = root ? root->GetTop() : nullptr;
-  const int32_t headerY = (top ? top->GetY() + top->GetHeight() : 0) + 2;
+  // 4.
+  const int32_t headerY = CMainInterface::PanelColumnTop() + 2;
   if (mi.headerPicture) {
     mi.headerPicture->SetPosition(0, headerY);
     mi.headerPicture->Draw(0);
@@ -290,13 +294,13 @@ void DrawTopBar(CMainInterface& mi) {
   DrawAt(mi.pietyIcon.get(), 568, 0, 5);
   whole(score.GetPiety(), 598);
   // 5.
-  if (mi.RulerWidgetsStale()) mi.RebuildRulerWidgets();
-  if (mi.rulerArms) mi.rulerArms->SetPosition(240, 88);
+  CCoatOfArmsWidget* arms = mi.GetRulerArmsWidget();
+  if (arms) arms->SetPosition(240, 88);
   if (mi.rulerPortrait) {
     mi.rulerPortrait->SetPosition(240, 0);
     mi.rulerPortrait->Draw(5);
   }
-  if (mi.rulerArms) mi.rulerArms->Draw(5);
+  if (arms) arms->Draw(5);
 }
 
 // Layer 5 always: the tooltip box beside the pointer, the delayed text joining once the pointer rests.

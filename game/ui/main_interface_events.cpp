@@ -166,7 +166,6 @@ void StartGame(CMainInterface& self) {
   CMapCamera::SetMapScroll(town.x, town.y);
   CMapCamera::SelectProvince(capital);
   self.history.clear();
-  CMapCamera::SelectProvince(capital);
   self.ShowPanel(CPanelOwner::LandProvincePanel, 1);
 }
 
@@ -261,11 +260,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
   }
 
   // 10. An open confirmation takes everything.
-  if (openConfirmation) {
-    const int confirmation = openConfirmation->HandleEvent(event);
-    if (confirmation == HandlerAnswer::Done) openConfirmation.reset();
-    return AsInterfaceAnswer(confirmation);
-  }
+  if (openConfirmation) return AsInterfaceAnswer(OfferConfirmation(event));
 
   // 11. The zoom buttons within the three zoom steps.
   if (buttons) {
@@ -305,8 +300,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
       AdjustAutosaveCountdown();
       break;
     case _CQZEVT_TICK_ANIMATIONS_:
-      for (auto& flash : selectionFlash)
-        if (flash) flash->HandleEvent(event);
+      if (selectionFlash) selectionFlash->HandleEvent(event);
       if (selectionBar) selectionBar->HandleEvent(event);
       if (panel) panel->HandleEvent(event);
       return HandlerAnswer::NotHandled;
@@ -352,6 +346,13 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
   // 17.
   if (type == _CQZEVT_MOUSELBUP_ && hooks.disarmDrag) hooks.disarmDrag();
   return AsInterfaceAnswer(answer);
+}
+
+int CMainInterface::OfferConfirmation(CQZEvent& event) {
+  if (!openConfirmation) return HandlerAnswer::NotHandled;
+  const int answer = openConfirmation->HandleEvent(event);
+  if (answer == HandlerAnswer::Done) openConfirmation.reset();
+  return answer;
 }
 
 int CMainInterface::OnKeyEvent(CQZEvent& event) {

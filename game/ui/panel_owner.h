@@ -58,6 +58,8 @@ public:
   virtual void SetChosenRegiment(const CObjectId& regiment) = 0;
 
   virtual CUnitList& GetSelection() = 0;
+  // The first army of the selection that is not on its way out; null for none.
+  CUnit* GetFirstSelected();
   virtual void SelectUnit(CUnit* unit) = 0;
   virtual void DeselectUnit(CUnit* unit) = 0;
   // A right-button release over the map moves the selected armies (also called HandleMoveOrder); 0 when it
