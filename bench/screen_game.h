@@ -34,15 +34,18 @@
 #include "support/test_screen.h"
 #include "ui/main_interface.h"
 
-// The 1066 game of the laid-out sample world with the screen of a running game, in the world's own
-// folder: fonts, skins, window frames, the root with its column, the map view over the screen, and the
-// game object with the world's slots. A country may be played here, through the main interface when asked;
-// then every province is in sight, as with the fog of war lifted. The display is the caller's.
+// A game of a laid-out world (by default the 1066 game of the sample world) with the screen of a running
+// game, in the world's own folder: fonts, skins, window frames, the root with its column, the map view
+// over the screen, and the game object with the world's slots. A country may be played here, through the
+// main interface when asked; then every province is in sight, as with the fog of war lifted. The display
+// is the caller's.
 class ScreenGame {
 public:
-  explicit ScreenGame(uint32_t playedHere = 0, bool mainInterface = false)
+  explicit ScreenGame(uint32_t playedHere = 0, bool mainInterface = false,
+                      const std::filesystem::path& world = VORDANE_SAMPLE_WORLD,
+                      const char* scenario = "scenarios\\sample_1066.qzg")
       : previous_(std::filesystem::current_path()), played_(playedHere) {
-    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+    std::filesystem::current_path(world);
     static const bool keywords = (BuildKeywordDictionary(), true);
     static_cast<void>(keywords);
     TextDatabase().Load(0);
@@ -75,7 +78,7 @@ public:
     CMapCamera::ResizeMapView(nullptr, nullptr);
     CreateGameClock(15, std::make_unique<NullTimer>());
     if (played_) PlayerType[played_] = Player::LocalHuman;
-    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+    game_ = std::make_unique<CGame>(scenario);
     if (played_)
       for (int32_t id = 0; id <= 1003; ++id)
         if (CProvince* province = GetProvince(id)) province->SetVisible(true);
@@ -100,6 +103,7 @@ public:
     ShellHooks() = CShellHooks{};
     EventHooks() = CEventHooks{};
     GameHooks() = CGameHooks{};
+    MainInterfaceHooks() = CMainInterfaceHooks{};
     CountryHooks().makeMainInterface = nullptr;
     // The sprite table holds pictures of the cache.
     DestroySpriteTable();

@@ -136,6 +136,11 @@ int32_t CScreenRoot::ButtonIdAt(int32_t x, int32_t y) {
 void CScreenRoot::AddKeyListener(CInputListener* listener) { listeners_.AddTail(listener); }
 void CScreenRoot::RemoveKeyListener(CInputListener* listener) { listeners_.Remove(listener); }
 
+CPoint CScreenRoot::GetLeftColumnBottom() const {
+  // Where the drawing puts it: under the top and middle pictures.
+  return {0, top_->GetHeight() + middle_->GetHeight() + bottom_->GetHeight()};
+}
+
 bool CScreenRoot::IsPointCovered(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= GetScreenWidth() || y >= GetScreenHeight()) return false;
   const CCoverageTable* table = GetCoverageTable();

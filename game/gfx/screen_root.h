@@ -73,6 +73,8 @@ public:
   bool IsPointCovered(int32_t x, int32_t y) const;
   // 0 shows the active cursor, 1 the inactive one.
   void SetCursorKind(int32_t kind);
+  // The lower end of the left-hand column: x of its bottom picture and the lower edge of that picture.
+  CPoint GetLeftColumnBottom() const;
   // The left-hand column starts at x 0 on every row.
   int32_t GetColumnLeft(int32_t) const { return 0; }
 

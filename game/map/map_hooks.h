@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CCharacter;
 class CCombat;
@@ -101,6 +102,10 @@ struct CMapHooks {
   // Construction sites (the province economy issue): the owner country id of the site, or -1 when the
   // object is no construction site. Empty: there are no sites.
   std::function<int32_t(CDynamicObject* site)> constructionSiteOwner;
+  // Construction sites: whether the site's picture holds the screen point, and the site's tooltip text
+  // for the point ("" for none). Empty: never hit, no text.
+  std::function<bool(CDynamicObject& site, int32_t x, int32_t y)> constructionSiteHit;
+  std::function<std::string(CDynamicObject& site, int32_t x, int32_t y)> constructionSiteText;
 
   // --- The province's days. ---
   // Sieges: the siege step of a day. Empty: no siege moves.

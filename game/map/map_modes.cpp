@@ -25,16 +25,7 @@ enum : uint32_t {
   CodeWater = 23,
 };
 
-struct CModeState {
-  int32_t mode = 0;
-  uint32_t country = 0;
-  std::array<uint8_t, 5> options{};
-};
-
-CModeState& State() {
-  static CModeState state;
-  return state;
-}
+CMapViewSettings& State() { return MapViewSettings(); }
 
 bool IsWater(const CProvince& province) { return IsWaterTerrain(province.GetTerrain()); }
 
@@ -204,6 +195,11 @@ void SetMapMode(uint32_t country, int32_t mode) {
     if (CProvince* province = GetProvince(selected)) province->SetShade(province->GetShadeLevel() - 16);
   }
   if (shown >= 0 && hooks.updateFogOfWar) hooks.updateFogOfWar();
+}
+
+CMapViewSettings& MapViewSettings() {
+  static CMapViewSettings settings;
+  return settings;
 }
 
 void ReapplyMapMode() { SetMapMode(State().country, State().mode); }

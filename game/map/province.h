@@ -156,6 +156,7 @@ public:
   // The sites shown while an improvement is built; the province owns them until they expire.
   void AddConstructionSite(std::unique_ptr<CDynamicObject> site);
   int32_t GetConstructionSiteCount() const { return int32_t(constructionSites_.size()); }
+  const std::vector<std::unique_ptr<CDynamicObject>>& GetConstructionSites() const { return constructionSites_; }
 
   TerrainType GetTerrain() const { return terrain_; }
   int32_t GetArea() const { return area_; }
@@ -175,12 +176,20 @@ public:
   CPoint GetTownPosition() const { return town_; }
   CPoint GetSiegePosition() const { return siege_; }
   CPoint GetPortPosition() const { return portPoint_; }
+  void SetPortPosition(const CPoint& at) { portPoint_ = at; }
   CPoint GetManufactoryPosition() const { return manufactory_; }
 
   int32_t GetPortSeaZone() const { return portSeaZone_; }
   CPort* GetPort() const { return port_.get(); }
+  // Whether the harbour's picture, or the owner's arms that a capital shows while the map shows them,
+  // holds the screen point; false where the province draws none.
+  bool HitTestPort(int32_t x, int32_t y);
+  bool HitTestCountryMarker(int32_t x, int32_t y);
   // Deletes the present port; a new one opens onto the port sea zone.
   void SetPort(std::unique_ptr<CPort> port);
+  // The player's pointer rests on the harbour: its next drawing is highlighted, once.
+  void MarkPortHovered() { portHovered_ = 1; }
+  bool IsPortHovered() const { return portHovered_ != 0; }
 
   CCountry* GetController() const { return controller_; }
   // The controller field alone, nothing else (readers and set-up code that fill the lists themselves).
@@ -397,6 +406,7 @@ private:
   std::unique_ptr<CProvincePictures> pictures_;  // the sprites and the arms picture
   CImageBase* drawingTarget_ = nullptr;
   std::unique_ptr<CPort> port_;
+  uint8_t portHovered_ = 0;
   uint8_t visible_ = 0;
   uint8_t details_ = 0;
   uint8_t fillMark_ = 0;

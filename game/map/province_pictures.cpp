@@ -31,6 +31,8 @@ static_assert(HugeCastle - HillFort + 1 == CProvincePictures::CastleCount);
 
 // Pictures of provinces the fog of war hides are drawn through the half table.
 constexpr int32_t HalfShade = 1;
+// A harbour under the player's pointer is drawn through the bright table.
+constexpr int32_t BrightShade = 2;
 
 std::unique_ptr<CSprite> MakeSprite(const char* fileName, const char* palette, int32_t frames) {
   auto sprite = std::make_unique<CSprite>(fileName);
@@ -102,6 +104,27 @@ void CProvince::ComposeArms(CCountry& owner) {
   widget.Draw(0);
 }
 
+bool CProvince::HitTestPort(int32_t x, int32_t y) {
+  if (!port_) return false;
+  CSprite& harbour = *Pictures().harbour;
+  harbour.SetPosition(portPoint_.x, portPoint_.y);
+  return harbour.MapHitTest(x, y, false);
+}
+
+bool CProvince::HitTestCountryMarker(int32_t x, int32_t y) {
+  if (!MapDisplayOptions()[ArmsOption]) return false;
+  CCountry* owner = GetOwner();
+  if (!owner || owner->capital != provinceId_) return false;
+  CSprite* arms = Pictures().Arms();
+  if (!arms) return false;
+  arms->SetPosition(town_.x, town_.y);
+  // Most capitals are nowhere near the point: only one that might be hit is asked for its ruler.
+  if (!arms->IntersectsScreenRect(x, y, x, y) || !owner->GetRuler()) return false;
+  // Drawn as the map would show it, should it not have been yet.
+  ComposeArms(*owner);
+  return arms->MapHitTest(x, y, false);
+}
+
 int32_t CProvince::DrawDetails(int32_t layer) {
   if (!details_) return 0;
   CProvincePictures& pictures = Pictures();
@@ -110,7 +133,8 @@ int32_t CProvince::DrawDetails(int32_t layer) {
 
   if (port_) {
     pictures.harbour->SetFrame(port_->GetUnits().IsEmpty() ? 0 : 1);
-    Place(*pictures.harbour, portPoint_, shade, layer);
+    Place(*pictures.harbour, portPoint_, portHovered_ ? BrightShade : shade, layer);
+    portHovered_ = 0;
   }
   if (options[CastleOption]) {
     for (int32_t type = HugeCastle; type >= HillFort; --type) {

@@ -3,7 +3,9 @@
 #include "ui/main_interface.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "app/game_hooks.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "character/coat_of_arms.h"
@@ -165,6 +167,7 @@ CMainInterface::~CMainInterface() {
   events.localCountry = nullptr;
   if (CScreenRoot* root = GetScreenRoot()) root->RemoveKeyListener(this);
   if (g_handlerChain) g_handlerChain->Remove(this);
+  DeleteOrderMarkers();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
   if (selection) selection->ClearSelection();
@@ -340,11 +343,18 @@ void CMainInterface::ShowUnitPanel(uint8_t noHistory) {
     ShowPanel(ArmyPanel, noHistory);
 }
 
-void CMainInterface::SetPanelTitle(const char* text) { panelTitle = text ? text : ""; }
+void CMainInterface::SetPanelTitle(const char* text) {
+  // The title strip holds 255 characters.
+  panelTitle.assign(text ? text : "", text ? std::min<size_t>(std::strlen(text), 255) : 0);
+}
 
 void CMainInterface::SelectUnit(CUnit* unit) {
   if (!unit) return;
   selection->Select(unit);
+  lastRecalledGroup = -1;
+  // The flash over the selected armies starts again.
+  selectionFlash->SetFrame(1);
+  selectionFlash->RestartAnimation(3);
   LayoutButtons();
 }
 
@@ -352,15 +362,6 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
   if (!unit || !selection->Contains(unit)) return;
   selection->Deselect(unit);
   ShowUnitPanel(1);
-}
-
-int CMainInterface::IssueMoveOrder(CQZEvent& event) {
-  const auto& order = MainInterfaceHooks().moveOrder;
-  return order ? order(*this, event) : 0;
-}
-
-void CMainInterface::ConfirmDisband(int32_t mode) {
-  if (const auto& ask = MainInterfaceHooks().askDisband) ask(*this, mode);
 }
 
 // --- Slots ---
@@ -392,10 +393,26 @@ void FillMainInterfaceSlots() {
     if (g_mainInterface) g_mainInterface->ShowGameEnd();
   };
   shell.fogOfWarPending = [] { return g_mainInterface && g_mainInterface->fogRefreshRequested; };
+  shell.updateFogOfWar = [] {
+    if (g_mainInterface) g_mainInterface->UpdateFogOfWar();
+  };
+
+  CGameHooks& game = GameHooks();
+  game.unitGroup = [](uint32_t group) {
+    return g_mainInterface && group < CMainInterface::UnitGroupCount ? g_mainInterface->unitGroups[group]
+                                                                     : std::vector<CObjectId>{};
+  };
+  game.addToUnitGroup = [](uint32_t group, CDynamicObject& unit) {
+    if (g_mainInterface && group < CMainInterface::UnitGroupCount)
+      g_mainInterface->unitGroups[group].push_back(unit.GetId());
+  };
 
   CMapHooks& map = MapHooks();
   map.mainInterfaceCountry = [] { return g_mainInterface ? int32_t(g_mainInterface->GetCountryId()) : -1; };
   map.modalObjectOpen = [] { return g_mainInterface && g_mainInterface->openConfirmation != nullptr; };
+  map.updateFogOfWar = [] {
+    if (g_mainInterface) g_mainInterface->UpdateFogOfWar();
+  };
 
   CountryHandlerHooks().forgetCachedRuler = [] {
     if (g_mainInterface) g_mainInterface->widgetsRuler = nullptr;

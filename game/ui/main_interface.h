@@ -12,6 +12,7 @@
 #include "gfx/handler_group.h"
 #include "gfx/input_listener.h"
 #include "gfx/text_button.h"
+#include "map/map_modes.h"
 #include "ui/panel_owner.h"
 
 class CCoatOfArmsWidget;
@@ -47,9 +48,12 @@ std::array<PanelMaker, CPanelOwner::PanelCount>& PanelMakers();
 // arms, eight alert icons and the tooltip; it makes the autosave and ends the game. One exists while a
 // game runs (GetMainInterface).
 //
-// Its operations are kept by concern: main_interface.cpp (the object, panels and BACK history, buttons,
-// selection), main_interface_events.cpp (event handling, autosave, game end), main_interface_draw.cpp (the
-// five drawing layers, top bar, ruler widgets, tooltip box) and main_interface_alerts.cpp (the alerts).
+// Its operations are kept by concern: main_interface.cpp (the object, panels and BACK history, buttons),
+// main_interface_events.cpp (event handling, autosave, game end), main_interface_draw.cpp (the five
+// drawing layers, top bar, ruler widgets, tooltip box), main_interface_alerts.cpp (the alerts),
+// main_interface_map_input.cpp (hit tests, selection, clicks and boxes on the map, the map settings
+// stack), main_interface_orders.cpp (move and disband orders), main_interface_fog.cpp (the fog of war),
+// main_interface_tooltip.cpp (the tooltip's texts) and main_interface_keys.cpp (map keys, unit groups).
 class CMainInterface : public CCountry, public CPanelOwner, public CButtonListener, public CInputListener {
 public:
   static constexpr const char* AutosaveFile = "scenarios\\save games\\autosave.qzg";
@@ -113,6 +117,54 @@ public:
   void LayoutButtons();
   void HideButtons();
   void OnButton(uint32_t id) override;
+
+  // --- Map input (main_interface_map_input.cpp) ---
+  // What lies under a screen point; sets the hovered unit, province and construction site.
+  int32_t HitTestMap(int32_t x, int32_t y);
+  // The province level of HitTestMap alone.
+  int32_t HitTestProvince(int32_t x, int32_t y);
+  // The point lies on the in-game menu, the message log or the panel column rather than on the map.
+  bool IsOverInterface(int32_t x, int32_t y) const;
+  // While the left button drags over the map: the pointer is far enough from the press for a box.
+  bool IsBoxSelecting() const;
+  // The same for a release at the point.
+  bool IsBoxTo(const CPoint& at) const;
+  bool IsSelectable(const CUnit* unit) const;
+  // On every clock tick: the hovered objects under the pointer.
+  void UpdateHover();
+  // The drag's start and end on a mouse move or a left press; never takes the event.
+  void OnMapPointer(CQZEvent& event);
+  // A left release or double click that nothing above the map took: box selection or click reaction.
+  int OnMapRelease(CQZEvent& event);
+  // The release of a box drawn from the drag start: the armies in it selected.
+  int SelectInBox(int32_t x, int32_t y);
+  // The reaction to a click whose hit test gave the code; 3 when it was taken.
+  int OnMapClick(int32_t code, int32_t x, int32_t y);
+  int OnArmyClick(int32_t x, int32_t y);
+  void DisarmDrag() { dragArmed = 0; }
+  void SaveMapSettings();
+  void RestoreMapSettings();
+  void AddAnswerPopup(CDrawable* popup);
+  void RemoveAnswerPopup(CDrawable* popup);
+  void SetFocusObject(CUnit* unit);
+
+  // --- Orders (main_interface_orders.cpp) ---
+  // Makes the confirmation the open one (which sees every event first) and empties the tooltip.
+  void OpenConfirmation(std::unique_ptr<CDrawable> confirmation);
+  // The confirmed disband: mode 0 the first selected army, 1 the regiment shown.
+  void ExecuteDisband(int32_t mode);
+
+  // --- Fog of war (main_interface_fog.cpp) ---
+  // Which provinces this country sees, worked out from scratch; local, never sent.
+  void UpdateFogOfWar();
+
+  // --- Tooltip (main_interface_tooltip.cpp) ---
+  // The instant and the delayed text for whatever lies under the pointer.
+  void UpdateTooltip();
+
+  // --- Map keys and unit groups (main_interface_keys.cpp) ---
+  // 3 when the key was used, else 0.
+  int OnMapKey(CQZEvent& event);
 
   // --- Selection and orders ---
   void ShowUnitPanel(uint8_t noHistory) override;
@@ -182,32 +234,67 @@ public:
   std::string panelTitle;
   uint8_t autosaveFlag = 0;
   int32_t autosaveCountdown = -1;
-  CObjectId chosenRegiment;
+  CObjectId chosenRegiment;  // the regiment the regiment panel shows
+
+  // --- Map input ---
+  static constexpr int32_t UnitGroupCount = 10;
+  CUnit* hoveredUnit = nullptr;  // not owned
+  int32_t hoveredProvince = 0;
+  CDynamicObject* hoveredSite = nullptr;  // a construction site, not owned
+  CPoint dragStart;
+  uint8_t dragArmed = 0;
+  uint8_t boxSwapped = 0;
+  std::vector<CMapViewSettings> savedMapSettings;  // newest at the back
+  int32_t lastRecalledGroup = -1;
+  std::vector<CDrawable*> answerPopups;  // not owned
+  CObjectId focusObject;
+  // The handles of the armies on the digit keys, saved with the game.
+  std::array<std::vector<CObjectId>, UnitGroupCount> unitGroups;
 };
 
 // Null while no game runs.
 CMainInterface* GetMainInterface();
 
+// The move and refused-order markers still playing, taken out of the handler chain and deleted.
+void DeleteOrderMarkers();
+
 // The services of screens built later that the main interface reaches; empty means absent.
 struct CMainInterfaceHooks {
   using Handler = std::function<int(CMainInterface&, CQZEvent&)>;
   using Step = std::function<void(CMainInterface&)>;
-  // --- Map input: the pointer steps (move, left down), the release steps (left up, double click),
-  // the keyboard commands, the hover on each tick, the move order and the disband question ---
-  Handler mapPointerStep;
-  Handler mapReleaseStep;
-  Handler keyboardCommands;
-  Step updateHover;
-  Handler moveOrder;
-  std::function<void(CMainInterface&, int32_t mode)> askDisband;
-  std::function<bool()> isBoxSelecting;
-  std::function<CPoint()> dragStart;
-  // The province under a screen point after the hit test (HitTestProvince); empty: the map's own lookup.
-  std::function<int32_t(CMainInterface&, int32_t x, int32_t y)> hitTestProvince;
-  std::function<void()> disarmDrag;
-  // --- Fog of war and the tooltip's two texts ---
-  Step updateFogOfWar;
-  Step updateTooltip;
+  // --- What the map input asks of screens built later ---
+  // The in-game menu: open, and holding the point; the message log holding the point.
+  std::function<bool()> inGameMenuOpen;
+  std::function<bool(int32_t x, int32_t y)> inGameMenuContains;
+  std::function<bool(int32_t x, int32_t y)> messageLogContains;
+  // The minimap: holding the screen point, and the map point it shows there.
+  std::function<bool(int32_t x, int32_t y)> minimapContains;
+  std::function<CPoint(int32_t x, int32_t y)> minimapToMap;
+  // The confirmation of a move across water (the selection to the province, queued with Shift) and of a
+  // disband (its text and mode); null or empty: none can be asked.
+  std::function<std::unique_ptr<CDrawable>(CMainInterface&, uint32_t province, bool queued)> makeNavalConfirmation;
+  std::function<std::unique_ptr<CDrawable>(CMainInterface&, const std::string& text, int32_t mode)>
+      makeDisbandConfirmation;
+  // The message box with a text and a number.
+  std::function<void(const std::string& text, int32_t value)> showMessageBox;
+  // --- The map keys: chat (Tab), hints (F1), the standard game's information box (F2) ---
+  std::function<bool()> chatEnabled;  // a multiplayer game whose chat is on
+  Step openChat;                      // opened, or the open one reactivated
+  std::function<bool()> hintWindowOpen;
+  std::function<bool()> standardGameInfoOpen;
+  Step openStandardGameInfo;
+  // --- Tooltip texts of subjects built later; empty answers "" ---
+  std::function<std::string(CCharacter&)> rulerInfoText;
+  std::function<std::string(CCharacter&)> prestigeChangeLine;
+  std::function<std::string(CCharacter&)> prestigeChangeText;
+  std::function<std::string(CCharacter&)> pietyChangeLine;
+  std::function<std::string(CCharacter&)> pietyChangeText;
+  std::function<std::string(CCountry&)> demesneSizeText;
+  std::function<std::string()> crusadeInstantText;
+  std::function<std::string()> crusadeDelayedText;
+  // The end-of-year report's two texts for a point.
+  std::function<std::string(int32_t x, int32_t y)> reportInstantText;
+  std::function<std::string(int32_t x, int32_t y)> reportDelayedText;
   // --- End-of-year report (the report part): its input, drawing, opening; whether open ---
   std::function<int(CQZEvent&)> reportInput;
   std::function<void(int32_t layer)> reportDraw;

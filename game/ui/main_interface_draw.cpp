@@ -169,9 +169,8 @@ void DrawPanelColumn(CMainInterface& mi) {
   const CMainInterfaceHooks& hooks = MainInterfaceHooks();
   CDrawImage* frame = CDisplayManager::GetFrameImage();
   // 1.
-  if (frame && MapDisplayOptions()[1] && CInputTranslator::IsLeftButtonDown() && hooks.isBoxSelecting &&
-      hooks.isBoxSelecting() && hooks.dragStart) {
-    const CPoint from = hooks.dragStart();
+  if (frame && MapDisplayOptions()[1] && CInputTranslator::IsLeftButtonDown() && mi.IsBoxSelecting()) {
+    const CPoint from = mi.dragStart;
     const CInputPoint to = CInputTranslator::GetMousePosition();
     frame->penColour = White;
     frame->DrawLine(from.x, from.y, to.x, from.y);
@@ -210,9 +209,8 @@ void DrawPanelColumn(CMainInterface& mi) {
 // The province the pointer is over, as the map's hit test finds it.
 int32_t ProvinceUnderPointer(CMainInterface& mi) {
   const CInputPoint m = CInputTranslator::GetMousePosition();
-  if (const auto& hitTest = MainInterfaceHooks().hitTestProvince) return hitTest(mi, m.x, m.y);
-  const CPoint at = CMapCamera::ScreenToMap(m.x, m.y);
-  return CMapCamera::ProvinceAtMapPoint(at.x, at.y);
+  mi.HitTestProvince(m.x, m.y);
+  return mi.hoveredProvince;
 }
 
 // Layer 2: the province number, the interface's windows, the save label and the alert icons.

@@ -155,7 +155,7 @@ void CentreOnCapital(const CCountry& country) {
 // land-province panel with the map on its town.
 void StartGame(CMainInterface& self) {
   const CMainInterfaceHooks& hooks = MainInterfaceHooks();
-  if (hooks.updateFogOfWar) hooks.updateFogOfWar(self);
+  self.UpdateFogOfWar();
   self.ChooseCapital();
   if (hooks.createReportPages) hooks.createReportPages();
   self.ChooseCapital();
@@ -250,7 +250,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
     if (IsWindowInput(type)) {
       answer = windowGroup.HandleEvent(event);
       if (answer) {
-        if (hooks.disarmDrag) hooks.disarmDrag();
+        DisarmDrag();
         return AsInterfaceAnswer(answer);
       }
     } else {
@@ -274,7 +274,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
   // 12.
   if (fogRefreshRequested) {
     fogRefreshRequested = 0;
-    if (hooks.updateFogOfWar) hooks.updateFogOfWar(*this);
+    UpdateFogOfWar();
     CMapCamera::InvalidateMap();
   }
 
@@ -284,7 +284,7 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
     case _CQZEVT_MOUSEMOVE_:
     case _CQZEVT_MOUSELBDOWN_:
       // The drag's start and end; they never take the event.
-      if (hooks.mapPointerStep) hooks.mapPointerStep(*this, event);
+      OnMapPointer(event);
       break;
     case _CQZEVT_TIMER_MONTH_:
       RebuildRulerWidgets();
@@ -295,8 +295,8 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
     case _CQZEVT_TIMER_TICK_LOOP_:
       if (panel) panel->HandleEvent(event);
       for (size_t i = 0; i < history.size(); ++i) history[i]->HandleEvent(event);
-      if (hooks.updateTooltip) hooks.updateTooltip(*this);
-      if (hooks.updateHover) hooks.updateHover(*this);
+      UpdateTooltip();
+      UpdateHover();
       AdjustAutosaveCountdown();
       break;
     case _CQZEVT_TICK_ANIMATIONS_:
@@ -337,14 +337,14 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
       swallowNextRelease = 1;
       answer = HandlerAnswer::Handled;
     } else if (type == _CQZEVT_MOUSELBUP_ || type == _CQZEVT_MOUSELBDOUBLECLICK_) {
-      if (hooks.mapReleaseStep) answer = hooks.mapReleaseStep(*this, event);
+      answer = OnMapRelease(event);
     } else if (type == _CQZEVT_KEYUP_) {
-      if (hooks.keyboardCommands) answer = hooks.keyboardCommands(*this, event);
+      answer = OnMapKey(event);
     }
   }
 
   // 17.
-  if (type == _CQZEVT_MOUSELBUP_ && hooks.disarmDrag) hooks.disarmDrag();
+  if (type == _CQZEVT_MOUSELBUP_) DisarmDrag();
   return AsInterfaceAnswer(answer);
 }
 

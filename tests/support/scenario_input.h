@@ -12,6 +12,10 @@ public:
   virtual void Press(int x, int y) = 0;
   virtual void Release(int x, int y) = 0;
   virtual void Wheel(int x, int y, int notches) = 0;
+  // The right button pressed and released at the point.
+  virtual void RightClick(int x, int y) = 0;
+  // A key pressed and released: its Windows virtual-key code for the null window, its scancode for SDL.
+  virtual void Key(uint32_t virtualKey, SDL_Scancode scancode) = 0;
   virtual void Close() = 0;
 };
 
@@ -25,6 +29,21 @@ public:
     WindowInput in = Button(WindowInputKind::Wheel, x, y);
     in.wheelDelta = 120 * notches;
     Window().Inject(in);
+  }
+  void RightClick(int x, int y) override {
+    for (const WindowInputKind kind : {WindowInputKind::ButtonDown, WindowInputKind::ButtonUp}) {
+      WindowInput in = Button(kind, x, y);
+      in.button = MouseButton::Right;
+      Window().Inject(in);
+    }
+  }
+  void Key(uint32_t virtualKey, SDL_Scancode) override {
+    for (const WindowInputKind kind : {WindowInputKind::KeyDown, WindowInputKind::KeyUp}) {
+      WindowInput in;
+      in.kind = kind;
+      in.virtualKey = virtualKey;
+      Window().Inject(in);
+    }
   }
   void Close() override { Window().RequestClose(); }
 
@@ -63,6 +82,21 @@ public:
     if (SDL_Window* window = Window()) wheel.wheel.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&wheel);
   }
+  void RightClick(int x, int y) override {
+    PushButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
+    PushButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);
+  }
+  void Key(uint32_t, SDL_Scancode scancode) override {
+    for (const uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event key{};
+      key.type = type;
+      key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      key.key.keysym.scancode = scancode;
+      key.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+      if (SDL_Window* window = Window()) key.key.windowID = SDL_GetWindowID(window);
+      SDL_PushEvent(&key);
+    }
+  }
   void Close() override {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -74,10 +108,10 @@ private:
     if (SDL_Window* focus = SDL_GetMouseFocus()) return focus;
     return SDL_GetKeyboardFocus();
   }
-  static void PushButton(uint32_t type, int x, int y) {
+  static void PushButton(uint32_t type, int x, int y, uint8_t which = SDL_BUTTON_LEFT) {
     SDL_Event button{};
     button.type = type;
-    button.button.button = SDL_BUTTON_LEFT;
+    button.button.button = which;
     button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     button.button.clicks = 1;
     button.button.x = x;

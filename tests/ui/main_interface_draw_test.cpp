@@ -341,10 +341,7 @@ TEST_F(MainInterfaceDraw, TheCrusadeBannerHangsDuringACrusadeIntenseForACrusader
 
 TEST_F(MainInterfaceDraw, TheSelectionBoxIsDrawnWhileTheLeftButtonDragsOverShownArmies) {
   ASSERT_NE(mi, nullptr);
-  bool selecting = true;
-  CMainInterfaceHooks& hooks = MainInterfaceHooks();
-  hooks.isBoxSelecting = [&] { return selecting; };
-  hooks.dragStart = [] { return CPoint{300, 300}; };
+  mi->dragStart = {300, 300};
   PointAt(400, 350);
   struct Case {
     bool button, selecting, unitsShown, drawn;
@@ -354,7 +351,8 @@ TEST_F(MainInterfaceDraw, TheSelectionBoxIsDrawnWhileTheLeftButtonDragsOverShown
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.button) + std::to_string(c.selecting) + std::to_string(c.unitsShown));
     InputState().leftButtonDown = c.button;
-    selecting = c.selecting;
+    // A box turned inside out keeps selecting whatever the distance.
+    mi->boxSwapped = c.selecting;
     MapDisplayOptions()[1] = c.unitsShown;
     DrawnLayer(0);
     for (const auto& [x, y] : {std::pair{350, 300}, std::pair{400, 325}, std::pair{350, 350}, std::pair{300, 325}})
@@ -365,7 +363,10 @@ TEST_F(MainInterfaceDraw, TheSelectionBoxIsDrawnWhileTheLeftButtonDragsOverShown
 
 TEST_F(MainInterfaceDraw, ShowIdPutsTheProvinceNumberInTheLowerRightCorner) {
   ASSERT_NE(mi, nullptr);
-  MainInterfaceHooks().hitTestProvince = [](CMainInterface&, int32_t, int32_t) { return 101; };
+  const CPoint town = GetProvince(101)->GetTownPosition();
+  CMapCamera::SetMapScroll(town.x, town.y);
+  const CPoint paris = CMapCamera::MapToScreen(town.x, town.y);
+  PointAt(paris.x, paris.y);
   const std::vector<uint16_t> without = DrawnLayer(2);
   ShowIdCheatSwitch = true;
   const Box number = Difference(without, DrawnLayer(2));

@@ -255,6 +255,17 @@ Paint CashPaint(int x, int y) {
   return std::nullopt;
 }
 
+// A red cross that shrinks and fades over the ten frames of a refused order.
+Paint IllegalMarkerPaint(int x, int y) {
+  const int frame = x / 32;
+  const double u = x % 32 + 0.5 - 16, v = y + 0.5 - 16;
+  const double reach = 13 - frame;
+  if (std::abs(u) > reach || std::abs(v) > reach) return std::nullopt;
+  if (std::abs(u - v) > 2.6 && std::abs(u + v) > 2.6) return std::nullopt;
+  const int fade = 20 * frame;
+  return Rgb{uint8_t(230 - fade), uint8_t(30 + fade / 4), uint8_t(20 + fade / 4)};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeMainInterfacePictures() {
@@ -278,6 +289,7 @@ std::vector<GeneratedFile> MakeMainInterfacePictures() {
   const Palette marker = RampPalette({20, 70, 20}, {200, 255, 150});
   files.push_back({"gfx\\interface\\moveorderanim.bmp", Bitmap8(21 * 32, 32, marker, MoveMarkerIndex)});
   files.push_back({"gfx\\palette\\moveorder.bmp", PaletteFile(marker)});
+  files.push_back({"gfx\\interface\\illegalmoveorder.bmp", Keyed(10 * 32, 32, IllegalMarkerPaint)});
   files.push_back({"gfx\\interface\\plus.bmp", Keyed(16, 16, PlusPaint)});
   files.push_back({"gfx\\interface\\arrow.bmp", Keyed(16, 16, ArrowPaint)});
   files.push_back({"gfx\\interface\\cash.bmp", Keyed(16, 16, CashPaint)});

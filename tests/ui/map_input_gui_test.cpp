@@ -1,0 +1,167 @@
+// The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
+// the Host of Paris clicked, a province right-clicked for it to march to, and F11 for a screenshot.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/direct_start.h"
+#include "app/game.h"
+#include "country/country.h"
+#include "country/globals.h"
+#include "gfx/handler_chain.h"
+#include "gfx/sprite.h"
+#include "gui_game.h"
+#include "map/map_hooks.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "map_points.h"
+#include "military/movement_receiver.h"
+#include "military/unit.h"
+#include "military/unit_list.h"
+#include "ui/main_interface.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+constexpr uint32_t VirtualKeyF11 = 0x7A;
+
+struct OrderRun {
+  bool hostSelected = false;
+  bool marching = false;
+  bool markerShown = false;
+  bool screenshotWritten = false;
+  Frame565 frame;
+};
+
+// The order markers and the selection's pictures held at one frame, so that both platforms show one
+// picture whatever time passed.
+bool HoldOrderPictures(CMainInterface& face) {
+  bool marker = false;
+  for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
+    if (auto* sprite = dynamic_cast<CSprite*>(node->element.handler); sprite && node->element.priority == 401) {
+      sprite->ticksPerFrame = 0;
+      sprite->SetFrame(6);
+      marker = true;
+    }
+  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
+                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
+    picture->ticksPerFrame = 0;
+    picture->SetFrame(2);
+  }
+  return marker;
+}
+
+int CountScreenshots(const TempDir& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    count += entry.path().filename().string().rfind("ScreenSave", 0) == 0;
+  return count;
+}
+
+// Start-up with the direct start as FRAN; the Host of Paris clicked, a point of 104 right-clicked, F11
+// pressed, the frame read back.
+OrderRun RunOrderScenario(ScenarioInput& input, const TempDir& dir) {
+  FillGameScreenSlots();
+  // The armies' routes and the receiver that sets them out.
+  FillUnitSlots();
+  FillUnitListSlots();
+  FillMovementReceiverSlots();
+  FillMainInterfaceSlots();
+  // SDL may leave the pointer at the window's corner between warps: the map must not scroll away from
+  // the army under the clicks.
+  MapHooks().modalObjectOpen = [] { return true; };
+  FillGameSlots();
+  CDirectStartOptions direct;
+  direct.start = "scenarios\\sample_1066.qzg";
+  direct.play = "FRAN";
+  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[FRAN] = Player::LocalHuman; }));
+  OrderRun run;
+  int frames = 0;
+  int screenshots = 0;
+  int quiet = 0;
+  ShellHooks().drawConsole = [&] {
+    CMainInterface* face = GetMainInterface();
+    CUnit* host = Countries[FRAN] ? Countries[FRAN]->GetUnits().GetHeadNode()->element : nullptr;
+    switch (++frames) {
+      case 1:
+        input.MoveTo(600, 400);
+        return;
+      case 2: {
+        if (!face || !host) {
+          input.Close();
+          return;
+        }
+        // The clock stands: the army stays where the order finds it.
+        EventHooks().mainInterfacePause.Set(1);
+        HoldArmiesStill();
+        const CPoint at = FigureOf(*host);
+        CMapCamera::InvalidateMap();
+        input.MoveTo(at.x, at.y);
+        input.Press(at.x, at.y);
+        input.Release(at.x, at.y);
+        return;
+      }
+      case 3: {
+        run.hostSelected = face->GetFirstSelected() == host;
+        const std::optional<CPoint> orleans = MapPointWhere(104, 104);
+        CPoint target{};
+        if (orleans && CMapCamera::MapToScreenVisible(orleans->x, orleans->y, target)) {
+          input.MoveTo(target.x, target.y);
+          input.RightClick(target.x, target.y);
+        }
+        return;
+      }
+      case 4:
+        run.marching = host->IsMoving() && host->GetDestination() == 104;
+        run.markerShown = HoldOrderPictures(*face);
+        HoldArmiesStill();
+        screenshots = CountScreenshots(dir);
+        // The window's corner, where no tooltip shows (and where SDL under Xvfb may have kept the pointer).
+        input.MoveTo(0, 0);
+        input.Key(VirtualKeyF11, SDL_SCANCODE_F11);
+        return;
+      default:
+        // The tooltip of the right-clicked province goes with the next clock tick after the pointer left:
+        // the frame is read once a few frames have been drawn without it, whatever the pace of the ticks.
+        quiet = face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
+        if (quiet < 3 && frames < 600) return;
+        HoldOrderPictures(*face);
+        run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
+        MainWindow()->ReadFrame(run.frame);
+        input.Close();
+        return;
+    }
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  PlayerType[FRAN] = Player::Computer;
+  return run;
+}
+
+using GuiMapInput = GuiGame;
+
+}  // namespace
+
+TEST_F(GuiMapInput, AClickedArmyMarchesWhereTheRightClickSendsItAndF11KeepsTheScreenOnSdlAsOnTheNullPlatform) {
+  OrderRun runs[2];
+  for (const PlatformKind kind : {PlatformKind::Null, PlatformKind::Real}) {
+    SCOPED_TRACE(kind == PlatformKind::Null ? "null platform" : "SDL");
+    if (kind == PlatformKind::Real) NextRun();
+    InitPlatform(kind);
+    NullScenarioInput nullInput;
+    SdlInput sdlInput;
+    OrderRun& run = runs[kind == PlatformKind::Real];
+    run = RunOrderScenario(kind == PlatformKind::Null ? static_cast<ScenarioInput&>(nullInput) : sdlInput, dir);
+    ASSERT_TRUE(run.hostSelected);
+    EXPECT_TRUE(run.marching);
+    EXPECT_TRUE(run.markerShown);
+    EXPECT_TRUE(run.screenshotWritten);
+    ASSERT_EQ(run.frame.width, 1024);
+    ASSERT_EQ(run.frame.height, 768);
+  }
+  EXPECT_EQ(DifferingPixels(runs[1].frame, runs[0].frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_map_orders.bmp");
+}
