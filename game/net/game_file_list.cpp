@@ -100,5 +100,6 @@ bool FillGameFileList(CScrollList& list, const char* folder, const char* extensi
     row->target = list.GetTarget();
     list.AddTail(row);
   }
+  if (!list.GetFirstVisible()) list.ScrollToTop();
   return true;
 }

@@ -138,13 +138,14 @@ void CGameOptionsWindow::Layout() {
     option->target = rows_->GetTarget();
     rows_->AddTail(option);
   }
-  if (!settings->optionFlags) return;
-  for (auto it = settings->optionFlags->Entries().Begin(); !it.IsEnd();) {
-    const CNamedFlag* flag = it.PostIncrement().GetElement();
-    auto* option = new COptionRow(font, flag->text, flag->flag ? 1 : 0, 2, OnOffKeys, OptionId::NamedFlag);
-    option->target = rows_->GetTarget();
-    rows_->AddTail(option);
-  }
+  if (settings->optionFlags)
+    for (auto it = settings->optionFlags->Entries().Begin(); !it.IsEnd();) {
+      const CNamedFlag* flag = it.PostIncrement().GetElement();
+      auto* option = new COptionRow(font, flag->text, flag->flag ? 1 : 0, 2, OnOffKeys, OptionId::NamedFlag);
+      option->target = rows_->GetTarget();
+      rows_->AddTail(option);
+    }
+  rows_->ScrollToTop();
 }
 
 COptionRow* CGameOptionsWindow::FindRow(int32_t id) const {

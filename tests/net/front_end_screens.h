@@ -11,6 +11,7 @@
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "app/static_fonts.h"
+#include "core/keyword_table.h"
 #include "core/settings.h"
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
@@ -26,6 +27,8 @@ class FrontEndScreenTest : public DisplayTest {
 protected:
   explicit FrontEndScreenTest(int width = 1024) {
     CopySampleWorld(dir);
+    static const bool keywords = (BuildKeywordDictionary(), true);
+    static_cast<void>(keywords);
     EXPECT_TRUE(StartDisplay(0x07E0, width, 768));
     TextDatabase().Load(0);
     FillFontSlots();
