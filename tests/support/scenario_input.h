@@ -12,6 +12,8 @@ public:
   virtual void Press(int x, int y) = 0;
   virtual void Release(int x, int y) = 0;
   virtual void Wheel(int x, int y, int notches) = 0;
+  // Escape pressed and released.
+  virtual void Escape() = 0;
   virtual void Close() = 0;
 };
 
@@ -24,6 +26,18 @@ public:
   void Wheel(int x, int y, int notches) override {
     WindowInput in = Button(WindowInputKind::Wheel, x, y);
     in.wheelDelta = 120 * notches;
+    Window().Inject(in);
+  }
+  void Escape() override {
+    // As a real window gives it: the key, its character, the key let go.
+    WindowInput in;
+    in.virtualKey = 27;
+    in.kind = WindowInputKind::KeyDown;
+    Window().Inject(in);
+    in.kind = WindowInputKind::Character;
+    in.character = 27;
+    Window().Inject(in);
+    in.kind = WindowInputKind::KeyUp;
     Window().Inject(in);
   }
   void Close() override { Window().RequestClose(); }
@@ -62,6 +76,17 @@ public:
     wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     if (SDL_Window* window = Window()) wheel.wheel.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&wheel);
+  }
+  void Escape() override {
+    for (uint32_t type : {uint32_t(SDL_KEYDOWN), uint32_t(SDL_KEYUP)}) {
+      SDL_Event key{};
+      key.type = type;
+      key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+      key.key.keysym.sym = SDLK_ESCAPE;
+      if (SDL_Window* window = Window()) key.key.windowID = SDL_GetWindowID(window);
+      SDL_PushEvent(&key);
+    }
   }
   void Close() override {
     SDL_Event quit{};
