@@ -30,10 +30,11 @@ bool FoldedLess(const std::string& a, const std::string& b) {
                                       [](char x, char y) { return uint8_t(Fold(x)) < uint8_t(Fold(y)); });
 }
 
-// The display name a file gives itself in its first statement, `name = X`; nothing for any other first
-// statement. Nothing of the file reaches the scenario reader: the front end must not change the world or
-// the scenario information.
-std::optional<std::string> ReadDisplayName(const std::string& gamePath) {
+}  // namespace
+
+// Nothing of the file reaches the scenario reader: the front end must not change the world or the
+// scenario information.
+std::optional<std::string> ReadGameFileName(const std::string& gamePath) {
   CParser parser(gamePath.c_str(), "r", CLexer::Missing::Quiet);
   if (parser.ReadStatement() != STATEMENT_READ || parser.lhs.id != KW_NAME) return std::nullopt;
   const uint32_t value = parser.rhs.id;
@@ -41,8 +42,6 @@ std::optional<std::string> ReadDisplayName(const std::string& gamePath) {
   const char* text = TextDatabase().GetText(parser.rhs.text);
   return std::string(text == CTextDatabase::UnknownText ? parser.rhs.text : text);
 }
-
-}  // namespace
 
 CGameFileItem::CGameFileItem(CFont* font, const char* fileName, const char* folder, uint32_t value)
     : value(value), font(font), fileName(fileName ? fileName : ""), folder(folder ? folder : "") {}
@@ -95,7 +94,7 @@ bool FillGameFileList(CScrollList& list, const char* folder, const char* extensi
     if (shortName.empty()) continue;
     auto* row = new CGameFileItem(list.font, shortName.c_str(), folderPath.c_str(), uint32_t(-1));
     if (readNames)
-      if (std::optional<std::string> shown = ReadDisplayName(folderPath.empty() ? name : folderPath + "\\" + name))
+      if (std::optional<std::string> shown = ReadGameFileName(folderPath.empty() ? name : folderPath + "\\" + name))
         row->SetDisplayName(shown->c_str());
     row->target = list.GetTarget();
     list.AddTail(row);

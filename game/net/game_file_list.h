@@ -42,6 +42,11 @@ protected:
   uint16_t NameColour() const;
 };
 
+// The display name a game file gives itself in its first statement, `name = X`: the text of the key X,
+// or X itself when it is no key. Nothing for any other first statement or a file that cannot be read;
+// nothing else of the file is read.
+std::optional<std::string> ReadGameFileName(const std::string& gamePath);
+
 // Appends a row (value -1) for each file of the folder with that extension, whatever its case, in
 // name order; folders and names that start with a point are passed over. With readNames a file whose
 // first statement is `name = X` shows the text of the key X, or X itself when it is no key; nothing
