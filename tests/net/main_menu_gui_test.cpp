@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/shell_fixture.h"
 #include "app/startup.h"
 #include "app/version.h"
 #include "gfx/control.h"
@@ -27,27 +25,10 @@
 #include "net/net_session.h"
 #include "net/network.h"
 #include "platform/platform.h"
-#include "support/sample_world.h"
 #include "support/scenario_input.h"
+#include "ui/gui_game.h"
 
 namespace {
-
-size_t Differing(const Frame565& a, const Frame565& b) {
-  if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
-  size_t n = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-  return n;
-}
-
-void KeepScreenshot(const TempDir& dir, const char* name) {
-  std::error_code ignored;
-  for (const char* shot : {"ScreenSave1.bmp", "ScreenSave0.bmp"})
-    if (std::filesystem::exists(dir.Path() / shot)) {
-      std::filesystem::copy_file(dir.Path() / shot, std::filesystem::temp_directory_path() / name,
-                                 std::filesystem::copy_options::overwrite_existing, ignored);
-      return;
-    }
-}
 
 void FillProgramSlots() {
   FillDisplaySlots();
@@ -194,18 +175,12 @@ ListsRun RunLists(ScenarioInput& input) {
   return run;
 }
 
-class GuiMainMenu : public ShellTest {
+// The program's runs as the game screens' whole-program tests make them.
+class GuiMainMenu : public GuiGame {
 protected:
-  GuiMainMenu() { CopySampleWorld(dir); }
   ~GuiMainMenu() override {
     CFrontEnd::Instance().Reset();
     CFrontEnd::Makers() = {};
-    InitPlatform(PlatformKind::Null);
-  }
-  static void NextRun() {
-    Reset();
-    InputState() = CInputState();
-    ResetWindowPlacement();
   }
 };
 
@@ -229,9 +204,9 @@ TEST_F(GuiMainMenu, TheMenuHoversOnSdlAsOnTheNullPlatformAndEscapeEndsTheProgram
   EXPECT_TRUE(sdl.screenshotSaved);
   ASSERT_EQ(sdl.frame.width, 1024);
   ASSERT_EQ(sdl.frame.height, 768);
-  EXPECT_EQ(Differing(sdl.frame, null.frame), 0u);
+  EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
   EXPECT_EQ(sdl.exitCode, 0) << "Escape";
-  KeepScreenshot(dir, "vordane_main_menu.bmp");
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_main_menu.bmp");
 }
 
 TEST_F(GuiMainMenu, TheListsAndTheOptionsWindowTakeClicksOnSdlAsOnTheNullPlatform) {
@@ -250,6 +225,6 @@ TEST_F(GuiMainMenu, TheListsAndTheOptionsWindowTakeClicksOnSdlAsOnTheNullPlatfor
   EXPECT_EQ(null.difficultyAfter, sdl.difficultyAfter);
   EXPECT_TRUE(sdl.screenshotSaved);
   ASSERT_EQ(sdl.frame.width, 1024);
-  EXPECT_EQ(Differing(sdl.frame, null.frame), 0u);
-  KeepScreenshot(dir, "vordane_options_window.bmp");
+  EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_options_window.bmp");
 }

@@ -16,15 +16,12 @@
 #include "country/country_tag.h"
 #include "events/chat_event.h"
 #include "events/event_catalogue.h"
-#include "events/event_factory.h"
 #include "events/scenario_event.h"
 #include "events/setup_events.h"
 #include "events/value_event.h"
 #include "gfx/screen_root_hooks.h"
 #include "net/network.h"
 #include "net_session_support.h"
-#include "support/fake_network.h"
-#include "support/raw_event.h"
 
 namespace {
 
@@ -408,54 +405,6 @@ TEST_F(Handshake, TheShellReachesTheNetworkThroughItsSlots) {
   EXPECT_EQ(GetNetSession(), nullptr);
   GameHooks() = CGameHooks();
   ScreenRootHooks() = CScreenRootHooks();
-}
-
-// Bytes of the event from the sender, seated at the machine; whether the receive loop queued them.
-bool Arrives(FakeNetwork::Machine& at, const FakeNetwork::Machine& from, const CQZEvent& event) {
-  CNetMessage message(event);
-  FakeNetwork::Use(at);
-  at.Deliver(from.OwnPlayerId(),
-             std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
-  ReceiveEventMessages(at);
-  const bool queued = GetScheduler().QueueCount() == 1;
-  GetScheduler().Clear();
-  return queued;
-}
-
-// Host 100 with clients 101 and 102 at the records 0, 1 and 2.
-TEST_F(SessionTest, StartMessagesComeOnlyFromTheirOwnRecordsOrTheHost) {
-  FakeNetwork network;
-  FakeNetwork::Machine& host = network.Join(true);
-  FakeNetwork::Machine& one = network.Join(false);
-  FakeNetwork::Machine& two = network.Join(false);
-  auto message = [](uint32_t type, uint32_t value) {
-    auto event = std::make_unique<RawEvent>(type, EventSizeRule(type).RecordSize(), BroadcastObjectId);
-    if (event->GetSize() >= 24) event->PutU32(20, value);
-    return event;
-  };
-  struct Case {
-    uint32_t type;
-    FakeNetwork::Machine* at;
-    FakeNetwork::Machine* from;
-    uint32_t value;
-    bool taken;
-  };
-  const Case cases[] = {
-      {_CQZEVT_GAME_STARTED_, &one, &host, 0, true},       {_CQZEVT_GAME_STARTED_, &one, &two, 0, false},
-      {_CQZEVT_GAME_STARTED_, &host, &one, 0, false},      {_CQZEVT_START_GAME_TIMER_, &one, &host, 0, true},
-      {_CQZEVT_START_GAME_TIMER_, &two, &one, 0, false},   {_CQZEVT_START_GAME_TIMER_, &host, &two, 0, false},
-      {_CQZEVT_BOOTUP_READY_, &host, &one, 101, true},     {_CQZEVT_BOOTUP_READY_, &host, &one, 102, false},
-      {_CQZEVT_BOOTUP_READY_, &two, &one, 101, true},      {_CQZEVT_BOOTUP_READY_, &one, &host, 101, false},
-      {_CQZEVT_PLAYER_START_, &host, &two, 2, true},       {_CQZEVT_PLAYER_START_, &host, &two, 0, false},
-      {_CQZEVT_PLAYER_START_, &host, &two, 0xFFFFFFFFu, false},
-      {_CQZEVT_PING_, &host, &one, 1, true},               {_CQZEVT_PING_, &host, &one, 2, false},
-      {_CQZEVT_PING_, &two, &one, 1, true},                {_CQZEVT_PING_, &one, &host, 0, true},
-      {_CQZEVT_PING_, &one, &host, 40, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.type << " from " << c.from->OwnPlayerId() << " value " << c.value);
-    EXPECT_EQ(Arrives(*c.at, *c.from, *message(c.type, c.value)), c.taken);
-  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/shell.h"
 #include "platform/window.h"
 
 // What the player does to the platform window, on the null window or through SDL.
