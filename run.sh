@@ -12,8 +12,11 @@ cmake --build build --target vordane sample_world
 
 cd build/data
 # Straight into the 1066 sample as FRAN until the front end offers a game; either can be set otherwise.
+# An empty VORDANE_START opens the main menu instead.
 export VORDANE_START="${VORDANE_START-scenarios\\sample_1066.qzg}"
-export VORDANE_PLAY="${VORDANE_PLAY-FRAN}"
+if [[ -n "$VORDANE_START" ]]; then
+  export VORDANE_PLAY="${VORDANE_PLAY-FRAN}"
+fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then
   exec xvfb-run -a ../vordane "$@"
 fi

@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "app/shell_hooks.h"
+#include "app/shell_slots.h"
 #include "app/static_fonts.h"
+#include "app/version.h"
 #include "character/character.h"
+#include "core/settings.h"
+#include "core/text_database.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
+#include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
@@ -23,7 +28,9 @@
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gfx/window.h"
+#include "net/game_options_window.h"
 #include "net/loading_screen.h"
+#include "net/main_menu_screen.h"
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
@@ -345,3 +352,64 @@ static void BM_MainInterfaceLayers(benchmark::State& state) {
     for (int32_t layer : {3, 0, 2, 4, 5}) mainInterface->Draw(layer);
 }
 BENCHMARK(BM_MainInterfaceLayers)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The sample world's fonts and texts for the front end's screens, in its own folder.
+class FrontEndWorld {
+public:
+  FrontEndWorld() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+    TextDatabase().Load(0);
+    FillFontSlots();
+    CallHook(ShellHooks().createFontRegistry);
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    SettingsSlot() = std::make_unique<CSettings>();
+  }
+  ~FrontEndWorld() {
+    SettingsSlot().reset();
+    CallHook(ShellHooks().deleteFontRegistry);
+    ShellHooks() = CShellHooks{};
+    CPictureCache::DeleteAll();
+    std::filesystem::current_path(previous_);
+  }
+
+private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace
+
+// The main menu's frame at 1024 x 768: the start picture, four labelled buttons and the version text.
+// Goal: under 2 ms.
+static void BM_MainMenuFrame1024(benchmark::State& state) {
+  Display display;
+  FrontEndWorld world;
+  std::strncpy(VersionRecord().versionText, "VQ: Solvane - 2.1beta", sizeof VersionRecord().versionText - 1);
+  {
+    CMainMenuScreen menu;
+    for (auto _ : state) menu.Draw(0);
+  }
+  CPictureCache::DeleteAll();
+}
+BENCHMARK(BM_MainMenuFrame1024)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the options window open over the front end's backdrop: the plate, the header, two
+// buttons and the four option rows with their values. Goal: under 2 ms.
+static void BM_OptionsWindowFrame1024(benchmark::State& state) {
+  Display display;
+  FrontEndWorld world;
+  {
+    CFrontEndScreen backdrop("GFX\\interface\\frontend\\bg_frontend.bmp");
+    CControl cancel("gfx\\interface\\frontend\\btn_frontend.bmp", 0, CControl::NoHotkey);
+    CControl accept("gfx\\interface\\frontend\\btn_frontend.bmp", 0, CControl::NoHotkey);
+    CGameOptionsWindow window(&cancel, &accept);
+    window.Layout();
+    for (auto _ : state) {
+      backdrop.Draw(0);
+      window.Draw(0);
+    }
+  }
+  CPictureCache::DeleteAll();
+}
+BENCHMARK(BM_OptionsWindowFrame1024)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,9 @@
 // not. A message is taken exactly when its length word fits the bytes that came; a rebuilt event
 // carries its sender and the flags of a received event; whatever this machine sends on is well formed.
 // An inheritance is also read back as the share its heir's handler reads: all of its handles, or none
-// when its counts do not add up.
+// when its counts do not add up. A player's record that passes is taken into a player table as the
+// set-up screens take it, and the table's session answers the loaded and start messages in the
+// broadcast chain: it never holds more than 32 records nor a name over 63 bytes.
 //
 // The input: one byte of setup (bit 0 host, bit 1 game running, bit 2 game started), then messages as
 // a sender byte, a 16-bit length and that many bytes (fewer at the end of the input).
@@ -30,7 +32,9 @@
 #include "events/scheduler.h"
 #include "events/sender_gate.h"
 #include "events/session_receiver.h"
+#include "events/setup_events.h"
 #include "fuzz_support.h"
+#include "net/net_session.h"
 #include "platform/timer.h"
 
 namespace {
@@ -79,7 +83,7 @@ void ResetEventSystem() {
 
 // Attach, the factory and the sender gate on one message; answers whether an event came of it that the
 // session takes.
-bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session) {
+bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session, CNetSession& table) {
   CNetMessage message;
   const bool attached = message.Attach(bytes.data(), bytes.size(), sender);
   const size_t length = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : 0;
@@ -104,7 +108,14 @@ bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTrans
     FUZZ_CHECK(handles == 0 || handles == sent);
     FUZZ_CHECK(share.GetPayloadSize() == 8 * handles);
   }
-  return AcceptFromSender(*event, session);
+  if (!AcceptFromSender(*event, session)) return false;
+  if (event->GetType() == _CQZEVT_PLAYER_DATA_) {
+    table.ApplyPlayerData(static_cast<const CPlayerDataEvent&>(*event).GetData());
+    FUZZ_CHECK(table.PlayerCount() <= INetTransport::MaxPlayers);
+    for (uint32_t i = 0; i < table.PlayerCount(); ++i)
+      FUZZ_CHECK(!table.Player(i).name || table.Player(i).name->size() <= 63);
+  }
+  return true;
 }
 
 }  // namespace
@@ -127,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hooks.isGameRunning = [running = (setup & 2) != 0] { return running; };
   hooks.gameStarted = [started = (setup & 4) != 0] { return started; };
   FUZZ_CHECK(CreateGameClock(15, std::make_unique<NullTimer>()));
+  CNetSession table(nullptr);
+  hooks.sessionHandler = [&table](CQZEvent& event) { return table.HandleEvent(event); };
   {
     CEventRouter router;
     CSessionReceiver receiver;
@@ -136,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const uint32_t sender = input.Byte();
       const std::string_view bytes = input.Take(input.Word());
       std::vector<uint8_t> message(bytes.begin(), bytes.end());
-      rebuilt += Rebuild(message, sender, session);
+      rebuilt += Rebuild(message, sender, session, table);
       session.inbox.emplace_back(sender, std::move(message));
     }
 

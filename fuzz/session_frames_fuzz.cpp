@@ -1,7 +1,7 @@
 // What another machine's session sends over UDP: discovery answers, the host's answers to a join, the
-// notices of players and the relayed messages. Every reader takes exactly the frames its writer makes:
-// whatever it accepts is written back to the same bytes, with names of at most 63 bytes, at most 32
-// players, no player id 0 and no message over 65,540 bytes.
+// notices of players and groups and the relayed messages. Every reader takes exactly the frames its
+// writer makes: whatever it accepts is written back to the same bytes, with names of at most 63 bytes,
+// at most 32 players, no player id 0 and no message over 65,540 bytes.
 //
 // The input is one frame, offered to every reader.
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(player.id != 0 && player.name.size() <= CSessionInfo::MaxNameLength);
     FUZZ_CHECK(Same(F::WelcomeFrame(welcome), data, size));
   }
-  for (F::Kind kind : {F::Created, F::Destroyed}) {
+  for (F::Kind kind : {F::Created, F::Destroyed, F::GroupCreated, F::GroupDestroyed}) {
     F::CPlayerName player;
     if (!F::ReadPlayer(data, size, kind, player)) continue;
     FUZZ_CHECK(player.id != 0 && player.name.size() <= CSessionInfo::MaxNameLength);

@@ -35,6 +35,7 @@
 #include "military/war_list.h"
 #include "net/front_end.h"
 #include "net/net_session.h"
+#include "net/network.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   FillCharacterSheetSlots();
   FillFrontEndSlots();
   FillSessionSlots();
+  FillNetworkSlots();
   FillMainInterfaceSlots();
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;

@@ -22,7 +22,7 @@ using R = SenderRule;
 // One line per rule. Types 0 to 11 and the ping are the session's own; the own-army orders run on every
 // machine at once; every other order goes to a fixed receiver, which the host's copy alone runs.
 constexpr CSenderRow SenderRows[] = {
-    {0, 0, R::OwnIndexChat, 0, 20},  // chat, shown under the sender's index
+    {0, 0, R::OwnIndexFromAnyone, 0, 20},  // chat, shown under the sender's index
     {1, 2, R::HostOnly, 0, 0},       // load order, game file
     {3, 3, R::OwnPlayerAt, 0, 20},   // country choice
     {4, 5, R::Session, 0, 0},
@@ -31,11 +31,14 @@ constexpr CSenderRow SenderRows[] = {
     {8, 8, R::HostOnly, 0, 0},  // player data
     {9, 9, R::Session, 0, 0},
     {10, 10, R::HostOnly, 0, 0},               // the session ends
-    {11, 11, R::Session, 0, 0},                // boot-up ready
+    {11, 11, R::OwnPlayerFromAnyone, 0, 20},   // boot-up ready: its own machine loaded
+    {74, 74, R::HostOnly, 0, 0},               // the game started
+    {261, 261, R::HostOnly, 0, 0},             // the clocks start
+    {262, 262, R::OwnIndexFromAnyone, 0, 20},  // a player pressed start
     {267, 267, R::HostOnly, 0, 0},             // ban
     {270, 270, R::OwnIndexAt, 0, 20},          // a client asks for the game file
     {276, 276, R::HostOnly, 0, 0},             // named options
-    {269, 269, R::Session, 0, 0},              // ping
+    {269, 269, R::OwnIndexFromAnyone, 0, 20},  // ping: lowers its sender's lag
     {100, 100, R::OwnCountry, 0, 0},           // create army
     {104, 107, R::OwnCountry, 0, 0},           // create, add, remove and kill division
     {449, 450, R::OwnCountry, 0, 0},           // mobilise province
@@ -137,7 +140,8 @@ bool AddressedTo(const CQZEvent& event, const CSenderRow& row) {
 bool SenderOwns(const CQZEvent& event, const CSenderRow& row, const INetTransport& session) {
   uint32_t value = 0;
   if (!ReadU32(event, row.offset, value)) return false;
-  if (row.rule == SenderRule::OwnPlayerAt) return value == event.senderPlayer;
+  if (row.rule == SenderRule::OwnPlayerAt || row.rule == SenderRule::OwnPlayerFromAnyone)
+    return value == event.senderPlayer;
   const int32_t index = session.FindPlayer(event.senderPlayer);
   return index >= 0 && value == uint32_t(index);
 }
@@ -176,14 +180,16 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
   }
 }
 
-bool IsOwnRecordRule(SenderRule rule) {
-  return rule == SenderRule::OwnIndexChat || rule == SenderRule::OwnIndexAt || rule == SenderRule::OwnPlayerAt;
+bool IsOwnRecordRule(SenderRule rule) { return rule == SenderRule::OwnIndexAt || rule == SenderRule::OwnPlayerAt; }
+
+bool IsFromAnyoneRule(SenderRule rule) {
+  return rule == SenderRule::OwnIndexFromAnyone || rule == SenderRule::OwnPlayerFromAnyone;
 }
 
 bool Decide(const CQZEvent& event, const INetTransport& session) {
   const CSenderRow* row = FindRow(event.GetType());
   const bool fromHost = event.senderPlayer == session.HostPlayerId();
-  if (row && row->rule == SenderRule::OwnIndexChat) return SenderOwns(event, *row, session);
+  if (row && IsFromAnyoneRule(row->rule)) return SenderOwns(event, *row, session);
   if (session.IsHost()) {
     if (row && IsOwnRecordRule(row->rule)) return SenderOwns(event, *row, session);
     return row && Passes(event, *row, SenderCountry(event));

@@ -15,8 +15,10 @@ enum class SenderRule : uint8_t {
   Session,
   // What only the host sends during set-up: from the host alone.
   HostOnly,
-  // A chat line: from anyone, when the u32 at offset is the sender's own record index.
-  OwnIndexChat,
+  // From anyone, when the u32 at offset is the sender's own record index (a chat line, a ping, a start).
+  OwnIndexFromAnyone,
+  // From anyone, when the u32 at offset is the sender's own player id (boot-up ready).
+  OwnPlayerFromAnyone,
   // The u32 at offset is the sender's own record index; the host takes it from a client, a client from
   // the host alone.
   OwnIndexAt,

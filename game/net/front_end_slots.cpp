@@ -6,11 +6,11 @@
 #include "events/event_hooks.h"
 #include "net/front_end.h"
 #include "net/loading_screen.h"
+#include "net/main_menu_screen.h"
 
 namespace {
 
 constexpr uint32_t LoadingMaximum = 300;
-constexpr const char* StartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
 
 std::unique_ptr<CLoadingScreen>& LoadingScreenSlot() {
   static std::unique_ptr<CLoadingScreen> screen;
@@ -20,9 +20,9 @@ std::unique_ptr<CLoadingScreen>& LoadingScreenSlot() {
 }  // namespace
 
 void FillFrontEndSlots() {
-  // Until the main menu takes row 0, the front end opens on the start picture.
+  // The main menu in row 0, unless a screen of a test's own stands there already.
   auto& makers = CFrontEnd::Makers();
-  if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CFrontEndScreen>(StartBackground); };
+  if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
 
   CShellHooks& shell = ShellHooks();
   shell.frontEndShown = [] { return CFrontEnd::Instance().IsShown(); };

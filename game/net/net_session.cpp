@@ -28,6 +28,7 @@ void SetNetSession(std::unique_ptr<CNetSession> session) {
 CNetSession::CNetSession(std::unique_ptr<ISessionTransport> transport) : transport_(std::move(transport)) {}
 
 CNetSession::~CNetSession() {
+  for (uint32_t slot = 0; slot < GroupSlots; ++slot) CloseGroup(slot);
   if (transport_ && inSession_) transport_->DestroyPlayer(localId_);
 }
 
@@ -149,6 +150,7 @@ void CNetSession::CloseJoining() {
 }
 
 void CNetSession::Close() {
+  for (uint32_t slot = 0; slot < GroupSlots; ++slot) CloseGroup(slot);
   if (transport_) transport_->Close();
   transport_.reset();
   host_ = 0;
@@ -212,6 +214,7 @@ void FillSessionSlots() {
     if (CNetSession* session = GetNetSession()) DropPlayer(*session, index);
   };
   hooks.sessionHostPlayer = [] { return GetNetSession() ? GetNetSession()->HostPlayerId() : 0u; };
+  hooks.sessionHandler = [](CQZEvent& event) { return GetNetSession() ? GetNetSession()->HandleEvent(event) : 0; };
   hooks.playerCountry = [](uint32_t player) -> int32_t {
     CNetSession* session = GetNetSession();
     const int32_t index = session ? session->FindPlayer(player) : -1;

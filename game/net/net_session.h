@@ -10,8 +10,19 @@
 
 class CCountryChoiceEvent;
 class COptionsEvent;
+class CQZEvent;
 class CSetOptionsEvent;
 struct CPlayerDataPayload;
+
+// A player group of the session, for the console: the session's service, not owned, and the group's id.
+struct CNetGroup {
+  ISessionTransport* transport = nullptr;
+  uint32_t id = 0;
+  uint8_t valid = 0;
+
+  // The chat line to the group's members, from the local record: sent and shown here.
+  void SendText(const char* text, uint32_t localIndex) const;
+};
 
 // The one object through which this machine takes part in a multiplayer game: the connection, the
 // sessions found, hosting and joining, the table of up to 32 players, and the messages of the session.
@@ -83,6 +94,35 @@ public:
   // The named option flags of the settings, in list order, for the first n there are.
   void ApplyNamedOptions(const CSetOptionsEvent& event);
 
+  // --- The start of a game ---
+  // Host in a session: the load order to the others; only the host's record counts as loaded.
+  void StartLoading();
+  // In a session: the game file (the name and ".qzg") to the others with its size and byte sum. False,
+  // and nothing sent, outside a session, for a name over 127 characters or a file that cannot be read.
+  bool AnnounceScenario(const char* name, uint32_t seed);
+  // Every country computer-played (REBE the rebels'), then each record's country played here (the local
+  // record) or by a human elsewhere.
+  void SetPlayerTypes();
+  // Each frame: while boot-up-ready is pending in a session, this machine announces itself loaded; a
+  // client once, the host every frame until every record has loaded, when the game starts.
+  void Update();
+  // The broadcast chain's offer: loaded and start announcements. 3 handled, else 0.
+  int HandleEvent(CQZEvent& event);
+  // The game starts everywhere; nobody joins any more.
+  void PostGameStarted();
+  // In a session, from the local record only: the game is won.
+  void AnnounceWinner(uint32_t index);
+
+  // --- Player groups, in ten slots ---
+  static constexpr uint32_t GroupSlots = 10;
+  // A group already in the slot goes first; outside a session the slot stays empty.
+  void CreateGroup(const char* name, uint32_t slot);
+  void CloseGroup(uint32_t slot);
+  void AddPlayerToGroup(uint32_t index, uint32_t slot);
+  void DeletePlayerFromGroup(uint32_t index, uint32_t slot);
+  void MessageGroup(const char* text, uint32_t slot);
+  const CNetGroup* GetGroup(uint32_t slot) const { return slot < GroupSlots ? groups_[slot].get() : nullptr; }
+
   // --- INetTransport ---
   bool SendToAll(const uint8_t* bytes, size_t count) override;
   bool SendToPlayer(uint32_t player, const uint8_t* bytes, size_t count) override;
@@ -106,6 +146,8 @@ public:
   int32_t GetLocalIndex() const { return localIndex_; }
   uint32_t GetProviderMask() const { return providerMask_; }
   bool PlayersChanged() const { return playersChanged_ != 0; }
+  // Every record 0 .. count - 1 has that flag set.
+  bool AllPlayers(uint8_t CNetPlayer::*flag) const;
   void ClearPlayersChanged() { playersChanged_ = 0; }
   uint8_t bootupReadyPending = 0;
 
@@ -125,6 +167,7 @@ private:
   CNetPlayer players_[MaxPlayers];
   int32_t playerCount_ = 1;
   uint8_t playersChanged_ = 0;
+  std::unique_ptr<CNetGroup> groups_[GroupSlots];
 };
 
 // The one session object, null while there is none. The network facade makes it at start-up.
@@ -133,5 +176,6 @@ CNetSession* GetNetSession();
 void SetNetSession(std::unique_ptr<CNetSession> session);
 
 // Fills the event hooks of the session: whether it exists, is active, hosts; sending to all; pings,
-// drops, the host's player id and the country of a player id. The program calls it once.
+// drops, the host's player id, the country of a player id and the session's place in the broadcast
+// chain. The program calls it once.
 void FillSessionSlots();

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr const char* Unknown = "unknown";
+constexpr const char* GroupCreatedText = "%707Group Created";
 
 const char* NameOf(const CSessionPacket& notice) { return notice.name.empty() ? Unknown : notice.name.c_str(); }
 
@@ -42,13 +43,19 @@ void CNetSession::QueueChatLine(const char* text) {
 
 void CNetSession::HandleSystemMessage(const CSessionPacket& notice) {
   switch (notice.kind) {
-    case CSessionPacket::PlayerCreated: {
+    case CSessionPacket::PlayerCreated:
+    case CSessionPacket::GroupCreated: {
       const bool frontEnd = IsFrontEndShown();
-      if (frontEnd) QueueChatLine(FormatPattern(TextDatabase().GetText("JOINMPGAME"), {NameOf(notice)}).c_str());
+      const bool group = notice.kind == CSessionPacket::GroupCreated;
+      // A group's notice is the console's colour escape and its words, whatever the group's name.
+      if (frontEnd)
+        QueueChatLine(group ? FormatPattern("%s\n", {GroupCreatedText}).c_str()
+                            : FormatPattern(TextDatabase().GetText("JOINMPGAME"), {NameOf(notice)}).c_str());
       if (host_ && frontEnd) {
         QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, BroadcastObjectId));
         if (inSession_) SendCountryChoice();
-        for (int32_t i = 0; i < playerCount_; ++i) SendPlayerData(uint32_t(i));
+        if (!group)
+          for (int32_t i = 0; i < playerCount_; ++i) SendPlayerData(uint32_t(i));
       }
       break;
     }

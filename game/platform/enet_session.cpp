@@ -237,6 +237,32 @@ private:
     return true;
   }
 
+  void SpreadGroup(F::Kind kind, uint32_t id, const std::string& name) override {
+    const std::vector<uint8_t> frame = F::PlayerFrame(kind, id, name);
+    if (hosting_) {
+      for (const CPeer& peer : peers_)
+        if (peer.id) SendFrame(peer.peer, frame);
+    } else {
+      SendFrame(server_, frame);
+    }
+    if (host_) enet_host_flush(host_);
+  }
+
+  // A client's group: only its own (made under its id) are taken, and passed on to the others.
+  void HostGroupNotice(const CPeer& from, const uint8_t* data, size_t size) {
+    F::CPlayerName group;
+    for (F::Kind kind : {F::GroupCreated, F::GroupDestroyed}) {
+      if (!F::ReadPlayer(data, size, kind, group)) continue;
+      if (GroupOwner(group.id) != GroupOwner(GroupId(from.id, 0)) ||
+          !TakeGroupNotice(kind == F::GroupCreated, group.id, group.name))
+        return;
+      const std::vector<uint8_t> frame = F::PlayerFrame(kind, group.id, group.name);
+      for (const CPeer& peer : peers_)
+        if (peer.id && peer.id != from.id) SendFrame(peer.peer, frame);
+      return;
+    }
+  }
+
   void SendFrame(ENetPeer* peer, const std::vector<uint8_t>& frame) {
     if (!peer) return;
     ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), ENET_PACKET_FLAG_RELIABLE);
@@ -250,6 +276,7 @@ private:
     }
     host_ = nullptr;
     server_ = nullptr;
+    ForgetGroups();
     if (discoverySocket_ >= 0) close(discoverySocket_);
     discoverySocket_ = -1;
     hosting_ = false;
@@ -328,6 +355,8 @@ private:
       HostJoin(*it, name);
     else if (it->id && F::ReadMessage(data, size, F::ToPlayer, to, bytes))
       Relay(*it, to, std::move(bytes));
+    else if (it->id)
+      HostGroupNotice(*it, data, size);
   }
 
   void ClientReceive(const uint8_t* data, size_t size) {
@@ -344,6 +373,10 @@ private:
                    known_.end());
       if (player.id == localId_) removed_ = true;
       Notice(CSessionPacket::PlayerDestroyed, player.id, player.name);
+    } else if (F::ReadPlayer(data, size, F::GroupCreated, player)) {
+      TakeGroupNotice(true, player.id, player.name);
+    } else if (F::ReadPlayer(data, size, F::GroupDestroyed, player)) {
+      TakeGroupNotice(false, player.id, player.name);
     }
   }
 

@@ -19,7 +19,10 @@ enum Kind : uint8_t {
   Created = 4,    // host to client: a player came
   Destroyed = 5,  // host to client: a player left
   ToPlayer = 6,   // client to host: a message for one player, or 0 for all
-  FromPlayer = 7  // host to client: a message and the id of the player it came from
+  FromPlayer = 7,  // host to client: a message and the id of the player it came from
+  // A group made or ended: client to host for its own groups, host to client for anyone's.
+  GroupCreated = 8,
+  GroupDestroyed = 9
 };
 
 struct CPlayerName {
@@ -45,7 +48,7 @@ bool ReadJoin(const uint8_t* bytes, size_t count, std::string& name);
 std::vector<uint8_t> WelcomeFrame(const CWelcome& welcome);
 bool ReadWelcome(const uint8_t* bytes, size_t count, CWelcome& welcome);
 std::vector<uint8_t> RefuseFrame();
-// Created and Destroyed.
+// Created and Destroyed, GroupCreated and GroupDestroyed.
 std::vector<uint8_t> PlayerFrame(Kind kind, uint32_t id, const std::string& name);
 bool ReadPlayer(const uint8_t* bytes, size_t count, Kind kind, CPlayerName& player);
 // ToPlayer and FromPlayer: the id and the message.

@@ -77,6 +77,7 @@ public:
   }
 
   void Close() override {
+    ForgetGroups();
     if (hosting_) {
       const std::vector<CMember> members = members_;
       members_.clear();
@@ -113,11 +114,19 @@ public:
   }
 
 private:
+  void SpreadGroup(SessionFrames::Kind kind, uint32_t id, const std::string& name) override {
+    const CHubTransport* host = hosting_ ? this : host_;
+    if (!host) return;
+    for (const CMember& member : host->members_)
+      if (member.transport != this) member.transport->TakeGroupNotice(kind == SessionFrames::GroupCreated, id, name);
+  }
+
   bool RemoveJoined(uint32_t id) override {
     for (const CMember& member : members_)
       if (member.id == id) {
         CHubTransport* gone = member.transport;
         gone->Notice(CSessionPacket::PlayerDestroyed, id, member.name);
+        gone->ForgetGroups();
         gone->host_ = nullptr;
         gone->localId_ = gone->hostId_ = 0;
         Remove(id);
@@ -128,6 +137,7 @@ private:
 
   // The host went away: its "destroyed", then the lost session.
   void Lose(uint32_t hostId, const std::string& hostName) {
+    ForgetGroups();
     host_ = nullptr;
     localId_ = hostId_ = 0;
     Notice(CSessionPacket::PlayerDestroyed, hostId, hostName);

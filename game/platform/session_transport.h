@@ -31,10 +31,10 @@ struct CSessionInfo {
 
 // One thing the session hands the game: a message of another player, or a notice of the session itself.
 struct CSessionPacket {
-  enum Kind : uint8_t { Message, PlayerCreated, PlayerDestroyed, SessionLost };
+  enum Kind : uint8_t { Message, PlayerCreated, PlayerDestroyed, SessionLost, GroupCreated, GroupDestroyed };
   Kind kind = Message;
-  uint32_t player = 0;  // the sender of a message; the player a notice is about
-  std::string name;     // the player's name (notices)
+  uint32_t player = 0;  // the sender of a message; the player or group a notice is about
+  std::string name;     // the player's or group's name (notices)
   std::vector<uint8_t> bytes;
 };
 
@@ -86,6 +86,19 @@ public:
   virtual void CloseJoining() = 0;
   // Host: removes another player; any machine: its own id leaves the session.
   virtual bool DestroyPlayer(uint32_t id) = 0;
+
+  // --- Groups: named sets of the session's players. Every machine hears of a group made or ended
+  // elsewhere (GroupCreated, GroupDestroyed); membership is kept where it is changed. Nothing is sent
+  // to a group. ---
+  // The new group's id (never a player's), or 0 outside a session.
+  virtual uint32_t CreateGroup(const std::string& name) = 0;
+  // A group made on this machine; the host may end any group. False for any other id.
+  virtual bool DestroyGroup(uint32_t group) = 0;
+  // False for a group or player this machine does not know, or a player already in (or not in) it.
+  virtual bool AddPlayerToGroup(uint32_t group, uint32_t player) = 0;
+  virtual bool DeletePlayerFromGroup(uint32_t group, uint32_t player) = 0;
+  // In the order they were added; empty for a group this machine does not know.
+  virtual std::vector<uint32_t> GroupMembers(uint32_t group) const = 0;
 };
 
 // The UDP transport: a discovery socket and an ENet host on our port pair (VORDANE_NET_PORT moves the

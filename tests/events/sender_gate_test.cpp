@@ -68,6 +68,8 @@ protected:
     event->PutU32(offset, value);
     return event;
   }
+  // A ping carries its sender's own record index: flanders 1, normandy 2, a fourth machine 3.
+  static std::unique_ptr<RawEvent> Ping(uint32_t index) { return WithU32(_CQZEVT_PING_, SessionReceiverId, 20, index); }
   static std::unique_ptr<RawEvent> WithId(uint32_t type, const CObjectId& target, size_t offset, const CObjectId& id) {
     auto event = Event(type, target);
     event->PutId(offset, id);
@@ -131,7 +133,7 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
     std::unique_ptr<CQZEvent> refused;
   };
   Case cases[] = {
-      {"ping and a country's own message", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"ping and a country's own message", Ping(1),
        Event(_CQZEVT_TIMER_DATE_, BroadcastObjectId)},
       {"an army of its own", Event(_CQZEVT_CREATE_ARMY_, flan), Event(_CQZEVT_CREATE_ARMY_, fran)},
       {"god mode", Event(_CQZEVT_ENABLE_GODMODE_, flan), Event(_CQZEVT_DISABLE_GODMODE_, fran)},
@@ -161,16 +163,16 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        WithId(382, CharacterReceiverId, 20, king->GetId())},
       {"a claim lost, leaving court, peace", WithId(_CQZEVT_LOSECLAIM_, CharacterReceiverId, 20, count->GetId()),
        WithId(_CQZEVT_SET_PEACE_, CharacterReceiverId, 20, king->GetId())},
-      {"never: an order on an army that is nobody's", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"never: an order on an army that is nobody's", Ping(1),
        Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId)},
       // What only the host makes, and a change sent straight to a character.
-      {"never: death", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"never: death", Ping(1),
        WithId(_CQZEVT_DEATH_, CharacterReceiverId, 20, courtier->GetId())},
-      {"never: straight to a character", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"never: straight to a character", Ping(1),
        WithId(_CQZEVT_CHANGE_COURT_POS_, courtier->GetId(), 20, courtier->GetId())},
-      {"never: a battle's result", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"never: a battle's result", Ping(1),
        Event(_CQZEVT_BATTLE_RESULT_EVENT_, CObjectId(ObjectKind::RunTimeBase, 1))},
-      {"never: a type without a row", Event(_CQZEVT_PING_, SessionReceiverId),
+      {"never: a type without a row", Ping(1),
        WithId(_CQZEVT_SET_CHAR_RELIGION_, CharacterReceiverId, 24, courtier->GetId())},
   };
   for (const Case& c : cases) {
@@ -214,7 +216,7 @@ TEST_F(SenderGate, AClientTakesGameStateOnlyFromTheHost) {
   EXPECT_TRUE(Arrives(flanders, host, *Event(_CQZEVT_TIMER_DATE_, BroadcastObjectId)));
   EXPECT_TRUE(Arrives(flanders, host, *Event(_CQZEVT_CREATE_ARMY_, norm)));
 
-  EXPECT_TRUE(Arrives(flanders, normandy, *Event(_CQZEVT_PING_, SessionReceiverId)));
+  EXPECT_TRUE(Arrives(flanders, normandy, *Ping(2)));
   EXPECT_TRUE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, norm)));
   EXPECT_FALSE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, CObjectId(ObjectKind::Country, FLAN))));
   EXPECT_FALSE(Arrives(flanders, normandy, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, NORM)))
@@ -227,7 +229,7 @@ TEST_F(SenderGate, DamagedOrUnknownOrdersAreDroppedWithoutABox) {
   // A sender nobody plays for.
   FakeNetwork::Machine& stranger = network.Join(false);
   EXPECT_FALSE(Arrives(host, stranger, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN)));
-  EXPECT_TRUE(Arrives(host, stranger, *Event(_CQZEVT_PING_, SessionReceiverId)));
+  EXPECT_TRUE(Arrives(host, stranger, *Ping(3)));
 
   // Short of its record: the factory drops it before the gate sees it.
   auto title = WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN);

@@ -165,17 +165,18 @@ TEST_F(SessionTest, OnePollTakesEveryWaitingMessage) {
   Use(host);
   host.EnumPlayers();
   GetScheduler().Clear();
-  for (uint32_t i = 0; i < 3; ++i) {
-    auto ping = std::make_unique<CValueEvent>(_CQZEVT_PING_, SessionReceiverId);
-    ping->GetData().value = i;
-    CNetMessage message(*ping);
-    SendEventMessage(client, message);
+  // Three messages that carry the client's own record index, 1, as the host takes them.
+  const uint32_t types[3] = {_CQZEVT_PING_, _CQZEVT_PLAYER_START_, _CQZEVT_I_WANT_SCENARIO_};
+  for (uint32_t type : types) {
+    auto message = std::make_unique<CValueEvent>(type, SessionReceiverId);
+    message->GetData().value = 1;
+    CNetMessage bytes(*message);
+    SendEventMessage(client, bytes);
   }
   const auto queued = PollQueued(host);
   ASSERT_EQ(queued.size(), 3u);
   for (uint32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(queued[i]->GetType(), uint32_t(_CQZEVT_PING_));
-    EXPECT_EQ(static_cast<CValueEvent&>(*queued[i]).GetData().value, i);
+    EXPECT_EQ(queued[i]->GetType(), types[i]);
     EXPECT_EQ(queued[i]->senderPlayer, client.OwnPlayerId());
   }
   EXPECT_TRUE(PollQueued(host).empty());

@@ -99,6 +99,7 @@ TEST_F(SessionTest, CutGameMessagesAreDroppedByTheSession) {
   host.EnumPlayers();
   GetScheduler().Clear();
   CValueEvent ping(_CQZEVT_PING_, SessionReceiverId);
+  ping.GetData().value = 1;  // the client's own record
   CNetMessage message(ping);
   const std::vector<uint8_t> whole(message.GetBuffer(), message.GetBuffer() + message.GetByteCount());
   auto* transport = &client;

@@ -296,6 +296,61 @@ TEST_P(Transport, NoticesOfPlayersThatGoAndOfTheLostSession) {
   EXPECT_FALSE(three.transport->Send(0, Bytes(4, 1).data(), 4));
 }
 
+// Groups: every machine hears of a group made or ended elsewhere; only its maker, or the host, ends it;
+// members are players of the session.
+TEST_P(Transport, GroupsAreHeardOfEverywhereAndEndedByTheirMakers) {
+  Machine& host = Add();
+  EXPECT_EQ(host.transport->CreateGroup("Outside"), 0u) << "no session yet";
+  ASSERT_TRUE(Host(host, "Groups", "Hostess"));
+  const std::vector<CSessionInfo> found = Search(Add());
+  ASSERT_EQ(found.size(), 1u);
+  Machine& one = *machines[1];
+  Machine& two = Add();
+  ASSERT_TRUE(Join(one, found[0], "One"));
+  ASSERT_TRUE(Join(two, found[0], "Two"));
+  ASSERT_TRUE(Settle([&] { return one.Count(CSessionPacket::PlayerCreated) == 1; }));
+  const uint32_t hostId = host.transport->LocalPlayerId(), oneId = one.transport->LocalPlayerId();
+  for (auto& machine : machines) machine->got.clear();
+
+  const uint32_t council = one.transport->CreateGroup("Council");
+  const uint32_t court = host.transport->CreateGroup("Court");
+  ASSERT_NE(council, 0u);
+  ASSERT_NE(court, 0u);
+  EXPECT_NE(council, court);
+  EXPECT_NE(council, oneId);
+  ASSERT_TRUE(Settle([&] {
+    return host.Count(CSessionPacket::GroupCreated) == 1 && one.Count(CSessionPacket::GroupCreated) == 1 &&
+           two.Count(CSessionPacket::GroupCreated) == 2;
+  }));
+  CSessionPacket made;
+  ASSERT_TRUE(host.Take(CSessionPacket::GroupCreated, made));
+  EXPECT_EQ(made.player, council);
+  EXPECT_EQ(made.name, "Council");
+
+  // Members are the session's players, once each; a group heard of can be filled too.
+  EXPECT_TRUE(two.transport->AddPlayerToGroup(council, hostId));
+  EXPECT_TRUE(two.transport->AddPlayerToGroup(council, oneId));
+  EXPECT_FALSE(two.transport->AddPlayerToGroup(council, oneId));
+  EXPECT_FALSE(two.transport->AddPlayerToGroup(council, 999));
+  EXPECT_FALSE(two.transport->AddPlayerToGroup(12345, hostId));
+  EXPECT_EQ(two.transport->GroupMembers(council), (std::vector<uint32_t>{hostId, oneId}));
+  EXPECT_TRUE(two.transport->DeletePlayerFromGroup(council, hostId));
+  EXPECT_FALSE(two.transport->DeletePlayerFromGroup(council, hostId));
+  EXPECT_EQ(two.transport->GroupMembers(council), std::vector<uint32_t>{oneId});
+
+  // Two may not end one's group, nor the host's; one ends its own, the host any.
+  EXPECT_FALSE(two.transport->DestroyGroup(council));
+  EXPECT_FALSE(one.transport->DestroyGroup(court));
+  EXPECT_TRUE(one.transport->DestroyGroup(council));
+  ASSERT_TRUE(Settle([&] {
+    return host.Count(CSessionPacket::GroupDestroyed) == 1 && two.Count(CSessionPacket::GroupDestroyed) == 1;
+  }));
+  EXPECT_TRUE(two.transport->GroupMembers(council).empty());
+  EXPECT_TRUE(host.transport->DestroyGroup(court));
+  ASSERT_TRUE(Settle([&] { return two.Count(CSessionPacket::GroupDestroyed) == 2; }));
+  EXPECT_EQ(one.Count(CSessionPacket::GroupDestroyed), 1u) << "the host's group only: its own it made";
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Transport, testing::Values(Kind::Hub, Kind::Enet),
                          [](const testing::TestParamInfo<Kind>& info) {
                            return info.param == Kind::Hub ? "Hub" : "Enet";

@@ -92,6 +92,37 @@ TEST_F(SessionTest, SetupMessagesComeOnlyFromThoseWhoMaySendThem) {
   }
 }
 
+// The start of the game: what only the host sends, and what each machine sends of its own record alone.
+TEST_F(SessionTest, StartMessagesComeOnlyFromTheirOwnRecordsOrTheHost) {
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& one = network.Join(false);
+  FakeNetwork::Machine& two = network.Join(false);
+  struct Case {
+    uint32_t type;
+    FakeNetwork::Machine* at;
+    FakeNetwork::Machine* from;
+    uint32_t value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {_CQZEVT_GAME_STARTED_, &one, &host, 0, true},       {_CQZEVT_GAME_STARTED_, &one, &two, 0, false},
+      {_CQZEVT_GAME_STARTED_, &host, &one, 0, false},      {_CQZEVT_START_GAME_TIMER_, &one, &host, 0, true},
+      {_CQZEVT_START_GAME_TIMER_, &two, &one, 0, false},   {_CQZEVT_START_GAME_TIMER_, &host, &two, 0, false},
+      {_CQZEVT_BOOTUP_READY_, &host, &one, 101, true},     {_CQZEVT_BOOTUP_READY_, &host, &one, 102, false},
+      {_CQZEVT_BOOTUP_READY_, &two, &one, 101, true},      {_CQZEVT_BOOTUP_READY_, &one, &host, 101, false},
+      {_CQZEVT_PLAYER_START_, &host, &two, 2, true},       {_CQZEVT_PLAYER_START_, &host, &two, 0, false},
+      {_CQZEVT_PLAYER_START_, &host, &two, 0xFFFFFFFFu, false},
+      {_CQZEVT_PING_, &host, &one, 1, true},               {_CQZEVT_PING_, &host, &one, 2, false},
+      {_CQZEVT_PING_, &two, &one, 1, true},                {_CQZEVT_PING_, &one, &host, 0, true},
+      {_CQZEVT_PING_, &one, &host, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " from " << c.from->OwnPlayerId() << " value " << c.value);
+    EXPECT_EQ(Arrives(*c.at, *c.from, *SetupMessage(c.type, c.value)), c.taken);
+  }
+}
+
 // Two clients ask for one country: the first to reach the host wins, the second has its record sent back.
 TEST_F(SessionTest, TheHostArbitratesCountries) {
   CNetSession& host = Hosted("Host");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/shell.h"
 #include "platform/window.h"
 
 // What the player does to the platform window, on the null window or through SDL.
@@ -14,8 +15,11 @@ public:
   virtual void Wheel(int x, int y, int notches) = 0;
   // The right button pressed and released at the point.
   virtual void RightClick(int x, int y) = 0;
-  // A key pressed and released: its Windows virtual-key code for the null window, its scancode for SDL.
-  virtual void Key(uint32_t virtualKey, SDL_Scancode scancode) = 0;
+  // A key pressed and released: its Windows virtual-key code for the null window (with the character the
+  // window gives between, unless 0), its scancode for SDL.
+  virtual void Key(uint32_t virtualKey, SDL_Scancode scancode, uint8_t character = 0) = 0;
+  // Escape pressed and released, with the character a real window gives it.
+  void Escape() { Key(27, SDL_SCANCODE_ESCAPE, 27); }
   virtual void Close() = 0;
 };
 
@@ -37,13 +41,18 @@ public:
       Window().Inject(in);
     }
   }
-  void Key(uint32_t virtualKey, SDL_Scancode) override {
-    for (const WindowInputKind kind : {WindowInputKind::KeyDown, WindowInputKind::KeyUp}) {
-      WindowInput in;
-      in.kind = kind;
-      in.virtualKey = virtualKey;
+  void Key(uint32_t virtualKey, SDL_Scancode, uint8_t character = 0) override {
+    WindowInput in;
+    in.virtualKey = virtualKey;
+    in.kind = WindowInputKind::KeyDown;
+    Window().Inject(in);
+    if (character) {
+      in.kind = WindowInputKind::Character;
+      in.character = character;
       Window().Inject(in);
     }
+    in.kind = WindowInputKind::KeyUp;
+    Window().Inject(in);
   }
   void Close() override { Window().RequestClose(); }
 
@@ -86,8 +95,8 @@ public:
     PushButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_RIGHT);
     PushButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_RIGHT);
   }
-  void Key(uint32_t, SDL_Scancode scancode) override {
-    for (const uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+  void Key(uint32_t, SDL_Scancode scancode, uint8_t = 0) override {
+    for (const uint32_t type : {uint32_t(SDL_KEYDOWN), uint32_t(SDL_KEYUP)}) {
       SDL_Event key{};
       key.type = type;
       key.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;

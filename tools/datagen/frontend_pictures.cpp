@@ -1,4 +1,5 @@
-// The front end's full-screen backgrounds and its two sizes of menu button.
+// The front end's full-screen backgrounds, its two sizes of menu button, the options window's plate and
+// the radio buttons of the settings.
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +50,28 @@ Bytes Button(int frameWidth, int height) {
   });
 }
 
+// The options window's plate: a parchment sheet with a dark rim and a ruled band under its header.
+Rgb OptionsPlate(int x, int y) {
+  constexpr int W = 404, H = 240;
+  const int rim = std::min({x, y, W - 1 - x, H - 1 - y});
+  if (rim < 3) return rim == 1 ? Rgb{196, 160, 96} : Rgb{44, 30, 16};
+  if (y == 34 && x > 24 && x < W - 24) return {120, 88, 48};
+  const double grain = Grain(x, y, 31);
+  return Mix({92, 68, 40}, {64, 46, 26}, 0.3 * grain + 0.5 * double(y) / H);
+}
+
+// A radio button of four 16 x 16 frames (up, hover, down, disabled): a ring, filled when down, on the
+// colour key.
+Rgb RadioButton(int x, int y) {
+  const int frame = x / 16;
+  const double dx = x % 16 - 7.5, dy = y - 7.5, r = std::sqrt(dx * dx + dy * dy);
+  static const Rgb rings[4] = {{200, 170, 110}, {246, 222, 160}, {246, 222, 160}, {120, 116, 110}};
+  if (r > 7.5) return ColourKey;
+  if (r > 5.5) return rings[frame];
+  if (frame == 2 && r < 3.5) return {246, 222, 160};
+  return {40, 28, 16};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeFrontEndPictures() {
@@ -60,5 +83,7 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\frontend\\bg_loser.bmp", Backdrop({70, 60, 60}, {20, 12, 12}, 24)});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend_big.bmp", Button(200, 48)});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
+  files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
+  files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
   return files;
 }

@@ -2,7 +2,7 @@
 // effects (16-bit mono PCM at 22,050 Hz, 0.1 to 0.5 s of noise, tones or chirps by their family), the
 // window icon, the pictures and palettes of the display, the flag palettes, the buttons' pictures, and the
 // portraits, shields and pictures of the character sheet and info panels, and the map pictures of
-// provinces. The output is the same bytes on every run.
+// provinces, and the 1066 sample's copy that imposes its options. The output is the same bytes on every run.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/sound_effects.h"
+#include "imposed_scenario.h"
 #include "pictures.h"
 
 namespace {
@@ -219,5 +220,6 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeMainInterfacePictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  ok = MakeImposedScenario(root) && ok;
   return ok ? 0 : 1;
 }

@@ -61,8 +61,9 @@ std::vector<GeneratedFile> MakeProvinceMapPictures();
 // and a still flag.
 std::vector<GeneratedFile> MakeUnitPictures();
 
-// The front end's backgrounds (1024 x 768: start, front end, tutorial, winner, loser) and its two menu
-// buttons of four 200-pixel frames, 48 and 40 high.
+// The front end's backgrounds (1024 x 768: start, front end, tutorial, winner, loser), its two menu
+// buttons of four 200-pixel frames, 48 and 40 high, the options window's plate (404 x 240) and the radio
+// button of four 16 x 16 frames on the colour key.
 std::vector<GeneratedFile> MakeFrontEndPictures();
 
 // The main interface's pictures: the top bar (780 wide) and its lengthening piece, the eight alert
