@@ -19,29 +19,11 @@
 #include "military/military_composition.h"
 #include "military/unit.h"
 #include "platform/window.h"
+#include "full_size_world.h"
 #include "screen_game.h"
 #include "ui/main_interface.h"
 
 namespace {
-
-// The full-size world is laid out beside the sample world by optimised bench builds (the target
-// bench_world_files).
-std::filesystem::path FullSizeWorld() { return VORDANE_BENCH_WORLD; }
-
-bool FullSizeWorldMissing(benchmark::State& state) {
-  if (std::filesystem::exists(FullSizeWorld() / "scenarios" / "bench_world.qzg")) return false;
-  state.SkipWithError("no full-size world: build the target bench_world_files in a Release bench build");
-  return true;
-}
-
-// The top liege holding the most provinces through its realm's owners.
-uint32_t LargestRealm() {
-  std::vector<uint32_t> provinces(CountryTagCount);
-  for (int32_t id = 1; id <= MaxProvinceId; ++id)
-    if (CProvince* province = GetProvince(id); province && province->GetOwner())
-      if (CCountry* top = province->GetOwner()->GetTopLiege()) ++provinces[top->GetCountryId() % CountryTagCount];
-  return uint32_t(std::max_element(provinces.begin(), provinces.end()) - provinces.begin());
-}
 
 // One army of 500 militia for every country in its capital, or its first controlled province.
 int32_t ArmEveryCountry() {
@@ -67,22 +49,15 @@ int32_t ArmEveryCountry() {
   return armies;
 }
 
-// The full-size world's game played here through the main interface by the head of the realm holding
-// the most provinces (a first game without a player finds it), with one army in every country and the
-// alliances in force.
-uint32_t FindLargestRealm() {
-  ScreenGame unplayed(0, false, FullSizeWorld(), "scenarios\\bench_world.qzg");
-  return LargestRealm();
-}
-
-// The game above on a 1024 x 768 null display, the map at zoom 0 on the played country's capital with
-// the pointer on its town.
+// The full-size world's game on a 1024 x 768 null display, played here through the main interface by the
+// head of the largest realm, with one army in every country and the alliances in force; the map at zoom 0
+// on the played country's capital with the pointer on its town.
 class MapInputBench {
 public:
   MapInputBench() {
+    played_ = FindLargestRealm();
     display_ = std::make_unique<CDisplayManager>(true, &window_);
     CDisplayManager::SetMode(1024, 768, 16, true);
-    played_ = FindLargestRealm();
     game_ = std::make_unique<ScreenGame>(played_, true, FullSizeWorld(), "scenarios\\bench_world.qzg");
     // The alliance flags as the game's start builds them.
     Globals().RebuildRelationFlags();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/date.h"
 #include "core/object_id.h"
@@ -46,6 +47,9 @@ public:
   // The day by which the recipient answers: the request's date plus the recipient's delay against the
   // sender, in days. The base has no delay.
   virtual CDate GetAnswerDate() const { return date_; }
+  // What the sender's actions window shows in place of its list while the request waits for its answer;
+  // the kinds say what they ask. Nothing here.
+  virtual std::string GetCurrentInfo() const { return ""; }
 
   // Posts the request event of its kind to the title receiver {2, 9} with SendEvent.
   virtual void Send();

@@ -35,10 +35,12 @@
 #include "military/unit.h"
 #include "military/unit_hooks.h"
 #include "military/unit_list.h"
+#include "ui/actions_window.h"
 #include "ui/army_panel.h"
 #include "ui/cheat_flags.h"
 #include "ui/info_panel.h"
 #include "ui/interface_buttons.h"
+#include "ui/title_items.h"
 #include "ui/ui_hooks.h"
 
 namespace {
@@ -367,7 +369,9 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
 // --- Slots ---
 
 void FillMainInterfaceSlots() {
+  FillTitleItemSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
+  PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };

@@ -258,6 +258,9 @@ CMainInterface* GetMainInterface();
 // The move and refused-order markers still playing, taken out of the handler chain and deleted.
 void DeleteOrderMarkers();
 
+// The country's capital selected and the map centred on it and redrawn.
+void CentreOnCapital(const CCountry& country);
+
 // The services of screens built later that the main interface reaches; empty means absent.
 struct CMainInterfaceHooks {
   using Handler = std::function<int(CMainInterface&, CQZEvent&)>;

@@ -143,13 +143,16 @@ void KeepPreviousAutosave() {
   LogDebug("Autosave: %s could not be written; the previous copy is kept.\n", CMainInterface::OldAutosaveFile);
 }
 
-// The country's capital selected and the map centred on it and redrawn.
+}  // namespace
+
 void CentreOnCapital(const CCountry& country) {
   CMapCamera::SelectProvince(int32_t(country.capital));
   const CPoint centre = CMapCamera::GetProvinceCentre(uint32_t(CMapCamera::GetSelectedProvince()));
   CMapCamera::SetMapScroll(centre.x, centre.y);
   CMapCamera::InvalidateMap();
 }
+
+namespace {
 
 // GAME_STARTED: the fog, the capital and the report's pages; a fresh interface opens on the capital's
 // land-province panel with the map on its town.

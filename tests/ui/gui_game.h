@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/direct_start.h"
+#include "app/game.h"
 #include "app/shell_fixture.h"
 #include "app/test_screen_scenario.h"
 #include "character/character_startup.h"
@@ -16,12 +19,14 @@
 #include "country/country_startup.h"
 #include "country/globals.h"
 #include "gfx/sprite.h"
+#include "map/map_hooks.h"
 #include "map/map_loading.h"
 #include "military/percent_bar.h"
 #include "military/unit.h"
 #include "platform/platform.h"
 #include "support/sample_world.h"
 #include "ui/character_sheet.h"
+#include "ui/main_interface.h"
 
 // The display, input and toolkit as start-up fills them, and the world's own slots with its pictures.
 inline void FillGameScreenSlots() {
@@ -38,6 +43,29 @@ inline void FillGameScreenSlots() {
   FillSpriteSlots();
   FillPercentBarSlots();
   FillCharacterSheetSlots();
+}
+
+// The game begun at once as FRAN by the direct start, with the main interface's and the game's slots;
+// the caller fills the screens' slots and any others first. SDL under Xvfb may leave the pointer in the
+// window's corner between warps, where it would scroll the map: a held map stays under the clicks.
+inline void InstallDirectStartAsFran(bool mapHeld = false) {
+  FillMainInterfaceSlots();
+  if (mapHeld) MapHooks().modalObjectOpen = [] { return true; };
+  FillGameSlots();
+  CDirectStartOptions direct;
+  direct.start = "scenarios\\sample_1066.qzg";
+  direct.play = "FRAN";
+  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[1278] = Player::LocalHuman; }));
+}
+
+// F11, which saves the screen as the next ScreenSave<n>.bmp of the game's folder.
+inline constexpr uint32_t VirtualKeyF11 = 0x7A;
+
+inline int CountScreenshots(const TempDir& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    count += entry.path().filename().string().rfind("ScreenSave", 0) == 0;
+  return count;
 }
 
 // The real clock ticks in real time: the armies are held still so that both platforms show one picture.
@@ -86,5 +114,19 @@ protected:
     Reset();
     InputState() = CInputState();
     ResetWindowPlacement();
+  }
+  // The scenario run on the null platform with injected input, then through SDL under Xvfb; the runs'
+  // results in that order. The scenario learns whether it runs on SDL.
+  template <typename Run, typename Scenario>
+  static std::array<Run, 2> RunOnBothPlatforms(Scenario scenario) {
+    std::array<Run, 2> runs;
+    InitPlatform(PlatformKind::Null);
+    NullScenarioInput nullInput;
+    runs[0] = scenario(static_cast<ScenarioInput&>(nullInput), false);
+    NextRun();
+    InitPlatform(PlatformKind::Real);
+    SdlInput sdlInput;
+    runs[1] = scenario(static_cast<ScenarioInput&>(sdlInput), true);
+    return runs;
   }
 };

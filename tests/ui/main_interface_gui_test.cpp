@@ -53,12 +53,7 @@ void Click(ScenarioInput& input, int x, int y) {
 // tab, a click on the ruler's portrait, the frame read back and saved.
 InterfaceRun RunInterfaceScenario(ScenarioInput& input) {
   FillGameScreenSlots();
-  FillMainInterfaceSlots();
-  FillGameSlots();
-  CDirectStartOptions direct;
-  direct.start = "scenarios\\sample_1066.qzg";
-  direct.play = "FRAN";
-  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[FRAN] = Player::LocalHuman; }));
+  InstallDirectStartAsFran();
   InterfaceRun run;
   int frames = 0;
   ShellHooks().drawConsole = [&] {

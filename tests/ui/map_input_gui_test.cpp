@@ -27,7 +27,6 @@
 namespace {
 
 constexpr uint32_t FRAN = 1278;
-constexpr uint32_t VirtualKeyF11 = 0x7A;
 
 struct OrderRun {
   bool hostSelected = false;
@@ -55,13 +54,6 @@ bool HoldOrderPictures(CMainInterface& face) {
   return marker;
 }
 
-int CountScreenshots(const TempDir& dir) {
-  int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-    count += entry.path().filename().string().rfind("ScreenSave", 0) == 0;
-  return count;
-}
-
 // Start-up with the direct start as FRAN; the Host of Paris clicked, a point of 104 right-clicked, F11
 // pressed, the frame read back.
 OrderRun RunOrderScenario(ScenarioInput& input, const TempDir& dir) {
@@ -70,15 +62,7 @@ OrderRun RunOrderScenario(ScenarioInput& input, const TempDir& dir) {
   FillUnitSlots();
   FillUnitListSlots();
   FillMovementReceiverSlots();
-  FillMainInterfaceSlots();
-  // SDL may leave the pointer at the window's corner between warps: the map must not scroll away from
-  // the army under the clicks.
-  MapHooks().modalObjectOpen = [] { return true; };
-  FillGameSlots();
-  CDirectStartOptions direct;
-  direct.start = "scenarios\\sample_1066.qzg";
-  direct.play = "FRAN";
-  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[FRAN] = Player::LocalHuman; }));
+  InstallDirectStartAsFran(true);
   OrderRun run;
   int frames = 0;
   int screenshots = 0;
@@ -146,15 +130,10 @@ using GuiMapInput = GuiGame;
 }  // namespace
 
 TEST_F(GuiMapInput, AClickedArmyMarchesWhereTheRightClickSendsItAndF11KeepsTheScreenOnSdlAsOnTheNullPlatform) {
-  OrderRun runs[2];
-  for (const PlatformKind kind : {PlatformKind::Null, PlatformKind::Real}) {
-    SCOPED_TRACE(kind == PlatformKind::Null ? "null platform" : "SDL");
-    if (kind == PlatformKind::Real) NextRun();
-    InitPlatform(kind);
-    NullScenarioInput nullInput;
-    SdlInput sdlInput;
-    OrderRun& run = runs[kind == PlatformKind::Real];
-    run = RunOrderScenario(kind == PlatformKind::Null ? static_cast<ScenarioInput&>(nullInput) : sdlInput, dir);
+  const std::array<OrderRun, 2> runs =
+      RunOnBothPlatforms<OrderRun>([&](ScenarioInput& input, bool) { return RunOrderScenario(input, dir); });
+  for (const OrderRun& run : runs) {
+    SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
     ASSERT_TRUE(run.hostSelected);
     EXPECT_TRUE(run.marching);
     EXPECT_TRUE(run.markerShown);

@@ -17,6 +17,7 @@
 #include "gfx/handler_chain.h"
 #include "gfx/input_translator.h"
 #include "gfx/sprite.h"
+#include "client_capture.h"
 #include "main_interface_game.h"
 #include "map/map_modes.h"
 #include "map/map_view.h"
@@ -33,13 +34,6 @@
 #include "ui/main_interface.h"
 
 namespace {
-
-// What the machine would send a host: the type, size and bytes of each message.
-struct SentMessage {
-  uint32_t type;
-  uint16_t size;
-  std::vector<uint8_t> bytes;
-};
 
 class MapOrders : public MainInterfaceGame {
 protected:
@@ -65,11 +59,6 @@ protected:
     DeleteOrderMarkers();
     g_handlerChain = nullptr;
     MapDisplayOptions()[ArmsOption] = 1;
-    CEventHooks& events = EventHooks();
-    events.sessionExists = nullptr;
-    events.sessionActive = nullptr;
-    events.sessionIsHost = nullptr;
-    events.sendToAll = nullptr;
   }
 
   // A right click at the point, the pointer there.
@@ -82,18 +71,7 @@ protected:
   }
 
   // This machine a client of a session: what it submits goes to the host, and is captured here.
-  void BecomeClient() {
-    // What single play queued before is dropped, as a frame's end without a session drops it.
-    GetScheduler().FlushNetworkOut();
-    CEventHooks& events = EventHooks();
-    events.sessionExists = [] { return true; };
-    events.sessionActive = [] { return true; };
-    events.sessionIsHost = [] { return false; };
-    events.sendToAll = [this](CNetMessage& message) {
-      sent.push_back({message.GetType(), message.GetSize(),
-                      std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount())});
-    };
-  }
+  void BecomeClient() { client = std::make_unique<ClientCapture>(); }
 
   // The order markers in the chain by picture, at priority 401.
   int32_t Markers(const char* file) const {
@@ -119,7 +97,7 @@ protected:
   static constexpr const char* IllegalMarker = "gfx\\interface\\illegalmoveorder.bmp";
 
   std::unique_ptr<CHandlerChain> chain;
-  std::vector<SentMessage> sent;
+  std::unique_ptr<ClientCapture> client;
   CUnit* host = nullptr;
 };
 
@@ -128,9 +106,9 @@ TEST_F(MapOrders, ARightClickOnLandMarchesTheSelectionThere) {
   EXPECT_EQ(RightClick(ScreenPointIn(104)), 3);
   EXPECT_EQ(sound_->played, std::vector<int>{34});
   EXPECT_EQ(Markers(MoveMarker), 1);
-  GetScheduler().FlushNetworkOut();
-  ASSERT_EQ(sent.size(), 1u);
-  const SentMessage& order = sent.front();
+  client->Sent();
+  ASSERT_EQ(client->sent.size(), 1u);
+  const SentMessage& order = client->sent.front();
   EXPECT_EQ(order.type, uint32_t(_CQZEVT_UNITMOVE_ADD_DEST_));
   EXPECT_EQ(order.size, 40u);
   CNetMessage copy;
@@ -185,9 +163,9 @@ TEST_F(MapOrders, TheSeaAndBorderLinesAreRefusedAndARiverIsNot) {
   RightClick(ScreenPointIn(931));
   EXPECT_EQ(Markers(IllegalMarker), 1) << "no second refusal";
   EXPECT_EQ(Markers(MoveMarker), 2);
-  GetScheduler().FlushNetworkOut();
-  EXPECT_TRUE(sent.empty() || sent.front().type == uint32_t(_CQZEVT_UNITMOVE_ADD_DEST_));
-  for (const SentMessage& message : sent) EXPECT_EQ(message.type, uint32_t(_CQZEVT_UNITMOVE_ADD_DEST_));
+  client->Sent();
+  EXPECT_TRUE(client->sent.empty() || client->sent.front().type == uint32_t(_CQZEVT_UNITMOVE_ADD_DEST_));
+  for (const SentMessage& message : client->sent) EXPECT_EQ(message.type, uint32_t(_CQZEVT_UNITMOVE_ADD_DEST_));
 }
 
 TEST_F(MapOrders, ARouteOverWaterAsksFirstForTheWholeSelection) {
@@ -218,16 +196,16 @@ TEST_F(MapOrders, ARouteOverWaterAsksFirstForTheWholeSelection) {
   RightClick(ScreenPointIn(island));
   EXPECT_EQ(asked, 1);
   EXPECT_NE(mi->openConfirmation, nullptr);
-  GetScheduler().FlushNetworkOut();
-  EXPECT_TRUE(sent.empty());
+  client->Sent();
+  EXPECT_TRUE(client->sent.empty());
   // Without a confirmation to ask, nothing is ordered and the error sounds.
   mi->openConfirmation.reset();
   MainInterfaceHooks().makeNavalConfirmation = nullptr;
   sound_->played.clear();
   RightClick(ScreenPointIn(island));
   EXPECT_EQ(sound_->played, std::vector<int>{27});
-  GetScheduler().FlushNetworkOut();
-  EXPECT_TRUE(sent.empty());
+  client->Sent();
+  EXPECT_TRUE(client->sent.empty());
 }
 
 TEST_F(MapOrders, AnEmptySelectionGetsTheMarkerOnly) {
@@ -245,8 +223,8 @@ TEST_F(MapOrders, AnEmptySelectionGetsTheMarkerOnly) {
             3);
   EXPECT_EQ(Markers(MoveMarker), 1);
   EXPECT_TRUE(sound_->played.empty());
-  GetScheduler().FlushNetworkOut();
-  EXPECT_TRUE(sent.empty());
+  client->Sent();
+  EXPECT_TRUE(client->sent.empty());
 }
 
 // The disband requests that wait in the scheduler.

@@ -220,6 +220,10 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeMainInterfacePictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeActionPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeTraitPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
   return ok ? 0 : 1;
 }

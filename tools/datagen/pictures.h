@@ -70,3 +70,11 @@ std::vector<GeneratedFile> MakeFrontEndPictures();
 // medallions, the panel header's four frames, the pause button, the two crusade banners, the selection
 // markers and the move-order marker with their palettes, and the panels' plus, arrow and cash icons.
 std::vector<GeneratedFile> MakeMainInterfacePictures();
+
+// The actions window's oak background (244 x 470) with the wells of its two lists, the approval's parchment
+// (244 x 170), the plates under the actions' views (244 x 240, plain and red for war) and the sixteen
+// medallions of the actions (96 x 96 on the colour key).
+std::vector<GeneratedFile> MakeActionPictures();
+
+// The traits' icons: 94 frames of 32 x 32 side by side on the colour key, one plain badge a trait.
+std::vector<GeneratedFile> MakeTraitPictures();

@@ -1,0 +1,114 @@
+// The actions window of the played country: rebuilding it for a realm (rows, portrait, information text)
+// on the sample world and on the full-size world, and the main interface's frame with the declare-war view.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "country/country.h"
+#include "country/globals.h"
+#include "events/event_catalogue.h"
+#include "events/input_event.h"
+#include "gfx/display_manager.h"
+#include "gfx/input_translator.h"
+#include "map/province.h"
+#include "platform/window.h"
+#include "full_size_world.h"
+#include "screen_game.h"
+#include "ui/action_list.h"
+#include "ui/actions_window.h"
+#include "ui/main_interface.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+constexpr uint32_t FLAN = 1080;
+
+// A game played through the main interface on a 1024 x 768 null display, panel 15 shown on a realm.
+class ActionsBench {
+public:
+  ActionsBench(uint32_t played, const std::filesystem::path& world, const char* scenario) {
+    display_ = std::make_unique<CDisplayManager>(true, &window_);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    game_ = std::make_unique<ScreenGame>(played, true, world, scenario);
+    face_ = GetMainInterface();
+    InputState() = CInputState{};
+  }
+  ~ActionsBench() {
+    InputState() = CInputState{};
+    game_.reset();
+    display_.reset();
+  }
+
+  // Null when the played country has no main interface.
+  CActionsWindow* Show(CCountry* viewed) {
+    if (!face_) return nullptr;
+    face_->SetViewedCountry(viewed);
+    face_->ShowPanel(CPanelOwner::ActionsPanel, 1);
+    return CActionsWindow::Find();
+  }
+  CMainInterface* Face() const { return face_; }
+
+private:
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<ScreenGame> game_;
+  CMainInterface* face_ = nullptr;
+};
+
+}  // namespace
+
+// Panel 15 rebuilt on FLAN for FRAN: nine rows, the nineteen actions' OnSelect, the duke's portrait and
+// the information text. Goal: under 0.5 ms.
+static void BM_ActionsRefreshOnFlanders(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.Show(Countries[FLAN]);
+  if (!window) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  for (auto _ : state) window->Refresh();
+  state.counters["rows"] = double(window->GetActionList().Count());
+}
+BENCHMARK(BM_ActionsRefreshOnFlanders)->Unit(benchmark::kMicrosecond);
+
+// The main interface's five layers into the 1024 x 768 frame with panel 15 on FLAN and Declare war
+// selected: the plate, the strengths, both claim boxes and the truce's price. Goal: under 2 ms.
+static void BM_ActionsDeclareWarFrame1024(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.Show(Countries[FLAN]);
+  if (!window) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  window->HandleEvent(tick);
+  CActionList& list = window->GetActionList();
+  list.SetSelected(list.GetHeadNode()->element);
+  if (window->GetSelectedAction() != &window->GetAction(ActionKind::DeclareWar)) {
+    state.SkipWithError("declare war cannot be selected on FLAN");
+    return;
+  }
+  for (auto _ : state)
+    for (int32_t layer : {3, 0, 2, 4, 5}) bench.Face()->Draw(layer);
+}
+BENCHMARK(BM_ActionsDeclareWarFrame1024)->Unit(benchmark::kMicrosecond);
+
+// Panel 15 rebuilt on the full-size world's largest realm for its own player: its rows, and the text with
+// its vassals and the claims of its ruler. Goal: under 2 ms.
+static void BM_ActionsRefreshFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  const uint32_t played = FindLargestRealm();
+  ActionsBench bench(played, FullSizeWorld(), "scenarios\\bench_world.qzg");
+  CActionsWindow* window = bench.Show(bench.Face());
+  if (!window) {
+    state.SkipWithError("the full-size world made no main interface");
+    return;
+  }
+  for (auto _ : state) window->Refresh();
+  state.counters["country"] = double(played);
+  state.counters["lines"] = double(window->GetInformationList().Count());
+}
+BENCHMARK(BM_ActionsRefreshFullSizeWorld)->Unit(benchmark::kMicrosecond);
