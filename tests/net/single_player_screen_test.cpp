@@ -17,7 +17,9 @@
 #include "net/game_file_list.h"
 #include "net/game_options_window.h"
 #include "net/ruler_selection.h"
+#include "platform/random.h"
 #include "ruler_screens.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -163,6 +165,25 @@ TEST_F(SinglePlayer, AScenariosOptionFileIsTakenOnlyFromUnderTheGameFolder) {
   CSettings written;
   written.Load();
   EXPECT_EQ(written.record.soundVolume, 80u) << "config.qz takes the record at once";
+}
+
+TEST_F(SinglePlayer, CutAndDamagedOptionRecordsNeverBreakTheScreen) {
+  const std::string record = dir.Read("scenarios/sample_imposed.cfg");
+  ASSERT_EQ(record.size(), 460u);
+  CRandom random;
+  random.Seed(460);
+  for (int n = 0; n < 30; ++n) {
+    SCOPED_TRACE(n);
+    dir.Write("scenarios/sample_imposed.cfg", Damaged(record, n, random));
+    ChooseFile(CSinglePlayerScreen::Scenarios, "sample_imposed");
+    ChooseRealm(FRAN);
+    Press(CSinglePlayerScreen::Options);
+    screen->Draw(0);
+    Press(CSinglePlayerScreen::Accept);
+    screen->Draw(0);
+    EXPECT_LE(GetSettings()->record.difficulty, 4u);
+    EXPECT_LE(GetSettings()->record.gameSpeed, 7u);
+  }
 }
 
 TEST_F(SinglePlayer, AChangedOptionAddsOneGreenLineAndOneSetBackNone) {
