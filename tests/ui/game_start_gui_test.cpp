@@ -405,7 +405,9 @@ TEST_F(GuiGameStart, FromTheMainMenuToAMarchAndBackOnSdlAsOnTheNullPlatform) {
   EXPECT_EQ(DifferingPixels(sdl.menu, null.menu), 0u) << "main menu";
   EXPECT_EQ(DifferingPixels(sdl.singlePlayer, null.singlePlayer), 0u) << "single player";
   EXPECT_EQ(DifferingPixels(sdl.defeat, null.defeat), 0u) << "defeat";
-  KeepScreenshot(dir, "ScreenSave2.bmp", "vordane_single_player.bmp");
-  KeepScreenshot(dir, "ScreenSave3.bmp", "vordane_intro_box.bmp");
-  KeepScreenshot(dir, "ScreenSave5.bmp", "vordane_defeat.bmp");
+  // The null run's shots, from ScreenSave0: menu, single player, box, Orleans, defeat, menu.
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_single_player.bmp");
+  KeepScreenshot(dir, "ScreenSave2.bmp", "vordane_intro_box.bmp");
+  KeepScreenshot(dir, "ScreenSave3.bmp", "vordane_march_to_orleans.bmp");
+  KeepScreenshot(dir, "ScreenSave4.bmp", "vordane_defeat.bmp");
 }
