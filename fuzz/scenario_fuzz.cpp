@@ -18,8 +18,8 @@
 #include "core/settings.h"
 #include "core/token.h"
 #include "fuzz_support.h"
-#include "net/ruler_selection.h"
 #include "gfx/scroll_list.h"
+#include "net/ruler_selection.h"
 
 namespace {
 

@@ -132,9 +132,8 @@ CRulerSelection::CRulerSelection(const char* path) : CDrawable("rulerselection")
     std::vector<std::pair<std::string, uint32_t>> names;
     names.reserve(CountryTagCount);
     for (uint32_t id = 0; id < CountryTagCount; ++id) names.emplace_back(GetCountryShortName(id), id);
-    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) {
-      return std::strcmp(a.first.c_str(), b.first.c_str()) < 0;
-    });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const auto& a, const auto& b) { return std::strcmp(a.first.c_str(), b.first.c_str()) < 0; });
     for (const auto& [name, id] : names) {
       if (!info_->HasNation(id)) continue;
       const int tier = TierOfType(info_->nations[id]->tier);
@@ -271,10 +270,10 @@ CScenarioMapFrame::CScenarioMapFrame(const ScenarioInfo* info, uint32_t countryI
   arms_->SetPosition(ArmsX, ArmsY);
   portrait_ = std::make_unique<CPortraitWidget>(nation ? nation->dna : CSelectableNation::DefaultDna,
                                                 nation && nation->female, culture);
-  const int32_t overlay = !nation                         ? CPortraitWidget::FrameCount
-                          : nation->tier == KW_KINGDOM    ? CPortraitWidget::FrameKing
-                          : nation->tier == KW_DUCHY      ? CPortraitWidget::FrameDuke
-                                                          : CPortraitWidget::FrameCount;
+  const int32_t overlay = !nation                      ? CPortraitWidget::FrameCount
+                          : nation->tier == KW_KINGDOM ? CPortraitWidget::FrameKing
+                          : nation->tier == KW_DUCHY   ? CPortraitWidget::FrameDuke
+                                                       : CPortraitWidget::FrameCount;
   portrait_->SetOverlay(overlay, true);
   portrait_->SetPosition(PortraitX, PortraitY);
 

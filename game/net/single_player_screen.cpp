@@ -129,7 +129,7 @@ void CSinglePlayerScreen::ChooseGameFile(CGameFileItem& row) {
 void CSinglePlayerScreen::OpenOptions() {
   if (CSettings* settings = GetSettings()) {
     const CSettingsRecord& record = settings->record;
-    const uint32_t words[9] = {record.aiAggressiveness, record.difficulty, record.gameSpeed,
+    const uint32_t words[9] = {record.aiAggressiveness, record.difficulty,  record.gameSpeed,
                                record.musicVolume,      record.soundVolume, record.autosave,
                                record.hintsShown,       record.hintPage,    record.reserved1};
     std::copy(std::begin(words), std::end(words), optionValues_);
@@ -157,7 +157,8 @@ void CSinglePlayerScreen::AddChangeLines() {
   const CSettingsRecord& record = settings->record;
   if (record.aiAggressiveness != optionValues_[0])
     AddChangeLine("FEOPT_AIAGGRE", KeyOf(AggressionKeys, record.aiAggressiveness));
-  if (record.difficulty != optionValues_[1]) AddChangeLine("FEOPT_DIFFICULTY", KeyOf(DifficultyKeys, record.difficulty));
+  if (record.difficulty != optionValues_[1])
+    AddChangeLine("FEOPT_DIFFICULTY", KeyOf(DifficultyKeys, record.difficulty));
   if (record.gameSpeed != optionValues_[2])
     AddChangeLine("FEOPT_GAMESPEED", KeyOf(SpeedKeys, int64_t(record.gameSpeed) - SpeedShift));
 }

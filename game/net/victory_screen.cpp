@@ -66,9 +66,8 @@ int CGameEndScreen::Update(CQZEvent& event) {
 }
 
 void CGameEndScreen::DrawText() {
-  CFontRegistry::GetFont(TextFont)->DrawTextCentredShadowed(text_.c_str(), TextX, TextY,
-                                                            CDisplayManager::GetFrameImage(),
-                                                            FormColour(0xFFFF, 0x7FFF));
+  CFontRegistry::GetFont(TextFont)->DrawTextCentredShadowed(
+      text_.c_str(), TextX, TextY, CDisplayManager::GetFrameImage(), FormColour(0xFFFF, 0x7FFF));
 }
 
 int32_t CVictoryScreen::Draw(int32_t layer) {

@@ -16,9 +16,9 @@
 #include "map/map_modes.h"
 #include "net/net_session.h"
 #include "platform/random.h"
+#include "platform/session_transport.h"
 #include "ruler_screens.h"
 #include "support/damage.h"
-#include "platform/session_transport.h"
 
 namespace {
 

@@ -31,8 +31,9 @@ protected:
     // A saved game of FRAN as the game would write it, with options beyond their ranges.
     std::string saved = dir.Read("scenarios/sample_1066.qzg");
     const std::string anchor = "    tutorial = no";
-    saved.replace(saved.find(anchor), anchor.size(),
-                  anchor + "\n    saved = FRAN\n    set_difficulty = 9\n    set_gamespeed = -3\n    set_ai_aggresive = 2");
+    saved.replace(
+        saved.find(anchor), anchor.size(),
+        anchor + "\n    saved = FRAN\n    set_difficulty = 9\n    set_gamespeed = -3\n    set_ai_aggresive = 2");
     dir.Write("scenarios/save games/fran.qzg", saved);
     // An option file reached through "..", though it names a record there is.
     std::string climbing = dir.Read("scenarios/sample_1066.qzg");
@@ -196,10 +197,11 @@ TEST_F(SinglePlayer, AChangedOptionAddsOneGreenLineAndOneSetBackNone) {
   EXPECT_EQ(line->colour, 0x07E0);
   const uint32_t difficulty = GetSettings()->record.difficulty;
   const std::string expected = std::string(TextDatabase().GetText("FEOPT_DIFFICULTY")) + " is now " +
-                               TextDatabase().GetText(difficulty == 0 ? "FE_DIFFI5" : difficulty == 1 ? "FE_DIFFI4"
-                                                                      : difficulty == 2 ? "FE_DIFFI3"
-                                                                      : difficulty == 3 ? "FE_DIFFI2"
-                                                                                        : "FE_DIFFI1") +
+                               TextDatabase().GetText(difficulty == 0   ? "FE_DIFFI5"
+                                                      : difficulty == 1 ? "FE_DIFFI4"
+                                                      : difficulty == 2 ? "FE_DIFFI3"
+                                                      : difficulty == 3 ? "FE_DIFFI2"
+                                                                        : "FE_DIFFI1") +
                                ".";
   EXPECT_EQ(line->GetFullText(), expected);
   // Five clicks bring the value round to where the window found it.

@@ -139,8 +139,8 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
   files.push_back({"gfx\\interface\\frontend\\btn_kingdom.bmp",
                    Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 3); })});
-  files.push_back({"gfx\\interface\\frontend\\btn_duchy.bmp",
-                   Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 2); })});
+  files.push_back(
+      {"gfx\\interface\\frontend\\btn_duchy.bmp", Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 2); })});
   files.push_back({"gfx\\interface\\frontend\\btn_county.bmp",
                    Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 0); })});
   files.push_back({"gfx\\interface\\frontend\\scenariomap_frame.bmp", Bitmap24(416, 528, ScenarioMapFrame)});
