@@ -11,12 +11,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDANE_TESTS=OFF >/de
 cmake --build build --target vordane sample_world
 
 cd build/data
-# Straight into the 1066 sample as FRAN until the front end offers a game; either can be set otherwise.
-# An empty VORDANE_START opens the main menu instead.
-export VORDANE_START="${VORDANE_START-scenarios\\sample_1066.qzg}"
-if [[ -n "$VORDANE_START" ]]; then
-  export VORDANE_PLAY="${VORDANE_PLAY-FRAN}"
-fi
+# The front end opens: the main menu, Single player, a scenario and a realm. VORDANE_START and VORDANE_PLAY,
+# when set, still begin a game at once (a development switch; see README.md).
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && "${VORDANE_PLATFORM:-}" != "null" ]]; then
   exec xvfb-run -a ../vordane "$@"
 fi

@@ -1,7 +1,8 @@
 // The scenario and saved-game reader with its header, over any file that is also on hand as an
 // include of itself ("db\inc.txt"): every read ends, includes stay in the game folder and stop where
 // they would circle, and the header keeps its fields inside their arrays and texts. The blocks it
-// passes over by their braces end where reading them token by token ends.
+// passes over by their braces end where reading them token by token ends. The front end's ruler selection
+// lists from the same header only whole nation blocks, one row each, and every title line is made.
 
 #include <cstring>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "core/settings.h"
 #include "core/token.h"
 #include "fuzz_support.h"
+#include "gfx/scroll_list.h"
+#include "net/ruler_selection.h"
 
 namespace {
 
@@ -71,6 +74,7 @@ void CheckSkippedBlock(const char* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
+  StartDisplayOnce();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   run.Write("scenarios/game.qzg", bytes);
   run.Write("db/inc.txt", bytes);
@@ -85,6 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CParser parser("scenarios\\game.qzg", "r");
     ReadScenarioHeading(parser);
     CheckHeader();
+  }
+  {
+    CRulerSelection rulers("scenarios\\game");
+    uint32_t rows = 0;
+    for (const auto tier : {CRulerSelection::County, CRulerSelection::Duchy, CRulerSelection::Kingdom})
+      rows += rulers.GetList(tier)->Count();
+    FUZZ_CHECK(rows == rulers.GetRealmCount());
+    if (const ScenarioInfo* info = rulers.GetScenarioInfo()) {
+      FUZZ_CHECK(rows <= info->nationCount);
+      for (uint32_t i = 0; i < info->nationCount; ++i) RulerTitleLine(*info->nations[info->nationIds[i]]);
+    }
   }
   CheckSkippedBlock("scenarios\\game.qzg");
   SetScenarioInfo(nullptr);

@@ -193,10 +193,11 @@ int ScenarioInfo::Read(CParser& parser) {
           parser.ReportError("ScenarioInfo : Unexpected field");
           return -2;
         }
+        // Only a block read to its "}" offers a nation: a cut or damaged one is dropped.
         auto nation = std::make_unique<CSelectableNation>(id);
         const int answer = nation->Read(parser);
-        AddNation(std::move(nation));
         if (answer != 0) return answer;
+        AddNation(std::move(nation));
       }
     }
   }

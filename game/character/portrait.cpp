@@ -60,6 +60,13 @@ CPortraitWidget::CPortraitWidget(CCharacter& character) : character_(character.G
   if (position >= 0) SetOverlay(position, true);
 }
 
+CPortraitWidget::CPortraitWidget(const char*, bool female, uint32_t) {
+  AcquireCachedImage(female ? GenericWoman : GenericMan);
+  SetPalette(::GetPalette(PaletteName));
+  Reset();
+  SetFrameCount(1);
+}
+
 void CPortraitWidget::SetOverlay(int index, bool on) {
   if (index >= 0 && index < OverlayCount) overlays_[index] = on ? 1 : 0;
 }

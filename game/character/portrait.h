@@ -41,6 +41,9 @@ public:
   static constexpr const char* GenericGirl = "gfx\\portraits\\generic_girl.bmp";
 
   explicit CPortraitWidget(CCharacter& character);
+  // A ruler known only by his descriptor, as a game file's header gives him (the front end): no
+  // character behind it and no overlay yet. For now the generic man or woman.
+  CPortraitWidget(const char* dna, bool female, uint32_t culture);
 
   int32_t Draw(int32_t layer) override;
   void ShowUp() override { shade = 0; }

@@ -234,6 +234,11 @@ uint32_t CMapCamera::MapRedrawCounter() { return View().redrawCounter; }
 bool CMapCamera::IsMapDirty() { return View().mapDirty != 0; }
 void CMapCamera::ClearMapDirty() { View().mapDirty = 0; }
 
+void CMapCamera::MarkViewDrawn() {
+  Drawn().lastOrigin = View().origin;
+  View().mapDirty = 0;
+}
+
 // --- Selection ---
 
 bool CMapCamera::SelectProvince(int32_t id) {
@@ -375,8 +380,7 @@ int32_t CMapView::Draw(int32_t pass) {
       if (hooks.drawProvinceDetails) ForEachProvinceOnScreen(hooks.drawProvinceDetails);
       break;
     case 3:
-      drawn.lastOrigin = v.origin;
-      v.mapDirty = 0;
+      MarkViewDrawn();
       if (hooks.drawMinimap) hooks.drawMinimap(v.centre.x, v.centre.y, v.zoom);
       break;
     case 4:

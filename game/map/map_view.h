@@ -56,6 +56,9 @@ public:
   static uint32_t MapRedrawCounter();
   static bool IsMapDirty();
   static void ClearMapDirty();
+  // The view holds the picture of the current origin: the end of a frame's passes, for a drawer that
+  // runs the picture passes 0 and 2 alone (the front end's map frame).
+  static void MarkViewDrawn();
 
   // Selection: 0 means none.
   static bool SelectProvince(int32_t id);

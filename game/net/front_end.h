@@ -116,6 +116,7 @@ private:
 // white, light beige, light beige and mid grey, with a shadow. The picture should be private first.
 void PrintButtonLabel(const char* textKey, CControl& control, CFont& font);
 
-// The shell's front-end slots, the event hooks' front-end handler, and the base screen with the start
-// picture in row 0 until the main menu takes it. The program calls it once.
+// The shell's front-end slots, the event hooks' front-end handler, the screens of rows 0 (main menu),
+// 2 (single player), 8 and 9 (victory and defeat) unless a test put its own there, and the main
+// interface's end-screen slot. The program calls it once.
 void FillFrontEndSlots();

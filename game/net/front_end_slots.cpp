@@ -1,12 +1,16 @@
 // Where the shell and the event system reach the front end and the loading screen.
 
 #include <memory>
+#include <string>
 
 #include "app/shell_hooks.h"
 #include "events/event_hooks.h"
 #include "net/front_end.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
+#include "net/single_player_screen.h"
+#include "net/victory_screen.h"
+#include "ui/main_interface.h"
 
 namespace {
 
@@ -23,6 +27,16 @@ void FillFrontEndSlots() {
   // The main menu in row 0, unless a screen of a test's own stands there already.
   auto& makers = CFrontEnd::Makers();
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
+  if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
+  if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
+  if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };
+  // The end screen the game's end has just switched to.
+  MainInterfaceHooks().setEndScreenText = [](const std::string& text, uint32_t) {
+    if (auto* screen = dynamic_cast<CGameEndScreen*>(CFrontEnd::Instance().GetScreen())) {
+      screen->SetText(text);
+      screen->SetPicture(0);
+    }
+  };
 
   CShellHooks& shell = ShellHooks();
   shell.frontEndShown = [] { return CFrontEnd::Instance().IsShown(); };

@@ -1,5 +1,6 @@
-// The front end's full-screen backgrounds, its two sizes of menu button, the options window's plate and
-// the radio buttons of the settings.
+// The front end's full-screen backgrounds, its two sizes of menu button, the options window's plate,
+// the radio buttons of the settings, the ruler lists' tier buttons, the scenario map's frame and the
+// end-game picture.
 #include <algorithm>
 #include <cmath>
 
@@ -72,6 +73,57 @@ Rgb RadioButton(int x, int y) {
   return {40, 28, 16};
 }
 
+// A tier button of four 64 x 48 frames (up, hover, down, disabled): the wooden plate with the tier's
+// emblem in gold, a crown of three points, a coronet of two, or a plain ring.
+Rgb TierButton(int x, int y, int points) {
+  constexpr int FrameWidth = 64, H = 48;
+  const int frame = x / FrameWidth, fx = x % FrameWidth;
+  static const Rgb faces[4] = {{112, 76, 40}, {140, 98, 52}, {84, 56, 30}, {92, 88, 84}};
+  const bool down = frame == 2;
+  if (fx < 2 || fx >= FrameWidth - 2 || y < 2 || y >= H - 2) {
+    const bool lit = (fx < 2 || y < 2) != down;
+    return lit ? Rgb{214, 178, 110} : Rgb{40, 26, 14};
+  }
+  const Rgb gold = frame == 3 ? Rgb{150, 146, 140} : Rgb{232, 188, 72};
+  const int cx = fx - FrameWidth / 2, cy = y - H / 2;
+  if (points == 0) {
+    const double r = std::sqrt(double(cx * cx + cy * cy));
+    if (r > 9 && r < 14) return gold;
+  } else {
+    // The band and its points.
+    if (cy >= 4 && cy < 10 && std::abs(cx) < 16) return gold;
+    const int spacing = points == 3 ? 14 : 20;
+    for (int k = 0; k < points; ++k) {
+      const int px = (k - (points - 1) / 2.0) * spacing;
+      if (cy < 4 && cy > -12 && std::abs(cx - px) < (cy + 12) / 3 + 1) return gold;
+    }
+  }
+  return Mix(faces[frame], {0, 0, 0}, 0.15 * Grain(fx, y, 9) + 0.2 * double(y) / H);
+}
+
+// The scenario map's frame: a carved border around the colour-key hole where the map shows, above a
+// parchment panel for the ruler's arms, portrait and titles.
+Rgb ScenarioMapFrame(int x, int y) {
+  constexpr int W = 416, H = 528, MapBottom = 352, Border = 8;
+  const bool inHole = x >= Border && x < W - Border && y >= Border && y < MapBottom - Border;
+  if (inHole) return ColourKey;
+  const int rim = std::min({x, y, W - 1 - x, H - 1 - y});
+  if (rim < 2 || (y >= MapBottom - Border && y < MapBottom - Border + 2)) return {40, 26, 14};
+  if (y < MapBottom) return Mix({176, 124, 36}, {96, 64, 20}, 0.5 * Grain(x, y, 41) + 0.3 * double(rim) / Border);
+  return Mix({150, 118, 74}, {104, 78, 44}, 0.3 * Grain(x, y, 43) + 0.4 * double(y - MapBottom) / (H - MapBottom));
+}
+
+// The end of a game: a dark border with gold corners around a colour-key centre, through which the
+// screen's own background shows.
+Rgb EndGameFrame(int x, int y) {
+  const int rim = std::min({x, y, Width - 1 - x, Height - 1 - y});
+  if (rim >= 40) return ColourKey;
+  const int corner = std::min(std::max(x, Width - 1 - x) - (Width - 120), std::max(y, Height - 1 - y) - (Height - 120));
+  if (corner > 0 && rim > 6) return Mix({232, 188, 72}, {120, 84, 24}, Grain(x, y, 51) * 0.5);
+  if (rim == 36 || rim == 37) return {196, 150, 60};
+  return Mix({28, 20, 14}, {10, 8, 6}, 0.4 * Grain(x, y, 53) + double(rim) / 80);
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeFrontEndPictures() {
@@ -85,5 +137,13 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
   files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
+  files.push_back({"gfx\\interface\\frontend\\btn_kingdom.bmp",
+                   Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 3); })});
+  files.push_back(
+      {"gfx\\interface\\frontend\\btn_duchy.bmp", Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 2); })});
+  files.push_back({"gfx\\interface\\frontend\\btn_county.bmp",
+                   Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 0); })});
+  files.push_back({"gfx\\interface\\frontend\\scenariomap_frame.bmp", Bitmap24(416, 528, ScenarioMapFrame)});
+  files.push_back({"gfx\\interface\\frontend\\endgame.bmp", Bitmap24(Width, Height, EndGameFrame)});
   return files;
 }

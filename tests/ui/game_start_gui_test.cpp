@@ -1,0 +1,479 @@
+// The whole program from its start to the end of a game, driven only by the player's input: the loading
+// bar, the main menu, Single player, the 1066 scenario, France beside its map frame, START, the
+// introduction box, days passing, the Host of Paris marching to Orleans, war declared on Flanders,
+// quitting, the defeat screen and the main menu again. Once on the null platform with the null timer's ticks, once through SDL under
+// Xvfb with the real timer; the front end's frames are the same on both.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game.h"
+#include "core/date.h"
+#include "core/script_errors.h"
+#include "core/settings.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/globals.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/game_clock.h"
+#include "events/posting.h"
+#include "events/value_event.h"
+#include "gfx/control.h"
+#include "gfx/display_manager.h"
+#include "gfx/scroll_list.h"
+#include "gfx/text_button.h"
+#include "gfx/window.h"
+#include "gui_game.h"
+#include "map/map_hooks.h"
+#include "map/map_modes.h"
+#include "map/province.h"
+#include "map/province_pictures.h"
+#include "map/map_view.h"
+#include "map_points.h"
+#include "military/unit.h"
+#include "military/war.h"
+#include "military/war_list.h"
+#include "net/front_end.h"
+#include "net/game_file_list.h"
+#include "net/main_menu_screen.h"
+#include "net/ruler_selection.h"
+#include "net/single_player_screen.h"
+#include "net/victory_screen.h"
+#include "platform/message_box.h"
+#include "platform/timer.h"
+#include "program_slots.h"
+#include "support/scenario_input.h"
+#include "ui/action_list.h"
+#include "ui/actions_window.h"
+#include "ui/declare_war_action.h"
+#include "ui/main_interface.h"
+#include "ui/scenario_info_box.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+constexpr uint32_t FLAN = 1080;
+constexpr uint32_t Orleans = 104;
+constexpr int32_t Gent = 121;
+constexpr uint32_t VirtualKeyReturn = 0x0D;
+// Where the pointer rests while a frame is read: over nothing that lights up.
+constexpr int32_t RestX = 8, RestY = 760;
+constexpr int FrameLimit = 6000;
+
+struct SkeletonRun {
+  int exitCode = -1;
+  int loadingSteps = 0;
+  bool menuShown = false;
+  bool singlePlayerShown = false;
+  bool franceChosen = false;
+  bool mapFrameShown = false;
+  bool playsFran = false;
+  bool boxShown = false;
+  bool clockHeldByBox = true;
+  bool boxGone = false;
+  bool daysPassed = false;
+  bool hostSelected = false;
+  bool marching = false;
+  bool reachedOrleans = false;
+  bool flandersShown = false;
+  bool warSelected = false;
+  bool warDeclared = false;
+  bool defeatQuit = false;
+  bool menuAgain = false;
+  int screenshots = 0;
+  int boxes = 0;
+  uint32_t scriptErrors = 0;
+  Frame565 menu, singlePlayer, defeat;
+};
+
+// The script of the run, one step a frame, from the front end's frames and the game's.
+class Skeleton {
+public:
+  Skeleton(ScenarioInput& input, SkeletonRun& run) : input_(input), run_(run) {}
+
+  void OnFrame() {
+    if (++frames_ > FrameLimit) {
+      input_.Close();  // stuck: the checks of the missing steps fail
+      return;
+    }
+    ++inPhase_;
+    switch (phase_) {
+      case Phase::Menu:
+        return Menu();
+      case Phase::SinglePlayer:
+        return SinglePlayer();
+      case Phase::IntroBox:
+        return IntroBox();
+      case Phase::Days:
+        return Days();
+      case Phase::March:
+        return March();
+      case Phase::War:
+        return War();
+      case Phase::Quit:
+        return Quit();
+      case Phase::Defeat:
+        return Defeat();
+      case Phase::MenuAgain:
+        return MenuAgain();
+    }
+  }
+
+private:
+  enum class Phase { Menu, SinglePlayer, IntroBox, Days, March, War, Quit, Defeat, MenuAgain };
+
+  void Next(Phase phase) {
+    phase_ = phase;
+    inPhase_ = 0;
+  }
+  void Click(int32_t x, int32_t y) {
+    input_.MoveTo(x, y);
+    input_.Press(x, y);
+    input_.Release(x, y);
+  }
+  void Shot() { run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0; }
+  // The null timer's ticks; the real timer runs by itself.
+  static void Tick(int ticks) {
+    if (CGameClock* clock = GetGameClock())
+      if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
+  }
+  template <class Screen>
+  static Screen* Current() {
+    return dynamic_cast<Screen*>(CFrontEnd::Instance().GetScreen());
+  }
+  static CScenarioInfoBox* OpenBox() {
+    if (!GetScreenRoot()) return nullptr;
+    for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
+      if (auto* box = dynamic_cast<CScenarioInfoBox*>(node->element); box && !node->deleted) return box;
+    return nullptr;
+  }
+  static CUnit* HostOfParis() {
+    CCountry* france = Countries[FRAN];
+    auto* node = france ? france->GetUnits().GetHeadNode() : nullptr;
+    return node ? node->element : nullptr;
+  }
+
+  void Menu() {
+    auto* menu = Current<CMainMenuScreen>();
+    if (!menu) {
+      inPhase_ = 0;
+      return;
+    }
+    run_.menuShown = true;
+    if (inPhase_ == 2) input_.MoveTo(RestX, RestY);
+    if (inPhase_ == 10) {
+      MainWindow()->ReadFrame(run_.menu);
+      Shot();
+    }
+    if (inPhase_ == 11) {
+      CControl* single = menu->GetButton(0);
+      Click(single->GetX() + single->GetWidth() / 2, single->GetY() + 20);
+      Next(Phase::SinglePlayer);
+    }
+  }
+
+  void SinglePlayer() {
+    auto* screen = Current<CSinglePlayerScreen>();
+    if (!screen) {
+      inPhase_ = 0;
+      return;
+    }
+    run_.singlePlayerShown = true;
+    if (inPhase_ == 8) {
+      for (auto* node = screen->GetList(CSinglePlayerScreen::Scenarios)->GetHeadNode(); node; node = node->next)
+        if (auto* row = dynamic_cast<CGameFileItem*>(node->element); row && row->fileName == "sample_1066")
+          Click(row->x + 5, row->y + 3);
+    }
+    if (inPhase_ == 10) {
+      CRulerSelection* rulers = screen->GetRulerSelection();
+      if (!rulers) return;
+      for (auto* node = rulers->GetList(CRulerSelection::Kingdom)->GetHeadNode(); node; node = node->next)
+        if (auto* row = dynamic_cast<CRulerRow*>(node->element); row && row->GetCountryId() == FRAN)
+          Click(row->x + 40, row->y + 5);
+    }
+    if (inPhase_ == 12) input_.MoveTo(RestX, RestY);
+    if (inPhase_ == 20) {
+      run_.franceChosen = screen->GetChosenRealm() == FRAN;
+      run_.mapFrameShown = screen->GetMapFrame() && screen->GetMapFrame()->GetCountryId() == FRAN;
+      MainWindow()->ReadFrame(run_.singlePlayer);
+      Shot();
+    }
+    if (inPhase_ == 21) {
+      CControl* start = screen->GetButton(CSinglePlayerScreen::Start);
+      Click(start->GetX() + 100, start->GetY() + 20);
+      Next(Phase::IntroBox);
+    }
+  }
+
+  void IntroBox() {
+    CMainInterface* face = GetMainInterface();
+    CScenarioInfoBox* box = OpenBox();
+    if (!face || !box || !box->GetButton()) {
+      inPhase_ = 0;
+      return;
+    }
+    run_.playsFran = face->GetCountryId() == FRAN;
+    run_.boxShown = true;
+    if (inPhase_ == 1) start_ = EventHooks().Today();
+    // The clock waits for the button, however much time passes.
+    Tick(300);
+    if (EventHooks().Today().ToDayNumber() != start_.ToDayNumber() || GetGameClock()->IsRunning())
+      run_.clockHeldByBox = false;
+    if (inPhase_ == 6) Shot();
+    if (inPhase_ == 8) {
+      const CTextButton* button = box->GetButton();
+      Click(button->GetX() + 10, button->GetY() + 8);
+      Next(Phase::Days);
+    }
+  }
+
+  void Days() {
+    if (inPhase_ == 2) run_.boxGone = OpenBox() == nullptr;
+    Tick(60);
+    if (EventHooks().Today().ToDayNumber() >= start_.ToDayNumber() + 3) {
+      run_.daysPassed = true;
+      Next(Phase::March);
+    }
+  }
+
+  void March() {
+    CMainInterface* face = GetMainInterface();
+    CUnit* host = HostOfParis();
+    if (!face || !host) {
+      input_.Close();
+      return;
+    }
+    switch (inPhase_) {
+      case 1: {
+        // The clock stands while the order is given: the army stays where the click finds it.
+        EventHooks().mainInterfacePause.Set(1);
+        HoldArmiesStill();
+        const CPoint at = FigureOf(*host);
+        CMapCamera::InvalidateMap();
+        Click(at.x, at.y);
+        return;
+      }
+      case 2: {
+        run_.hostSelected = face->GetFirstSelected() == host;
+        const std::optional<CPoint> orleans = MapPointWhere(Orleans, Orleans);
+        CPoint target{};
+        if (orleans && CMapCamera::MapToScreenVisible(orleans->x, orleans->y, target)) {
+          input_.MoveTo(target.x, target.y);
+          input_.RightClick(target.x, target.y);
+        }
+        return;
+      }
+      case 3:
+        run_.marching = host->IsMoving() && host->GetDestination() == Orleans;
+        EventHooks().mainInterfacePause.Set(0);
+        input_.MoveTo(RestX, RestY);
+        return;
+      default:
+        Tick(60);
+        if (host->GetLocationId() == Orleans) {
+          run_.reachedOrleans = true;
+          Shot();
+          Next(Phase::War);
+        }
+        return;
+    }
+  }
+
+  // Flanders' arms on Gent, its Declare war row and the view's button: the war list then holds FRAN's
+  // ruler against FLAN's.
+  void War() {
+    CMainInterface* face = GetMainInterface();
+    CActionsWindow* window = CActionsWindow::Find();
+    if (!face) {
+      input_.Close();
+      return;
+    }
+    switch (inPhase_) {
+      case 1: {
+        EventHooks().mainInterfacePause.Set(1);
+        MapDisplayOptions()[ArmsOption] = 1;
+        MapDisplayOptions()[UnitsOption] = 0;
+        const CPoint gent = OnScreen(GetProvince(Gent)->GetTownPosition());
+        CMapCamera::InvalidateMap();
+        Click(gent.x, gent.y);
+        return;
+      }
+      case 2: {
+        run_.flandersShown = window && face->GetViewedCountry() == Countries[FLAN] &&
+                             face->currentPanel == CPanelOwner::ActionsPanel;
+        if (!run_.flandersShown) return;
+        // Declare war is Flanders' first row.
+        const CActionList& list = window->GetActionList();
+        Click(list.x + 30, list.y + list.GetHeadNode()->element->GetHeight() / 2);
+        return;
+      }
+      case 3: {
+        run_.warSelected = window && window->GetSelectedAction() == &window->GetAction(ActionKind::DeclareWar);
+        if (!run_.warSelected) return;
+        CTextButton& button = static_cast<CDeclareWarAction&>(window->GetAction(ActionKind::DeclareWar)).GetButton();
+        Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
+        return;
+      }
+      default:
+        if (inPhase_ > 40) Next(Phase::Quit);
+        for (CWar* war : GetWarList().Wars())
+          if (war->GetAttacker() == Countries[FRAN]->GetRuler() && war->GetDefender() == Countries[FLAN]->GetRuler()) {
+            run_.warDeclared = true;
+            MapDisplayOptions()[ArmsOption] = 1;
+            MapDisplayOptions()[UnitsOption] = 1;
+            EventHooks().mainInterfacePause.Set(0);
+            input_.MoveTo(RestX, RestY);
+            Next(Phase::Quit);
+          }
+        return;
+    }
+  }
+
+  void Quit() {
+    CMainInterface* face = GetMainInterface();
+    if (!face || inPhase_ != 1) return;
+    // The in-game menu and its question box are still to come: their OK is the one step given as an event.
+    auto answer = std::make_unique<CValueEvent>(_CQZEVT_QUESTIONBOX_OK_, face->GetId());
+    answer->GetData().value = 0;
+    QueueEvent(std::move(answer));
+    Next(Phase::Defeat);
+  }
+
+  void Defeat() {
+    auto* screen = Current<CDefeatScreen>();
+    if (!screen) {
+      Tick(60);
+      inPhase_ = 0;
+      return;
+    }
+    if (inPhase_ == 2) input_.MoveTo(RestX, RestY);
+    if (inPhase_ == 10) {
+      run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
+      MainWindow()->ReadFrame(run_.defeat);
+      Shot();
+    }
+    if (inPhase_ == 11) {
+      input_.Key(VirtualKeyReturn, SDL_SCANCODE_RETURN, 13);
+      Next(Phase::MenuAgain);
+    }
+  }
+
+  void MenuAgain() {
+    if (!Current<CMainMenuScreen>()) return;
+    run_.menuAgain = true;
+    if (inPhase_ > 3) {
+      Shot();
+      input_.Close();
+    }
+  }
+
+  ScenarioInput& input_;
+  SkeletonRun& run_;
+  Phase phase_ = Phase::Menu;
+  int inPhase_ = 0;
+  int frames_ = 0;
+  CDate start_;
+};
+
+SkeletonRun RunSkeleton(ScenarioInput& input) {
+  // The fastest speed, so that the real timer's days pass quickly too.
+  {
+    CSettings settings;
+    settings.SetDefaults();
+    settings.record.gameSpeed = 7;
+    settings.record.hintsShown = 0;
+    settings.Save();
+  }
+  FillProgramSlots();
+  // SDL may leave the pointer at the window's corner between warps: the map must not scroll away from
+  // the army under the clicks.
+  MapHooks().modalObjectOpen = [] { return true; };
+  SkeletonRun run;
+  Skeleton script(input, run);
+  CShellHooks& shell = ShellHooks();
+  const auto loading = shell.updateLoadingScreen;
+  shell.updateLoadingScreen = [&run, loading](int32_t progress, const char* text) {
+    ++run.loadingSteps;
+    loading(progress, text);
+  };
+  const auto drawFrontEnd = shell.drawFrontEnd;
+  shell.drawFrontEnd = [&script, drawFrontEnd] {
+    drawFrontEnd();
+    script.OnFrame();
+  };
+  const auto drawConsole = shell.drawConsole;
+  shell.drawConsole = [&script, drawConsole] {
+    if (drawConsole) drawConsole();
+    script.OnFrame();
+  };
+  const int32_t boxes = NullPlatformMessageBox().ShownCount();
+  const uint32_t errors = ScriptErrorCount();
+  run.exitCode = WinMain("WINDOW");
+  run.boxes = NullPlatformMessageBox().ShownCount() - boxes;
+  run.scriptErrors = ScriptErrorCount() - errors;
+  CFrontEnd::Instance().Reset();
+  CFrontEnd::Makers() = {};
+  CGlobals::ResetPlayerTypes();
+  return run;
+}
+
+void ExpectWholeRun(const SkeletonRun& run) {
+  EXPECT_GT(run.loadingSteps, 0) << "the loading bar at start-up";
+  EXPECT_TRUE(run.menuShown);
+  EXPECT_TRUE(run.singlePlayerShown);
+  EXPECT_TRUE(run.franceChosen);
+  EXPECT_TRUE(run.mapFrameShown);
+  EXPECT_TRUE(run.playsFran) << "the main interface is FRAN's";
+  EXPECT_TRUE(run.boxShown);
+  EXPECT_TRUE(run.clockHeldByBox);
+  EXPECT_TRUE(run.boxGone);
+  EXPECT_TRUE(run.daysPassed);
+  EXPECT_TRUE(run.hostSelected);
+  EXPECT_TRUE(run.marching);
+  EXPECT_TRUE(run.reachedOrleans);
+  EXPECT_TRUE(run.flandersShown);
+  EXPECT_TRUE(run.warSelected);
+  EXPECT_TRUE(run.warDeclared) << "FRAN's ruler at war with FLAN's";
+  EXPECT_TRUE(run.defeatQuit);
+  EXPECT_TRUE(run.menuAgain);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.screenshots, 6);
+}
+
+using GuiGameStart = GuiGame;
+
+}  // namespace
+
+TEST_F(GuiGameStart, FromTheMainMenuToAMarchAndBackOnSdlAsOnTheNullPlatform) {
+  InitPlatform(PlatformKind::Null);
+  NullScenarioInput nullInput;
+  const SkeletonRun null = RunSkeleton(nullInput);
+  {
+    SCOPED_TRACE("null platform");
+    ExpectWholeRun(null);
+    EXPECT_EQ(null.boxes, 0) << "no critical-error box";
+    EXPECT_EQ(null.scriptErrors, 0u);
+  }
+  NextRun();
+
+  InitPlatform(PlatformKind::Real);
+  SdlInput sdlInput;
+  const SkeletonRun sdl = RunSkeleton(sdlInput);
+  {
+    SCOPED_TRACE("SDL");
+    ExpectWholeRun(sdl);
+  }
+  ASSERT_EQ(null.menu.width, 1024);
+  EXPECT_EQ(DifferingPixels(sdl.menu, null.menu), 0u) << "main menu";
+  EXPECT_EQ(DifferingPixels(sdl.singlePlayer, null.singlePlayer), 0u) << "single player";
+  EXPECT_EQ(DifferingPixels(sdl.defeat, null.defeat), 0u) << "defeat";
+  // The null run's shots, from ScreenSave0: menu, single player, box, Orleans, defeat, menu.
+  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_single_player.bmp");
+  KeepScreenshot(dir, "ScreenSave2.bmp", "vordane_intro_box.bmp");
+  KeepScreenshot(dir, "ScreenSave3.bmp", "vordane_march_to_orleans.bmp");
+  KeepScreenshot(dir, "ScreenSave4.bmp", "vordane_defeat.bmp");
+}
