@@ -118,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Countries.Set(1395, &second);
     first.atWarWith[1395] = second.atWarWith[1271] = 1;
     first.capital = 10;
-    // The seeds' armies, under the handles 901 to 904 and their divisions after them.
-    std::vector<CUnit*> units;
+    // The seeds' armies, under the handles 901 to 904 and their divisions after them. They are looked up
+    // by handle after each record: a month's attrition or a lost retreat may have disbanded one.
+    std::vector<CObjectId> units;
     const uint32_t at[] = {10, 11, 12, 12};
     for (uint32_t i = 0; i < 4; ++i) {
       CCountry& owner = i % 2 ? second : first;
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       unit->AddDivision(std::move(division));
       unit->SetLocation(at[i]);
       GetProvince(int32_t(at[i]))->AddUnit(unit.get());
-      units.push_back(unit.get());
+      units.push_back(unit->GetId());
       owner.AddUnit(std::move(unit));
     }
     {
@@ -153,7 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           RunEvent(std::make_unique<FuzzEvent>(type, battle ? CombatReceiverId : MovementReceiverId, tail));
         }
         GetScheduler().Drain();
-        for (CUnit* unit : units) {
+        for (const CObjectId& id : units) {
+          CUnit* unit = dynamic_cast<CUnit*>(FindDynamicObject(id));
+          if (!unit) continue;
           const uint32_t where = unit->GetLocationId();
           FUZZ_CHECK(where == 0 || GetProvince(int32_t(where))->GetUnits().Contains(unit));
           for (uint32_t province : unit->GetPath()) FUZZ_CHECK(province >= 1 && province <= 1003);

@@ -1,6 +1,7 @@
 // Unit blocks of any content: every read ends with 0, -1 or -2, the location, the previous province and
-// every province of the path stay on the map, the unit is registered, and it still
-// writes, names itself and takes its day.
+// every province of the path stay on the map, the unit is registered, no division holds more men of a
+// type than a division may nor cuts more troop blocks than those men make, and the unit still writes,
+// names itself and takes its day.
 
 #include <memory>
 #include <string_view>
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Write("unit.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   ResetIdRegistries(NullObjectId, 0);
   CreateProvinceArray();
-  for (int32_t type = 0; type < TroopTypeCount; ++type) CombatStats().size.Set(type, 1 << 20);
+  // Blocks of 100 men: a count past the most a division holds would make millions of them.
+  for (int32_t type = 0; type < TroopTypeCount; ++type) CombatStats().size.Set(type, 100);
   {
     std::unique_ptr<CCharacter> leader = std::make_unique<CCharacter>();
     leader->Register(CObjectId(ObjectKind::Character, 1));
@@ -38,8 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A handle shared with one of its divisions finds the newer.
     const CDynamicObject* found = FindDynamicObject(unit.GetId());
     FUZZ_CHECK(found == &unit || dynamic_cast<const CDivision*>(found));
-    for (auto it = unit.GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
-      FUZZ_CHECK(it.GetElement()->unit == &unit && it.GetElement()->home <= 1003);
+    for (auto it = unit.GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CDivision& division = *it.GetElement();
+      FUZZ_CHECK(division.unit == &unit && division.home <= 1003);
+      for (int32_t type = 0; type < TroopTypeCount; ++type)
+        FUZZ_CHECK(!(division.GetStoredStrength().GetValue(type) > float(MaxDivisionMen)));
+      CTroopBlockList blocks;
+      division.MakeTroopBlocks(blocks);
+      FUZZ_CHECK(blocks.size() <= size_t(TroopTypeCount) * size_t(MaxDivisionMen / 100));
+    }
     delete unit.Write();
     unit.GetName();
     unit.UpdateStrengthBar();

@@ -19,8 +19,9 @@ target=${1:-all}
 seconds=${2:-60}
 
 scripts/install-deps.sh
+# Warnings are errors here: the clang build stays as clean as the gcc one.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVORDANE_FUZZ=ON -DVORDANE_TESTS=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS=-Werror -DVORDANE_FUZZ=ON -DVORDANE_TESTS=OFF >/dev/null
 
 if [[ "$target" == all ]]; then
   targets=()

@@ -134,7 +134,6 @@ void AfterFrame() {
 void AfterGameMade() {
   CRunState& state = State();
   state.gameMade = true;
-  state.boxesAtStart = NullPlatformMessageBox().ShownCount();
   state.errorsAtStart = ScriptErrorCount();
   state.startDay = TodayNumber();
   CEventHooks& events = EventHooks();
@@ -171,6 +170,8 @@ bool ReadHeadlessRunOptions(CHeadlessRunOptions& options) {
 bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   CRunState& state = State();
   state = CRunState();
+  // The boxes count from here, the program's start: one shown while the game is set up counts too.
+  state.boxesAtStart = NullPlatformMessageBox().ShownCount();
   state.options = options;
   if (state.options.days < 0) state.options.days = 0;
   if (!IsSafeRelativePath(options.run) || !FileExists(options.run.c_str())) {
@@ -220,7 +221,8 @@ int FinishHeadlessRun(int programExitCode) {
   std::printf("headless run: %d days, %d files, %d boxes, %u script errors\n", int(state.daysDone), int(state.files),
               int(boxes), errors);
   std::fflush(stdout);
-  if (!state.gameMade || state.failed || state.daysDone < state.options.days)
+  if (boxes > 0) std::fprintf(stderr, "headless run: %d critical-error boxes were shown\n", int(boxes));
+  if (!state.gameMade || state.failed || state.daysDone < state.options.days || boxes > 0)
     return programExitCode ? programExitCode : 2;
   return programExitCode;
 }

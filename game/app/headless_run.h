@@ -22,5 +22,6 @@ bool ReadHeadlessRunOptions(CHeadlessRunOptions& options);
 // plain name, a file that is not there).
 bool InstallHeadlessRun(const CHeadlessRunOptions& options);
 // The run's one line on stdout and the program's exit code: that of the program, or 2 when a file
-// could not be read or written or the days were not reached.
+// could not be read or written, the days were not reached, or a critical-error box was shown since the
+// program started (the line counts them).
 int FinishHeadlessRun(int programExitCode);

@@ -224,6 +224,8 @@ int LoadScenarioFile(CParser& parser) {
 }
 
 int ReadScenario(CParser& parser) {
+  // A file may lack the header's run-time id: the generator follows the handles it names instead.
+  const CReadingFileHandles handles;
   g_reading.push_back(FileKey(parser.Lexer().Name()));
   for (;;) {
     const int answer = LoadScenarioFile(parser);

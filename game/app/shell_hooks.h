@@ -45,6 +45,7 @@ struct CShellHooks {
   Action loadProvinceImprovements;      // LoadProvinceImprovements
   Action unloadProvinceImprovements;    // UnloadProvinceImprovements
   Action loadProvinceEffects;           // LoadProvinceEffects
+  Action unloadProvinceEffects;         // UnloadProvinceEffects
   Action loadAdvances;                  // LoadAdvances, db\advances.txt
   Action freeAdvanceGroups;             // FreeAdvanceGroups
   std::function<bool()> loadMapTables;  // LoadMapTables: the map tables and the province rows; false on failure

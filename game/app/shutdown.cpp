@@ -29,6 +29,7 @@ void ShutdownApplication() {
   CallHook(hooks.freeButtonSkins);    // 9
   CallHook(hooks.freeLaws);           // 10
   CallHook(hooks.unloadProvinceImprovements);
+  CallHook(hooks.unloadProvinceEffects);
   CallHook(hooks.freeAdvanceGroups);
   CallHook(hooks.freeTraits);
   CallHook(hooks.freePortraitLayers);

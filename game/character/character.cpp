@@ -44,8 +44,10 @@ CCharacter::~CCharacter() {
   RealmChanged();  // his titles and country leave the liege walks with him
   delete[] name;
   name = nullptr;
-  if (CCountry* country = GetCountry();
-      country && courtPosition >= Court::Chancellor && courtPosition <= Court::Chaplain)
+  // His post is emptied only while it still names him: another may hold it since.
+  if (CCountry* country = GetCountry(); country && courtPosition >= Court::Chancellor &&
+                                        courtPosition <= Court::Chaplain &&
+                                        country->GetCourtPosition(courtPosition) == this)
     country->SetCourtPosition(courtPosition, nullptr);
   courtPosition = Court::Courtier;
 }

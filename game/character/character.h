@@ -137,6 +137,7 @@ public:
   // His country's wars while he rules it; none otherwise.
   std::vector<CWar*> GetWars() const;
 
+  // In birth order; a child already listed stays where he is.
   void AddChild(const CCharacter& child);
   void SetCountry(CCountry* country);
   void ResetCourtPosition();
@@ -404,5 +405,6 @@ CCharacter* CreateBuiltInRuler();
 int ReadCharacterBlock(CParser& parser, const std::function<bool(const CDate& birth)>& keep);
 
 // After loading (the first dynasty statement of a file): each character whose mother or father
-// resolves is added to their children, then every relation joins its parties' relation lists.
+// resolves is added to their children, then every relation joins its parties' relation lists. A second
+// run changes nothing.
 void LinkFamiliesAfterLoad();

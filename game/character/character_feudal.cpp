@@ -17,9 +17,11 @@ namespace {
 
 bool IsCountyTitle(const CTitle* title) { return title->GetTier() && title->GetTier()->IsCounty(); }
 
-// Empties the country's post of a council position (2..6); other positions hold no post.
-void EmptyPost(CCountry* country, uint32_t position) {
-  if (country && position >= Court::Chancellor && position <= Court::Chaplain)
+// Empties the country's post of a council position (2..6) when it names the character; other positions
+// hold no post, and a post someone else holds stays his.
+void EmptyPost(CCountry* country, uint32_t position, const CCharacter* holder) {
+  if (country && position >= Court::Chancellor && position <= Court::Chaplain &&
+      country->GetCourtPosition(position) == holder)
     country->SetCourtPosition(position, nullptr);
 }
 
@@ -80,7 +82,10 @@ bool CCharacter::CanBeChaplain() const {
   return religion == 0 || religion == 1;
 }
 
-void CCharacter::AddChild(const CCharacter& child) { InsertByBirthOrder(children, child.GetId()); }
+void CCharacter::AddChild(const CCharacter& child) {
+  // Listed once, however often the family links are made.
+  if (!children.Contains(child.GetId())) InsertByBirthOrder(children, child.GetId());
+}
 
 void CCharacter::SetCountry(CCountry* country) {
   const uint32_t newId = country ? country->GetCountryId() : 0;
@@ -96,7 +101,7 @@ void CCharacter::SetCountry(CCountry* country) {
   CCountry* old = GetCountry();
   // 2.
   if (countryIndex != newId) {
-    EmptyPost(old, courtPosition);
+    EmptyPost(old, courtPosition, this);
     courtPosition = Court::Courtier;
   }
   // 3. - 4.
@@ -113,7 +118,7 @@ void CCharacter::SetCountryIndex(uint32_t id) {
 }
 
 void CCharacter::ResetCourtPosition() {
-  EmptyPost(GetCountry(), courtPosition);
+  EmptyPost(GetCountry(), courtPosition, this);
   courtPosition = Court::Courtier;
 }
 
@@ -126,7 +131,7 @@ void CCharacter::SetCourtPosition(uint32_t position) {
   if (hooks.IsHostOrSinglePlayer() && deathPending) return;
   if (!deathDate.IsZero()) return;
   CCountry* country = GetCountry();
-  EmptyPost(country, courtPosition);
+  EmptyPost(country, courtPosition, this);
   courtPosition = position;
   if (country && position >= Court::Chancellor) country->SetCourtPosition(position, this);
 }

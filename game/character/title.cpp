@@ -374,7 +374,8 @@ void GiveTitlesToHoldersAfterLoad() {
     CTitle* title = CTitle::Get(id);
     CCharacter* holder = title ? title->GetCurrentHolder() : nullptr;
     if (!holder) continue;
-    holder->AddTitle(title);
+    // Each file of a game may run the links again: a title held already is not given twice.
+    if (!holder->GetTitles().Contains(title)) holder->AddTitle(title);
     const CList<CClaim*>& claims = title->GetClaims();
     for (auto it = claims.Begin(); !it.IsEnd();) {
       CClaim* claim = it.PostIncrement().GetElement();
@@ -392,7 +393,9 @@ void FillVassalTitleListsAfterLoad() {
   for (uint32_t id = 0; id < TitleIds::Count; ++id) {
     CTitle* title = CTitle::Get(id);
     if (!title) continue;
-    if (CTitle* liege = title->GetHolderLiegeTitle()) liege->GetVassalTitles().AddTail(title->GetHandle());
+    CTitle* liege = title->GetHolderLiegeTitle();
+    if (liege && !liege->GetVassalTitles().Contains(title->GetHandle()))
+      liege->GetVassalTitles().AddTail(title->GetHandle());
   }
 }
 

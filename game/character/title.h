@@ -162,13 +162,13 @@ void FreeTitleTable();
 // character's titles are reorganised; main is his main title.
 void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles);
 
-// After loading a file, in id order: each current holder gets his title, each claim whose claimant
-// exists is added to him and any other claim deleted.
+// After loading a file, in id order: each current holder gets his title (once: a title he holds
+// already stays as it is), each claim whose claimant exists is added to him and any other claim deleted.
 void GiveTitlesToHoldersAfterLoad();
 // After GiveTitlesToHoldersAfterLoad: every title joins the vassal-title list of its holder liege title
-// (title 0 for titles without current holder).
+// (title 0 for titles without current holder) unless it is listed there already.
 void FillVassalTitleListsAfterLoad();
-// Both, in that order.
+// Both, in that order. A second run changes nothing.
 void LinkTitlesAfterLoad();
 
 // The game object's title reader: the rest of the block of the title id after its tag.

@@ -191,7 +191,11 @@ bool CLexer::NextToken() {
 const CToken& CLexer::PeekToken() {
   if (!pending_) {
     peekedResult_ = NextToken();
-    if (!peekedResult_) current_.id = TOKEN_END;
+    // The end has no text: the last token's would otherwise read as the end's.
+    if (!peekedResult_) {
+      current_.id = TOKEN_END;
+      current_.text[0] = '\0';
+    }
     pending_ = true;
   }
   return current_;

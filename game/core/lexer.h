@@ -35,7 +35,7 @@ public:
   // that PeekToken read is handed out without reading.
   bool NextToken();
   // The next token without taking it: repeated peeks see the same token. At the end of input its id
-  // is TOKEN_END.
+  // is TOKEN_END and its text empty.
   const CToken& PeekToken();
 
   // Passes over the tokens of depth open blocks up to and including the "}" that closes the outermost,

@@ -25,14 +25,18 @@ struct LogFile {
   void Close() {
     if (stream) std::fclose(stream);
     stream = nullptr;
+    afterCarriageReturn = false;
   }
-  // The logs were text-mode files: each "\n" reaches the file as CR LF.
-  void WriteText(const char* text) {
+  // The logs were text-mode files: each "\n" reaches the file as CR LF. With keepCarriageReturns a "\n"
+  // right after a CR, of this text or of the one written before it, gets no second one.
+  void WriteText(const char* text, bool keepCarriageReturns = false) {
     for (const char* p = text; *p; ++p) {
-      if (*p == '\n') std::fputc('\r', stream);
+      if (*p == '\n' && !(keepCarriageReturns && afterCarriageReturn)) std::fputc('\r', stream);
       std::fputc(*p, stream);
+      afterCarriageReturn = *p == '\r';
     }
   }
+  bool afterCarriageReturn = false;
 };
 
 LogFile g_history{"history.txt"};
@@ -87,7 +91,7 @@ void LogDebug(const char* format, ...) {
   va_start(args, format);
   const std::string text = FormatV(format, args);
   va_end(args);
-  g_debug.WriteText(text.c_str());
+  g_debug.WriteText(text.c_str(), true);
   std::fflush(g_debug.stream);
 }
 

@@ -14,7 +14,8 @@
 // history.txt: one line for each entry of the in-game message log, stamped with the game date
 // ("%d-%02d-%02d : ", month and day as stored) while a game runs; lines end with CR CR LF.
 void LogHistory(const char* format, ...) VORDANE_PRINTF(1, 2);
-// savedebug.txt: the text as given ("\n" becomes CR LF), flushed at once; never emptied.
+// savedebug.txt: the text as given ("\n" becomes CR LF, a CR already before it stays single), flushed at
+// once; never emptied.
 void LogDebug(const char* format, ...) VORDANE_PRINTF(1, 2);
 // The critical-error box: Abort ends the process with exit code 3 and nothing of the shut-down runs;
 // Retry breaks into an attached debugger and returns; Ignore returns.

@@ -18,7 +18,16 @@ std::unique_ptr<Registries> g_registries;
 CObjectId g_generator;  // {generator kind, counter}; null until the first reset
 std::function<bool(const CObjectId&)> g_unsaved;
 
+int g_readingFiles = 0;  // the files being read, one inside another
+
 bool Unregistered(const CObjectId& id) { return id.IsNull() || id.kind == ObjectKind::Unregistered; }
+
+// While a file is read: the generator goes on past a handle of its own kind.
+void FollowHandleRead(const CObjectId& id) {
+  if (g_readingFiles > 0 && id.kind >= ObjectKind::RunTimeBase && id.kind == g_generator.kind &&
+      id.id > g_generator.id)
+    g_generator.id = id.id;
+}
 
 }  // namespace
 
@@ -114,6 +123,9 @@ void NewDynamicId(CObjectId& out) {
 
 const CObjectId& CurrentGeneratorId() { return g_generator; }
 
+CReadingFileHandles::CReadingFileHandles() { ++g_readingFiles; }
+CReadingFileHandles::~CReadingFileHandles() { --g_readingFiles; }
+
 void SetUnsavedObjectTest(std::function<bool(const CObjectId&)> test) { g_unsaved = std::move(test); }
 
 std::vector<CObjectId> HighestRunTimeIds() {
@@ -153,6 +165,7 @@ bool CIdentifiedObject::Register(const CObjectId& id) {
   if (!Unregistered(id_)) Unregister();
   id_ = id;
   if (g_registries) g_registries->database.Insert(this);
+  FollowHandleRead(id);
   return true;
 }
 
@@ -184,6 +197,7 @@ int CIdHolder::HandleEvent(CQZEvent&) { return 0; }
 CDynamicObject::CDynamicObject(const CObjectId& id) {
   id_ = id;
   if (g_registries) g_registries->runTime.Insert(this);
+  FollowHandleRead(id);
 }
 
 CDynamicObject::~CDynamicObject() {
@@ -194,6 +208,7 @@ bool CDynamicObject::Register(const CObjectId& id) {
   if (!Unregistered(id_)) Unregister();
   id_ = id;
   if (g_registries) g_registries->runTime.Insert(this);
+  FollowHandleRead(id);
   return true;
 }
 

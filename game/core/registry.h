@@ -120,6 +120,16 @@ void DestroyIdRegistries();
 bool IdRegistriesExist();
 void NewDynamicId(CObjectId& out);
 const CObjectId& CurrentGeneratorId();
+// While one lives, a game file is being read: each handle of the generator's kind registered in either
+// registry moves the generator past it, so that a file without the header's run-time id still makes no
+// handle it named. Files read inside a file (includes) nest.
+class CReadingFileHandles {
+public:
+  CReadingFileHandles();
+  ~CReadingFileHandles();
+  CReadingFileHandles(const CReadingFileHandles&) = delete;
+  CReadingFileHandles& operator=(const CReadingFileHandles&) = delete;
+};
 // For each generated kind (4712 up to 4712 + 4710) that has objects in either registry, the highest id
 // of that kind, by kind; a saved game carries them so that the generators go on past them.
 std::vector<CObjectId> HighestRunTimeIds();

@@ -134,6 +134,9 @@ void CCountryTag::BuildFlag(const char* top, const char* bottom) {
 }
 
 void LoadCountryTags() {
+  // Every load starts from fresh records: a tag the file leaves out keeps nothing of an earlier load.
+  for (CCountryTag& record : g_tags) record = CCountryTag();
+  g_index.stale = true;
   SetIdToTagHook(IdToTag);
   SetTagToIdHook(CountryIdOfTag);
 

@@ -46,6 +46,9 @@ public:
   bool HasEntry(const CDrawable* handler) const;
 
 private:
+  // The list's own removal by entry stays out of reach: it knows nothing of the passes.
+  using CList<CHandlerEntry>::Remove;
+
   void BeginPass();
   void EndPass();
 

@@ -79,8 +79,8 @@ public:
 
   int HandleEvent(CQZEvent& event) override;
 
-  void SetName(const char* name) { name_ = name ? name : ""; }
-  const char* GetName() const { return name_.c_str(); }
+  void SetName(const char* name) override { name_ = name ? name : ""; }
+  const char* GetName() const override { return name_.c_str(); }
 
   // Ready for a new game: the values that one game changes go back to their start, the rest is
   // overwritten when the province's row is read again.

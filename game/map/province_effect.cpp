@@ -133,5 +133,6 @@ CModifier CEffectSet::GetCombinedModifier() const {
 
 void FillProvinceEffectSlots() {
   ShellHooks().loadProvinceEffects = LoadProvinceEffects;
+  ShellHooks().unloadProvinceEffects = UnloadProvinceEffects;
   MapHooks().heresyEffect = [] { return int32_t(1); };
 }

@@ -8,6 +8,7 @@
 #include "character/character.h"
 #include "core/culture.h"
 #include "core/keyword_ids.h"
+#include "core/logs.h"
 #include "core/parser.h"
 #include "core/save_node.h"
 #include "core/text_database.h"
@@ -42,6 +43,18 @@ uint32_t CheckedCulture(uint32_t culture) { return culture < uint32_t(CultureCou
 
 const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
+// Holds every type to MaxDivisionMen; true when one was past it.
+bool HoldToMaxMen(CMilitaryComposition& strength) {
+  bool held = false;
+  for (int32_t type = 0; type < TroopTypeCount; ++type) {
+    if (strength.GetValue(type) > float(MaxDivisionMen)) {
+      strength.Set(type, MaxDivisionMen);
+      held = true;
+    }
+  }
+  return held;
+}
+
 }  // namespace
 
 // --- CTroopBlock ---
@@ -70,6 +83,9 @@ void CDivision::InitFromPayload(const CCreateDivisionPayload& payload) {
     strength_.SubtractFromType(type, strength_.GetValue(type));
     strength_.AddToType(type, payload.strength[type]);
   }
+  if (HoldToMaxMen(strength_))
+    LogDebug("Division %d was raised with more than %d men of a type; it holds that many.\n",
+             int(payload.divisionId.id), int(MaxDivisionMen));
   advances = CAdvanceSet();
   for (int32_t i = 0; i < AdvanceCount; ++i)
     if ((payload.advanceWords[i / 32] >> (i % 32)) & 1u) advances.Add(i);
@@ -236,7 +252,8 @@ float CDivision::GetSiegeValue() const {
 void CDivision::MakeTroopBlocks(CTroopBlockList& list) const {
   if (combatState_ != InAction) return;
   for (int32_t type = 0; type < TroopTypeCount; ++type) {
-    int32_t n = strength_.Get(type);
+    // Past the most a division holds, a count would only be an allocation for whoever wrote it.
+    int32_t n = std::min(strength_.Get(type), MaxDivisionMen);
     // A size below 1 would never finish the type.
     const int32_t size = std::max(1, GetTroopBlockSize(type));
     while (n > 0) {
@@ -360,8 +377,12 @@ int CDivision::ReadItem(CParser& parser) {
     return SkipValue(parser);
   }
   switch (key) {
-    case KW_STRENGTH:
-      return OpensBlock(parser) ? FinishBlock(parser, strength_.Read(parser)) : 0;
+    case KW_STRENGTH: {
+      if (!OpensBlock(parser)) return 0;
+      const int answer = FinishBlock(parser, strength_.Read(parser));
+      if (HoldToMaxMen(strength_)) parser.ReportError("more men than a division holds");
+      return answer;
+    }
     case KW_MAXSPEED:
       maxSpeed_ = float(StringToDouble(text));
       return 0;

@@ -24,6 +24,11 @@ struct CCreateDivisionPayload;
 
 class CDivision;
 
+// The most men of one troop type a division holds, far above any levy: a strength read from a file or
+// received from another machine past it is reported and held to it, so that a battle day never cuts
+// more blocks of a type than that many men make.
+inline constexpr int32_t MaxDivisionMen = 100000;
+
 // A share of one troop type of one division, as the combat cuts it for a battle day.
 class CTroopBlock {
 public:
@@ -103,7 +108,8 @@ public:
   float GetSiegeValue() const;
 
   // --- Battle days ---
-  // Appends the blocks, type by type; a block size below 1 counts as 1.
+  // Appends the blocks, type by type; a block size below 1 counts as 1, and a type counts no more than
+  // MaxDivisionMen men.
   void MakeTroopBlocks(CTroopBlockList& list) const;
   void AddPendingCasualties(int32_t type, int32_t n);
   void AddPendingMoraleLoss(float x) { pendingMoraleLoss_ += x; }

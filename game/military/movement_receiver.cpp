@@ -38,7 +38,13 @@ constexpr uint16_t kGotoRecordSize = 28;
 
 bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
 
-bool IsMapProvince(uint32_t id) { return id >= 1 && id <= uint32_t(MaxProvinceId); }
+// A province of this map: within the ids and with its record read. A record no row filled holds no
+// list of units, so a unit sent there would stand where no list has it.
+bool IsMapProvince(uint32_t id) {
+  if (id < 1 || id > uint32_t(MaxProvinceId)) return false;
+  const CProvince* province = GetProvince(int32_t(id));
+  return province && province->GetId() == id;
+}
 
 template <typename T>
 bool PayloadValue(const CQZEvent& event, size_t offset, T& out) {

@@ -19,9 +19,6 @@ std::unique_ptr<CNetwork>& NetworkSlot() {
   return network;
 }
 
-// Lag credited by each ping.
-constexpr int32_t PingCredit = 100;
-
 }  // namespace
 
 CNetwork* GetNetwork() { return NetworkSlot().get(); }

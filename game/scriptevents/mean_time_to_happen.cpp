@@ -83,7 +83,8 @@ double CMeanTimeToHappen::GetChance(const CEvaluationContext& context, int32_t s
     if (modifier->Evaluate(context)) d = modifier->GetFactor() * d;
   if (!(d > 0.0f)) return 1.0;
   constexpr long double Log2E = 1.442695040888963407359924681001892137L;
-  const long double q = std::exp2(static_cast<long double>(logHalf_ / d) * Log2E);
+  // ln 0.5 / d in extended precision too: a float quotient would put the chance at step = d 1e-8 off 0.5.
+  const long double q = std::exp2(static_cast<long double>(logHalf_) / static_cast<long double>(d) * Log2E);
   return double(1.0L - PowerOf(q, step));
 }
 

@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/window.h"
 #include "shell_fixture.h"
+#include "support/real_window.h"
 #include "support/sample_world.h"
 #include "test_screen_scenario.h"
 
@@ -33,6 +34,7 @@ namespace {
 // ends the run.
 class GuiShell : public ShellTest {
 protected:
+  const RealWindowLeakPause leaks;
   GuiShell() {
     CopySampleWorld(dir);
     InitPlatform(PlatformKind::Real);

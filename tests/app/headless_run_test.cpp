@@ -100,6 +100,17 @@ TEST_F(HeadlessRun, AFileThatCannotBeReadOrWrittenEndsTheRunWithAnError) {
   EXPECT_NE(run.exitCode, 0) << run.out;
 }
 
+// A critical-error box fails the run wherever it shows, also while the game is set up: here the counters'
+// palette is missing.
+TEST_F(HeadlessRun, ABoxFromTheProgramsStartFailsTheRun) {
+  fs::remove(dir.Path() / "gfx/palette/counter.bmp");
+  const RunResult run = Run("scenarios\\sample_1066.qzg", 1, "");
+  EXPECT_EQ(run.exitCode, 2) << run.out;
+  EXPECT_NE(run.out.find("headless run: 1 days, 0 files, "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(" 0 boxes"), std::string::npos) << run.out;
+  EXPECT_NE(ReadFile(dir.Path() / "run.err").find("critical-error boxes"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, DamagedCopiesOfTheScenarioAndOfASaveLoadWithoutACrash) {
   ASSERT_EQ(Run("scenarios\\sample_1066.qzg", 40, "later.qzg").exitCode, 0);
   const std::string sources[] = {dir.Read("scenarios/sample_1066.qzg"), Saved("later.qzg")};
@@ -108,6 +119,10 @@ TEST_F(HeadlessRun, DamagedCopiesOfTheScenarioAndOfASaveLoadWithoutACrash) {
   for (int n = 0; n < 8; ++n) {
     dir.Write("scenarios/damaged.qzg", Damaged(sources[n % 2], n, random));
     const RunResult run = Run("scenarios\\damaged.qzg", 0, "");
-    EXPECT_EQ(run.exitCode, 0) << "copy " << n << ": " << run.out << ReadFile(dir.Path() / "run.err").substr(0, 2000);
+    // The run ends on its own and gives its line; the boxes of the damage fail it with 2.
+    const bool boxes = run.out.find(" 0 boxes") == std::string::npos;
+    EXPECT_EQ(run.exitCode, boxes ? 2 : 0)
+        << "copy " << n << ": " << run.out << ReadFile(dir.Path() / "run.err").substr(0, 2000);
+    EXPECT_EQ(run.out.rfind("headless run: 0 days, 0 files, ", 0), 0u) << "copy " << n << ": " << run.out;
   }
 }

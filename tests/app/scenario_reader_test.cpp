@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,36 @@ TEST_F(ScenarioReader, DynastiesRunTheFixUpsOncePerFileFirst) {
   ReadText("dynasty = none\r\ndynasty = { id = 1 }\r\ndynasty = { id = 2 }\r\ninclude = \"db\\dyn.txt\"\r\n");
   EXPECT_EQ(read, (Strings{"link titles", "link families", "dynasty", "dynasty", "link titles", "link families",
                            "dynasty", "rebuild", "rebuild"}));
+}
+
+// A file without the header's run-time id: every handle of this machine's kind that it registers, in
+// either registry and in an included file too, moves the generator past it; other kinds and handles
+// registered once the file is read do not.
+TEST_F(ScenarioReader, HandlesReadMoveTheGeneratorPastThem) {
+  ResetIdRegistries(NullObjectId, 0);
+  std::vector<std::unique_ptr<CDynamicObject>> armies;
+  std::vector<std::unique_ptr<CIdentifiedObject>> sites;
+  GameHooks().globalData = [&](CParser& parser) {
+    armies.push_back(std::make_unique<CDynamicObject>(CObjectId(4712, 40)));
+    armies.push_back(std::make_unique<CDynamicObject>(CObjectId(4712, 7)));
+    armies.push_back(std::make_unique<CDynamicObject>(CObjectId(4713, 900)));
+    return parser.SkipBlock();
+  };
+  GameHooks().dynasty = [&](CParser& parser) {
+    sites.push_back(std::make_unique<CIdentifiedObject>(CObjectId(4712, 55)));
+    auto army = std::make_unique<CDynamicObject>();
+    army->Register(CObjectId(4712, 50));
+    armies.push_back(std::move(army));
+    return parser.SkipBlock();
+  };
+  dir.Write("db/units.txt", "dynasty = { }\r\n");
+  ReadText("globaldata = { }\r\ninclude = \"db\\units.txt\"\r\n");
+  CObjectId id;
+  NewDynamicId(id);
+  EXPECT_EQ(id, CObjectId(4712, 56));
+  CDynamicObject late(CObjectId(4712, 90));
+  NewDynamicId(id);
+  EXPECT_EQ(id, CObjectId(4712, 57));
 }
 
 TEST_F(ScenarioReader, TheInterfaceBlockRestoresTheViewAndGroupsOfLiveUnits) {

@@ -28,7 +28,7 @@
   X(computeDataChecksum)                                                                                               \
   X(deleteGame)                                                                                                        \
   X(serviceRequests) X(loadTerrainTable) X(loadProvinceImprovements) X(unloadProvinceImprovements)                     \
-      X(loadProvinceEffects) X(loadAdvances) X(freeAdvanceGroups) X(freeMapTables) X(createMapView) X(deleteMapView)   \
+      X(loadProvinceEffects) X(unloadProvinceEffects) X(loadAdvances) X(freeAdvanceGroups) X(freeMapTables) X(createMapView) X(deleteMapView)   \
           X(resizeMapViewToScreen) X(loadCountryTags) X(setCountyCultures) X(resetPlayerTypes) X(initGlobals)          \
               X(shutdownGlobals) X(loadFirstNames) X(loadPortraitLayers) X(loadCoatOfArmsPictures) X(loadLaws) X(      \
                   loadTraits) X(freeLaws) X(freeTraits) X(freePortraitLayers) X(freeCoatOfArmsPictures)                \

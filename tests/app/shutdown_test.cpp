@@ -32,6 +32,7 @@ const std::vector<std::string> kReleaseOrder = {
     "freeButtonSkins",
     "freeLaws",
     "unloadProvinceImprovements",
+    "unloadProvinceEffects",
     "freeAdvanceGroups",
     "freeTraits",
     "freePortraitLayers",

@@ -404,6 +404,44 @@ TEST_F(Characters, DestroyingAnOfficeHolderEmptiesHisPostAlone) {
   EXPECT_EQ(fran->GetCourtPosition(4), marshal);
 }
 
+// A character whose record still names a post that another has taken since leaves that post to him,
+// whichever way he leaves his own: another country, a title, another post, or his end.
+TEST_F(Characters, LeavingAPostAnotherHoldsLeavesItToHim) {
+  enum class Way { Country, Title, OtherPost, Destroyed };
+  uint32_t id = 1;
+  for (Way way : {Way::Country, Way::Title, Way::OtherPost, Way::Destroyed}) {
+    CCharacter* king = Ruler(id++, 1278);
+    CCountry* fran = king->GetCountry();
+    auto stale = std::make_unique<CCharacter>();
+    stale->Register(CharacterId(id++));
+    stale->SetCountryIndex(1278);
+    stale->SetCourtPosition(Court::Chancellor);
+    CCharacter* chancellor = Person(id++, fran);
+    chancellor->SetCourtPosition(Court::Chancellor);
+    ASSERT_EQ(stale->GetCourtPosition(), uint32_t(Court::Chancellor));
+    ASSERT_EQ(fran->GetCourtPosition(Court::Chancellor), chancellor);
+    switch (way) {
+      case Way::Country:
+        stale->SetCountry(Country(1080));
+        break;
+      case Way::Title:
+        CTitle::Get(107)->SetHolder(stale.get());
+        break;
+      case Way::OtherPost:
+        stale->SetCourtPosition(Court::Steward);
+        EXPECT_EQ(fran->GetCourtPosition(Court::Steward), stale.get());
+        break;
+      case Way::Destroyed:
+        break;
+    }
+    if (way == Way::Title) CTitle::Get(107)->SetHolder(nullptr);
+    if (CCountry* now = stale->GetCountry()) now->RemoveCharacter(stale.get());
+    stale.reset();
+    EXPECT_EQ(fran->GetCourtPosition(Court::Chancellor), chancellor) << int(way);
+    EXPECT_EQ(chancellor->GetCourtPosition(), uint32_t(Court::Chancellor)) << int(way);
+  }
+}
+
 TEST_F(Characters, ChaplainMustBeAPriestOfTheRulersFaith) {
   const struct {
     const char* name;

@@ -277,6 +277,52 @@ TEST_F(SamplePeople, AKeyOfItsOwnDropsOnlyItsBlock) {
   EXPECT_STREQ(GetDynastyList().GetHeadNode()->element->GetName(), "Good");
 }
 
+// Each file of a game with a dynasty statement runs the links after loading: run again on the loaded
+// world, they change neither its save nor any list they fill.
+TEST_F(SamplePeople, TheLinksAfterLoadChangeNothingTheSecondTime) {
+  ReadScenarioFile("scenarios\\sample_1066.qzg");
+  auto state = [this] {
+    std::string text = PrintedCharacters();
+    for (uint32_t id = 0; id < TitleIds::Count; ++id) {
+      const CTitle* title = CTitle::Get(id);
+      if (!title) continue;
+      CSaveNode* node = title->Write();
+      text += "title = " + PrintNode(dir, *node) + "\n";
+      delete node;
+      text += "vassals";
+      for (auto it = title->GetVassalTitles().Begin(); !it.IsEnd(); it.PostIncrement())
+        text += " " + std::to_string(it.GetElement().id);
+      text += "\n";
+    }
+    for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CCharacter& c = *it.GetElement();
+      text += std::to_string(c.GetId().id) + " children";
+      for (auto child = c.GetChildren().Begin(); !child.IsEnd(); child.PostIncrement())
+        text += " " + std::to_string(child.GetElement().id);
+      text += " titles";
+      for (auto title = c.GetTitles().Begin(); !title.IsEnd(); title.PostIncrement())
+        text += " " + std::to_string(title.GetElement()->GetId());
+      text += " counties " + std::to_string(c.GetCounties().Count()) + " claims " +
+              std::to_string(c.GetClaims().Count()) + " relations " + std::to_string(c.GetRelations().Count()) + "\n";
+    }
+    return text;
+  };
+  const std::string loaded = state();
+  int parents = 0;
+  for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement())
+    parents += !it.GetElement()->GetChildren().IsEmpty();
+  ASSERT_GT(parents, 0) << "the sample has families to link";
+  LinkTitlesAfterLoad();
+  LinkFamiliesAfterLoad();
+  AttachRelationsToCharacters();
+  const std::string again = state();
+  size_t line = 0;
+  while (line < loaded.size() && line < again.size() && loaded[line] == again[line]) ++line;
+  line = loaded.rfind('\n', line) == std::string::npos ? 0 : loaded.rfind('\n', line) + 1;
+  EXPECT_TRUE(again == loaded) << "first difference: " << again.substr(line, again.find('\n', line) - line);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
 TEST_F(SamplePeople, LinkingTwiceAfterLoadAttachesEachRelationOnce) {
   ReadScenarioFile("scenarios\\sample_1066.qzg");
   CCharacter* king = RulerOf(FRAN);

@@ -45,6 +45,7 @@ protected:
     while (lexer.NextToken()) out.push_back({lexer.Current().id, lexer.Current().text, lexer.Line()});
     EXPECT_FALSE(lexer.NextToken());
     EXPECT_EQ(lexer.PeekToken().id, TOKEN_END);
+    EXPECT_STREQ(lexer.PeekToken().text, "") << "the end keeps no text of the last token";
     EXPECT_FALSE(lexer.NextToken());
     return out;
   }
@@ -116,6 +117,8 @@ TEST_F(Lexer, PeekHoldsTheTokenUntilNextHandsItOut) {
   EXPECT_EQ(lexer.PeekToken().id, TOKEN_CLOSE_BRACE);
   ASSERT_TRUE(lexer.NextToken());
   EXPECT_EQ(lexer.PeekToken().id, TOKEN_END);
+  EXPECT_STREQ(lexer.PeekToken().text, "");
+  EXPECT_STREQ(lexer.Current().text, "");
   EXPECT_FALSE(lexer.NextToken());
 }
 

@@ -49,6 +49,18 @@ TEST_F(Logs, HistoryHoldsOneRunAndTheDebugLogAllOfThem) {
   EXPECT_EQ(dir.Read("savedebug.txt"), "run 1\r\nrun 2\r\n");
 }
 
+// A "\n" becomes CR LF in the debug log; one that has its CR already keeps it single, also when the CR
+// ended the line written before.
+TEST_F(Logs, DebugLinesEndInOneCarriageReturn) {
+  LogDebug("%s", "plain\n");
+  LogDebug("%s", "ready\r\n");
+  LogDebug("%s", "two\r\nlines\n");
+  LogDebug("%s", "lone\r");
+  LogDebug("%s", "\n");
+  LogDebug("%s", "blank\n\n");
+  EXPECT_EQ(dir.Read("savedebug.txt"), "plain\r\nready\r\ntwo\r\nlines\r\nlone\r\nblank\r\n\r\n");
+}
+
 TEST_F(Logs, ReadyMadeTextsPassUnchanged) {
   const char* name = "100% %s %n sure";
   LogDebug("%s", name);

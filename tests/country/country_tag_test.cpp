@@ -154,6 +154,37 @@ TEST_F(CountryTags, FileLinesFillTheirRecordsAndBadOnesShowTheError) {
   EXPECT_NE(NullPlatformMessageBox().LastText().find("Error in DB"), std::string::npos);
 }
 
+// A second load knows nothing of the first: a tag its file leaves out keeps no name, colour, culture or
+// flag of before, and the unknown tag's record 0 is fresh again.
+TEST_F(CountryTags, EveryLoadStartsFromFreshRecords) {
+  RecordingPalettes palettes;
+  palettes.Add("flag_top_green_regular.bmp", 1);
+  palettes.Add("flag_top_blue_regular.bmp", 2);
+  palettes.Add("flag_bottom_gold_regular.bmp", 3);
+  LoadWith(
+      "FRAN;darkorange;norman;blue_regular;gold_regular;x\r\n"
+      "NOSUCH;Red;german;red_regular;gold_regular;x\r\n"
+      "END;x\r\n");
+  ASSERT_EQ(GetCountryTag(1278)->culture, uint32_t(CultureIndexByName("norman")));
+  ASSERT_EQ(GetCountryTag(1278)->flag.colours[200], 2u);
+  NullPlatformMessageBox().ResetRecord();
+
+  LoadWith("GERM;Gray;german;black_regular;gold_regular;x\r\nEND;x\r\n");
+  const CCountryTag& fran = *GetCountryTag(1278);
+  EXPECT_STREQ(fran.tag, "FRAN");
+  EXPECT_STREQ(fran.name, "");
+  EXPECT_EQ(fran.colour, 0u);
+  EXPECT_EQ(fran.culture, 0u);
+  EXPECT_EQ(fran.flag.colours[200], 0u);
+  EXPECT_EQ(fran.flag.colours[2], 0u);
+  const CCountryTag& none = *GetCountryTag(0);
+  EXPECT_STREQ(none.name, "");
+  EXPECT_EQ(none.colour, 0u);
+  EXPECT_EQ(none.culture, 0u);
+  EXPECT_EQ(GetCountryTag(1280)->culture, uint32_t(CultureIndexByName("german")));
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+}
+
 TEST_F(CountryTags, TextsFromTheFileAreCutToTheirFields) {
   const std::string longTag(600, 'Q');
   LoadTexts(dir, {{"COUNTY_OF", std::string(300, 'c')},

@@ -19,6 +19,7 @@
 #include "map/province.h"
 #include "map/terrain.h"
 #include "platform/sdl_window.h"
+#include "support/real_window.h"
 #include "support/sample_world.h"
 #include "support/temp_dir.h"
 #include "support/texts.h"
@@ -61,6 +62,7 @@ bool InColumn(uint16_t pixel, int32_t column) {
 }  // namespace
 
 TEST(GuiMap, TheSampleMapScrollsAndZoomsOnTheWindow) {
+  const RealWindowLeakPause leaks;
   TempDir dir;
   CopySampleWorld(dir);
   SdlWindow window;

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "app/shell_hooks.h"
 #include "core/keyword_ids.h"
 #include "core/save_node.h"
 #include "core/text_database.h"
+#include "map/map_hooks.h"
 #include "map/province_sets.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -101,6 +103,18 @@ TEST_F(ProvinceEffects, TheCombinedModifierFoldsEveryPresentTypeIntoTheDefault) 
   EXPECT_FLOAT_EQ(both.supportable, 3);
   UnloadProvinceEffects();
   EXPECT_FLOAT_EQ(set.GetCombinedModifier().supportable, 0);  // nothing loaded: nothing to add
+}
+
+// The shut-down frees the definitions through the slot filled beside the loading one.
+TEST_F(ProvinceEffects, TheShutDownSlotFreesThem) {
+  FillProvinceEffectSlots();
+  ShellHooks().loadProvinceEffects();
+  ASSERT_NE(GetProvinceEffect(13), nullptr);
+  ASSERT_TRUE(ShellHooks().unloadProvinceEffects);
+  ShellHooks().unloadProvinceEffects();
+  EXPECT_EQ(GetProvinceEffect(13), nullptr);
+  ShellHooks() = CShellHooks();
+  MapHooks() = CMapHooks();
 }
 
 TEST_F(ProvinceEffects, TheSampleFileReadsCleanAndDamagedCopiesReadToAnEnd) {

@@ -355,6 +355,55 @@ TEST_F(Divisions, BadProvinceIdsInABlockAreReportedAndZero) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 3);
 }
 
+// A strength near or past the 32-bit limit, in a block or in a raising from another machine, is held to
+// the most a division holds: reported where a file gave it, and a battle day cuts no more blocks than
+// those men make.
+TEST_F(Divisions, AHugeStrengthIsHeldToTheMostADivisionHolds) {
+  NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
+  CombatStats().size.Set(TroopMilitia, 1);
+  CombatStats().size.Set(TroopPikemen, 1000);
+  struct Case {
+    const char* men;
+    float held;
+    int boxes;
+  } cases[] = {
+      {"4294967295", float(MaxDivisionMen), 1},
+      {"2147483647", float(MaxDivisionMen), 1},
+      {"1e38", float(MaxDivisionMen), 1},
+      {"100001", float(MaxDivisionMen), 1},
+      {"100000", float(MaxDivisionMen), 0},
+      {"900", 900.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.men);
+    NullPlatformMessageBox().ResetRecord();
+    auto parser = ParserOver(dir, std::string("strength = { militia = ") + c.men + " pikemen = " + c.men + " } }\n");
+    CDivision d;
+    EXPECT_EQ(d.Read(*parser), 0);
+    EXPECT_EQ(d.GetStoredStrength().GetValue(TroopMilitia), c.held);
+    EXPECT_EQ(d.GetStoredStrength().GetValue(TroopPikemen), c.held);
+    EXPECT_EQ(NullPlatformMessageBox().ShownCount(), c.boxes);
+  }
+
+  NullPlatformMessageBox().ResetRecord();
+  CCreateDivisionEvent raising(NullObjectId);
+  raising.GetData().strength[TroopMilitia] = 4294967295.0f;
+  raising.GetData().strength[TroopPikemen] = 300;
+  CDivision raised;
+  raised.RegisterNew();
+  raised.InitFromPayload(raising.GetData());
+  EXPECT_EQ(raised.GetStoredStrength().GetValue(TroopMilitia), float(MaxDivisionMen));
+  EXPECT_EQ(raised.GetStoredStrength().GetValue(TroopPikemen), 300.0f);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << "a raising is no file: no box";
+
+  // Set past the readers, the count still makes no more blocks than the most a division holds.
+  CDivision set;
+  set.SetStrength(Of(TroopMilitia, 4294967295.0f));
+  CTroopBlockList list;
+  set.MakeTroopBlocks(list);
+  EXPECT_EQ(list.size(), size_t(MaxDivisionMen));
+}
+
 TEST_F(Divisions, DamagedBlocksAreReadToTheirEnd) {
   NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
   const std::string sample =

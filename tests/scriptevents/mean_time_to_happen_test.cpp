@@ -48,7 +48,7 @@ TEST_F(MeanTimeTest, NonNumbersAreReportedAndIgnored) {
   EXPECT_DOUBLE_EQ(block->GetChance(context, 100), Read("days = 100")->GetChance(context, 100));
 }
 
-// The chance goes through ln 0.5 and 1 / d in 32-bit floats, so it matches the exact one to about 1e-7.
+// The chance goes through ln 0.5 as a 32-bit float, so it matches the exact one to about 1e-9.
 TEST_F(MeanTimeTest, ChanceCompoundsOverTheStep) {
   const CEvaluationContext context(GetProvince(1));
   const auto base = Read("days = 360");
@@ -57,6 +57,23 @@ TEST_F(MeanTimeTest, ChanceCompoundsOverTheStep) {
   EXPECT_NEAR(base->GetChance(context, 1), 1.0 - std::pow(0.5, 1.0 / 360.0), 1e-9);
   EXPECT_EQ(Read("days = 0")->GetChance(context, 1), 1.0);
   EXPECT_EQ(Read("days = 50 modifier = { factor = 0 }")->GetChance(context, 1), 1.0);
+}
+
+// ln 0.5 / d is taken in extended precision: after d days the chance is a half within 1e-9 whatever d,
+// a factor of a holding modifier included.
+TEST_F(MeanTimeTest, ChanceAfterTheMeanIsAHalf) {
+  const CEvaluationContext context(GetProvince(1));
+  struct Case {
+    const char* text;
+    int32_t step;
+  } cases[] = {
+      {"days = 7", 7},
+      {"days = 360", 360},
+      {"days = 4000", 4000},
+      {"years = 100", 36000},
+      {"days = 3000 modifier = { factor = 1.5 condition = { type = no_effect value = 1 } }", 4500},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(Read(c.text)->GetChance(context, c.step), 0.5, 1e-9) << c.text;
 }
 
 TEST_F(MeanTimeTest, ModifiersScaleChanceAndMean) {

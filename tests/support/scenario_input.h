@@ -113,9 +113,15 @@ public:
   }
 
 private:
+  // The focused window; without a display server (SDL's offscreen driver) no window ever has the focus,
+  // and the program's one window is the newest SDL knows.
   static SDL_Window* Window() {
     if (SDL_Window* focus = SDL_GetMouseFocus()) return focus;
-    return SDL_GetKeyboardFocus();
+    if (SDL_Window* focus = SDL_GetKeyboardFocus()) return focus;
+    SDL_Window* newest = nullptr;
+    for (Uint32 id = 1; id <= 4096; ++id)
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+    return newest;
   }
   static void PushButton(uint32_t type, int x, int y, uint8_t which = SDL_BUTTON_LEFT) {
     SDL_Event button{};
