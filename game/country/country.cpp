@@ -13,6 +13,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/relation_drift.h"
+#include "country/relation_rows.h"
 #include "country/top_liege_memo.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -68,12 +69,14 @@ ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
 void CCountryArray::Set(uint32_t id, CCountry* country) const {
   if (!IsCountryId(id)) return;
   ObjectTables().countries[id] = country;
+  RelationRows::LiveRows()[id] = country ? country->relations_ : nullptr;
   RulerDriftTable().Clear();
   RealmChanged();
 }
 
 void ClearCountryArray() {
   for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
+  std::fill(RelationRows::LiveRows(), RelationRows::LiveRows() + CountryTagCount, nullptr);
   RulerDriftTable().Clear();
   RealmChanged();
 }
@@ -81,6 +84,7 @@ void ClearCountryArray() {
 // --- Construction and destruction ---
 
 CCountry::CCountry() {
+  relations_ = RelationRows::Acquire();
   const CCountryHooks& hooks = CountryHooks();
   if (hooks.findPalette) hooks.findPalette("counter.bmp", false, flagPalette);
   CopyString(CDrawable::GetName(), displayName);
@@ -106,6 +110,7 @@ CCountry::~CCountry() {
   DeleteAll(pendingRequests_);
   for (CDivision* division : looseDivisions_) delete division;
   looseDivisions_.clear();
+  RelationRows::Release(relations_);
 }
 
 // --- Slots with a behaviour of their own ---
@@ -156,23 +161,28 @@ void CCountry::GetRelationDrifts(float (&drifts)[CountryTagCount]) const {
 }
 
 void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly) {
-  // AddRelation for every live country in slot order. The other side's copy of each relation lies in
-  // another country's record: those writes are prefetched a few countries ahead.
+  // AddRelation for every live country in slot order: our row along, and the other side's copy of
+  // each relation down the column of our id in the relation rows.
   const uint32_t ownId = GetCountryId();
   const bool mirrored = IsCountryId(ownId);
-  constexpr uint32_t Ahead = 8;
+  float* const own = relations_;
+  float* const* rows = RelationRows::LiveRows();
+  constexpr uint32_t Ahead = 16;
   for (uint32_t slot = 1; slot < CountryTagCount; ++slot) {
-    if (mirrored)
-      if (const CCountry* later = Countries[slot + Ahead]) __builtin_prefetch(&later->relations_[ownId], 1);
-    if (!Countries[slot]) continue;
+    if (slot + Ahead < CountryTagCount)
+      if (float* later = rows[slot + Ahead]) __builtin_prefetch(later + ownId, 1);
+    float* other = rows[slot];
+    if (!other) continue;
     float x = drifts[slot];
     if (monthly) {
-      const float r = relations_[slot];
+      const float r = own[slot];
       if ((r > 100.0f && x > 0.0f) || (r < -100.0f && x < 0.0f)) x = 0.0f;
     } else {
       x = 30.0f * x;
     }
-    AddRelation(slot, x);
+    const float value = ClampRelation(own[slot] + x);
+    own[slot] = value;
+    if (mirrored) other[ownId] = value;
   }
 }
 

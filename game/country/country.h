@@ -66,6 +66,10 @@ struct CEventChance {
 class CCountry : public CIdHolder, public CSaveable, public CDrawable {
   // Beside the id at the front of the object: every country reads every other's ruler each month.
   CCharacter* ruler_ = nullptr;
+  // This country's relations by country id: a row of the relation rows (relation_rows.h), read by
+  // every other country beside its ruler each month.
+  float* relations_ = nullptr;
+  friend class CCountryArray;
 
 public:
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
@@ -548,7 +552,6 @@ private:
   CList<CDiplomaticRequest*> pendingRequests_;
   CUnitList units_;
   std::vector<CDivision*> looseDivisions_;  // owned
-  float relations_[CountryTagCount] = {};
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();
   bool vassalsBuilt_ = false;

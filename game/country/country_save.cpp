@@ -85,7 +85,7 @@ CSaveNode* CCountry::Write() const {
   for (const auto* node = units_.GetHeadNode(); node; node = node->next)
     if (node->element) block->AddChild(Pair(KW_UNIT, node->element->Write()));
   auto* relations = new CSaveBlockNode();
-  for (float relation : relations_) relations->AddChild(new CSaveFloatNode(relation));
+  for (uint32_t id = 0; id < CountryTagCount; ++id) relations->AddChild(new CSaveFloatNode(relations_[id]));
   block->AddChild(Pair(KW_RELATION, relations));
   return block;
 }

@@ -21,6 +21,13 @@ void CRulerDriftTable::Clear() {
   holders_.clear();
   parties_.clear();
   scores_.clear();
+  kinds_.clear();
+  religions_.clear();
+  cultures_.clear();
+  warIds_.clear();
+  baseOpinions_.clear();
+  rivalListings_.clear();
+  friendListings_.clear();
 }
 
 void CRulerDriftTable::Build(int32_t day) {
@@ -67,6 +74,28 @@ void CRulerDriftTable::Build(int32_t day) {
     for (uint32_t i = entry.traitsAt; i < entry.traitsAt + entry.traitCount; ++i)
       holders_[next[traitIds_[i]]++] = uint16_t(slot);
   }
+  // The same by slot, side by side, and the rivalries and friendships by whom they name.
+  kinds_.assign(CountryTagCount, NoCountry);
+  religions_.assign(CountryTagCount, 0);
+  cultures_.assign(CountryTagCount, 0);
+  warIds_.assign(CountryTagCount, CountryTagCount);
+  baseOpinions_.assign(CountryTagCount, 0.0f);
+  for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    const CEntry& entry = entries_[slot];
+    if (!entry.country) continue;
+    kinds_[slot] = !entry.ruler ? NoRuler : entry.pairByPair ? PairByPair : Gathered;
+    if (kinds_[slot] != Gathered) continue;
+    religions_[slot] = entry.religion;
+    cultures_[slot] = entry.culture;
+    if (entry.countryId < CountryTagCount) warIds_[slot] = entry.countryId;
+    baseOpinions_[slot] = entry.baseOpinion;
+    for (uint32_t i = entry.rivalsAt; i < entry.rivalsAt + entry.rivalCount; ++i)
+      rivalListings_.emplace_back(parties_[i], uint16_t(slot));
+    for (uint32_t i = entry.friendsAt; i < entry.friendsAt + entry.friendCount; ++i)
+      friendListings_.emplace_back(parties_[i], uint16_t(slot));
+  }
+  std::sort(rivalListings_.begin(), rivalListings_.end());
+  std::sort(friendListings_.begin(), friendListings_.end());
   scores_.erase(std::remove_if(scores_.begin(), scores_.end(), [](float s) { return s != s; }), scores_.end());
   std::sort(scores_.begin(), scores_.end());
   wholeOpinions_ = CTraitSet::OpinionSumsAreWhole();
@@ -79,10 +108,10 @@ uint32_t CRulerDriftTable::RankOf(float score) const {
   return 1 + uint32_t(scores_.end() - std::upper_bound(scores_.begin(), scores_.end(), score));
 }
 
-bool CRulerDriftTable::Lists(uint32_t at, uint32_t count, const CCharacter* ruler) const {
-  for (uint32_t i = at; i < at + count; ++i)
-    if (parties_[i] == ruler) return true;
-  return false;
+void CRulerDriftTable::Mark(const std::vector<CListing>& listings, const CCharacter* ruler, uint8_t* marks,
+                            uint8_t bit) {
+  auto at = std::lower_bound(listings.begin(), listings.end(), CListing(ruler, 0));
+  for (; at != listings.end() && at->first == ruler; ++at) marks[at->second] |= bit;
 }
 
 void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCount]) const {
@@ -114,24 +143,40 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
         for (uint32_t at = holdersAt_[trait]; at < holdersAt_[trait + 1]; ++at) mutuals[holders_[at]] += opinion;
   }
 
+  // Who names him a rival (bit 1) or a friend (bit 2).
+  uint8_t named[CountryTagCount] = {};
+  Mark(rivalListings_, ruler, named, 1);
+  Mark(friendListings_, ruler, named, 2);
+  const uint8_t* kinds = kinds_.data();
+  const uint32_t* religions = religions_.data();
+  const uint32_t* cultures = cultures_.data();
+  const uint32_t* warIds = warIds_.data();
+  const float* baseOpinions = baseOpinions_.data();
+  const CCountryFlagRow& atWarWith = ours.atWarWith;
+  // The standing of every combination, looked up rather than branched on pair by pair.
+  float standings[32];
+  for (uint32_t bits = 0; bits < 32; ++bits)
+    standings[bits] = RelationStanding(bits & 1, bits & 2, bits & 4, bits & 8, bits & 16);
   for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    const CEntry& theirs = entries_[slot];
-    if (!theirs.country) continue;
-    if (!theirs.ruler) {
-      drifts[slot] = 0.0f;
-      continue;
+    switch (kinds[slot]) {
+      case NoCountry:
+        continue;
+      case NoRuler:
+        drifts[slot] = 0.0f;
+        continue;
+      case PairByPair:
+        drifts[slot] = ours.GetRelationDrift(*entries_[slot].country);
+        continue;
+      default:
+        break;
     }
-    if (theirs.pairByPair) {
-      drifts[slot] = ours.GetRelationDrift(*theirs.country);
-      continue;
-    }
-    const float mutual = wholeOpinions_ ? mutuals[slot]
-                                        : CTraitSet::GetOpinionSum(ownIds, ownCount, traitIds_.data() + theirs.traitsAt,
-                                                                   theirs.traitCount);
-    drifts[slot] = RelationDrift(theirs.religion == religion, theirs.culture == culture,
-                                 theirs.countryId < CountryTagCount && ours.atWarWith[theirs.countryId],
-                                 theirs.rivalCount && Lists(theirs.rivalsAt, theirs.rivalCount, ruler),
-                                 theirs.friendCount && Lists(theirs.friendsAt, theirs.friendCount, ruler),
-                                 OpinionFromTraitSums(mutual, theirs.baseOpinion));
+    const float mutual =
+        wholeOpinions_ ? mutuals[slot]
+                       : CTraitSet::GetOpinionSum(ownIds, ownCount, traitIds_.data() + entries_[slot].traitsAt,
+                                                  entries_[slot].traitCount);
+    const uint32_t warId = warIds[slot];
+    const uint32_t bits = uint32_t(religions[slot] == religion) | uint32_t(cultures[slot] == culture) << 1 |
+                          uint32_t(warId < CountryTagCount && atWarWith[warId]) << 2 | uint32_t(named[slot]) << 3;
+    drifts[slot] = (OpinionFromTraitSums(mutual, baseOpinions[slot]) + standings[bits]) * 0.5f;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "character/trait_ids.h"
@@ -11,13 +12,17 @@ class CCountry;
 
 // How a ruler's relation with another drifts in a month: same religion +0.5 (else -1), same culture
 // +0.5, at war -2, rivals -1.5, friends +1, then the mean with his opinion of the other.
-inline float RelationDrift(bool sameReligion, bool sameCulture, bool atWar, bool rivals, bool friends, float opinion) {
+// The part before the opinion: the sum of the ruler pair's standing.
+inline float RelationStanding(bool sameReligion, bool sameCulture, bool atWar, bool rivals, bool friends) {
   float v = sameReligion ? 0.5f : -1.0f;
   if (sameCulture) v += 0.5f;
   float w = atWar ? v - 2.0f : v;
   if (rivals) w -= 1.5f;
   if (friends) w += 1.0f;
-  return (opinion + w) * 0.5f;
+  return w;
+}
+inline float RelationDrift(bool sameReligion, bool sameCulture, bool atWar, bool rivals, bool friends, float opinion) {
+  return (opinion + RelationStanding(sameReligion, sameCulture, atWar, rivals, friends)) * 0.5f;
 }
 
 // What the month's relation drift and rank read of every country, gathered into one dense table for a
@@ -59,7 +64,12 @@ private:
     uint32_t friendsAt = 0;
     uint32_t friendCount = 0;
   };
-  bool Lists(uint32_t at, uint32_t count, const CCharacter* ruler) const;
+  // How a slot drifts: no country there, a country without ruler (no drift), a ruler read pair by pair,
+  // or one read from the table.
+  enum : uint8_t { NoCountry, NoRuler, PairByPair, Gathered };
+  // Who lists a ruler among his rivals or friends: (the ruler listed, the lister's slot), ordered.
+  using CListing = std::pair<const CCharacter*, uint16_t>;
+  static void Mark(const std::vector<CListing>& listings, const CCharacter* ruler, uint8_t* marks, uint8_t bit);
 
   bool built_ = false;
   int32_t day_ = 0;
@@ -73,6 +83,14 @@ private:
   std::vector<uint16_t> holders_;
   std::vector<const CCharacter*> parties_;
   std::vector<float> scores_;  // ascending, without NaNs (they are never higher)
+  // What the drift reads of each slot, side by side by slot.
+  std::vector<uint8_t> kinds_;
+  std::vector<uint32_t> religions_;
+  std::vector<uint32_t> cultures_;
+  std::vector<uint32_t> warIds_;  // the country id, CountryTagCount where out of range
+  std::vector<float> baseOpinions_;
+  std::vector<CListing> rivalListings_;
+  std::vector<CListing> friendListings_;
 };
 
 // The one table of the game.
