@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/block_statements.h"
 #include "core/date.h"
 #include "core/object_id.h"
 #include "core/parser.h"
@@ -19,20 +20,6 @@ inline int FinishBlock(CParser& parser, int answer) {
 
 // The statement's value passed over when it is a block; 0, or -1 when the input ended inside it.
 inline int SkipValue(CParser& parser) { return parser.SkipValueBlock() ? 0 : -1; }
-
-// The statements of a block after its "{" handed one by one to readItem, up to the "}" (taken). Answers
-// 0, or -1 when the input ends first or readItem answers -1.
-template <class ReadItem>
-int ReadStatements(CParser& parser, ReadItem readItem) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement == STATEMENT_READ) {
-      if (readItem() == -1) return -1;
-      continue;
-    }
-    if (const int end = parser.EndOfBlock(statement); end != 1) return end;
-  }
-}
 
 // A handle or date block as the statement's value, read whole; a value that is no block leaves the
 // field alone. Answers 0, or -1 when the input ended inside the block.
