@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/block_statements.h"
 #include "core/date.h"
 #include "core/object_id.h"
 #include "core/parser.h"
@@ -20,17 +21,21 @@ inline int FinishBlock(CParser& parser, int answer) {
 // The statement's value passed over when it is a block; 0, or -1 when the input ended inside it.
 inline int SkipValue(CParser& parser) { return parser.SkipValueBlock() ? 0 : -1; }
 
-// The statements of a block after its "{" handed one by one to readItem, up to the "}" (taken). Answers
-// 0, or -1 when the input ends first or readItem answers -1.
+// The answer of an item reader of ReadItems that reads on.
+inline constexpr int ReadOn = 1;
+
+// The statements of a block after its "{" handed one by one to readItem, for the readers whose block
+// ends at its "}" (taken) and at the end of input alike, answering 0. readItem answers ReadOn to go on
+// with the next statement; any other answer ends the block with it.
 template <class ReadItem>
-int ReadStatements(CParser& parser, ReadItem readItem) {
+int ReadItems(CParser& parser, ReadItem readItem) {
   for (;;) {
     const int statement = parser.ReadStatement();
-    if (statement == STATEMENT_READ) {
-      if (readItem() == -1) return -1;
+    if (statement != STATEMENT_READ) {
+      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
       continue;
     }
-    if (const int end = parser.EndOfBlock(statement); end != 1) return end;
+    if (const int answer = readItem(); answer != ReadOn) return answer;
   }
 }
 

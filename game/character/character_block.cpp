@@ -85,15 +85,8 @@ CSaveNode* CCharacter::Write() const {
 }
 
 int CCharacter::Read(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      if (const int end = parser.EndOfBlock(statement); end != 1) {
-        RecomputeAttributes();
-        return 0;
-      }
-      continue;
-    }
+  // The attributes are worked out when the block ends, not when a key of its own stops it.
+  const int answer = ReadItems(parser, [&] {
     const char* text = parser.rhs.text;
     switch (parser.lhs.id) {
       case KW_ID: {
@@ -196,7 +189,10 @@ int CCharacter::Read(CParser& parser) {
         parser.ReportError("unknown lhs in scenario file (character)");
         return SkipValue(parser) == -1 ? -1 : -2;
     }
-  }
+    return ReadOn;
+  });
+  if (answer == 0) RecomputeAttributes();
+  return answer;
 }
 
 void CCharacter::InitNoneRuler() {

@@ -32,14 +32,9 @@ CDynasty::~CDynasty() {
   }
 }
 
+// The end of input ends the block as its "}" would.
 int CDynasty::ReadItem(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      // The end of input ends the block as its "}" would.
-      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
-      continue;
-    }
+  return ReadItems(parser, [&] {
     const bool block = parser.rhs.id == TOKEN_OPEN_BRACE;
     switch (parser.lhs.id) {
       case KW_NAME:
@@ -74,7 +69,8 @@ int CDynasty::ReadItem(CParser& parser) {
         parser.ReportError("unknown lhs in scenario file (dynasty)");
         return SkipValue(parser) == -1 ? -1 : -2;
     }
-  }
+    return ReadOn;
+  });
 }
 
 const CList<CDynasty*>& GetDynastyList() { return g_dynasties; }

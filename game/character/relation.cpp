@@ -53,12 +53,7 @@ CSaveNode* CRelation::Write() const {
 }
 
 int CRelation::ReadItem(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
-      continue;
-    }
+  return ReadItems(parser, [&] {
     int answer = 0;
     switch (parser.lhs.id) {
       case KW_PRIMARY:
@@ -79,8 +74,8 @@ int CRelation::ReadItem(CParser& parser) {
         parser.ReportError("unknown lhs in scenario file (relation)");
         return SkipValue(parser) == -1 ? -1 : -2;
     }
-    if (answer == -1) return 0;
-  }
+    return answer == -1 ? 0 : ReadOn;
+  });
 }
 
 CCharacter* CRelation::GetPrimary() const { return CCharacter::FromObjectId(primary_); }
@@ -128,24 +123,19 @@ CSaveNode* CRelationList::Write() const {
 }
 
 int CRelationList::Read(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      if (const int end = parser.EndOfBlock(statement); end != 1) return 0;
-      continue;
-    }
+  return ReadItems(parser, [&] {
     const uint32_t kind = KindOfKeyword(parser.lhs.id);
     if (kind == RelationKind::Count) {
       parser.ReportError("unknown lhs in scenario file (relations)");
       return SkipValue(parser) == -1 ? -1 : -2;
     }
-    if (!OpensBlock(parser)) continue;
+    if (!OpensBlock(parser)) return ReadOn;
     auto* relation = new CRelation(kind);
     // A relation with a key of its own is kept with what was read; the rest of its block is passed over.
     const int answer = FinishBlock(parser, relation->ReadItem(parser));
     AddTail(relation);
-    if (answer == -1) return -1;
-  }
+    return answer == -1 ? -1 : ReadOn;
+  });
 }
 
 void CreateRelationList() { g_relations = std::make_unique<CRelationList>(); }

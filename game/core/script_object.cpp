@@ -17,7 +17,13 @@ int CScriptObject::ReadField(CParser& parser) {
 }
 
 int ReadTypeStatement(CParser& parser, uint32_t& type) {
-  if (parser.ReadStatement() != STATEMENT_READ) return -2;
+  int statement = 0;
+  return ReadTypeStatement(parser, type, statement);
+}
+
+int ReadTypeStatement(CParser& parser, uint32_t& type, int& statement) {
+  statement = parser.ReadStatement();
+  if (statement != STATEMENT_READ) return -2;
   if (parser.lhs.id != KW_TYPE) {
     parser.ReportError("type has to be first");
     return -2;

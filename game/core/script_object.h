@@ -22,3 +22,5 @@ public:
 // token id in type. Answers 0, or -2 when there is no statement (silently) or its key is another
 // (reported).
 int ReadTypeStatement(CParser& parser, uint32_t& type);
+// The same, with the parser's answer to the statement in statement.
+int ReadTypeStatement(CParser& parser, uint32_t& type, int& statement);

@@ -6,6 +6,7 @@
 #include "core/object_id.h"
 #include "events/event_header.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // _CQZEVT_EXEC_SET_ANNEXATION_ (203): the absorbing country, the country dissolved into it, and the
 // backdate flag of the dissolution. Addressed to the absorbing country.
@@ -16,18 +17,10 @@ struct CAnnexationPayload {
   uint8_t backdate;
   uint8_t padding[3];
 };
-static_assert(sizeof(CAnnexationPayload) == 32);
-static_assert(offsetof(CAnnexationPayload, absorbing) == 20);
-static_assert(offsetof(CAnnexationPayload, dissolved) == 24);
-static_assert(offsetof(CAnnexationPayload, backdate) == 28);
 
-class CAnnexationEvent : public CTypedEvent<CAnnexationPayload> {
+class CAnnexationEvent
+    : public CWireEvent<CAnnexationPayload, 203, 32, ArgAt<&CAnnexationPayload::absorbing, 20>,
+                        ArgAt<&CAnnexationPayload::dissolved, 24>, ArgAt<&CAnnexationPayload::backdate, 28>> {
 public:
-  static constexpr uint32_t Type = 203;
-  CAnnexationEvent(const CObjectId& target, uint32_t absorbing, uint32_t dissolved, uint8_t backdate)
-      : CTypedEvent(Type, target) {
-    GetData().absorbing = absorbing;
-    GetData().dissolved = dissolved;
-    GetData().backdate = backdate;
-  }
+  using CWireEvent::CWireEvent;
 };

@@ -7,6 +7,7 @@
 #include "events/event_header.h"
 #include "events/payload_date.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The records of the commands that move divisions between armies and merge, disband and dissolve them.
 
@@ -16,18 +17,11 @@ struct CMergeRequestPayload {
   CObjectId receiving;
   CObjectId merged;
 };
-static_assert(sizeof(CMergeRequestPayload) == 36);
-static_assert(offsetof(CMergeRequestPayload, receiving) == 20);
-static_assert(offsetof(CMergeRequestPayload, merged) == 28);
 
-class CMergeRequestEvent : public CTypedEvent<CMergeRequestPayload> {
+class CMergeRequestEvent : public CWireEvent<CMergeRequestPayload, 70, 36, ArgAt<&CMergeRequestPayload::receiving, 20>,
+                                             ArgAt<&CMergeRequestPayload::merged, 28>> {
 public:
-  static constexpr uint32_t Type = 70;
-  CMergeRequestEvent(const CObjectId& target, const CObjectId& receiving, const CObjectId& merged)
-      : CTypedEvent(Type, target) {
-    GetData().receiving = receiving;
-    GetData().merged = merged;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_CREATE_ARMY_ (100): a new empty army of the country in a province. The agent handle is null
@@ -43,25 +37,14 @@ struct CCreateArmyPayload {
   CObjectId secondId;
   CObjectId spareId;  // null
 };
-static_assert(sizeof(CCreateArmyPayload) == 76);
-static_assert(offsetof(CCreateArmyPayload, province) == 20);
-static_assert(offsetof(CCreateArmyPayload, agent) == 36);
-static_assert(offsetof(CCreateArmyPayload, issued) == 44);
-static_assert(offsetof(CCreateArmyPayload, army) == 52);
-static_assert(offsetof(CCreateArmyPayload, secondId) == 60);
-static_assert(offsetof(CCreateArmyPayload, spareId) == 68);
 
-class CCreateArmyEvent : public CTypedEvent<CCreateArmyPayload> {
+class CCreateArmyEvent
+    : public CWireEvent<CCreateArmyPayload, 100, 76, ArgAt<&CCreateArmyPayload::province, 20>,
+                        FieldAt<&CCreateArmyPayload::agent, 36>, ArgAt<&CCreateArmyPayload::issued, 44>,
+                        ArgAt<&CCreateArmyPayload::army, 52>, ArgAt<&CCreateArmyPayload::secondId, 60>,
+                        FieldAt<&CCreateArmyPayload::spareId, 68>> {
 public:
-  static constexpr uint32_t Type = 100;
-  CCreateArmyEvent(const CObjectId& target, uint32_t province, const CDate& issued, const CObjectId& army,
-                   const CObjectId& secondId)
-      : CTypedEvent(Type, target) {
-    GetData().province = province;
-    GetData().issued = issued;
-    GetData().army = army;
-    GetData().secondId = secondId;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_TRANSFER_ALL_ARMIES_ (84) and _CQZEVT_TRANSFER_ALL_LEADERS_ (85): from one army to another.
@@ -71,18 +54,12 @@ struct CTransferAllPayload {
   CObjectId destination;
   uint32_t spare;  // 0
 };
-static_assert(sizeof(CTransferAllPayload) == 40);
-static_assert(offsetof(CTransferAllPayload, source) == 20);
-static_assert(offsetof(CTransferAllPayload, destination) == 28);
-static_assert(offsetof(CTransferAllPayload, spare) == 36);
 
-class CTransferAllEvent : public CTypedEvent<CTransferAllPayload> {
+class CTransferAllEvent
+    : public CWireEvent<CTransferAllPayload, TypeGiven, 40, ArgAt<&CTransferAllPayload::source, 20>,
+                        ArgAt<&CTransferAllPayload::destination, 28>, FieldAt<&CTransferAllPayload::spare, 36>> {
 public:
-  CTransferAllEvent(uint32_t type, const CObjectId& target, const CObjectId& source, const CObjectId& destination)
-      : CTypedEvent(type, target) {
-    GetData().source = source;
-    GetData().destination = destination;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_ADD_DIVISION_ (105): the army that receives the division, and the division.
@@ -93,18 +70,12 @@ struct CDivisionCommandPayload {
   CObjectId division;
   uint32_t value;  // 0
 };
-static_assert(sizeof(CDivisionCommandPayload) == 40);
-static_assert(offsetof(CDivisionCommandPayload, first) == 20);
-static_assert(offsetof(CDivisionCommandPayload, division) == 28);
-static_assert(offsetof(CDivisionCommandPayload, value) == 36);
 
-class CDivisionCommandEvent : public CTypedEvent<CDivisionCommandPayload> {
+class CDivisionCommandEvent
+    : public CWireEvent<CDivisionCommandPayload, TypeGiven, 40, ArgAt<&CDivisionCommandPayload::first, 20>,
+                        ArgAt<&CDivisionCommandPayload::division, 28>, FieldAt<&CDivisionCommandPayload::value, 36>> {
 public:
-  CDivisionCommandEvent(uint32_t type, const CObjectId& target, const CObjectId& first, const CObjectId& division)
-      : CTypedEvent(type, target) {
-    GetData().first = first;
-    GetData().division = division;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_KILL_DIVISION_ (106).
@@ -116,21 +87,13 @@ struct CKillDivisionPayload {
   uint8_t padding[2];
   uint32_t spare;  // 0
 };
-static_assert(sizeof(CKillDivisionPayload) == 36);
-static_assert(offsetof(CKillDivisionPayload, division) == 20);
-static_assert(offsetof(CKillDivisionPayload, ordered) == 28);
-static_assert(offsetof(CKillDivisionPayload, notify) == 29);
-static_assert(offsetof(CKillDivisionPayload, spare) == 32);
 
-class CKillDivisionEvent : public CTypedEvent<CKillDivisionPayload> {
+class CKillDivisionEvent
+    : public CWireEvent<CKillDivisionPayload, 106, 36, ArgAt<&CKillDivisionPayload::division, 20>,
+                        ArgAt<&CKillDivisionPayload::ordered, 28>, ArgAt<&CKillDivisionPayload::notify, 29>,
+                        FieldAt<&CKillDivisionPayload::spare, 32>> {
 public:
-  static constexpr uint32_t Type = 106;
-  CKillDivisionEvent(const CObjectId& target, const CObjectId& division, uint8_t ordered, uint8_t notify)
-      : CTypedEvent(Type, target) {
-    GetData().division = division;
-    GetData().ordered = ordered;
-    GetData().notify = notify;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_REQUEST_CANCEL_CONSTRUCTION_ (235) and _CQZEVT_CANCEL_CONSTRUCTION_ (236): a construction
@@ -139,12 +102,9 @@ struct CConstructionSitePayload {
   CEventHeader header;
   CObjectId site;
 };
-static_assert(sizeof(CConstructionSitePayload) == 28);
-static_assert(offsetof(CConstructionSitePayload, site) == 20);
 
-class CConstructionSiteEvent : public CTypedEvent<CConstructionSitePayload> {
+class CConstructionSiteEvent
+    : public CWireEvent<CConstructionSitePayload, TypeGiven, 28, ArgAt<&CConstructionSitePayload::site, 20>> {
 public:
-  CConstructionSiteEvent(uint32_t type, const CObjectId& target, const CObjectId& site) : CTypedEvent(type, target) {
-    GetData().site = site;
-  }
+  using CWireEvent::CWireEvent;
 };

@@ -9,6 +9,7 @@
 #include "events/event_header.h"
 #include "events/payload_date.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The requests that change a character, as character code posts them to the character receiver
 // {2, 10}, which re-issues them to the character (or the object) they concern.
@@ -20,19 +21,12 @@ struct CCharacterValuePayload {
   float amount;
   CObjectId object;
 };
-static_assert(sizeof(CCharacterValuePayload) == 32);
-static_assert(offsetof(CCharacterValuePayload, amount) == 20);
-static_assert(offsetof(CCharacterValuePayload, object) == 24);
 
-class CCharacterValueEvent : public CTypedEvent<CCharacterValuePayload> {
+class CCharacterValueEvent
+    : public CWireEvent<CCharacterValuePayload, TypeGiven, 32, ArgAt<&CCharacterValuePayload::amount, 20>,
+                        ArgAt<&CCharacterValuePayload::object, 24>> {
 public:
-  CCharacterValueEvent(uint32_t type, const CObjectId& target, float amount, const CObjectId& object)
-      : CTypedEvent(type, target) {
-    GetData().amount = amount;
-    GetData().object = object;
-  }
-  // Rebuilt from a network message.
-  explicit CCharacterValueEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A trait gained (442) or lost (443), in the layout of the value events.
@@ -41,19 +35,11 @@ struct CTraitPayload {
   uint32_t traitId;  // 0..93
   CObjectId character;
 };
-static_assert(sizeof(CTraitPayload) == 32);
-static_assert(offsetof(CTraitPayload, traitId) == 20);
-static_assert(offsetof(CTraitPayload, character) == 24);
 
-class CTraitEvent : public CTypedEvent<CTraitPayload> {
+class CTraitEvent : public CWireEvent<CTraitPayload, TypeGiven, 32, ArgAt<&CTraitPayload::traitId, 20>,
+                                      ArgAt<&CTraitPayload::character, 24>> {
 public:
-  CTraitEvent(uint32_t type, const CObjectId& target, uint32_t traitId, const CObjectId& character)
-      : CTypedEvent(type, target) {
-    GetData().traitId = traitId;
-    GetData().character = character;
-  }
-  // Rebuilt from a network message.
-  explicit CTraitEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // One character: independence (426), the papal controller (495), miscarriage (501), death in
@@ -62,15 +48,11 @@ struct CCharacterIdPayload {
   CEventHeader header;
   CObjectId character;
 };
-static_assert(sizeof(CCharacterIdPayload) == 28);
-static_assert(offsetof(CCharacterIdPayload, character) == 20);
 
-class CCharacterIdEvent : public CTypedEvent<CCharacterIdPayload> {
+class CCharacterIdEvent
+    : public CWireEvent<CCharacterIdPayload, TypeGiven, 28, ArgAt<&CCharacterIdPayload::character, 20>> {
 public:
-  CCharacterIdEvent(uint32_t type, const CObjectId& target, const CObjectId& character) : CTypedEvent(type, target) {
-    GetData().character = character;
-  }
-  explicit CCharacterIdEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // Two handles: the character and the other party (peace, 504; friendship and rivalry, 380 to 383), the
@@ -80,30 +62,19 @@ struct CHandlePairPayload {
   CObjectId first;
   CObjectId second;
 };
-static_assert(sizeof(CHandlePairPayload) == 36);
-static_assert(offsetof(CHandlePairPayload, first) == 20);
-static_assert(offsetof(CHandlePairPayload, second) == 28);
 
-class CSetPeaceEvent : public CTypedEvent<CHandlePairPayload> {
+// The character and the other party (504).
+class CSetPeaceEvent : public CWireEvent<CHandlePairPayload, 504, 36, ArgAt<&CHandlePairPayload::first, 20>,
+                                         ArgAt<&CHandlePairPayload::second, 28>> {
 public:
-  static constexpr uint32_t Type = 504;
-  CSetPeaceEvent(const CObjectId& target, const CObjectId& character, const CObjectId& other)
-      : CTypedEvent(Type, target) {
-    GetData().first = character;
-    GetData().second = other;
-  }
-  explicit CSetPeaceEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
-class CLoseClaimEvent : public CTypedEvent<CHandlePairPayload> {
+// The claimant and the claim (489).
+class CLoseClaimEvent : public CWireEvent<CHandlePairPayload, 489, 36, ArgAt<&CHandlePairPayload::first, 20>,
+                                          ArgAt<&CHandlePairPayload::second, 28>> {
 public:
-  static constexpr uint32_t Type = 489;
-  CLoseClaimEvent(const CObjectId& target, const CObjectId& claimant, const CObjectId& claim)
-      : CTypedEvent(Type, target) {
-    GetData().first = claimant;
-    GetData().second = claim;
-  }
-  explicit CLoseClaimEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A death (423) on the day it was decided.
@@ -112,18 +83,11 @@ struct CDeathPayload {
   CObjectId character;
   CPayloadDate date;
 };
-static_assert(sizeof(CDeathPayload) == 36);
-static_assert(offsetof(CDeathPayload, character) == 20);
-static_assert(offsetof(CDeathPayload, date) + offsetof(CPayloadDate, date) == 32);
 
-class CDeathEvent : public CTypedEvent<CDeathPayload> {
+class CDeathEvent
+    : public CWireEvent<CDeathPayload, 423, 36, ArgAt<&CDeathPayload::character, 20>, ArgAt<&CDeathPayload::date, 28>> {
 public:
-  static constexpr uint32_t Type = 423;
-  CDeathEvent(const CObjectId& target, const CObjectId& character, const CDate& date) : CTypedEvent(Type, target) {
-    GetData().character = character;
-    GetData().date = date;
-  }
-  explicit CDeathEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A new claim (488) under a run-time handle made by whoever asks for it, so every machine registers
@@ -134,21 +98,12 @@ struct CCreateClaimPayload {
   uint32_t titleId;  // 0..1422
   CObjectId claim;
 };
-static_assert(sizeof(CCreateClaimPayload) == 40);
-static_assert(offsetof(CCreateClaimPayload, claimant) == 20);
-static_assert(offsetof(CCreateClaimPayload, titleId) == 28);
-static_assert(offsetof(CCreateClaimPayload, claim) == 32);
 
-class CCreateClaimEvent : public CTypedEvent<CCreateClaimPayload> {
+class CCreateClaimEvent
+    : public CWireEvent<CCreateClaimPayload, 488, 40, ArgAt<&CCreateClaimPayload::claimant, 20>,
+                        ArgAt<&CCreateClaimPayload::titleId, 28>, ArgAt<&CCreateClaimPayload::claim, 32>> {
 public:
-  static constexpr uint32_t Type = 488;
-  CCreateClaimEvent(const CObjectId& target, const CObjectId& claimant, uint32_t titleId, const CObjectId& claim)
-      : CTypedEvent(Type, target) {
-    GetData().claimant = claimant;
-    GetData().titleId = titleId;
-    GetData().claim = claim;
-  }
-  explicit CCreateClaimEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A court position (66) for the character: 0 none, 1 courtier, 2 chancellor, 3 steward, 4 marshal,
@@ -158,19 +113,12 @@ struct CCourtPositionPayload {
   CObjectId character;
   uint32_t position;
 };
-static_assert(sizeof(CCourtPositionPayload) == 32);
-static_assert(offsetof(CCourtPositionPayload, character) == 20);
-static_assert(offsetof(CCourtPositionPayload, position) == 28);
 
-class CCourtPositionEvent : public CTypedEvent<CCourtPositionPayload> {
+class CCourtPositionEvent
+    : public CWireEvent<CCourtPositionPayload, 66, 32, ArgAt<&CCourtPositionPayload::character, 20>,
+                        ArgAt<&CCourtPositionPayload::position, 28>> {
 public:
-  static constexpr uint32_t Type = 66;
-  CCourtPositionEvent(const CObjectId& target, const CObjectId& character, uint32_t position)
-      : CTypedEvent(Type, target) {
-    GetData().character = character;
-    GetData().position = position;
-  }
-  explicit CCourtPositionEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // The character's new religion (439), 0..4, in the layout of the value events.
@@ -179,30 +127,19 @@ struct CCharacterReligionPayload {
   uint32_t religion;
   CObjectId character;
 };
-static_assert(sizeof(CCharacterReligionPayload) == 32);
-static_assert(offsetof(CCharacterReligionPayload, religion) == 20);
-static_assert(offsetof(CCharacterReligionPayload, character) == 24);
 
-class CCharacterReligionEvent : public CTypedEvent<CCharacterReligionPayload> {
+class CCharacterReligionEvent
+    : public CWireEvent<CCharacterReligionPayload, 439, 32, ArgAt<&CCharacterReligionPayload::religion, 20>,
+                        ArgAt<&CCharacterReligionPayload::character, 24>> {
 public:
-  static constexpr uint32_t Type = 439;
-  CCharacterReligionEvent(const CObjectId& target, uint32_t religion, const CObjectId& character)
-      : CTypedEvent(Type, target) {
-    GetData().religion = religion;
-    GetData().character = character;
-  }
-  explicit CCharacterReligionEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // Friendship made (380) or ended (381), rivalry made (382) or ended (383): the character, then the other.
-class CCharacterEvent4 : public CTypedEvent<CHandlePairPayload> {
+class CCharacterEvent4 : public CWireEvent<CHandlePairPayload, TypeGiven, 36, ArgAt<&CHandlePairPayload::first, 20>,
+                                           ArgAt<&CHandlePairPayload::second, 28>> {
 public:
-  CCharacterEvent4(uint32_t type, const CObjectId& target, const CObjectId& character, const CObjectId& other)
-      : CTypedEvent(type, target) {
-    GetData().first = character;
-    GetData().second = other;
-  }
-  explicit CCharacterEvent4(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // The mother with child (421) by her spouse, on the day it happened.
@@ -212,21 +149,12 @@ struct CImpregnationPayload {
   CObjectId father;
   CPayloadDate date;
 };
-static_assert(sizeof(CImpregnationPayload) == 44);
-static_assert(offsetof(CImpregnationPayload, mother) == 20);
-static_assert(offsetof(CImpregnationPayload, father) == 28);
-static_assert(offsetof(CImpregnationPayload, date) + offsetof(CPayloadDate, date) == 40);
 
-class CImpregnationEvent : public CTypedEvent<CImpregnationPayload> {
+class CImpregnationEvent
+    : public CWireEvent<CImpregnationPayload, 421, 44, ArgAt<&CImpregnationPayload::mother, 20>,
+                        ArgAt<&CImpregnationPayload::father, 28>, ArgAt<&CImpregnationPayload::date, 36>> {
 public:
-  static constexpr uint32_t Type = 421;
-  CImpregnationEvent(const CObjectId& target, const CObjectId& mother, const CObjectId& father, const CDate& date)
-      : CTypedEvent(Type, target) {
-    GetData().mother = mother;
-    GetData().father = father;
-    GetData().date = date;
-  }
-  explicit CImpregnationEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A child born (422): everything the child is made of, under a run-time handle made by whoever decided
@@ -243,23 +171,15 @@ struct CBirthPayload {
   uint32_t culture;
   CObjectId child;
 };
-static_assert(sizeof(CBirthPayload) == 92);
-static_assert(offsetof(CBirthPayload, mother) == 20);
-static_assert(offsetof(CBirthPayload, father) == 28);
-static_assert(offsetof(CBirthPayload, home) == 36);
-static_assert(offsetof(CBirthPayload, date) + offsetof(CPayloadDate, date) == 44);
-static_assert(offsetof(CBirthPayload, attributes) == 48);
-static_assert(offsetof(CBirthPayload, female) == 72);
-static_assert(offsetof(CBirthPayload, religion) == 76);
-static_assert(offsetof(CBirthPayload, culture) == 80);
-static_assert(offsetof(CBirthPayload, child) == 84);
 
-class CBirthEvent : public CTypedEvent<CBirthPayload> {
+// The fields are the caller's to fill.
+class CBirthEvent : public CWireEvent<CBirthPayload, 422, 92, FieldAt<&CBirthPayload::mother, 20>,
+                                      FieldAt<&CBirthPayload::father, 28>, FieldAt<&CBirthPayload::home, 36>,
+                                      FieldAt<&CBirthPayload::date, 40>, FieldAt<&CBirthPayload::attributes, 48>,
+                                      FieldAt<&CBirthPayload::female, 72>, FieldAt<&CBirthPayload::religion, 76>,
+                                      FieldAt<&CBirthPayload::culture, 80>, FieldAt<&CBirthPayload::child, 84>> {
 public:
-  static constexpr uint32_t Type = 422;
-  // The fields are the caller's to fill.
-  explicit CBirthEvent(const CObjectId& target) : CTypedEvent(Type, target) {}
-  explicit CBirthEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // An assassination (444): who ordered it and whom it is aimed at. The character receiver decides the
@@ -272,24 +192,13 @@ struct CAssassinatePayload {
   uint8_t discovered;  // 1 when the plot is discovered
   uint16_t unused;
 };
-static_assert(sizeof(CAssassinatePayload) == 40);
-static_assert(offsetof(CAssassinatePayload, instigator) == 20);
-static_assert(offsetof(CAssassinatePayload, target) == 28);
-static_assert(offsetof(CAssassinatePayload, success) == 36);
-static_assert(offsetof(CAssassinatePayload, discovered) == 37);
 
-class CAssassinateEvent : public CTypedEvent<CAssassinatePayload> {
+class CAssassinateEvent
+    : public CWireEvent<CAssassinatePayload, 444, 40, ArgAt<&CAssassinatePayload::instigator, 20>,
+                        ArgAt<&CAssassinatePayload::target, 28>, ArgAt<&CAssassinatePayload::success, 36>,
+                        ArgAt<&CAssassinatePayload::discovered, 37>> {
 public:
-  static constexpr uint32_t Type = 444;
-  CAssassinateEvent(const CObjectId& receiver, const CObjectId& instigator, const CObjectId& target, uint8_t success,
-                    uint8_t discovered)
-      : CTypedEvent(Type, receiver) {
-    GetData().instigator = instigator;
-    GetData().target = target;
-    GetData().success = success;
-    GetData().discovered = discovered;
-  }
-  explicit CAssassinateEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 };
 
 // A character made for a country's court (448). The creator seeds the game's generator with the seed,
@@ -308,24 +217,18 @@ struct CCharacterCreationPayload {
   CObjectId parent;     // for the kinds that descend from a character
   char name[NameSize];  // NUL-terminated; empty: a random first name of the culture and sex
 };
-static_assert(sizeof(CCharacterCreationPayload) == 132);
-static_assert(offsetof(CCharacterCreationPayload, country) == 20);
-static_assert(offsetof(CCharacterCreationPayload, seed) == 28);
-static_assert(offsetof(CCharacterCreationPayload, passedOn) == 32);
-static_assert(offsetof(CCharacterCreationPayload, female) == 36);
-static_assert(offsetof(CCharacterCreationPayload, kind) == 40);
-static_assert(offsetof(CCharacterCreationPayload, religion) == 44);
-static_assert(offsetof(CCharacterCreationPayload, culture) == 48);
-static_assert(offsetof(CCharacterCreationPayload, character) == 52);
-static_assert(offsetof(CCharacterCreationPayload, parent) == 60);
-static_assert(offsetof(CCharacterCreationPayload, name) == 68);
 
-class CCharacterCreationEvent : public CTypedEvent<CCharacterCreationPayload> {
+// The fields are the caller's to fill.
+class CCharacterCreationEvent
+    : public CWireEvent<
+          CCharacterCreationPayload, 448, 132, FieldAt<&CCharacterCreationPayload::country, 20>,
+          FieldAt<&CCharacterCreationPayload::seed, 28>, FieldAt<&CCharacterCreationPayload::passedOn, 32>,
+          FieldAt<&CCharacterCreationPayload::female, 36>, FieldAt<&CCharacterCreationPayload::kind, 40>,
+          FieldAt<&CCharacterCreationPayload::religion, 44>, FieldAt<&CCharacterCreationPayload::culture, 48>,
+          FieldAt<&CCharacterCreationPayload::character, 52>, FieldAt<&CCharacterCreationPayload::parent, 60>,
+          FieldAt<&CCharacterCreationPayload::name, 68>> {
 public:
-  static constexpr uint32_t Type = 448;
-  // The fields are the caller's to fill.
-  explicit CCharacterCreationEvent(const CObjectId& target) : CTypedEvent(Type, target) {}
-  explicit CCharacterCreationEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
   // The name ends inside its field.
   bool HasValidName() const { return std::memchr(GetData().name, 0, CCharacterCreationPayload::NameSize) != nullptr; }
 };

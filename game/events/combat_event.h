@@ -9,6 +9,7 @@
 #include "events/event_header.h"
 #include "events/payload_date.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The records of a battle's life, its units and retreats, and the won and lost notices to countries.
 // Only the deciding machine makes them: the host refuses a client's copy of types 27 to 36, 113 or 114
@@ -27,20 +28,12 @@ struct CCombatPayload {
   CObjectId combat;
   CPayloadDate date;  // the day it was made; for COMBAT_CREATE the start date
 };
-static_assert(sizeof(CCombatPayload) == 40);
-static_assert(offsetof(CCombatPayload, kind) == 20);
-static_assert(offsetof(CCombatPayload, combat) == 24);
-static_assert(offsetof(CCombatPayload, date) + offsetof(CPayloadDate, date) == 36);
 
-class CCombatEvent : public CHostEvent<CCombatPayload> {
+class CCombatEvent
+    : public CWireEventOn<CHostEvent<CCombatPayload>, CCombatPayload, TypeGiven, 40, ArgAt<&CCombatPayload::kind, 20>,
+                          ArgAt<&CCombatPayload::combat, 24>, ArgAt<&CCombatPayload::date, 32>> {
 public:
-  CCombatEvent(uint32_t type, const CObjectId& target, uint32_t kind, const CObjectId& combat, const CDate& date)
-      : CHostEvent(type, target) {
-    GetData().kind = kind;
-    GetData().combat = combat;
-    GetData().date = date;
-  }
-  explicit CCombatEvent(const CReceivedRecord& received) : CHostEvent(received) {}
+  using CWireEventOn::CWireEventOn;
 };
 
 // _CQZEVT_COMBAT_ADD_UNIT_ (29), _DELETE_UNIT_ (30), _REMOVE_UNIT_ (31), addressed to the combat; the
@@ -52,19 +45,14 @@ struct CCombatUnitPayload {
   uint8_t attacker;  // 1 attacking side, 0 defending side
   uint8_t padding[3];
 };
-static_assert(sizeof(CCombatUnitPayload) == 40);
-static_assert(offsetof(CCombatUnitPayload, combat) == 20);
-static_assert(offsetof(CCombatUnitPayload, unit) == 28);
-static_assert(offsetof(CCombatUnitPayload, attacker) == 36);
 
-class CCombatUnitEvent : public CHostEvent<CCombatUnitPayload> {
+class CCombatUnitEvent
+    : public CWireEventOn<CHostEvent<CCombatUnitPayload>, CCombatUnitPayload, TypeGiven, 40,
+                          ArgAt<&CCombatUnitPayload::combat, 20>, ArgAt<&CCombatUnitPayload::unit, 28>,
+                          ArgAt<&CCombatUnitPayload::attacker, 36>> {
 public:
   CCombatUnitEvent(uint32_t type, const CObjectId& combat, const CObjectId& unit, bool attacker)
-      : CHostEvent(type, combat) {
-    GetData().combat = combat;
-    GetData().unit = unit;
-    GetData().attacker = attacker ? 1 : 0;
-  }
+      : CWireEventOn(type, combat, combat, unit, uint8_t(attacker ? 1 : 0)) {}
 };
 
 // _CQZEVT_COMBAT_RETREAT_ (35), also the layout of _CQZEVT_COMBAT_RETREAT_NOW_ (36).
@@ -75,22 +63,15 @@ struct CCombatRetreatPayload {
   uint8_t attacker;
   uint8_t padding[3];
 };
-static_assert(sizeof(CCombatRetreatPayload) == 36);
-static_assert(offsetof(CCombatRetreatPayload, unit) == 20);
-static_assert(offsetof(CCombatRetreatPayload, province) == 28);
-static_assert(offsetof(CCombatRetreatPayload, attacker) == 32);
 
-class CCombatRetreatEvent : public CHostEvent<CCombatRetreatPayload> {
+class CCombatRetreatEvent
+    : public CWireEventOn<CHostEvent<CCombatRetreatPayload>, CCombatRetreatPayload, 35, 36,
+                          ArgAt<&CCombatRetreatPayload::unit, 20>, ArgAt<&CCombatRetreatPayload::province, 28>,
+                          ArgAt<&CCombatRetreatPayload::attacker, 32>> {
 public:
   CCombatRetreatEvent(const CObjectId& combat, const CObjectId& unit, uint32_t province, bool attacker)
-      : CHostEvent(Type, combat) {
-    GetData().unit = unit;
-    GetData().province = province;
-    GetData().attacker = attacker ? 1 : 0;
-  }
-  explicit CCombatRetreatEvent(const CReceivedRecord& received) : CHostEvent(received) {}
-
-  static constexpr uint32_t Type = 35;
+      : CWireEventOn(combat, unit, province, uint8_t(attacker ? 1 : 0)) {}
+  explicit CCombatRetreatEvent(const CReceivedRecord& received) : CWireEventOn(received) {}
 };
 
 // _CQZEVT_PROVBATTLEWON_ (113), to a country: the beaten side's country ids, then the combat's handle.
@@ -132,17 +113,11 @@ struct CProvBattleLostPayload {
   uint16_t decisive;  // 0 or 1
   uint16_t padding;
 };
-static_assert(sizeof(CProvBattleLostPayload) == 28);
-static_assert(offsetof(CProvBattleLostPayload, province) == 20);
-static_assert(offsetof(CProvBattleLostPayload, decisive) == 24);
 
-class CProvBattleLostEvent : public CHostEvent<CProvBattleLostPayload> {
+class CProvBattleLostEvent
+    : public CWireEventOn<CHostEvent<CProvBattleLostPayload>, CProvBattleLostPayload, 114, 28,
+                          ArgAt<&CProvBattleLostPayload::province, 20>, ArgAt<&CProvBattleLostPayload::decisive, 24>> {
 public:
-  static constexpr uint32_t Type = 114;
-
   CProvBattleLostEvent(uint32_t country, uint32_t province, bool decisive)
-      : CHostEvent(Type, CObjectId(ObjectKind::Country, country)) {
-    GetData().province = province;
-    GetData().decisive = decisive ? 1 : 0;
-  }
+      : CWireEventOn(CObjectId(ObjectKind::Country, country), province, uint16_t(decisive ? 1 : 0)) {}
 };

@@ -6,6 +6,7 @@
 #include "core/object_id.h"
 #include "events/event_header.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The records of the country's commands on its rulers, sent to the character receiver {2, 10}.
 
@@ -15,18 +16,11 @@ struct CNewRulerPayload {
   CObjectId character;
   CObjectId country;
 };
-static_assert(sizeof(CNewRulerPayload) == 36);
-static_assert(offsetof(CNewRulerPayload, character) == 20);
-static_assert(offsetof(CNewRulerPayload, country) == 28);
 
-class CNewRulerEvent : public CTypedEvent<CNewRulerPayload> {
+class CNewRulerEvent : public CWireEvent<CNewRulerPayload, 445, 36, ArgAt<&CNewRulerPayload::character, 20>,
+                                         ArgAt<&CNewRulerPayload::country, 28>> {
 public:
-  static constexpr uint32_t Type = 445;
-  CNewRulerEvent(const CObjectId& target, const CObjectId& character, const CObjectId& country)
-      : CTypedEvent(Type, target) {
-    GetData().character = character;
-    GetData().country = country;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_CREATE_RANDOM_COUSIN_ (447): the new character's run-time handle, made by the issuer, the
@@ -37,18 +31,10 @@ struct CRandomCousinPayload {
   CObjectId country;
   uint32_t seed;
 };
-static_assert(sizeof(CRandomCousinPayload) == 40);
-static_assert(offsetof(CRandomCousinPayload, character) == 20);
-static_assert(offsetof(CRandomCousinPayload, country) == 28);
-static_assert(offsetof(CRandomCousinPayload, seed) == 36);
 
-class CRandomCousinEvent : public CTypedEvent<CRandomCousinPayload> {
+class CRandomCousinEvent
+    : public CWireEvent<CRandomCousinPayload, 447, 40, ArgAt<&CRandomCousinPayload::character, 20>,
+                        ArgAt<&CRandomCousinPayload::country, 28>, ArgAt<&CRandomCousinPayload::seed, 36>> {
 public:
-  static constexpr uint32_t Type = 447;
-  CRandomCousinEvent(const CObjectId& target, const CObjectId& character, const CObjectId& country, uint32_t seed)
-      : CTypedEvent(Type, target) {
-    GetData().character = character;
-    GetData().country = country;
-    GetData().seed = seed;
-  }
+  using CWireEvent::CWireEvent;
 };

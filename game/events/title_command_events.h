@@ -6,6 +6,7 @@
 #include "core/object_id.h"
 #include "events/event_header.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The records of the commands that go to the title receiver {2, 9}: the five title commands, the
 // liberation of a vassal, the declaration of war and the answer to a diplomatic event.
@@ -18,20 +19,12 @@ struct CTitleCommandPayload {
   CObjectId character;
   CObjectId title;  // kind 11
 };
-static_assert(sizeof(CTitleCommandPayload) == 40);
-static_assert(offsetof(CTitleCommandPayload, country) == 20);
-static_assert(offsetof(CTitleCommandPayload, character) == 24);
-static_assert(offsetof(CTitleCommandPayload, title) == 32);
 
-class CTitleCommandEvent : public CTypedEvent<CTitleCommandPayload> {
+class CTitleCommandEvent
+    : public CWireEvent<CTitleCommandPayload, TypeGiven, 40, ArgAt<&CTitleCommandPayload::country, 20>,
+                        ArgAt<&CTitleCommandPayload::character, 24>, ArgAt<&CTitleCommandPayload::title, 32>> {
 public:
-  CTitleCommandEvent(uint32_t type, const CObjectId& target, uint32_t country, const CObjectId& character,
-                     const CObjectId& title)
-      : CTypedEvent(type, target) {
-    GetData().country = country;
-    GetData().character = character;
-    GetData().title = title;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_LIBERATE_VASSAL_ (230): an id and a flag given by the caller, and the issuing country.
@@ -42,20 +35,12 @@ struct CLiberateVassalPayload {
   uint8_t flag;
   uint8_t padding[3];
 };
-static_assert(sizeof(CLiberateVassalPayload) == 32);
-static_assert(offsetof(CLiberateVassalPayload, value) == 20);
-static_assert(offsetof(CLiberateVassalPayload, country) == 24);
-static_assert(offsetof(CLiberateVassalPayload, flag) == 28);
 
-class CLiberateVassalEvent : public CTypedEvent<CLiberateVassalPayload> {
+class CLiberateVassalEvent
+    : public CWireEvent<CLiberateVassalPayload, 230, 32, ArgAt<&CLiberateVassalPayload::value, 20>,
+                        ArgAt<&CLiberateVassalPayload::country, 24>, ArgAt<&CLiberateVassalPayload::flag, 28>> {
 public:
-  static constexpr uint32_t Type = 230;
-  CLiberateVassalEvent(const CObjectId& target, uint32_t value, uint32_t country, uint8_t flag)
-      : CTypedEvent(Type, target) {
-    GetData().value = value;
-    GetData().country = country;
-    GetData().flag = flag;
-  }
+  using CWireEvent::CWireEvent;
 };
 
 // _CQZEVT_REQ_SETUP_WAR_ (196) and _CQZEVT_EXEC_SETUP_WAR_ (216); _CQZEVT_WE_DECLARE_WAR_ (184),
@@ -71,24 +56,13 @@ struct CWarSetupPayload {
   uint8_t secondKind;
   uint8_t padding[2];
 };
-static_assert(sizeof(CWarSetupPayload) == 40);
-static_assert(offsetof(CWarSetupPayload, war) == 20);
-static_assert(offsetof(CWarSetupPayload, attacker) == 28);
-static_assert(offsetof(CWarSetupPayload, defender) == 32);
-static_assert(offsetof(CWarSetupPayload, firstKind) == 36);
-static_assert(offsetof(CWarSetupPayload, secondKind) == 37);
 
-class CWarSetupEvent : public CTypedEvent<CWarSetupPayload> {
+class CWarSetupEvent
+    : public CWireEvent<CWarSetupPayload, TypeGiven, 40, ArgAt<&CWarSetupPayload::war, 20>,
+                        ArgAt<&CWarSetupPayload::attacker, 28>, ArgAt<&CWarSetupPayload::defender, 32>,
+                        ArgAt<&CWarSetupPayload::firstKind, 36>, ArgAt<&CWarSetupPayload::secondKind, 37>> {
 public:
-  CWarSetupEvent(uint32_t type, const CObjectId& target, const CObjectId& war, uint32_t attacker, uint32_t defender,
-                 uint8_t firstKind, uint8_t secondKind)
-      : CTypedEvent(type, target) {
-    GetData().war = war;
-    GetData().attacker = attacker;
-    GetData().defender = defender;
-    GetData().firstKind = firstKind;
-    GetData().secondKind = secondKind;
-  }
+  using CWireEvent::CWireEvent;
   // The attacking country.
   CObjectId GetDefaultReceiver() const override { return CObjectId(ObjectKind::Country, GetData().attacker); }
 };
@@ -108,18 +82,15 @@ struct CDiplomaticAnswerPayload {
   uint32_t value160;
   uint32_t value164;
 };
-static_assert(sizeof(CDiplomaticAnswerPayload) == 168);
-static_assert(offsetof(CDiplomaticAnswerPayload, subKind) == 20);
-static_assert(offsetof(CDiplomaticAnswerPayload, answer) == 24);
-static_assert(offsetof(CDiplomaticAnswerPayload, country) == 28);
-static_assert(offsetof(CDiplomaticAnswerPayload, sender) == 32);
-static_assert(offsetof(CDiplomaticAnswerPayload, unused) == 36);
-static_assert(offsetof(CDiplomaticAnswerPayload, copied) == 40);
-static_assert(offsetof(CDiplomaticAnswerPayload, value160) == 160);
-static_assert(offsetof(CDiplomaticAnswerPayload, value164) == 164);
 
-class CDiplomaticAnswerEvent : public CTypedEvent<CDiplomaticAnswerPayload> {
+// The fields are the caller's to fill.
+class CDiplomaticAnswerEvent
+    : public CWireEvent<CDiplomaticAnswerPayload, 125, 168, FieldAt<&CDiplomaticAnswerPayload::subKind, 20>,
+                        FieldAt<&CDiplomaticAnswerPayload::answer, 24>, FieldAt<&CDiplomaticAnswerPayload::country, 28>,
+                        FieldAt<&CDiplomaticAnswerPayload::sender, 32>, FieldAt<&CDiplomaticAnswerPayload::unused, 36>,
+                        FieldAt<&CDiplomaticAnswerPayload::copied, 40>,
+                        FieldAt<&CDiplomaticAnswerPayload::value160, 160>,
+                        FieldAt<&CDiplomaticAnswerPayload::value164, 164>> {
 public:
-  static constexpr uint32_t Type = 125;
-  explicit CDiplomaticAnswerEvent(const CObjectId& target) : CTypedEvent(Type, target) {}
+  using CWireEvent::CWireEvent;
 };

@@ -8,6 +8,7 @@
 #include "events/event_header.h"
 #include "events/payload_date.h"
 #include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CUnitMoveAddDestPayload {
   CEventHeader header;
@@ -17,24 +18,14 @@ struct CUnitMoveAddDestPayload {
   uint8_t padding;
   CPayloadDate notBefore;  // the first step leaves no earlier; zero for none
 };
-static_assert(sizeof(CUnitMoveAddDestPayload) == 40);
-static_assert(offsetof(CUnitMoveAddDestPayload, unit) == 20);
-static_assert(offsetof(CUnitMoveAddDestPayload, destination) == 28);
-static_assert(offsetof(CUnitMoveAddDestPayload, replace) == 30);
-static_assert(offsetof(CUnitMoveAddDestPayload, notBefore) + offsetof(CPayloadDate, date) == 36);
 
 // _CQZEVT_UNITMOVE_ADD_DEST_: a unit is ordered on to a province; the movement receiver finds the way.
-class CUnitMoveAddDestEvent : public CTypedEvent<CUnitMoveAddDestPayload> {
+class CUnitMoveAddDestEvent
+    : public CWireEvent<CUnitMoveAddDestPayload, 50, 40, ArgAt<&CUnitMoveAddDestPayload::unit, 20>,
+                        ArgAt<&CUnitMoveAddDestPayload::destination, 28>, ArgAt<&CUnitMoveAddDestPayload::replace, 30>,
+                        ArgAt<&CUnitMoveAddDestPayload::notBefore, 32>> {
 public:
-  static constexpr uint32_t Type = 50;
-
   CUnitMoveAddDestEvent(const CObjectId& unit, uint16_t destination, uint8_t replace, const CDate& notBefore)
-      : CTypedEvent(Type, MovementReceiverId) {
-    GetData().unit = unit;
-    GetData().destination = destination;
-    GetData().replace = replace;
-    GetData().notBefore = notBefore;
-  }
-  // Rebuilt from a network message.
-  explicit CUnitMoveAddDestEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+      : CWireEvent(MovementReceiverId, unit, destination, replace, notBefore) {}
+  explicit CUnitMoveAddDestEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 };

@@ -66,6 +66,13 @@ private:
 
 // The record of an advance 0..149, which lives for the whole run; null outside.
 CAdvance* GetAdvance(int32_t index);
+// Calls fn(const CAdvance&) for each advance of the set whose record there is, in index order.
+template <typename Fn>
+void ForEachKnownAdvance(const CAdvanceSet& advances, Fn fn) {
+  for (int32_t index = 0; index < AdvanceCount; ++index)
+    if (advances.Has(index))
+      if (const CAdvance* advance = GetAdvance(index)) fn(*advance);
+}
 // The text key of an advance's name or description ("%s_NAME", "%s_DESC" of its keyword in capitals);
 // "NO_SUCH_ADVANCE" outside 0..149.
 std::string AdvanceTextKey(int32_t index, const char* suffix);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/block_statements.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "core/score_income.h"
@@ -71,69 +72,46 @@ CIncomeOwnerTerms OwnerTerms(const CCountry& owner, float demesneShift) {
 }  // namespace
 
 int CModifier::Read(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      const int end = parser.EndOfBlock(statement);
-      if (end != 1) return end;
-      continue;
-    }
-    bool more = true;
+  return ReadStatements(parser, [&] {
     switch (parser.lhs.id) {
       case KW_PERCENTAGE_SCORE:
-        more = ReadNested(parser, percentageScore);
-        break;
+        return ReadNested(parser, percentageScore);
       case KW_PERIODIC_SCORE:
-        more = ReadNested(parser, periodicScore);
-        break;
+        return ReadNested(parser, periodicScore);
       case KW_PILLAGE_SCORE:
-        more = ReadNested(parser, pillageScore);
-        break;
+        return ReadNested(parser, pillageScore);
       case KW_PERIODIC_LOYALTY:
-        more = ReadNested(parser, periodicLoyalty);
-        break;
+        return ReadNested(parser, periodicLoyalty);
       case KW_LOYALTY:
-        more = ReadNested(parser, loyalty);
-        break;
+        return ReadNested(parser, loyalty);
       case KW_PERCENTAGE_BUILD_TIME:
-        more = ReadNumber(parser, percentageBuildTime);
-        break;
+        return ReadNumber(parser, percentageBuildTime);
       case KW_PERCENTAGE_SPEED:
-        more = ReadNumber(parser, percentageSpeed);
-        break;
+        return ReadNumber(parser, percentageSpeed);
       case KW_PERCENTAGE_ASSASINATION_SUCCESS:
-        more = ReadNumber(parser, percentageAssasinationSuccess);
-        break;
+        return ReadNumber(parser, percentageAssasinationSuccess);
       case KW_PERCENTAGE_TRANSPORTATION_COST:
-        more = ReadNumber(parser, percentageTransportationCost);
-        break;
+        return ReadNumber(parser, percentageTransportationCost);
       case KW_DEMESNE:
-        more = ReadNumber(parser, demesne);
-        break;
+        return ReadNumber(parser, demesne);
       case KW_TOLLS:
-        more = ReadNumber(parser, tolls);
-        break;
+        return ReadNumber(parser, tolls);
       case KW_SPEED:
-        more = ReadNumber(parser, speed);
-        break;
+        return ReadNumber(parser, speed);
       case KW_ATTRITION:
       case KW_PERCENTAGE_ATTRITION:
-        more = ReadNumber(parser, attrition);
-        break;
+        return ReadNumber(parser, attrition);
       case KW_SUPPORTABLE:
-        more = ReadNumber(parser, supportable);
-        break;
+        return ReadNumber(parser, supportable);
       case KW_REGIMENT_SKILL_BONUS:
       case KW_RESEARCH_BONUS:
       case KW_CHARACTER_SKILL_BONUS:
-        more = parser.SkipValueBlock();
-        break;
+        return parser.SkipValueBlock();
       default:
         parser.ReportError("unknown lhs in CModifier");
-        more = parser.SkipValueBlock();
+        return parser.SkipValueBlock();
     }
-    if (!more) return -1;
-  }
+  });
 }
 
 CModifier& CModifier::Combine(const CModifier& other) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/shell_hooks.h"
+#include "core/block_statements.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "core/save_node.h"
@@ -47,20 +48,11 @@ const char* TextOf(const char* prefix, int32_t type) {
 }  // namespace
 
 int CProvinceEffect::Read(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      const int end = parser.EndOfBlock(statement);
-      if (end != 1) return end;
-      continue;
-    }
-    if (parser.lhs.id == KW_EFFECTS && parser.rhs.id == TOKEN_OPEN_BRACE) {
-      if (effects_.Read(parser) == -1) return -1;
-      continue;
-    }
+  return ReadStatements(parser, [&] {
+    if (parser.lhs.id == KW_EFFECTS && parser.rhs.id == TOKEN_OPEN_BRACE) return effects_.Read(parser) != -1;
     parser.ReportError("unknown lhs in ProvinceEffect file");
-    if (!parser.SkipValueBlock()) return -1;
-  }
+    return parser.SkipValueBlock();
+  });
 }
 
 const char* CProvinceEffect::GetName() const { return TextOf("PE_", type_); }
@@ -102,25 +94,18 @@ CSaveBlockNode* CEffectSet::Write() const {
 }
 
 int CEffectSet::Read(CParser& parser) {
-  for (;;) {
-    const int statement = parser.ReadStatement();
-    if (statement != STATEMENT_READ) {
-      const int end = parser.EndOfBlock(statement);
-      if (end != 1) return end;
-      continue;
-    }
+  return ReadStatements(parser, [&] {
     const int32_t type = ProvinceEffectFromToken(parser.lhs.id);
     if (type == EffectTypeCount) {
       parser.ReportError("Unknown ");
-      if (!parser.SkipValueBlock()) return -1;
-      continue;
+      return parser.SkipValueBlock();
     }
     if (parser.rhs.id == KW_YES)
       Add(type);
     else
       Remove(type);
-    if (!parser.SkipValueBlock()) return -1;
-  }
+    return parser.SkipValueBlock();
+  });
 }
 
 CModifier CEffectSet::GetCombinedModifier() const {

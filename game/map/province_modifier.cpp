@@ -13,9 +13,7 @@ void CProvince::RebuildModifier() {
   modifier_ = GetDefaultModifier();
   if (const auto& improvements = MapHooks().combineImprovementEffects) improvements(*improvements_, modifier_);
   modifier_.Combine(effects_->GetCombinedModifier());
-  for (int32_t index = 0; index < AdvanceCount; ++index)
-    if (advances_.Has(index))
-      if (const CAdvance* advance = GetAdvance(index)) modifier_.Combine(advance->GetLastingEffects());
+  ForEachKnownAdvance(advances_, [this](const CAdvance& advance) { modifier_.Combine(advance.GetLastingEffects()); });
 }
 
 float CProvince::GetValue() {

@@ -19,6 +19,7 @@
 #include "military/combat.h"
 #include "military/combat_side.h"
 #include "military/land_combat.h"
+#include "military/receiver_support.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 
@@ -27,21 +28,6 @@ namespace {
 std::unique_ptr<CCombatReceiver> g_combatReceiver;
 
 bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
-
-template <typename T>
-bool PayloadValue(const CQZEvent& event, size_t offset, T& out) {
-  if (event.GetSize() < offset + sizeof(T)) return false;
-  std::memcpy(&out, event.GetPayload() + offset, sizeof(T));
-  return true;
-}
-
-CUnit* FindUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); }
-
-// The combat the unit stands in: its pointer, or a combat read back only by its handle.
-CCombat* CombatOf(const CUnit* unit) {
-  if (CCombat* combat = unit->GetCombat()) return combat;
-  return unit->GetCombatId().IsNull() ? nullptr : CCombat::Find(unit->GetCombatId());
-}
 
 CObjectId ProvinceHandle(const CProvince& province) { return CObjectId(ObjectKind::Province, province.GetId()); }
 
@@ -68,15 +54,7 @@ bool SideHasUnitOf(const CCombatSide& side, const CCountry* country) {
 
 CCombatReceiver* GetCombatReceiver() { return g_combatReceiver.get(); }
 
-CCombatReceiver::CCombatReceiver() {
-  SetId(CombatReceiverId);
-  EventHooks().combatReceiver = [this](CQZEvent& event) { return HandleEvent(event); };
-}
-
-CCombatReceiver::~CCombatReceiver() {
-  EventHooks().combatReceiver = nullptr;
-  ClearId();
-}
+CCombatReceiver::CCombatReceiver() : CFamilyReceiver(CombatReceiverId, &CEventHooks::combatReceiver) {}
 
 int CCombatReceiver::HandleEvent(CQZEvent& event) {
   if (!IsHost()) return HandlerAnswer::NotHandled;
@@ -223,8 +201,7 @@ void CCombatReceiver::ValidateCountryCombats(CCountry& country) {
 
 void FillCombatReceiverSlots() {
   CGameHooks& game = GameHooks();
-  game.createCombatReceiver = [] { g_combatReceiver = std::make_unique<CCombatReceiver>(); };
-  game.deleteCombatReceiver = [] { g_combatReceiver.reset(); };
+  FillReceiverSteps(g_combatReceiver, game.createCombatReceiver, game.deleteCombatReceiver);
   CCountryHooks& country = CountryHooks();
   country.recheckCountryUnits = [](CCountry& c) {
     if (CCombatReceiver* receiver = GetCombatReceiver()) receiver->ValidateCountryCombats(c);

@@ -4,6 +4,7 @@
 
 #include "core/named_object.h"
 #include "core/registry.h"
+#include "events/family_receiver.h"
 
 class CCombat;
 class CCountry;
@@ -19,11 +20,10 @@ class CUnit;
 // only, and changes combats and provinces only through events run at once everywhere.
 // (Also known as CUnitMoveReceiver; its JoinCombatInProvince as JoinExistingCombat, StartCombatIfHostile
 // as StartNewCombat, ValidateCountryCombats as ValidateCombats or RecheckCountryUnits.)
-class CCombatReceiver : public CNamedObject, public CIdHolder {
+class CCombatReceiver : public CNamedObject, public CFamilyReceiver {
 public:
   // Holds {2, 2} and becomes the router's combat family.
   CCombatReceiver();
-  ~CCombatReceiver() override;
 
   // On a client 0. COMBAT_REMOVE_UNIT, COMBAT_ENDED and UNITMOVECANCEL answer 3, also when what they
   // name does not resolve or their record is short; anything else 0.

@@ -162,15 +162,14 @@ const CAdvance* CDivision::GetBestWeaponAdvance(int32_t type) const {
   if (!IsTroopType(type)) return nullptr;
   const CAdvance* best = nullptr;
   float bestRating = 0.0f;
-  for (int32_t i = 0; i < AdvanceCount; ++i) {
-    const CAdvance* advance = advances.Has(i) ? GetAdvance(i) : nullptr;
-    if (!advance || !advance->GetWeapon()) continue;
-    const float rating = advance->GetWeapon()->GetTotalAttack(type);
+  ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
+    if (!advance.GetWeapon()) return;
+    const float rating = advance.GetWeapon()->GetTotalAttack(type);
     if (rating > bestRating) {
       bestRating = rating;
-      best = advance;
+      best = &advance;
     }
-  }
+  });
   return best;
 }
 
@@ -193,15 +192,14 @@ const CAdvance* CDivision::GetBestArmourAdvance(int32_t type) const {
   if (!IsTroopType(type)) return nullptr;
   const CAdvance* best = nullptr;
   float bestRating = 0.0f;
-  for (int32_t i = 0; i < AdvanceCount; ++i) {
-    const CAdvance* advance = advances.Has(i) ? GetAdvance(i) : nullptr;
-    if (!advance || !advance->GetArmor()) continue;
-    const float rating = advance->GetArmor()->GetDefence(type);
+  ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
+    if (!advance.GetArmor()) return;
+    const float rating = advance.GetArmor()->GetDefence(type);
     if (rating > bestRating) {
       bestRating = rating;
-      best = advance;
+      best = &advance;
     }
-  }
+  });
   return best;
 }
 
@@ -224,10 +222,9 @@ float CDivision::GetAttackPower() const {
 
 CAdvanceCombatMultiplier CDivision::GetCombinedMultipliers() const {
   CAdvanceCombatMultiplier combined;
-  for (int32_t i = 0; i < AdvanceCount; ++i) {
-    const CAdvance* advance = advances.Has(i) ? GetAdvance(i) : nullptr;
-    if (advance && advance->GetCombatMultiplier()) combined.MultiplyBy(*advance->GetCombatMultiplier());
-  }
+  ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
+    if (advance.GetCombatMultiplier()) combined.MultiplyBy(*advance.GetCombatMultiplier());
+  });
   return combined;
 }
 
@@ -240,10 +237,9 @@ float CDivision::GetShockValue(int32_t type) {
 
 float CDivision::GetSiegeValue() const {
   float best = 0.5f;
-  for (int32_t i = 0; i < AdvanceCount; ++i) {
-    const CAdvance* advance = advances.Has(i) ? GetAdvance(i) : nullptr;
-    if (advance && advance->GetSiege() > best) best = advance->GetSiege();
-  }
+  ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
+    if (advance.GetSiege() > best) best = advance.GetSiege();
+  });
   return best;
 }
 

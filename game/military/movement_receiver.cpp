@@ -25,6 +25,7 @@
 #include "military/combat_hooks.h"
 #include "military/combat_side.h"
 #include "military/division.h"
+#include "military/receiver_support.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 
@@ -44,20 +45,6 @@ bool IsMapProvince(uint32_t id) {
   if (id < 1 || id > uint32_t(MaxProvinceId)) return false;
   const CProvince* province = GetProvince(int32_t(id));
   return province && province->GetId() == id;
-}
-
-template <typename T>
-bool PayloadValue(const CQZEvent& event, size_t offset, T& out) {
-  if (event.GetSize() < offset + sizeof(T)) return false;
-  std::memcpy(&out, event.GetPayload() + offset, sizeof(T));
-  return true;
-}
-
-CUnit* FindUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); }
-
-CCombat* CombatOf(const CUnit* unit) {
-  if (CCombat* combat = unit->GetCombat()) return combat;
-  return unit->GetCombatId().IsNull() ? nullptr : CCombat::Find(unit->GetCombatId());
 }
 
 // The provinces after the start up to the goal; empty when there is no way.
@@ -85,15 +72,7 @@ void PostLeg(CUnit* unit, uint32_t to, const CDate& departure, const CDate& arri
 
 CMovementReceiver* GetMovementReceiver() { return g_movementReceiver.get(); }
 
-CMovementReceiver::CMovementReceiver() {
-  SetId(MovementReceiverId);
-  EventHooks().movementReceiver = [this](CQZEvent& event) { return HandleEvent(event); };
-}
-
-CMovementReceiver::~CMovementReceiver() {
-  EventHooks().movementReceiver = nullptr;
-  ClearId();
-}
+CMovementReceiver::CMovementReceiver() : CFamilyReceiver(MovementReceiverId, &CEventHooks::movementReceiver) {}
 
 int CMovementReceiver::HandleEvent(CQZEvent& event) {
   if (!IsHost()) return HandlerAnswer::NotHandled;
@@ -282,8 +261,7 @@ void CMovementReceiver::MonthlyAttrition() {
 
 void FillMovementReceiverSlots() {
   CGameHooks& game = GameHooks();
-  game.createMovementReceiver = [] { g_movementReceiver = std::make_unique<CMovementReceiver>(); };
-  game.deleteMovementReceiver = [] { g_movementReceiver.reset(); };
+  FillReceiverSteps(g_movementReceiver, game.createMovementReceiver, game.deleteMovementReceiver);
   CombatHooks().resumeUnitMove = [](CUnit* unit) {
     if (CMovementReceiver* receiver = GetMovementReceiver()) receiver->ResumeMove(unit);
   };

@@ -4,6 +4,7 @@
 
 #include "core/date.h"
 #include "core/registry.h"
+#include "events/family_receiver.h"
 
 class CQZEvent;
 class CUnit;
@@ -15,11 +16,10 @@ class CUnit;
 // (Its ScheduleStep is also known as ScheduleMoveStep, OnArrival as OnMoveStepDue, ResumeMove as
 // ResumeUnitMove, CancelPendingArrival as CancelPendingMoveStep, MonthlyAttrition as
 // ApplyMonthlyAttrition.)
-class CMovementReceiver : public CIdHolder {
+class CMovementReceiver : public CFamilyReceiver {
 public:
   // Holds {2, 3} and becomes the router's movement family.
   CMovementReceiver();
-  ~CMovementReceiver() override;
 
   // TIMER_MONTH, UNITMOVE_ADD_DEST, GOTO_FRIENDLY_PROVINCE and UNITSERVERUPDATE; answers 0 always.
   int HandleEvent(CQZEvent& event) override;

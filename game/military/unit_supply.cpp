@@ -37,10 +37,9 @@ float ImprovementAttrition(int32_t type) {
 // index order within each, with a getter of its name (names are looked up only when asked for).
 template <typename Fn>
 void ForEachAttritionSource(CProvince& province, Fn fn) {
-  for (int32_t index = 0; index < AdvanceCount; ++index)
-    if (province.HasAdvance(index))
-      if (const CAdvance* advance = GetAdvance(index))
-        fn(advance->GetLastingEffects().attrition, [advance] { return advance->GetName(); });
+  ForEachKnownAdvance(province.GetAdvances(), [&fn](const CAdvance& advance) {
+    fn(advance.GetLastingEffects().attrition, [record = &advance] { return record->GetName(); });
+  });
   const auto& name = MapHooks().improvementName;
   for (int32_t type = 0; type < ImprovementTypeCount; ++type)
     if (province.HasImprovement(type)) fn(ImprovementAttrition(type), [&name, type] { return name ? name(type) : ""; });

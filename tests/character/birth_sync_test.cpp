@@ -86,17 +86,7 @@ protected:
   // Tears the game down and sets the same families up again, as the other machine holds them.
   void OtherMachine() {
     GetScheduler().Clear();
-    FreeRelationList();
-    FreeTitleTable();
-    DeleteCharacterList();
-    for (CCountry* country : countries) delete country;
-    countries.clear();
-    ClearCountryArray();
-    DestroyIdRegistries();
-    ResetIdRegistries(NullObjectId, 0);
-    CreateTitleTable();
-    CreateCharacterList();
-    CreateRelationList();
+    RenewRecords();
     Families();
   }
 

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "map/geography.h"
 #include "map/province.h"
 #include "map/province_table.h"
+#include "support/sample_tables.h"
 
 namespace {
 
@@ -26,17 +24,7 @@ constexpr uint32_t FRAN = 1278, NORM = 1149, C107 = 107;
 class TakeCounty : public PeopleWorld {
 protected:
   TakeCounty() {
-    const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data" / "db";
-    for (const char* name : {"province.csv", "country.csv"}) {
-      std::ifstream in(data / name, std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      dir.Write(std::string("db/") + name, bytes.str());
-    }
-    LoadCountryTags();
-    CreateProvinceArray();
-    OpenProvinceTable();
-    ReadProvinceRows();
+    ReadSampleProvinceTables(dir);
     CountryHooks().provinceIncome = [this](CProvince* province) {
       return CScoreIncome(CScoreIncome::ProvinceGold, incomes[province->GetId()]);
     };

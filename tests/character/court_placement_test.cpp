@@ -373,17 +373,7 @@ TEST_F(PlacementOnEveryMachine, HostAndClientAgreeWithoutDrawing) {
   EXPECT_EQ(host.at(9), 30u);
 
   // The same world again on a client of a session.
-  FreeRelationList();
-  FreeTitleTable();
-  DeleteCharacterList();
-  for (CCountry* country : countries) delete country;
-  countries.clear();
-  ClearCountryArray();
-  DestroyIdRegistries();
-  ResetIdRegistries(NullObjectId, 0);
-  CreateTitleTable();
-  CreateCharacterList();
-  CreateRelationList();
+  RenewRecords();
   Country(NoneCountryId);
   EventHooks().sessionExists = [] { return true; };
   EventHooks().sessionActive = [] { return true; };

@@ -34,16 +34,31 @@ protected:
     NullPlatformMessageBox().ResetRecord();
   }
   ~PeopleWorld() override {
-    FreeRelationList();
-    FreeTitleTable();
-    DeleteCharacterList();
-    for (CCountry* country : countries) delete country;
-    ClearCountryArray();
-    DestroyIdRegistries();
+    FreeRecords();
     CountryHooks() = CCountryHooks();
     EventHooks() = CEventHooks();
     InstallCharacterWorld(nullptr);
     NullPlatformMessageBox().ResetRecord();
+  }
+
+  // The relations, titles, characters, countries and handles freed.
+  void FreeRecords() {
+    FreeRelationList();
+    FreeTitleTable();
+    DeleteCharacterList();
+    for (CCountry* country : countries) delete country;
+    countries.clear();
+    ClearCountryArray();
+    DestroyIdRegistries();
+  }
+  // The records freed and made again empty, as another machine holds them before it reads the same
+  // people; the hooks, the clock and the character world stay.
+  void RenewRecords() {
+    FreeRecords();
+    ResetIdRegistries(NullObjectId, 0);
+    CreateTitleTable();
+    CreateCharacterList();
+    CreateRelationList();
   }
 
   CCountry* Country(uint32_t id) {

@@ -53,13 +53,7 @@ protected:
   }
   ~SampleCourts() override {
     GetScheduler().Clear();
-    FreeDynastyList();
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    FreeTraits();
-    FreeProvinceArray();
-    SetTagToIdHook(nullptr);
-    SetIdToTagHook(nullptr);
+    FreeSampleTables();
   }
 };
 

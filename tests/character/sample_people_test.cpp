@@ -43,13 +43,7 @@ protected:
     NullPlatformMessageBox().ResetRecord();
   }
   ~SamplePeople() override {
-    FreeDynastyList();
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    FreeTraits();
-    FreeProvinceArray();
-    SetTagToIdHook(nullptr);
-    SetIdToTagHook(nullptr);
+    FreeSampleTables();
   }
 
   // Reads the scenario as the game's reader does and seats every realm's ruler.

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include "app/game_hooks.h"
+#include "app/shell_hooks.h"
 #include "character/character_startup.h"
+#include "character/dynasty.h"
 #include "character/people_world.h"
 #include "character/trait.h"
+#include "core/parser.h"
+#include "core/save_node.h"
 #include "core/text_database.h"
 #include "country/country_tag.h"
 #include "map/province.h"
@@ -29,6 +34,18 @@ protected:
     LoadTraits();
     CreateProvinceArray();
     FillCharacterSlots();
+  }
+
+  // The last step of a fixture's tear-down: the dynasties, traits and provinces freed, and the hooks
+  // that reading the scenario filled emptied.
+  void FreeSampleTables() {
+    FreeDynastyList();
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    FreeTraits();
+    FreeProvinceArray();
+    SetTagToIdHook(nullptr);
+    SetIdToTagHook(nullptr);
   }
 
   TempDir dir;

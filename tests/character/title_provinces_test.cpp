@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <vector>
 
 #include "character/character_record_world.h"
@@ -16,6 +13,7 @@
 #include "map/geography.h"
 #include "map/province.h"
 #include "map/province_table.h"
+#include "support/sample_tables.h"
 #include "title_world.h"
 
 namespace {
@@ -26,17 +24,7 @@ class TitleProvinces : public TitleWorld {
 protected:
   void SetUp() override {
     TitleWorld::SetUp();
-    const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data" / "db";
-    for (const char* name : {"province.csv", "country.csv"}) {
-      std::ifstream in(data / name, std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      dir.Write(std::string("db/") + name, bytes.str());
-    }
-    LoadCountryTags();
-    CreateProvinceArray();
-    OpenProvinceTable();
-    ReadProvinceRows();
+    ReadSampleProvinceTables(dir);
   }
   void TearDown() override {
     InstallCharacterWorld(nullptr);

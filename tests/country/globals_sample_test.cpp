@@ -48,13 +48,7 @@ protected:
   ~SampleGlobals() override {
     GetWarList().DestroyAll();
     Globals().EndOfGameCleanup();
-    FreeDynastyList();
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    FreeTraits();
-    FreeProvinceArray();
-    SetTagToIdHook(nullptr);
-    SetIdToTagHook(nullptr);
+    FreeSampleTables();
   }
 
   void ReadSample() {

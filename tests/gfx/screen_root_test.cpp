@@ -39,10 +39,11 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// A window that records "name" when offered an event and "name:layer" when drawn.
-class LoggedWindow : public CWindow {
+// A window or drawable that records "name" when offered an event and "name:layer" when drawn.
+template <class Base>
+class Logged : public Base {
 public:
-  LoggedWindow(std::string name, Log& log, int answer = 0) : answer(answer), name_(std::move(name)), log_(log) {}
+  Logged(std::string name, Log& log, int answer = 0) : answer(answer), name_(std::move(name)), log_(log) {}
   int HandleEvent(CQZEvent&) override {
     log_.push_back(name_);
     return answer;
@@ -51,32 +52,25 @@ public:
     log_.push_back(name_ + ":" + std::to_string(layer));
     return 0;
   }
-  const char* RolloverText(const CPoint&) override { return name_.c_str(); }
   int answer;
+
+protected:
+  const std::string& Name() const { return name_; }
 
 private:
   std::string name_;
   Log& log_;
+};
+
+// The window also shows its name as its rollover text.
+class LoggedWindow : public Logged<CWindow> {
+public:
+  using Logged::Logged;
+  const char* RolloverText(const CPoint&) override { return Name().c_str(); }
 };
 
 // The same for buttons and the search panel.
-class LoggedDrawable : public CDrawable {
-public:
-  LoggedDrawable(std::string name, Log& log, int answer = 0) : answer(answer), name_(std::move(name)), log_(log) {}
-  int HandleEvent(CQZEvent&) override {
-    log_.push_back(name_);
-    return answer;
-  }
-  int32_t Draw(int32_t layer) override {
-    log_.push_back(name_ + ":" + std::to_string(layer));
-    return 0;
-  }
-  int answer;
-
-private:
-  std::string name_;
-  Log& log_;
-};
+using LoggedDrawable = Logged<CDrawable>;
 
 class LoggedListener : public CInputListener {
 public:

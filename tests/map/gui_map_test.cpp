@@ -19,6 +19,7 @@
 #include "map/province.h"
 #include "map/terrain.h"
 #include "platform/sdl_window.h"
+#include "sample_map_start.h"
 #include "support/real_window.h"
 #include "support/sample_world.h"
 #include "support/temp_dir.h"
@@ -71,13 +72,7 @@ TEST(GuiMap, TheSampleMapScrollsAndZoomsOnTheWindow) {
     CDisplayManager manager(true, &window);
     ASSERT_TRUE(CDisplayManager::SetMode(Width, Height, 16, true));
     ASSERT_TRUE(TextDatabase().Load(0));
-    LoadTerrainTable();
-    LoadCountryTags();
-    FillMapSlots();
-    CMapCamera::ResetCamera();
-    CreateMapView();
-    CMapCamera::ResizeMapView(nullptr, nullptr);
-    LoadMapTables();
+    StartSampleMap();
     for (int32_t id = 1; id <= MaxProvinceId; ++id) GetProvince(id)->SetVisible(true);
     SetMapMode(0, 1);
     CMapCamera::SetMapZoom(1);

@@ -22,6 +22,7 @@
 #include "map/map_view.h"
 #include "map/province.h"
 #include "map/terrain.h"
+#include "sample_map_start.h"
 #include "support/sample_world.h"
 #include "support/texts.h"
 
@@ -33,13 +34,7 @@ protected:
     CopySampleWorld(dir);
     ASSERT_TRUE(StartDisplay(GetParam(), 1024, 768));
     ASSERT_TRUE(TextDatabase().Load(0));
-    LoadTerrainTable();
-    LoadCountryTags();
-    FillMapSlots();
-    CMapCamera::ResetCamera();
-    CreateMapView();
-    CMapCamera::ResizeMapView(nullptr, nullptr);
-    LoadMapTables();
+    StartSampleMap();
   }
   void TearDown() override {
     DeleteMapView();

@@ -20,6 +20,18 @@
 
 namespace {
 
+// The map of the id runs, its provinces on plains but where the rows say otherwise.
+CGeneratedMap MapOfRuns(const std::vector<std::vector<CIdRun>>& runs, const std::vector<CMapProvinceRow>& rows) {
+  CGeneratedMap map;
+  map.idTable = EncodeIdTable(runs);
+  EXPECT_TRUE(map.ids.Parse(map.idTable));
+  map.terrains.assign(MapIdCount, TERRAIN_PLAINS);
+  for (const CMapProvinceRow& row : rows) map.terrains[row.id] = row.terrain;
+  map.boxes = BuildBoundBoxes(map.ids);
+  map.neighbours = BuildAdjacency(map.ids, map.terrains);
+  return map;
+}
+
 // Rectangles of provinces over an outer ocean 990, each framed by a border line of id 0 unless asked.
 class CSketch {
 public:
@@ -44,14 +56,7 @@ public:
       for (int32_t x = 0; x < MapWidth; ++x)
         if (x == 0 || line[x] != line[x - 1]) runs[y].push_back({uint16_t(x), line[x]});
     }
-    CGeneratedMap map;
-    map.idTable = EncodeIdTable(runs);
-    EXPECT_TRUE(map.ids.Parse(map.idTable));
-    map.terrains.assign(MapIdCount, TERRAIN_PLAINS);
-    for (const CMapProvinceRow& row : rows) map.terrains[row.id] = row.terrain;
-    map.boxes = BuildBoundBoxes(map.ids);
-    map.neighbours = BuildAdjacency(map.ids, map.terrains);
-    return map;
+    return MapOfRuns(runs, rows);
   }
 
 private:
@@ -222,14 +227,7 @@ public:
         last = id;
       }
     }
-    CGeneratedMap map;
-    map.idTable = EncodeIdTable(runs);
-    EXPECT_TRUE(map.ids.Parse(map.idTable));
-    map.terrains.assign(MapIdCount, TERRAIN_PLAINS);
-    for (const CMapProvinceRow& row : rows) map.terrains[row.id] = row.terrain;
-    map.boxes = BuildBoundBoxes(map.ids);
-    map.neighbours = BuildAdjacency(map.ids, map.terrains);
-    return map;
+    return MapOfRuns(runs, rows);
   }
 
 private:
