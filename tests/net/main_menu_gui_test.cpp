@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "app/main_window.h"
@@ -25,24 +26,11 @@
 #include "net/net_session.h"
 #include "net/network.h"
 #include "platform/platform.h"
+#include "program_slots.h"
 #include "support/scenario_input.h"
 #include "ui/gui_game.h"
 
 namespace {
-
-void FillProgramSlots() {
-  FillDisplaySlots();
-  FillDrawSlots();
-  FillFontSlots();
-  FillInputSlots();
-  FillScreenRootSlots();
-  FillButtonSkinSlots();
-  FillFrontEndSlots();
-  FillSessionSlots();
-  FillNetworkSlots();
-  // The version text of the corner.
-  ShellHooks().computeDataChecksum = ComputeDataChecksum;
-}
 
 struct MenuRun {
   int exitCode = -1;
@@ -187,16 +175,12 @@ protected:
 }  // namespace
 
 TEST_F(GuiMainMenu, TheMenuHoversOnSdlAsOnTheNullPlatformAndEscapeEndsTheProgram) {
-  InitPlatform(PlatformKind::Null);
-  NullScenarioInput nullInput;
-  const MenuRun null = RunMenu(nullInput);
+  const std::array<MenuRun, 2> runs =
+      RunOnBothPlatforms<MenuRun>([](ScenarioInput& input, bool) { return RunMenu(input); });
+  const MenuRun& null = runs[0];
+  const MenuRun& sdl = runs[1];
   ASSERT_TRUE(null.menuShown);
   EXPECT_EQ(null.exitCode, 0);
-  NextRun();
-
-  InitPlatform(PlatformKind::Real);
-  SdlInput sdlInput;
-  const MenuRun sdl = RunMenu(sdlInput);
   ASSERT_TRUE(sdl.menuShown);
   EXPECT_TRUE(sdl.sessionIdle) << "made at start-up, no session open";
   EXPECT_EQ(sdl.hoverFrame, 1) << "MULTIPLAYER under the pointer";
@@ -210,15 +194,11 @@ TEST_F(GuiMainMenu, TheMenuHoversOnSdlAsOnTheNullPlatformAndEscapeEndsTheProgram
 }
 
 TEST_F(GuiMainMenu, TheListsAndTheOptionsWindowTakeClicksOnSdlAsOnTheNullPlatform) {
-  InitPlatform(PlatformKind::Null);
-  NullScenarioInput nullInput;
-  const ListsRun null = RunLists(nullInput);
+  const std::array<ListsRun, 2> runs =
+      RunOnBothPlatforms<ListsRun>([](ScenarioInput& input, bool) { return RunLists(input); });
+  const ListsRun& null = runs[0];
+  const ListsRun& sdl = runs[1];
   ASSERT_EQ(null.frame.width, 1024);
-  NextRun();
-
-  InitPlatform(PlatformKind::Real);
-  SdlInput sdlInput;
-  const ListsRun sdl = RunLists(sdlInput);
   EXPECT_TRUE(sdl.rowChosen);
   EXPECT_EQ(sdl.difficultyAfter, (sdl.difficultyBefore + 1) % 5);
   EXPECT_TRUE(null.rowChosen);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 
@@ -107,17 +108,13 @@ using GuiSheet = GuiGame;
 }  // namespace
 
 TEST_F(GuiSheet, ThePortraitsAndBackOnSdlShowWhatTheNullRunShows) {
-  InitPlatform(PlatformKind::Null);
-  NullScenarioInput nullInput;
-  const SheetRun null = RunSheetScenario(nullInput);
+  const std::array<SheetRun, 2> runs =
+      RunOnBothPlatforms<SheetRun>([](ScenarioInput& input, bool) { return RunSheetScenario(input); });
+  const SheetRun& null = runs[0];
+  const SheetRun& sdl = runs[1];
   ASSERT_EQ(null.frame.width, 1024);
   EXPECT_EQ(null.afterChildClick, null.child);
   EXPECT_EQ(null.afterBack, null.king);
-  NextRun();
-
-  InitPlatform(PlatformKind::Real);
-  SdlInput sdlInput;
-  const SheetRun sdl = RunSheetScenario(sdlInput);
   EXPECT_FALSE(sdl.child.IsNull());
   EXPECT_EQ(sdl.afterChildClick, sdl.child);
   EXPECT_TRUE(sdl.backEnabledOnChild);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -108,16 +109,12 @@ using GuiInterface = GuiGame;
 }  // namespace
 
 TEST_F(GuiInterface, AMapModeTabAndTheRulersPortraitWorkOnSdlAsOnTheNullPlatform) {
-  InitPlatform(PlatformKind::Null);
-  NullScenarioInput nullInput;
-  const InterfaceRun null = RunInterfaceScenario(nullInput);
+  const std::array<InterfaceRun, 2> runs =
+      RunOnBothPlatforms<InterfaceRun>([](ScenarioInput& input, bool) { return RunInterfaceScenario(input); });
+  const InterfaceRun& null = runs[0];
+  const InterfaceRun& sdl = runs[1];
   ASSERT_TRUE(null.interfaceMade);
   ASSERT_EQ(null.frame.width, 1024);
-  NextRun();
-
-  InitPlatform(PlatformKind::Real);
-  SdlInput sdlInput;
-  const InterfaceRun sdl = RunInterfaceScenario(sdlInput);
   ASSERT_TRUE(sdl.interfaceMade);
   EXPECT_EQ(sdl.modeBefore, 0);
   EXPECT_EQ(sdl.modeAfter, 2);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -112,15 +113,11 @@ using GuiArmies = GuiGame;
 }  // namespace
 
 TEST_F(GuiArmies, TheArmyOfParisShowsItsSoldierFlagAndBarAsOnTheNullPlatform) {
-  InitPlatform(PlatformKind::Null);
-  NullScenarioInput nullInput;
-  const ArmiesRun null = RunArmiesScenario(nullInput);
+  const std::array<ArmiesRun, 2> runs =
+      RunOnBothPlatforms<ArmiesRun>([](ScenarioInput& input, bool) { return RunArmiesScenario(input); });
+  const ArmiesRun& null = runs[0];
+  const ArmiesRun& sdl = runs[1];
   ASSERT_EQ(null.frame.width, 1024);
-  NextRun();
-
-  InitPlatform(PlatformKind::Real);
-  SdlInput sdlInput;
-  const ArmiesRun sdl = RunArmiesScenario(sdlInput);
   ASSERT_EQ(sdl.frame.width, 1024);
   ASSERT_EQ(sdl.frame.height, 768);
   EXPECT_TRUE(sdl.screenshotSaved);
