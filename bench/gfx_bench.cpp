@@ -245,8 +245,7 @@ static void BM_TestScreen1024(benchmark::State& state) {
   std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
   {
     FillFontSlots();
-    CallHook(ShellHooks().createFontRegistry);
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     LoadButtonSkins();
     g_handlerChain = new CHandlerChain;
     CreateCoverageTable();
@@ -362,8 +361,7 @@ public:
     std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
     TextDatabase().Load(0);
     FillFontSlots();
-    CallHook(ShellHooks().createFontRegistry);
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     SettingsSlot() = std::make_unique<CSettings>();
   }
   ~FrontEndWorld() {

@@ -80,7 +80,11 @@ public:
     display_.reset();
   }
 
-  CMainInterface* Interface() const { return interface_; }
+  // Null, the benchmark marked skipped, when the full-size world made no main interface.
+  CMainInterface* Interface(benchmark::State& state) const {
+    if (!interface_) state.SkipWithError("the full-size world made no main interface");
+    return interface_;
+  }
   uint32_t Played() const { return played_; }
   int32_t Armies() const { return armies_; }
 
@@ -107,11 +111,8 @@ int32_t VisibleProvinces() {
 static void BM_FogOfWar(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;
   MapInputBench bench;
-  CMainInterface* self = bench.Interface();
-  if (!self) {
-    state.SkipWithError("the full-size world made no main interface");
-    return;
-  }
+  CMainInterface* self = bench.Interface(state);
+  if (!self) return;
   for (auto _ : state) self->UpdateFogOfWar();
   state.counters["country"] = double(bench.Played());
   state.counters["armies"] = double(bench.Armies());
@@ -125,11 +126,8 @@ template <void (CMainInterface::*Step)()>
 static void TickStep(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;
   MapInputBench bench;
-  CMainInterface* self = bench.Interface();
-  if (!self) {
-    state.SkipWithError("the full-size world made no main interface");
-    return;
-  }
+  CMainInterface* self = bench.Interface(state);
+  if (!self) return;
   self->UpdateFogOfWar();
   self->UpdateHover();
   for (auto _ : state) (self->*Step)();

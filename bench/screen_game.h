@@ -50,8 +50,7 @@ public:
     static_cast<void>(keywords);
     TextDatabase().Load(0);
     FillFontSlots();
-    CallHook(ShellHooks().createFontRegistry);
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     LoadButtonSkins();
     g_handlerChain = new CHandlerChain;
     FillScreenRootSlots();

@@ -166,13 +166,6 @@ void GiveClientRect() {
     ShellHooks().setClientRect(MainWindow()->GetClientRect());
 }
 
-void LoadStaticFonts() {
-  CShellHooks& hooks = ShellHooks();
-  CallHook(hooks.createFontRegistry);
-  if (hooks.loadStaticFont)
-    for (const CStaticFont& font : kStaticFonts) hooks.loadStaticFont(font);
-}
-
 void Present(int times) {
   for (int i = 0; i < times; ++i) CallHook(ShellHooks().present);
 }
@@ -224,6 +217,13 @@ int FinishRun() {
 }
 
 }  // namespace
+
+void LoadStaticFonts() {
+  CShellHooks& hooks = ShellHooks();
+  CallHook(hooks.createFontRegistry);
+  if (hooks.loadStaticFont)
+    for (const CStaticFont& font : kStaticFonts) hooks.loadStaticFont(font);
+}
 
 std::string JoinCommandLine(int argc, char** argv) {
   std::string line;

@@ -20,5 +20,10 @@ inline constexpr CStaticFont kStaticFonts[] = {
 };
 static_assert(sizeof(kStaticFonts) / sizeof(kStaticFonts[0]) == 5);
 
+inline constexpr const char* kFontProforma12 = "gfx\\fonts\\proforma12.bmp";
+inline constexpr const char* kFontLafayette30 = "gfx\\fonts\\Lafayette30.bmp";
 inline constexpr const char* kFontLafayette36 = "gfx\\fonts\\Lafayette36.bmp";
 inline constexpr const char* kFontProformaB12 = "gfx\\fonts\\proformaB12.bmp";
+
+// The font registry made and the five fonts loaded into it, as start-up does.
+void LoadStaticFonts();

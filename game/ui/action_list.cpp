@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "character/coat_of_arms.h"
 #include "character/title.h"
@@ -13,9 +14,8 @@
 
 namespace {
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
 
-CFont* RowFont() { return CFontRegistry::GetFont(Proforma12); }
+CFont* RowFont() { return CFontRegistry::GetFont(kFontProforma12); }
 
 // The clip a containing list stored, or none while it has stored none.
 const CRect* ClipOf(const CTextWidget& widget) { return widget.clip.right > widget.clip.left ? &widget.clip : nullptr; }

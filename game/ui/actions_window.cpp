@@ -1,5 +1,6 @@
 #include "ui/actions_window.h"
 
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "core/text_database.h"
 #include "core/title_tier.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
-constexpr const char* Lafayette30 = "gfx\\fonts\\Lafayette30.bmp";
 constexpr char KeyReturn = 13;
 constexpr char KeyEscape = 14;
 constexpr int32_t PortraitSize = 130;
@@ -77,7 +76,7 @@ uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
 
 std::unique_ptr<CTextButton> Button(const char* key, char hotkey) {
-  auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), Font(ProformaB12), 0);
+  auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), Font(kFontProformaB12), 0);
   button->hotkey = hotkey;
   return button;
 }
@@ -342,7 +341,7 @@ int32_t CActionsWindow::Draw(int32_t layer) {
     approvalBox_->SetPosition(40, 452);
     approvalBox_->Draw(layer);
     if (selected)
-      if (CFont* font = Font(Lafayette30))
+      if (CFont* font = Font(kFontLafayette30))
         font->DrawTextCentred(selected->GetName(), approval_->GetWidth() / 2, 422, GetFrameImage(), White());
   } else if (!selected) {
     if (portraitBox_) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "core/registry.h"
 #include "core/text_database.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
 constexpr int32_t NoTroop = 7;
 // The grid's origin: the troop icons stand at (31, Y + 441), the counts right of them.
 constexpr int32_t GridX = -68;
@@ -54,7 +53,7 @@ void DrawTroopCounts(const CMilitaryComposition& composition, int32_t x, int32_t
                                    {TroopMountedArchers, 116, 44}, {TroopHeavyInfantry, 184, 4},
                                    {TroopArchers, 184, 24},        {TroopMilitia, 184, 44},
                                    {TroopPikemen, 184, 64}};
-  CFont* font = Font(Proforma12);
+  CFont* font = Font(kFontProforma12);
   CDrawImage* frame = CDisplayManager::GetFrameImage();
   for (const Cell& cell : cells) {
     char text[32];
@@ -111,10 +110,10 @@ int32_t CRegimentRow::Draw(int32_t layer) {
   if (!division) return 0;
   leader_->Draw(0);
   CDrawImage* frame = CDisplayManager::GetFrameImage();
-  Font(ProformaB12)->DrawText(division->GetName(), x + 40, y + 6, frame, White());
+  Font(kFontProformaB12)->DrawText(division->GetName(), x + 40, y + 6, frame, White());
   char men[32];
   std::snprintf(men, sizeof men, "%d", division->GetTotalMen());
-  Font(Proforma12)->DrawTextCentred(men, x + 66, y + 20, frame, 0);
+  Font(kFontProforma12)->DrawTextCentred(men, x + 66, y + 20, frame, 0);
   return 0;
 }
 
@@ -139,8 +138,8 @@ CArmyPanel::CArmyPanel(CPanelOwner* owner)
       troopIcons_(std::make_unique<CGraphicElement>("gfx\\interface\\unit_icons.bmp")),
       attritionIcon_(std::make_unique<CGraphicElement>("gfx\\interface\\unit_icon_attrition.bmp")),
       chainOverlay_(std::make_unique<CGraphicElement>("gfx\\interface\\unit_chain_overlay.bmp")),
-      reorganise_(std::make_unique<CTextButton>(TextDatabase().GetText("IWUNIT_REORG"), Font(ProformaB12), 0)),
-      disband_(std::make_unique<CTextButton>(TextDatabase().GetText("IW_DISBAND"), Font(Proforma12), 0)) {
+      reorganise_(std::make_unique<CTextButton>(TextDatabase().GetText("IWUNIT_REORG"), Font(kFontProformaB12), 0)),
+      disband_(std::make_unique<CTextButton>(TextDatabase().GetText("IW_DISBAND"), Font(kFontProforma12), 0)) {
   regiments_->SetTarget(CDisplayManager::GetFrameImage());
   // Never drawn: its whole rectangle over the drawn attrition value is the explanation's hot area.
   attritionIcon_->wholeRectangleHits = 1;
@@ -208,10 +207,10 @@ int32_t CArmyPanel::Draw(int32_t layer) {
   background_->Draw(0);
   char text[64];
   std::snprintf(text, sizeof text, "%d", int32_t(army->GetTotalMen()));
-  Font(Proforma12)->DrawText(text, 56, 474, frame, White());
+  Font(kFontProforma12)->DrawText(text, 56, 474, frame, White());
   std::snprintf(text, sizeof text, "%.1f", double(army->GetAttrition(army->GetLocation())) * 100.0);
-  Font(Proforma12)->DrawText(text, 115, 474, frame, White());
-  Font(ProformaB12)->DrawText(army->GetName(), 20, y + 128, frame, White());
+  Font(kFontProforma12)->DrawText(text, 115, 474, frame, White());
+  Font(kFontProformaB12)->DrawText(army->GetName(), 20, y + 128, frame, White());
   regiments_->SetPosition(20, 157);
   regiments_->Draw(layer);
   if (commander_) {

@@ -1,6 +1,7 @@
 #include "ui/character_sheet.h"
 
 #include "app/game_hooks.h"
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "character/claim.h"
 #include "character/coat_of_arms.h"
@@ -29,10 +30,6 @@ namespace {
 CCharacterSheet* g_sheet = nullptr;
 bool g_shown = false;
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
-constexpr const char* Lafayette30 = "gfx\\fonts\\Lafayette30.bmp";
-constexpr const char* Lafayette36 = "gfx\\fonts\\Lafayette36.bmp";
 constexpr uint32_t NoneCountry = 1401;
 
 struct BoxPlace {
@@ -226,8 +223,8 @@ std::unique_ptr<CGraphicElement> Picture(const char* file, CImageBase* target, i
 
 CCharacterSheet::CCharacterSheet()
     : CWindow(nullptr, Width, Height, 16),
-      back_(Text("BACK"), Font(Proforma12), 0),
-      close_(Text("CLOSE"), Font(Proforma12), 0) {
+      back_(Text("BACK"), Font(kFontProforma12), 0),
+      close_(Text("CLOSE"), Font(kFontProforma12), 0) {
   CImageBase* surface = GetSurface();
   back_.SetPosition(635, 634);
   back_.SetTarget(surface);
@@ -365,7 +362,7 @@ int32_t CCharacterSheet::Draw(int32_t layer) {
   if (character) DrawTexts(*character);
   for (Box box : DrawOrder)
     if (boxes_[box]) boxes_[box]->Draw(0);
-  CFont* labels = Font(Proforma12);
+  CFont* labels = Font(kFontProforma12);
   for (const Label& label : Labels) labels->DrawText(Text(label.key), label.x, label.y, surface, 0);
   if (arms_) arms_->Draw(0);
   return CWindow::Draw(layer);
@@ -373,24 +370,24 @@ int32_t CCharacterSheet::Draw(int32_t layer) {
 
 void CCharacterSheet::DrawTexts(CCharacter& character) {
   CDrawImage* surface = GetSurface();
-  Font(Lafayette30)->DrawText(NameLine(character).c_str(), 28, 180, surface, 0);
+  Font(kFontLafayette30)->DrawText(NameLine(character).c_str(), 28, 180, surface, 0);
   const std::string origin = std::string(CultureDisplayName(int32_t(character.GetCulture()))) + " " +
                              ReligionDisplayName(int32_t(character.GetReligion()));
-  Font(Proforma12)->DrawText(origin.c_str(), 28, 154, surface, 0);
+  Font(kFontProforma12)->DrawText(origin.c_str(), 28, 154, surface, 0);
   if (traits_) traits_->Draw(0);
 
   for (int line = 0; line < AttributeLineCount; ++line) {
     const AttributeRow& row = AttributeRows[line];
-    Font(Lafayette30)
+    Font(kFontLafayette30)
         ->DrawTextShadowed(AttributeText(character, AttributeLine(line)).c_str(), AttributeValueX, row.textY, surface,
                            0);
-    Font(ProformaB12)->DrawText(Text(row.label), AttributeLabelX, row.textY, surface, 0);
+    Font(kFontProformaB12)->DrawText(Text(row.label), AttributeLabelX, row.textY, surface, 0);
   }
 
   loyaltyBox_->Draw(0);
   char loyalty[64];
   std::snprintf(loyalty, sizeof loyalty, " (%.1f)", double(character.GetLoyalty()) * 100.0);
-  Font(ProformaB12)
+  Font(kFontProformaB12)
       ->DrawTextRight((std::string(character.GetLoyaltyLevelText()) + loyalty).c_str(), 732, 178, surface, 0);
 
   moneyIcon_->Draw(0);
@@ -401,7 +398,7 @@ void CCharacterSheet::DrawTexts(CCharacter& character) {
   for (int i = 0; i < 3; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%.f", double(values[i]));
-    Font(Lafayette36)->DrawText(text, 428 + 90 * i, 20, surface, 0);
+    Font(kFontLafayette36)->DrawText(text, 428 + 90 * i, 20, surface, 0);
   }
   DrawTitles(character);
 }

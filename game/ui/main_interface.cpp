@@ -8,6 +8,7 @@
 #include "app/game_hooks.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
+#include "app/static_fonts.h"
 #include "character/coat_of_arms.h"
 #include "core/settings.h"
 #include "country/country_handler_hooks.h"
@@ -47,7 +48,6 @@ namespace {
 
 CMainInterface* g_mainInterface = nullptr;
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
 constexpr const char* HeaderPicture = "gfx\\interface\\header.bmp";
 // The order in which the panels are made.
 constexpr int32_t PanelOrder[CPanelOwner::PanelCount] = {0, 1, 3, 8, 7, 6, 4, 5, 2, 10, 9, 12, 11, 13, 14, 16, 15};
@@ -100,7 +100,7 @@ CHeaderStrip::CHeaderStrip(const char* title, int32_t panel, const CObjectId& sh
   LoadImage(HeaderPicture);
   MakeImagePrivate();
   SetFrameCount(4);
-  DrawCaption(title ? title : "", CFontRegistry::GetFont(Proforma12), 0, 0, 0, 0);
+  DrawCaption(title ? title : "", CFontRegistry::GetFont(kFontProforma12), 0, 0, 0, 0);
   Reset();
 }
 

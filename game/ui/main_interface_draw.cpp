@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/game_date.h"
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "character/coat_of_arms.h"
 #include "character/trait_ids.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
-constexpr const char* Lafayette30 = "gfx\\fonts\\Lafayette30.bmp";
 constexpr uint16_t White = 0xFFFF;
 // The top bar's right end stands here whatever the screen's width.
 constexpr int32_t TopBarRight = 1024;
@@ -188,7 +186,7 @@ void DrawPanelColumn(CMainInterface& mi) {
     mi.headerPicture->SetPosition(0, headerY);
     mi.headerPicture->Draw(0);
   }
-  Font(Proforma12)->DrawTextCentred(mi.panelTitle.c_str(), 122, headerY, frame, 0);
+  Font(kFontProforma12)->DrawTextCentred(mi.panelTitle.c_str(), 122, headerY, frame, 0);
   // 5.
   if (mi.ownerArms) {
     mi.ownerArms->SetPosition(108, 8);
@@ -217,7 +215,7 @@ int32_t ProvinceUnderPointer(CMainInterface& mi) {
 void DrawStatusLayer(CMainInterface& mi) {
   CDrawImage* frame = CDisplayManager::GetFrameImage();
   const int32_t width = CDisplayManager::GetScreenWidth(), height = CDisplayManager::GetScreenHeight();
-  CFont* bold = Font(ProformaB12);
+  CFont* bold = Font(kFontProformaB12);
   // 1.
   if (ShowIdCheatSwitch) {
     char text[32];
@@ -269,10 +267,10 @@ void DrawTopBar(CMainInterface& mi) {
   if (const CGameClock* clock = GetGameClock()) {
     char date[64];
     FormatGameDate(date, sizeof date, *clock->GetDate());
-    Font(ProformaB12)->DrawTextShadowed(date, 850, 8, frame, clock->IsRunning() ? Bright() : Dim());
+    Font(kFontProformaB12)->DrawTextShadowed(date, 850, 8, frame, clock->IsRunning() ? Bright() : Dim());
   }
   // 4.
-  CFont* figures = Font(Lafayette30);
+  CFont* figures = Font(kFontLafayette30);
   const auto figure = [&](const char* text, int32_t x, int32_t y) {
     figures->DrawTextShadowed(text, x, y, frame, Bright());
   };
@@ -305,7 +303,7 @@ void DrawTopBar(CMainInterface& mi) {
 void DrawTooltip(CMainInterface& mi) {
   CScrollList* list = mi.tooltipList.get();
   if (!list) return;
-  CFont* font = Font(Proforma12);
+  CFont* font = Font(kFontProforma12);
   const auto widthOf = [&](const std::string& text) {
     return std::min(font->GetTextWidth(text.c_str()) + TooltipPadding, TooltipMaxWidth);
   };

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/game_date.h"
 #include "app/game_hooks.h"
+#include "app/static_fonts.h"
 #include "character/character.h"
 #include "character/coat_of_arms.h"
 #include "core/date.h"
@@ -29,9 +30,6 @@
 
 namespace {
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
-constexpr const char* Lafayette30 = "gfx\\fonts\\Lafayette30.bmp";
 constexpr int32_t FrameTiles = 16;
 constexpr int32_t ArmsZoomShift = 1;
 constexpr int32_t LeftArmsX = 6, RightArmsX = 248, ArmsY = 14;
@@ -43,8 +41,8 @@ struct CColumnStyle {
   bool white;  // else beige
 };
 constexpr CColumnStyle ColumnStyles[CScenarioInfoBox::Columns] = {
-    {Proforma12, false}, {Lafayette30, true}, {Proforma12, false}, {ProformaB12, true},
-    {Proforma12, false}, {Proforma12, false}, {Proforma12, false}, {Proforma12, false}};
+    {kFontProforma12, false}, {kFontLafayette30, true}, {kFontProforma12, false}, {kFontProformaB12, true},
+    {kFontProforma12, false}, {kFontProforma12, false}, {kFontProforma12, false}, {kFontProforma12, false}};
 
 }  // namespace
 
@@ -156,7 +154,7 @@ CPoint CScenarioInfoBox::ButtonPlace() const {
 
 void CScenarioInfoBox::Show() {
   Layout();
-  button_ = std::make_unique<CTextButton>(TextDatabase().GetText("BOX_BUTTON"), CFontRegistry::GetFont(ProformaB12), 0);
+  button_ = std::make_unique<CTextButton>(TextDatabase().GetText("BOX_BUTTON"), CFontRegistry::GetFont(kFontProformaB12), 0);
   button_->SetTarget(GetSurface());
   button_->hotkey = EnterKey;
   const CPoint place = ButtonPlace();

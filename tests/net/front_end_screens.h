@@ -32,8 +32,7 @@ protected:
     EXPECT_TRUE(StartDisplay(0x07E0, width, 768));
     TextDatabase().Load(0);
     FillFontSlots();
-    CallHook(ShellHooks().createFontRegistry);
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     SettingsSlot() = std::make_unique<CSettings>();
   }
   ~FrontEndScreenTest() override {

@@ -49,8 +49,7 @@ protected:
     EnsureKeywordDictionary();
     TextDatabase().Load(0);
     FillFontSlots();
-    ShellHooks().createFontRegistry();
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     InputState() = CInputState{};
     FillScreenRootSlots();
     ShellHooks().createScreenRoot();

@@ -61,8 +61,7 @@ protected:
     display = std::make_unique<CDisplayManager>(true, &window);
     CDisplayManager::SetMode(1024, 768, 16, true);
     FillFontSlots();
-    ShellHooks().createFontRegistry();
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().loadStaticFont(font);
+    LoadStaticFonts();
     LoadButtonSkins();
     LoadPortraitLayers();
     LoadCoatOfArmsPictures();
