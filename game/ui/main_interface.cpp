@@ -137,8 +137,6 @@ CMainInterface::CMainInterface() {
     if (InterfaceButton* button = buttons->GetButton(id)) button->SetListener(this);
   // 9. (The chat manager belongs to the network screens.)
   viewedCountry = this;
-  moveMarker = Picture("gfx\\interface\\moveorderanim.bmp", 21);
-  moveMarker->SetPalette(::GetPalette("moveorder.bmp"));
   headerPicture = Picture(HeaderPicture, 4);
   prestigeIcon = Picture("gfx\\interface\\icon_prestige.bmp");
   pietyIcon = Picture("gfx\\interface\\icon_piety.bmp");
@@ -196,8 +194,7 @@ void CMainInterface::ShowPanel(int32_t id, uint8_t noHistory) {
     const CProvince* selected = GetProvince(CMapCamera::GetSelectedProvince());
     if (!selected || selected->GetTerrain() != TERRAIN_RIVER) panelTitle.assign(1, ' ');
   }
-  // 4.
-  moveMarker->SetPosition(-10 - moveMarker->GetWidth(), -10 - moveMarker->GetHeight());
+  // 4. (The order markers play in the handler chain and go by themselves.)
   // 5.
   SetMapMode(GetCountryId(), CurrentMapMode());
   if (const auto& reset = MainInterfaceHooks().resetMarkerDots) reset();

@@ -209,7 +209,6 @@ public:
   CHandlerGroup windowGroup;
   // The disband or transport confirmation; while set it takes every event that reaches it.
   std::unique_ptr<CDrawable> openConfirmation;
-  std::unique_ptr<CGraphicElement> moveMarker;
   std::unique_ptr<CWindow> tooltipFrame;
   int32_t tooltipFrameWidth = 0;  // the size the frame was made for
   int32_t tooltipFrameHeight = 0;

@@ -161,7 +161,7 @@ void DrawSelectionFlashes(CMainInterface& mi) {
   }
 }
 
-// Layer 0: the box selection, the move marker, the panel column with its header, the owner's arms, the
+// Layer 0: the box selection, the panel column with its header, the owner's arms, the
 // crusade banner, the chat and the open confirmation.
 void DrawPanelColumn(CMainInterface& mi) {
   const CMainInterfaceHooks& hooks = MainInterfaceHooks();
@@ -176,8 +176,7 @@ void DrawPanelColumn(CMainInterface& mi) {
     frame->DrawLine(to.x, to.y, from.x, to.y);
     frame->DrawLine(from.x, to.y, from.x, from.y);
   }
-  // 2.
-  if (mi.moveMarker) mi.moveMarker->Draw(0);
+  // 2. (The order markers draw themselves from the handler chain.)
   // 3.
   if (CInfoPanel* panel = mi.GetCurrentPanel()) panel->Draw(0);
   // 4.

@@ -200,7 +200,7 @@ void CMainInterface::UpdateTooltip() {
                         FormatPattern(" (%s, %s)", {GetCountryName(province->GetHomeTag(0)),
                                                     GetCountryName(province->GetHomeTag(1))});
         }
-        UpdateHover();
+        // The hover is refreshed by the clock tick's UpdateHover, which follows at once at this same point.
         break;
       }
       case HitPort:
