@@ -24,18 +24,12 @@
 
 namespace {
 
-constexpr const char* DifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
-constexpr const char* AggressionKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3", "FEOPT_AI_LEVEL4",
-                                          "FEOPT_AI_LEVEL5"};
-constexpr const char* SpeedKeys[] = {"FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3", "FEOPT_GAMESPEED4", "FEOPT_GAMESPEED5",
-                                     "FEOPT_GAMESPEED6"};
 constexpr const char* AutosaveKeys[] = {"FEOPT_AUTOSAVE1", "FEOPT_AUTOSAVE2", "FEOPT_AUTOSAVE3", "FEOPT_AUTOSAVE4",
                                         "FEOPT_AUTOSAVE5"};
 constexpr const char* OnOffKeys[] = {"FEOPT_OFF", "FEOPT_ON"};
 constexpr uint32_t FixedValues = 5;
 
-// The clock's speeds run 0..7; the row shows the five from 2 on.
-constexpr uint32_t SpeedShift = 2;
+// The clock's speeds run 0..7; the row shows the five from GameSpeedKeyShift on.
 constexpr uint32_t MaxSpeed = 7;
 constexpr uint32_t MaxLevel = 4;
 
@@ -85,7 +79,7 @@ void ApplyImposedOptions(const ScenarioInfo& info) {
   if (info.aiAggressiveness != -1) record.aiAggressiveness = ClampedLevel(info.aiAggressiveness);
   if (info.difficulty != -1) record.difficulty = ClampedLevel(info.difficulty);
   if (info.gameSpeed != -1)
-    record.gameSpeed = uint32_t(std::clamp<int64_t>(int64_t(info.gameSpeed) + SpeedShift, 0, MaxSpeed));
+    record.gameSpeed = uint32_t(std::clamp<int64_t>(int64_t(info.gameSpeed) + GameSpeedKeyShift, 0, MaxSpeed));
 }
 
 // --- CGameOptionsWindow ---
@@ -128,7 +122,7 @@ void CGameOptionsWindow::Layout() {
       {OptionId::AiAggressiveness, "FEOPT_AIAGGRE", record.aiAggressiveness, AggressionKeys,
        imposes && info->aiAggressiveness != -1},
       {OptionId::GameSpeed, "FEOPT_GAMESPEED",
-       uint32_t(std::clamp<int64_t>(int64_t(record.gameSpeed) - SpeedShift, 0, FixedValues - 1)), SpeedKeys,
+       uint32_t(std::clamp<int64_t>(int64_t(record.gameSpeed) - GameSpeedKeyShift, 0, FixedValues - 1)), GameSpeedKeys,
        imposes && info->gameSpeed != -1},
       {OptionId::Autosave, "FEOPT_AUTOSAVE", record.autosave, AutosaveKeys, false},
   };
@@ -176,7 +170,7 @@ void CGameOptionsWindow::Accept() {
         record.aiAggressiveness = std::min(value, MaxLevel);
         break;
       case OptionId::GameSpeed:
-        record.gameSpeed = std::min(value + SpeedShift, MaxSpeed);
+        record.gameSpeed = std::min(value + GameSpeedKeyShift, MaxSpeed);
         break;
       case OptionId::Autosave:
         record.autosave = value;

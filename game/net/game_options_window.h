@@ -12,6 +12,15 @@ class CGraphicElement;
 class CScrollList;
 class ScenarioInfo;
 
+// The texts of the option values: difficulty and AI aggressiveness by level 0..4, the game speed from
+// speed GameSpeedKeyShift (2) up to 7.
+inline constexpr const char* DifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
+inline constexpr const char* AggressionKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3",
+                                                 "FEOPT_AI_LEVEL4", "FEOPT_AI_LEVEL5"};
+inline constexpr const char* GameSpeedKeys[] = {"FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3", "FEOPT_GAMESPEED4",
+                                                "FEOPT_GAMESPEED5", "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
+inline constexpr uint32_t GameSpeedKeyShift = 2;
+
 // One option of the game about to start: its title, and its value shown by the text key of that value
 // right of it. A click moves to the next value, when this machine may change options and the row is
 // not fixed by the scenario. The value is kept as the selected id of radio buttons that are never drawn.

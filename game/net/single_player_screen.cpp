@@ -30,12 +30,6 @@ namespace {
 constexpr const char* ButtonKeys[CSinglePlayerScreen::ButtonCount] = {
     "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_CANCEL"};
 
-constexpr const char* AggressionKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3", "FEOPT_AI_LEVEL4",
-                                          "FEOPT_AI_LEVEL5"};
-constexpr const char* DifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
-constexpr const char* SpeedKeys[] = {"FEOPT_GAMESPEED2", "FEOPT_GAMESPEED3", "FEOPT_GAMESPEED4",
-                                     "FEOPT_GAMESPEED5", "FEOPT_GAMESPEED6", "FEOPT_GAMESPEED7"};
-constexpr uint32_t SpeedShift = 2;
 
 // The value's key, the last one for a value past the table.
 template <size_t N>
@@ -160,7 +154,7 @@ void CSinglePlayerScreen::AddChangeLines() {
   if (record.difficulty != optionValues_[1])
     AddChangeLine("FEOPT_DIFFICULTY", KeyOf(DifficultyKeys, record.difficulty));
   if (record.gameSpeed != optionValues_[2])
-    AddChangeLine("FEOPT_GAMESPEED", KeyOf(SpeedKeys, int64_t(record.gameSpeed) - SpeedShift));
+    AddChangeLine("FEOPT_GAMESPEED", KeyOf(GameSpeedKeys, int64_t(record.gameSpeed) - GameSpeedKeyShift));
 }
 
 int CSinglePlayerScreen::Update(CQZEvent& event) {
