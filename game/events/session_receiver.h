@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "core/registry.h"
+#include "events/event_catalogue.h"
+#include "events/typed_event.h"
 
 class CQZEvent;
 
@@ -33,3 +35,20 @@ private:
 
 // The current session receiver; null while none exists.
 CSessionReceiver* GetSessionReceiver();
+
+// _CQZEVT_WE_HAVE_A_WINNER_ for the session receiver: the winning country (-1 for none) and the game-end
+// code (1 eliminated, 2 winner).
+struct CWinnerNoticePayload {
+  CEventHeader header;
+  int32_t country;
+  uint32_t code;
+};
+static_assert(sizeof(CWinnerNoticePayload) == 28);
+
+class CWinnerNoticeEvent : public CTypedEvent<CWinnerNoticePayload> {
+public:
+  CWinnerNoticeEvent(int32_t country, uint32_t code) : CTypedEvent(_CQZEVT_WE_HAVE_A_WINNER_, SessionReceiverId) {
+    GetData().country = country;
+    GetData().code = code;
+  }
+};

@@ -17,28 +17,12 @@
 #include "events/qz_event.h"
 #include "events/scenario_event.h"
 #include "events/simple_event.h"
-#include "events/typed_event.h"
+#include "events/session_receiver.h"
 #include "events/value_event.h"
 #include "net/net_session.h"
 #include "platform/paths.h"
 
 namespace {
-
-// _CQZEVT_WE_HAVE_A_WINNER_ as the session sends it: no country, the game-end code 1.
-struct CWinnerPayload {
-  CEventHeader header;
-  int32_t country;
-  uint32_t code;
-};
-static_assert(sizeof(CWinnerPayload) == 28);
-
-class CWinnerEvent : public CTypedEvent<CWinnerPayload> {
-public:
-  CWinnerEvent() : CTypedEvent(_CQZEVT_WE_HAVE_A_WINNER_, SessionReceiverId) {
-    GetData().country = -1;
-    GetData().code = 1;
-  }
-};
 
 // The word after the header; 0 when the payload is shorter (a peer's message may be).
 uint32_t WordAt20(const CQZEvent& event) {
@@ -128,7 +112,8 @@ void CNetSession::PostGameStarted() {
 }
 
 void CNetSession::AnnounceWinner(uint32_t index) {
-  if (inSession_ && index == uint32_t(localIndex_)) BroadcastEvent(std::make_unique<CWinnerEvent>());
+  // No country, eliminated.
+  if (inSession_ && index == uint32_t(localIndex_)) BroadcastEvent(std::make_unique<CWinnerNoticeEvent>(-1, 1));
 }
 
 // --- Groups ---

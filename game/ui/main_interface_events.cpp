@@ -24,7 +24,6 @@
 #include "events/posting.h"
 #include "events/session_receiver.h"
 #include "events/simple_event.h"
-#include "events/typed_event.h"
 #include "events/value_event.h"
 #include "gfx/control.h"
 #include "gfx/list_box.h"
@@ -46,22 +45,6 @@ constexpr int32_t VictoryScreen = 8;
 constexpr int32_t DefeatScreen = 9;
 // By the session receiver's game-end code.
 constexpr const char* GameEndTexts[] = {"GAME_END_QUIT", "GAME_END_ELIMINATED", "GAME_END_WINNER"};
-
-// WE_HAVE_A_WINNER: the winning country and the game-end code, for the session receiver.
-struct CWinnerNoticePayload {
-  CEventHeader header;
-  uint32_t country;
-  uint32_t code;
-};
-static_assert(sizeof(CWinnerNoticePayload) == 28);
-
-class CWinnerNoticeEvent : public CTypedEvent<CWinnerNoticePayload> {
-public:
-  CWinnerNoticeEvent(uint32_t country, uint32_t code) : CTypedEvent(_CQZEVT_WE_HAVE_A_WINNER_, SessionReceiverId) {
-    GetData().country = country;
-    GetData().code = code;
-  }
-};
 
 // The u32 after the header (the winner, the question id); 0 when the payload is shorter.
 uint32_t ValueOf(const CQZEvent& event) {
@@ -438,7 +421,7 @@ void CMainInterface::CheckGameEnd() {
   const CDate* today = GetCurrentDate();
   if (!info || info->endYear <= 0 || !today || int32_t(today->year) < info->endYear) return;
   if (Globals().GetRanking()[0].countryId != GetCountryId()) return;
-  BroadcastEvent(std::make_unique<CWinnerNoticeEvent>(GetCountryId(), 2));
+  BroadcastEvent(std::make_unique<CWinnerNoticeEvent>(int32_t(GetCountryId()), 2));
   winnerReported = 1;
 }
 

@@ -42,21 +42,6 @@ std::unique_ptr<CQZEvent> Value(uint32_t type, const CObjectId& target, uint32_t
   return event;
 }
 
-// WE_HAVE_A_WINNER as the session receiver reads it: the winner, then the game-end code.
-struct WinnerNoticePayload {
-  CEventHeader header;
-  uint32_t winner;
-  uint32_t code;
-};
-
-class WinnerNotice : public CTypedEvent<WinnerNoticePayload> {
-public:
-  WinnerNotice(uint32_t winner, uint32_t code) : CTypedEvent(_CQZEVT_WE_HAVE_A_WINNER_, SessionReceiverId) {
-    GetData().winner = winner;
-    GetData().code = code;
-  }
-};
-
 // The stored events of the type, in order.
 std::vector<CQZEvent*> Stored(uint32_t type) {
   std::vector<CQZEvent*> found;
@@ -317,7 +302,7 @@ TEST_F(PlayingFran, TheEndScreenFollowsTheGameEndCode) {
       {0, 9, "GAME_END_QUIT"}, {1, 9, "GAME_END_ELIMINATED"}, {2, 8, "GAME_END_WINNER"}, {7, 9, "GAME_END_QUIT"}};
   for (const Case& row : cases) {
     SCOPED_TRACE(row.code);
-    RunEvent(std::make_unique<WinnerNotice>(GERM, row.code));
+    RunEvent(std::make_unique<CWinnerNoticeEvent>(int32_t(GERM), row.code));
     screens.clear();
     texts.clear();
     draws = presents = 0;
