@@ -47,14 +47,6 @@ std::vector<std::string> Names(std::initializer_list<K> kinds) {
   return names;
 }
 
-std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x = 0, int32_t y = 0, uint32_t key = 0) {
-  auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-  event->GetData().x = x;
-  event->GetData().y = y;
-  event->GetData().key = key;
-  return event;
-}
-
 // The window of panel 15 and what the tests do with it.
 class ActionsWindowTest {
 protected:

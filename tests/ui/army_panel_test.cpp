@@ -29,12 +29,6 @@ protected:
     panel.Draw(0);
   }
 
-  static std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x, int32_t y) {
-    auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-    event->GetData().x = x;
-    event->GetData().y = y;
-    return event;
-  }
   void Click(CControl& control) {
     const int32_t x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
     panel.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, x, y));

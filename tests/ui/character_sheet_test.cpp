@@ -57,12 +57,6 @@ protected:
     sheet.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, sx, sy));
     return sheet.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, sx, sy));
   }
-  static std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x, int32_t y) {
-    auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-    event->GetData().x = x;
-    event->GetData().y = y;
-    return event;
-  }
   // A point inside the portrait of the item, in window coordinates, right of where the item before it
   // overlaps it (until the pointer moves, the earlier of two overlapping items lies on top).
   static CPoint PointOn(const CListBox* box, size_t index) {

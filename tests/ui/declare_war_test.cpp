@@ -116,12 +116,6 @@ protected:
   // A line of text beginning at the offset, past the arms of a first claim item.
   int LineDrawn(CPoint offset) const { return Drawn(InView({offset.x + 40, offset.y}), 170, 12); }
 
-  static std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x, int32_t y) {
-    auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-    event->GetData().x = x;
-    event->GetData().y = y;
-    return event;
-  }
   // A click on the middle of the button: pointer move, press, release; the release's answer.
   int ClickButton() {
     CTextButton& button = action->GetButton();

@@ -15,12 +15,6 @@ namespace {
 
 class PortraitIcons : public SampleGameTest {
 protected:
-  static std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x, int32_t y) {
-    auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-    event->GetData().x = x;
-    event->GetData().y = y;
-    return event;
-  }
   // Press and release over the middle of the icon's portrait; the answer to the release.
   static int Click(CPortraitIcon& icon) {
     CGraphicElement& portrait = *icon.GetElement();

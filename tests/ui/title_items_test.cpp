@@ -32,12 +32,6 @@ protected:
     item.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, x, y));
     return item.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
   }
-  static std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x, int32_t y) {
-    auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
-    event->GetData().x = x;
-    event->GetData().y = y;
-    return event;
-  }
 };
 
 TEST_F(TitleItems, ArmsOfALiveCountryOpenItsActionsWindowOnItsCapital) {

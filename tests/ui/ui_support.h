@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/object_id.h"
+#include "events/input_event.h"
 #include "military/unit_list.h"
 #include "ui/panel_owner.h"
 
@@ -44,3 +46,12 @@ public:
   std::vector<uint32_t> buttons;
   std::vector<int32_t> disbands;
 };
+
+// An input event of the type at the screen point, with a key code for key events.
+inline std::unique_ptr<CInputEvent> Input(uint32_t type, int32_t x = 0, int32_t y = 0, uint32_t key = 0) {
+  auto event = std::make_unique<CInputEvent>(type, BroadcastObjectId);
+  event->GetData().x = x;
+  event->GetData().y = y;
+  event->GetData().key = key;
+  return event;
+}
