@@ -18,10 +18,14 @@
 #include "character/character_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
+#include "events/event_factory.h"
+#include "events/net_message.h"
 #include "events/peace_offer_event.h"
 #include "events/request_events.h"
 #include "events/simple_event.h"
 #include "events/title_receiver.h"
+#include "platform/random.h"
+#include "support/damage.h"
 #include "support/texts.h"
 #include "character/relation.h"
 #include "war_world.h"
@@ -392,6 +396,54 @@ TEST_F(SueForPeace, ProposingPeaceSendsTheSuitToTheSecondPartysCountryAndTellsAP
   courtier->SetCountryIndex(0);
   fran->ProposePeace(CPeaceTerms(war, king, courtier));
   EXPECT_EQ(Posted().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SueForPeace, DamagedCopiesOfARecordedSuitFromThePeerMakeAWholeRequestOrNone) {
+  CPeaceTerms terms = Terms();
+  terms.AddClaimYieldedByFirst(ClaimOn(king, 101));
+  terms.AddClaimPressedByFirst(ClaimOn(king, 121));
+  terms.AddClaimPressedBySecond(ClaimOn(flanders, 102));
+  terms.SetScore(CScoreTriple(100, 5, 0));
+  std::unique_ptr<CQZEvent> recorded = Sent(terms);
+  ASSERT_TRUE(recorded);
+  const CNetMessage message(*recorded);
+  const std::string wire(reinterpret_cast<const char*>(message.GetBuffer()), message.GetByteCount());
+
+  CTitleReceiver receiver;
+  CRandom random;
+  random.Seed(54);
+  int made = 0;
+  for (int n = 0; n < 400; ++n) {
+    std::string copy = Damaged(wire, n, random);
+    // Every other copy keeps its length word, so that the damage reaches the payload's reader.
+    if (n % 2 == 0 && copy.size() >= 4) copy.replace(0, 4, wire, 0, 4);
+    CNetMessage received;
+    if (!received.Attach(reinterpret_cast<const uint8_t*>(copy.data()), copy.size(), 101)) continue;
+    std::unique_ptr<CQZEvent> event = CreateEventFromMessage(received);
+    if (!event) continue;
+    std::unique_ptr<CDiplomaticRequest> request = CreateDiplomaticRequest(*event);
+    if (!request) continue;
+    ++made;
+    auto* suit = dynamic_cast<CSueForPeaceRequest*>(request.get());
+    ASSERT_TRUE(suit);
+    EXPECT_TRUE(suit->IsValid());
+    const CPeaceTerms& back = suit->GetTerms();
+    for (const CPeaceTerms::ClaimList* list : {&back.GetClaimsPressedByFirst(), &back.GetClaimsYieldedByFirst(),
+                                               &back.GetClaimsPressedBySecond(), &back.GetClaimsYieldedBySecond()})
+      for (const CObjectId& id : *list) EXPECT_TRUE(CClaim::FromObjectId(id));
+    EXPECT_TRUE(std::isfinite(back.GetScore().GetGold()) && std::isfinite(back.GetScore().GetPiety()));
+    back.Evaluate();
+    back.GetRequestText();
+    suit->MustAccept();
+    receiver.HandleEvent(*event);
+    Posted();
+  }
+  EXPECT_GT(made, 0) << "some damage leaves a whole suit";
+  for (auto it = receiver.Begin(); !it.IsEnd(); it.PostIncrement()) EXPECT_TRUE(it.GetElement()->IsValid());
 }
 
 }  // namespace
