@@ -13,11 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "character/character_hooks.h"
-#include "country/country_handler_hooks.h"
 #include "military/prestige_score.h"
-#include "character/relation.h"
-#include "war_world.h"
+#include "peace_world.h"
 
 namespace {
 
@@ -26,33 +23,15 @@ struct Message {
   std::string second, third, fourth;
 };
 
-class Peace : public WarWorld {
+class Peace : public PeaceWorld {
 protected:
   Peace() {
-    CreateRelationList();
-    lastClaim = 1000;  // clear of the run-time ids of wars and requests
-    war = War(king, flanders);
-    AtWar(fran, flan);
     CharacterHooks().provinceValue = [](uint32_t) { return 100.0f; };
     CharacterHooks().sendMessage3 = [this](uint32_t type, uint32_t, const char*, const char* a, const char* b,
                                            const char* c) { messages.push_back({type, a, b, c}); };
     SetAttributes(king, 0, 10, 0, 0);     // diplomacy factor 1.0
     SetAttributes(flanders, 0, 0, 0, 0);  // 0.5
   }
-  ~Peace() override {
-    CharacterHooks() = CCharacterHooks();
-    FreeRelationList();
-    CountryHandlerHooks() = CCountryHandlerHooks();
-  }
-
-  static void AtWar(CCountry* a, CCountry* b) {
-    a->atWarWith[b->GetCountryId()] = 1;
-    b->atWarWith[a->GetCountryId()] = 1;
-  }
-  CPeaceTerms Terms(CCharacter* first = nullptr, CCharacter* second = nullptr) {
-    return CPeaceTerms(war, first ? first : king, second ? second : flanders);
-  }
-  CObjectId ClaimOn(CCharacter* c, uint32_t title) { return Claim(c, CTitle::Get(title))->GetId(); }
   CObjectId DeletedClaim(CCharacter* c, uint32_t title) {
     CClaim* claim = Claim(c, CTitle::Get(title));
     const CObjectId id = claim->GetId();
@@ -62,7 +41,6 @@ protected:
   }
   static float Gold(const CCharacter* c) { return c->GetScore().GetGold(); }
 
-  CWar* war = nullptr;
   std::vector<Message> messages;
 };
 
@@ -305,6 +283,16 @@ TEST_F(Peace, AnOverlordStandsAboveHisVassalsVassalButNotBesideAVassalNorAcrossA
   duke->SetLiege(count);
   flanders->SetLiege(duke);
   EXPECT_FALSE(flanders->IsOverlordOf(*count));
+}
+
+TEST_F(Peace, TheKingsClaimsOnARealmAreNamedByTitleAndByHandleInTheOrderOfHisList) {
+  const CObjectId second = ClaimOn(king, 122);
+  ClaimOn(king, 101);  // his own
+  const CObjectId first = ClaimOn(king, 121);
+  ClaimOn(king, 105);  // his duke's
+  EXPECT_EQ(fran->GetClaimIdsOn(realm::FLAN), (std::vector<CObjectId>{second, first}));
+  EXPECT_EQ(fran->GetClaimsOn(realm::FLAN), (std::vector<CTitle*>{CTitle::Get(122), CTitle::Get(121)}));
+  EXPECT_TRUE(flan->GetClaimIdsOn(realm::FRAN).empty());
 }
 
 TEST_F(Peace, PrestigeScoresWeighTheOtherAndHisRulerUpToFifty) {

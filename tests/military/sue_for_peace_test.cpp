@@ -16,6 +16,8 @@
 #include "ai/ai_country.h"
 #include "app/game_date.h"
 #include "character/character_hooks.h"
+#include "core/text_format.h"
+#include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/event_factory.h"
@@ -27,29 +29,14 @@
 #include "platform/random.h"
 #include "support/damage.h"
 #include "support/texts.h"
-#include "character/relation.h"
-#include "war_world.h"
+#include "peace_world.h"
 
 namespace {
 
-class SueForPeace : public WarWorld {
+class SueForPeace : public PeaceWorld {
 protected:
-  SueForPeace() {
-    CreateRelationList();
-    lastClaim = 1000;  // clear of the run-time ids of wars and requests
-    war = War(king, flanders);
-    fran->atWarWith[realm::FLAN] = 1;
-    flan->atWarWith[realm::FRAN] = 1;
-    FillDiplomaticRequestSlots();
-  }
-  ~SueForPeace() override {
-    CharacterHooks() = CCharacterHooks();
-    FreeRelationList();
-    UnloadTexts(dir);
-  }
-
-  CPeaceTerms Terms() { return CPeaceTerms(war, king, flanders); }
-  CObjectId ClaimOn(CCharacter* c, uint32_t title) { return Claim(c, CTitle::Get(title))->GetId(); }
+  SueForPeace() { FillDiplomaticRequestSlots(); }
+  ~SueForPeace() override { UnloadTexts(dir); }
 
   // The events posted so far, in order.
   static std::vector<std::unique_ptr<CQZEvent>> Posted() {
@@ -75,7 +62,6 @@ protected:
     receiver.HandleEvent(day);
   }
 
-  CWar* war = nullptr;
 };
 
 TEST_F(SueForPeace, TheEventCarriesTheTermsAtTheirOffsetsAndTheFactoryReadsThemBack) {
@@ -444,6 +430,63 @@ TEST_F(SueForPeace, DamagedCopiesOfARecordedSuitFromThePeerMakeAWholeRequestOrNo
   }
   EXPECT_GT(made, 0) << "some damage leaves a whole suit";
   for (auto it = receiver.Begin(); !it.IsEnd(); it.PostIncrement()) EXPECT_TRUE(it.GetElement()->IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SueForPeace, ThePersonAskedAcceptsWhatHeMustOrSentHimselfAndIsAskedTheRest) {
+  std::vector<CObjectId> asked;
+  CountryHandlerHooks().askPlayer = [&](CCountry&, std::unique_ptr<CDiplomaticRequest> request) {
+    asked.push_back(request->GetId());
+  };
+  war->AddBattleResult(Battle(true, 100));
+  struct Case {
+    const char* what;
+    uint32_t player;  // FLAN's player type
+    uint32_t sender;
+    bool landless;
+    std::vector<uint32_t> answers;
+    size_t asked;
+  };
+  for (const Case& c : {Case{"must accept", Player::LocalHuman, realm::FRAN, true, {1}, 0},
+                        Case{"sent to himself", Player::LocalHuman, realm::FLAN, false, {1}, 0},
+                        Case{"a choice", Player::LocalHuman, realm::FRAN, false, {}, 1},
+                        Case{"played elsewhere", Player::Computer, realm::FRAN, true, {}, 0}}) {
+    SCOPED_TRACE(c.what);
+    asked.clear();
+    PlayerType[realm::FLAN] = c.player;
+    SetCounties(flanders, c.landless ? std::vector<uint32_t>{} : std::vector<uint32_t>{121});
+    flan->OnDiplomaticRequest(std::make_unique<CSueForPeaceRequest>(c.sender, realm::FLAN, Terms()));
+    EXPECT_EQ(Answers(Posted()), c.answers);
+    EXPECT_EQ(asked.size(), c.asked);
+  }
+  CountryHandlerHooks() = CCountryHandlerHooks();
+}
+
+TEST_F(SueForPeace, TheSampleTextsTakeExactlyTheirValues) {
+  LoadSampleTexts(dir);
+  struct Case {
+    const char* key;
+    std::vector<CFormatArg> args;
+  };
+  const Case cases[] = {
+      {"SUE_FOR_PEACE_HEADER", {}},     {"SUE_FOR_PEACE_1", {"a"}},          {"SUE_FOR_PEACE_2", {}},
+      {"SUE_FOR_PEACE_3", {}},          {"SUE_FOR_PEACE_4", {"a date"}},     {"PEACE_CURR_INFO", {"a", "b"}},
+      {"POPUP_PEACE_THEY_PAY", {7}},    {"POPUP_PEACE_WE_PAY", {7}},         {"POPUP_PEACE_WHITE", {}},
+      {"POPUP_PEACE_YIELD", {"a", "b"}}, {"POPUP_PEACE_GIVEN", {"a"}},       {"POPUP_PEACE_INDEMNITIES", {"a", 7}},
+      {"POPUP_PEACE_VASSAL", {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const char* pattern = TextDatabase().GetText(c.key);
+    const std::string filled = c.args.size() == 0   ? FormatPattern(pattern, {})
+                               : c.args.size() == 1 ? FormatPattern(pattern, {c.args[0]})
+                                                    : FormatPattern(pattern, {c.args[0], c.args[1]});
+    EXPECT_EQ(filled.find('%'), std::string::npos) << filled;
+    EXPECT_EQ(filled.find("UNKNOWN STRING"), std::string::npos);
+  }
 }
 
 }  // namespace
