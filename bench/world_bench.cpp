@@ -30,8 +30,10 @@
 #include "events/event_hooks.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
+#include "events/title_receiver.h"
 #include "map/map_loading.h"
 #include "map/province.h"
+#include "military/sue_for_peace_request.h"
 #include "ui/alerts.h"
 #include "world_tables.h"
 
@@ -310,6 +312,40 @@ void BM_FullSizeWorldSave(benchmark::State& state) {
   SaveRepeatedly(state);
 }
 BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
+
+// The host's daily review of 1,400 pending suits for peace between the countries of the full-size world,
+// each sender at war with its recipient and every answer date still to come, so that each stays pending.
+void BM_PendingRequestsReview(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  FillDiplomaticRequestSlots();
+  std::vector<CCountry*> countries;
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id]; country && IsRealCountry(id) && country->GetRuler())
+      countries.push_back(country);
+  CTitleReceiver receiver;
+  for (size_t n = 0; n < 1400 && countries.size() > 1; ++n) {
+    CCountry* sender = countries[n % countries.size()];
+    CCountry* recipient = countries[(n + 1 + n / countries.size()) % countries.size()];
+    if (sender == recipient) continue;
+    sender->atWarWith[recipient->GetCountryId()] = 1;
+    CSueForPeaceRequest(sender->GetCountryId(), recipient->GetCountryId(),
+                        CPeaceTerms(nullptr, sender->GetRuler(), recipient->GetRuler()))
+        .Send();
+    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue())
+      if (event->GetHeader().target == TitleReceiverId) receiver.HandleEvent(*event);
+  }
+  GetScheduler().Clear();
+  CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+  for (auto _ : state) receiver.HandleEvent(day);
+  if (GetScheduler().PopDue()) state.SkipWithError("a pending suit was answered");
+  state.counters["pending"] = double(receiver.Count());
+  GetScheduler().Clear();
+  CountryHooks().createDiplomaticRequest = nullptr;
+}
+BENCHMARK(BM_PendingRequestsReview)->Unit(benchmark::kMicrosecond);
 
 // The eight alert tests of the top bar for the realm of the full-size world that holds the most
 // provinces (counted to the top liege of each province's owner). Goal: under 0.2 ms.

@@ -82,11 +82,8 @@ void SetTerrainValue(const FuzzRun& run, const char* value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   FuzzBytes input(data, size);
-  EventHooks() = CEventHooks();
-  GetScheduler().Clear();
-  ResetIdRegistries(NullObjectId, 0);
-  CDate today(0, 0, 1066);
-  EventHooks().today = [&today] { return today; };
+  CDate today;
+  StartEventRun(today);
   EventHooks().isGameRunning = [] { return true; };
 
   std::string rows = "id;name\r\n";

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/date.h"
 #include "core/keyword_table.h"
+#include "core/registry.h"
+#include "events/event_hooks.h"
+#include "events/scheduler.h"
 #include "core/logs.h"
 #include "gfx/display_manager.h"
 #include "platform/message_box.h"
@@ -94,6 +98,14 @@ std::string FileCharacters(std::string_view bytes) {
   std::string characters;
   for (size_t at = 2; at + 1 < bytes.size(); at += 2) characters += bytes[at + (big ? 1 : 0)];
   return characters;
+}
+
+void StartEventRun(CDate& today) {
+  EventHooks() = CEventHooks();
+  GetScheduler().Clear();
+  ResetIdRegistries(NullObjectId, 0);
+  today = CDate(0, 0, 1066);
+  EventHooks().today = [&today] { return today; };
 }
 
 void StartDisplayOnce() {

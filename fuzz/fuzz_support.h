@@ -33,6 +33,12 @@ public:
 // each whole 16-bit unit behind a mark FF FE or FE FF, else every byte.
 std::string FileCharacters(std::string_view bytes);
 
+class CDate;
+
+// A clean event system for a run: empty hooks, an empty scheduler and fresh handle registries, with the
+// game's date read from `today`, which the caller keeps and moves.
+void StartEventRun(CDate& today);
+
 // The display of every run: a small window on the null platform, made once.
 void StartDisplayOnce();
 

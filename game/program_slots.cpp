@@ -25,6 +25,7 @@
 #include "military/division.h"
 #include "military/movement_receiver.h"
 #include "military/percent_bar.h"
+#include "military/sue_for_peace_request.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -62,6 +63,7 @@ void FillProgramSlots() {
   FillMovementReceiverSlots();
   FillTitleReceiverSlots();
   FillWarSlots();
+  FillDiplomaticRequestSlots();
   FillGlobalSlots();
   FillBattleResultSlots();
   FillCharacterReceiverSlots();

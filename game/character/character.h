@@ -117,6 +117,10 @@ public:
   // or vacant. Never the character himself.
   CCharacter* GetLiege() const;
   bool IsVassal() const { return GetLiege() != nullptr; }
+  // The other is this character, or stands below him in the same realm: a walk up the other's lieges
+  // meets him. False when either holds no title, the other's main title outranks his, or the walk meets
+  // a character without titles, no liege, or a character met before (a liege loop).
+  bool IsOverlordOf(const CCharacter& other) const;
   // With titles, his liege; without, the ruler of his country.
   CCharacter* GetLord() const;
   const CList<CObjectId>& GetVassals() const { return vassals; }

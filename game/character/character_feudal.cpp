@@ -1,7 +1,9 @@
 // The character's place in the feudal structure: country, court position, titles, liege, vassals,
 // claims and family lists.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "character/character.h"
 #include "character/character_hooks.h"
@@ -44,6 +46,24 @@ CCharacter* CCharacter::GetLiege() const {
   CCharacter* liege = liegeTitle->GetCurrentHolder();
   // A title read as its own liege's would make him his own liege.
   return liege == this ? nullptr : liege;
+}
+
+bool CCharacter::IsOverlordOf(const CCharacter& other) const {
+  if (&other == this) return true;
+  const CTitle* ours = GetPrimaryTitle();
+  const CTitle* theirs = other.GetPrimaryTitle();
+  if (!ours || !theirs) return false;
+  CCountry* ourCountry = GetCountry();
+  CCountry* theirCountry = other.GetCountry();
+  if (!ourCountry || !theirCountry || ourCountry->GetTopLiege() != theirCountry->GetTopLiege()) return false;
+  if (theirs->GetTier() && ours->GetTier() && theirs->GetTier()->IsAbove(*ours->GetTier())) return false;
+  std::vector<const CCharacter*> met{&other};
+  for (const CCharacter* at = other.GetLiege(); at; at = at->GetLiege()) {
+    if (at == this) return true;
+    if (at->titles.IsEmpty() || std::find(met.begin(), met.end(), at) != met.end()) return false;
+    met.push_back(at);
+  }
+  return false;
 }
 
 CCharacter* CCharacter::GetLord() const {

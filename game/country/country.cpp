@@ -115,8 +115,6 @@ CCountry::~CCountry() {
 
 // --- Slots with a behaviour of their own ---
 
-int CCountry::OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest>) { return 3; }
-
 int CCountry::OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer) {
   request.OnAnswer(answer);
   return 3;

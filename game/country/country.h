@@ -27,6 +27,7 @@ class CScoreIncome;
 class CTitle;
 class CWar;
 class CDiplomaticRequest;
+class CPeaceTerms;
 class CDivision;
 class CDynamicObject;
 class CEvaluationContext;
@@ -98,7 +99,8 @@ public:
   virtual int OnCreateRandomCousin(CQZEvent& event);
   virtual int OnMobilizeHost(CQZEvent&) { return 0; }
   virtual int OnMobilizeProvince(CQZEvent&) { return 0; }
-  // A request another country sent; this country owns it from now on. Answers 3.
+  // A request another country sent; this country owns it from now on. The local player accepts at
+  // once what he must accept and what he sent himself; the rest goes to his answer pop-up. Answers 3.
   virtual int OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request);
   // Hands the answer to the request; answers 3.
   virtual int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer);
@@ -318,6 +320,9 @@ public:
   void IssueAssassinate(const CCharacter& target);
   // Recolours every province in the map's current mode and marks the map for redrawing.
   void RefreshMapMode();
+  // A suit for peace on the terms to the country of their second party, through the title receiver;
+  // the local player is told it went. Nothing when that party has no country.
+  void ProposePeace(const CPeaceTerms& terms);
   // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
   void IssueGodmode(uint8_t on);
 
@@ -401,6 +406,8 @@ public:
   CWar* FindWarWith(uint32_t countryId) const;
   // The ruler's claims on titles held by that country's people.
   std::vector<CTitle*> GetClaimsOn(uint32_t countryId) const;
+  // The same claims by their handles, in the order of the ruler's claim list.
+  std::vector<CObjectId> GetClaimIdsOn(uint32_t countryId) const;
   bool HasClaimOn(uint32_t countryId) const { return !GetClaimsOn(countryId).empty(); }
   void ResetReservedList() { reservedList_ = std::make_unique<CList<uint32_t>>(); }
   CDiplomaticRequest* FindPendingRequestTo(const CCountry* country) const;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/object_id.h"
 
 class CAIAgent;
 class CCharacter;
 class CCountry;
+class CDiplomaticRequest;
 class CProvince;
 class CUnit;
 
@@ -44,6 +46,9 @@ struct CCountryHandlerHooks {
   std::function<void()> forgetCachedRuler;
   // The view shows the map and its armies anew after an annexation. Empty: nothing.
   std::function<void()> refreshView;
+  // The answer pop-up: the local player is asked the request, which it takes over. Empty: nobody asks,
+  // and the request lapses with its default answer.
+  std::function<void(CCountry& country, std::unique_ptr<CDiplomaticRequest> request)> askPlayer;
 
   // --- End-of-year report (CEyrWindow::ReplaceCountry): its history stores follow a tag change. ---
   std::function<void(uint32_t oldId, uint32_t newId)> replaceReportCountry;

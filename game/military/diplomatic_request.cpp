@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "app/game_date.h"
+#include "character/character.h"
+#include "character/character_hooks.h"
 #include "core/registry.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
@@ -11,7 +14,11 @@
 
 namespace {
 
+constexpr uint32_t MessageRequestSent = 97;  // REQUESTSENT
+
 int32_t g_openRequests = 0;
+
+CCountry* TopLiegeOf(CCountry* country) { return country ? country->GetTopLiege() : nullptr; }
 
 }  // namespace
 
@@ -57,4 +64,31 @@ void CDiplomaticRequest::SendResponse(uint32_t answer) const {
 
 void CDiplomaticRequest::ForwardResponse(uint32_t answer) const {
   BroadcastEvent(std::make_unique<CResponseEvent>(CObjectId(ObjectKind::Country, senderId_), GetId(), answer));
+}
+
+CDate CDiplomaticRequest::GetAnswerDate() const {
+  const CCountry* sender = GetSender();
+  const CCountry* recipient = GetRecipient();
+  CDate due = date_;
+  if (sender && recipient) due.AddDays(int32_t(recipient->GetDiplomacyScoreVersus(*sender)));
+  return due;
+}
+
+void CDiplomaticRequest::AnnounceSent() const {
+  const auto& send = CharacterHooks().sendMessage2;
+  const CCountry* recipient = GetRecipient();
+  const CCharacter* ruler = recipient ? recipient->GetRuler() : nullptr;
+  if (!send || !ruler) return;
+  char date[64] = "";
+  FormatGameDate(date, sizeof date, GetAnswerDate());
+  const uint32_t local = EventHooks().localCountry ? EventHooks().localCountry() : 0;
+  send(MessageRequestSent, local, "", ruler->FormatDisplayName().c_str(), date);
+}
+
+uint32_t CDiplomaticRequest::GetAudience() const {
+  const uint32_t localId = EventHooks().localCountry ? EventHooks().localCountry() : 0;
+  if (localId == senderId_ || localId == recipientId_) return 0;
+  const CCountry* top = TopLiegeOf(Countries[localId]);
+  if (top && (top == TopLiegeOf(GetSender()) || top == TopLiegeOf(GetRecipient()))) return 1;
+  return 2;
 }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
+#include "core/list.h"
 #include "core/object_id.h"
 
 class CAICountry;
@@ -12,8 +14,10 @@ class CCountry;
 class CQZEvent;
 
 // A diplomatic request between two countries (REQUEST_MOBILIZE_HOST to REQUEST_OFFER_ALLIANCE). The
-// kinds come with the diplomatic requests; the title receiver keeps the pending ones on the host, and
-// the country code holds its own through this base.
+// title receiver keeps the pending ones on the host, every machine's sender country keeps a copy until
+// the answer comes back, and each kind derives from this base. Elsewhere the operations are known as
+// SendToHost (Send), BroadcastToRecipient (Deliver), Apply (OnAnswer) and BroadcastResponse
+// (ForwardResponse).
 class CDiplomaticRequest {
 public:
   // A request of no countries, with no handle. Counted among the open requests like every other.
@@ -45,11 +49,17 @@ public:
   // After a tag change: the old id becomes the new one in the sender and recipient fields.
   virtual void ReplaceCountry(uint32_t oldId, uint32_t newId);
   // The day by which the recipient answers: the request's date plus the recipient's delay against the
-  // sender, in days. The base has no delay.
-  virtual CDate GetAnswerDate() const { return date_; }
+  // sender (GetDiplomacyScoreVersus), in days; the request's own date when either country is gone.
+  virtual CDate GetAnswerDate() const;
   // What the sender's actions window shows in place of its list while the request waits for its answer;
   // the kinds say what they ask. Nothing here.
   virtual std::string GetCurrentInfo() const { return ""; }
+  // The local player hears of the answer. Nothing here.
+  virtual void ShowAnswerMessage(uint32_t) const {}
+  // The lines of the answer window, one text each, appended. None here.
+  virtual void GetExplanation(std::vector<std::string>&) const {}
+  // The message type whose box presents the request to its recipient; 0 here.
+  virtual uint32_t GetMessageType() const { return 0; }
 
   // Posts the request event of its kind to the title receiver {2, 9} with SendEvent.
   virtual void Send();
@@ -65,6 +75,12 @@ public:
   void SendResponse(uint32_t answer) const;
   // RESPONSE {handle, answer} to the sending country with BroadcastEvent.
   void ForwardResponse(uint32_t answer) const;
+  // REQUESTSENT to the local player: the recipient's ruler and the answer date.
+  void AnnounceSent() const;
+  // To whom an answer concerns the local player's country: 0 a party, 1 the realm of a party, 2 other.
+  uint32_t GetAudience() const;
+  // The characters shown with the request (the answer window's portraits).
+  const CList<CObjectId>& GetCharacters() const { return characters_; }
 
   // The requests that exist on this machine (made and not yet deleted).
   static int32_t OpenCount();
@@ -78,4 +94,5 @@ protected:
   uint32_t senderId_ = 0;
   uint32_t recipientId_ = 0;
   CDate date_;
+  CList<CObjectId> characters_;
 };

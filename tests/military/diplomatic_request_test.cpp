@@ -101,7 +101,8 @@ TEST_F(DiplomaticRequests, EachNewRequestHasItsOwnRunTimeIdIsDatedTodayAndCounts
     EXPECT_EQ(first.GetRecipient(), Countries[Recipient]);
     EXPECT_EQ(first.GetDefaultAnswer(), 0u);
     first.SetDate(CDate(1, 1, 1070));
-    EXPECT_EQ(first.GetAnswerDate(), CDate(1, 1, 1070));
+    // A computer recipient of the sender's diplomacy answers within 30 days (a month of the calendar).
+    EXPECT_EQ(first.GetAnswerDate(), CDate(1, 2, 1070));
   }
   EXPECT_EQ(CDiplomaticRequest::OpenCount(), open);
 }
