@@ -262,7 +262,7 @@ std::string RulerTitleLine(const CSelectableNation& nation) {
 // --- CScenarioMapFrame ---
 
 CScenarioMapFrame::CScenarioMapFrame(const ScenarioInfo* info, uint32_t countryId)
-    : CDrawable("scenariomapframe"), info_(info), countryId_(countryId) {
+    : CDrawable("scenariomapframe"), countryId_(countryId) {
   const uint32_t culture = CultureOf(countryId);
   const CSelectableNation* nation = info && info->HasNation(countryId) ? info->nations[countryId].get() : nullptr;
   arms_ = std::make_unique<CCoatOfArmsWidget>(countryId, culture, 0);

@@ -141,7 +141,6 @@ private:
   std::unique_ptr<CCoatOfArmsWidget> arms_;
   std::unique_ptr<CPortraitWidget> portrait_;
   std::unique_ptr<CScrollList> titles_;
-  const ScenarioInfo* info_;
   uint32_t countryId_;
   std::unique_ptr<CGraphicElement> frame_;
   std::string titleLine_;
