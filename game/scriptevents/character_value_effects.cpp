@@ -9,6 +9,7 @@
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "core/text_helpers.h"
+#include "core/token.h"
 #include "country/country.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
@@ -93,8 +94,7 @@ CMartialEffect::CMartialEffect() : CCharacterTargetValueEffect(_CQZEVT_MARTIAL_,
 CHealthEffect::CHealthEffect() : CCharacterTargetValueEffect(_CQZEVT_HEALTH_, "EE_CHAR_HEALTH") {}
 CLoyaltyEffect::CLoyaltyEffect() : CCharacterTargetValueEffect(_CQZEVT_LOYALTY_, "EE_CHAR_LOYALTY") {}
 CBadboyEffect::CBadboyEffect() : CCharacterTargetValueEffect(BadboyEventType, "EE_CHAR_BADBOY") {}
-CStabilityEffect::CStabilityEffect()
-    : CCharacterTargetValueEffect(_CQZEVT_INCREASE_STABILITY_, "EE_CHAR_STABILITY") {}
+CStabilityEffect::CStabilityEffect() : CCharacterTargetValueEffect(_CQZEVT_INCREASE_STABILITY_, "EE_CHAR_STABILITY") {}
 CRelationEffect::CRelationEffect() : CCharacterTargetValueEffect(_CQZEVT_EXEC_RELATION_, "EE_CHAR_RELATION") {}
 
 void CStabilityEffect::Describe(std::string& text, const CEvaluationContext& context) {
@@ -110,7 +110,8 @@ void CRelationEffect::Execute(const CEvaluationContext& context) {
   const CCountry* from = self ? self->GetCountry() : nullptr;
   const CCountry* to = other ? other->GetCountry() : nullptr;
   if (!from || !to) return;
-  ExecuteEventNow(std::make_unique<CExecRelationEvent>(from->GetId(), value_, from->GetCountryId(), to->GetCountryId()));
+  ExecuteEventNow(
+      std::make_unique<CExecRelationEvent>(from->GetId(), value_, from->GetCountryId(), to->GetCountryId()));
 }
 
 void CRelationEffect::Describe(std::string& text, const CEvaluationContext& context) {
@@ -139,28 +140,24 @@ int CScaledValueEffect::ReadField(CParser& parser) {
     scaled_ = 1;
     return 0;
   }
-  const int answer = CValueEffect::ReadField(parser);
-  read_ = value_;
-  return answer;
+  return CValueEffect::ReadField(parser);
 }
 
 CCharacter* CScaledValueEffect::Concerned(const CEvaluationContext& context) const { return context.GetCharacter(); }
 CCountry* CScaledValueEffect::Realm(const CEvaluationContext& context) const { return context.GetCountry(); }
 
-void CScaledValueEffect::Prepare(const CEvaluationContext& context) {
-  // From the value read every time: another realm's figure must not stay behind.
-  value_ = read_;
+float CScaledValueEffect::ValueFor(const CEvaluationContext& context) const {
   CCountry* realm = Realm(context);
-  if (realm && scaled_ && realm->GetRuler()) value_ = Scaled(*realm);
+  return realm && scaled_ && realm->GetRuler() ? Scaled(*realm) : value_;
 }
 
 void CScaledValueEffect::Execute(const CEvaluationContext& context) {
-  if (const CCharacter* character = Concerned(context)) Post(eventType_, value_, *character);
+  if (const CCharacter* character = Concerned(context)) Post(eventType_, ValueFor(context), *character);
 }
 
 void CScaledValueEffect::Describe(std::string& text, const CEvaluationContext& context) {
   if (const CCharacter* character = Concerned(context))
-    DescribeValue(text, key_, character->FormatDisplayName(), value_);
+    DescribeValue(text, key_, character->FormatDisplayName(), ValueFor(context));
 }
 
 CPietyEffect::CPietyEffect() : CScaledValueEffect(_CQZEVT_PIETY_, "EE_CHAR_PIETY") {}
@@ -172,10 +169,11 @@ float CPietyEffect::Scaled(CCountry& realm) const {
 void CPietyEffect::Describe(std::string& text, const CEvaluationContext& context) {
   const CCharacter* character = Concerned(context);
   if (!character) return;
-  if (value_ > 0.0f)
-    DescribeValue(text, "EE_CHAR_PIETY", character->FormatDisplayName(), value_);
+  const float value = ValueFor(context);
+  if (value > 0.0f)
+    DescribeValue(text, "EE_CHAR_PIETY", character->FormatDisplayName(), value);
   else  // 0 - value, so that 0 is never written as -0
-    DescribeValue(text, "EE_CHAR_PIETY_LOSE", character->FormatDisplayName(), 0.0f - value_);
+    DescribeValue(text, "EE_CHAR_PIETY_LOSE", character->FormatDisplayName(), 0.0f - value);
 }
 
 CPrestigeEffect::CPrestigeEffect() : CScaledValueEffect(_CQZEVT_PRESTIGE_, "EE_CHAR_PRESTIGE") {}
@@ -199,17 +197,13 @@ int CGoldEffect::ReadField(CParser& parser) {
   return CScaledValueEffect::ReadField(parser);
 }
 
-void CGoldEffect::Prepare(const CEvaluationContext& context) {
-  value_ = read_;
+float CGoldEffect::ValueFor(const CEvaluationContext& context) const {
   CCountry* realm = context.GetCountry();
-  if (!realm) return;
+  if (!realm || mode_ == TOKEN_NUMBER) return value_;
   const float income = MonthlyIncome(*realm);
-  if (mode_ == KW_LAST_MONTH)
-    value_ = income;
-  else if (mode_ == KW_LAST_YEAR)
-    value_ = income * 12.0f;
-  else if (mode_ == KW_SCALE)
-    value_ = income * scale_ * 12.0f;
+  if (mode_ == KW_LAST_MONTH) return income;
+  if (mode_ == KW_LAST_YEAR) return income * 12.0f;
+  return income * scale_ * 12.0f;
 }
 
 CCharacter* CRulerPietyEffect::Concerned(const CEvaluationContext& context) const { return RulerOfOwner(context); }

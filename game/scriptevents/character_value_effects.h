@@ -88,16 +88,19 @@ public:
   CFertilityEffect();
 };
 
-// value, or scale = <number>: the realm ruler's yearly change (at least 1) times the scale, worked out
-// afresh by every Prepare from the value read. The character concerned is the context's (or, for the
-// province classes, the ruler of the province's owner).
+// value, or scale = <number>: the realm ruler's yearly change (at least 1) times the scale. The figure is
+// worked out from the value read and the context's realm each time the effect is executed or described
+// (the realm's income takes a walk over the provinces, which only the action chosen needs), so no realm's
+// figure stays behind for another. The character concerned is the context's (or, for the province
+// classes, the ruler of the province's owner).
 class CScaledValueEffect : public CValueEffect {
 public:
   CScaledValueEffect(uint32_t eventType, const char* key) : eventType_(eventType), key_(key) {}
   int ReadField(CParser& parser) override;
-  void Prepare(const CEvaluationContext& context) override;
   void Execute(const CEvaluationContext& context) override;
   void Describe(std::string& text, const CEvaluationContext& context) override;
+  // The change for the context.
+  virtual float ValueFor(const CEvaluationContext& context) const;
 
   float GetScale() const { return scale_; }
   bool IsScaled() const { return scaled_ != 0; }
@@ -107,9 +110,8 @@ protected:
   // The realm whose ruler's change or income scales the value.
   virtual CCountry* Realm(const CEvaluationContext& context) const;
   // The value scaled for the realm, which has a ruler; only called when scaled.
-  virtual float Scaled(CCountry&) const { return read_; }
+  virtual float Scaled(CCountry&) const { return value_; }
 
-  float read_ = 0.0f;
   uint8_t scaled_ = 0;
   float scale_ = 1.0f;
   uint32_t eventType_;
@@ -137,7 +139,7 @@ class CGoldEffect : public CScaledValueEffect {
 public:
   CGoldEffect();
   int ReadField(CParser& parser) override;
-  void Prepare(const CEvaluationContext& context) override;
+  float ValueFor(const CEvaluationContext& context) const override;
   uint32_t GetMode() const { return mode_; }
 
 private:

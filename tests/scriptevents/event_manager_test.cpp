@@ -22,6 +22,8 @@
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "map/province.h"
+#include "military/division.h"
+#include "military/unit.h"
 #include "platform/message_box.h"
 #include "scriptevents/condition.h"
 #include "scriptevents/mean_time_to_happen.h"
@@ -230,12 +232,19 @@ TEST_F(EventManagerTest, PairsAreTriedInOrderAndOneFiresADay) {
   for (int32_t k = 0; k < 4; ++k) p->SetAdjacency(k, CAdjacency{uint32_t(neighbours[k]), k == 3 ? 1u : 0u, 0});
   p->ClearSpreadNeighbours();
   p->AddSpreadNeighbour(6);
+  // The division raised in 3 stands with its army in 1.
+  CUnit army(Country(6));
+  army.SetLocation(1);
+  CDivision division;
+  division.RegisterNew();
+  division.unit = &army;
+  p->SetDivisionId(division.GetId());
 
   ReadEvents(
       "province_x_province_event = { id = 9301 trigger = { condition = { type = no_effect value = 0 } }"
       " mean_time_to_happen = { } }\n");
   Day();
-  EXPECT_EQ(PairsAsked(), (std::vector<std::pair<int32_t, int32_t>>{{2, 3}, {4, 3}, {6, 3}}));
+  EXPECT_EQ(PairsAsked(), (std::vector<std::pair<int32_t, int32_t>>{{2, 3}, {4, 3}, {6, 3}, {1, 3}}));
   EXPECT_TRUE(TakeFired().empty());
 
   DestroyEventManager();

@@ -55,7 +55,8 @@ protected:
 };
 
 TEST_F(RandomEffectsTest, AChanceRunsItsEffectsForTheDrawsBelowIt) {
-  const auto random = Effect("type = random chance = 50 effect = { type = event value = 1 } effect = { type = event value = 2 }");
+  const auto random =
+      Effect("type = random chance = 50 effect = { type = event value = 1 } effect = { type = event value = 2 }");
   struct Case {
     int r;
     std::vector<int> runs;
@@ -68,7 +69,8 @@ TEST_F(RandomEffectsTest, AChanceRunsItsEffectsForTheDrawsBelowIt) {
     int lastRun;  // the highest draw that runs the effect, -1 for none
   } roundings[] = {{"33.5", "<R34[1]", 33}, {"32.5", "<R32[1]", 31}, {"-5", "<R0[1]", -1}, {"150", "<R100[1]", 99}};
   for (const Rounding& c : roundings) {
-    const auto effect = Effect(std::string("type = random chance = ") + c.chance + " effect = { type = event value = 1 }");
+    const auto effect =
+        Effect(std::string("type = random chance = ") + c.chance + " effect = { type = event value = 1 }");
     EXPECT_EQ(Describe(*effect), c.shown) << c.chance;
     if (c.lastRun >= 0) {
       EXPECT_EQ(RunAt(*effect, c.lastRun).size(), 1u) << c.chance;
@@ -107,7 +109,8 @@ TEST_F(RandomEffectsTest, DescriptionsBracketByEntryCountAndScope) {
 
 TEST_F(RandomEffectsTest, OneEntryOfAListRunsByWeight) {
   const auto list = Effect(
-      "type = random_list 1 = { type = event value = 1 } 1 = { type = event value = 2 } 98 = { type = event value = 3 }");
+      "type = random_list 1 = { type = event value = 1 } 1 = { type = event value = 2 } 98 = { type = event value = 3 "
+      "}");
   struct Case {
     int r;
     std::vector<int> runs;
@@ -134,7 +137,8 @@ TEST_F(RandomEffectsTest, BadEntriesAreDroppedOrCountNothing) {
   // An entry whose effect cannot be made goes whole; a negative weight is reported and counts 0.
   NullPlatformMessageBox().ResetRecord();
   const auto list = Effect(
-      "type = random_list 5 = { type = no_such_effect } -3 = { type = event value = 1 } 2 = { type = event value = 2 }");
+      "type = random_list 5 = { type = no_such_effect } -3 = { type = event value = 1 } 2 = { type = event value = 2 "
+      "}");
   auto* random = dynamic_cast<CRandomListEffect*>(list.get());
   ASSERT_NE(random, nullptr);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 2);

@@ -10,9 +10,9 @@
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "character/title.h"
+#include "core/score_income.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
-#include "core/score_income.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/scheduler.h"
@@ -39,10 +39,10 @@ protected:
     RegisterRandomEffects();
     GetScheduler().Clear();
     std::vector<std::pair<std::string, std::string>> texts;
-    for (const char* key : {"EE_CHAR_MARTIAL", "EE_CHAR_HEALTH", "EE_CHAR_LOYALTY", "EE_CHAR_BADBOY",
-                            "EE_CHAR_STABILITY", "EE_CHAR_RELATION", "EE_CHAR_DIPLOMACY", "EE_CHAR_INTRIGUE",
-                            "EE_CHAR_STEWARDSHIP", "EE_CHAR_FERTILITY", "EE_CHAR_PIETY", "EE_CHAR_PIETY_LOSE",
-                            "EE_CHAR_PRESTIGE", "EE_CHAR_GOLD"})
+    for (const char* key :
+         {"EE_CHAR_MARTIAL", "EE_CHAR_HEALTH", "EE_CHAR_LOYALTY", "EE_CHAR_BADBOY", "EE_CHAR_STABILITY",
+          "EE_CHAR_RELATION", "EE_CHAR_DIPLOMACY", "EE_CHAR_INTRIGUE", "EE_CHAR_STEWARDSHIP", "EE_CHAR_FERTILITY",
+          "EE_CHAR_PIETY", "EE_CHAR_PIETY_LOSE", "EE_CHAR_PRESTIGE", "EE_CHAR_GOLD"})
       texts.push_back({key, std::string(key) + " %s %g|"});
     LoadTexts(dir, texts);
     // Country 6 ruled by the king, country 8 by his vassal the duke; the duke's courtier; province 5
@@ -135,8 +135,8 @@ TEST_F(ValueEffectsTest, EachKeywordPostsItsChangeAndDescribesIt) {
       {"type = prestige value = -5", 0, &dukeContext, _CQZEVT_PRESTIGE_, -5, duke, "EE_CHAR_PRESTIGE", dukeName, "-5"},
       {"type = gold value = 7", 0, &dukeContext, _CQZEVT_GOLD_, 7, duke, "EE_CHAR_GOLD", dukeName, "7"},
       {"type = ruler_piety value = 2", 1, &provinceContext, _CQZEVT_PIETY_, 2, king, "EE_CHAR_PIETY", kingName, "2"},
-      {"type = ruler_prestige value = 6", 1, &provinceContext, _CQZEVT_PRESTIGE_, 6, king, "EE_CHAR_PRESTIGE",
-       kingName, "6"},
+      {"type = ruler_prestige value = 6", 1, &provinceContext, _CQZEVT_PRESTIGE_, 6, king, "EE_CHAR_PRESTIGE", kingName,
+       "6"},
       {"type = ruler_gold value = 9", 1, &provinceContext, _CQZEVT_GOLD_, 9, king, "EE_CHAR_GOLD", kingName, "9"},
   };
   for (const Case& c : cases) {
