@@ -61,11 +61,6 @@ float YearlyChange(const std::function<float(const CCharacter&)>& monthly, const
   return y < 1.0f ? 1.0f : y;
 }
 
-template <class T>
-std::unique_ptr<CEffect> Make(uint32_t) {
-  return std::make_unique<T>();
-}
-
 }  // namespace
 
 float MonthlyIncome(CCountry& country) {
@@ -217,20 +212,20 @@ CCountry* CRulerGoldEffect::Realm(const CEvaluationContext& context) const { ret
 float CRulerGoldEffect::Scaled(CCountry& realm) const { return MonthlyIncome(realm) * scale_; }
 
 void RegisterCharacterValueEffects() {
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_MARTIAL, Make<CMartialEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_HEALTH, Make<CHealthEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_LOYALTY, Make<CLoyaltyEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_BADBOY, Make<CBadboyEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_STABILITY, Make<CStabilityEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_RELATION, Make<CRelationEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_DIPLOMACY, Make<CDiplomacyEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_INTRIGUE, Make<CIntrigueEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_STEWARDSHIP, Make<CStewardshipEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_FERTILITY, Make<CFertilityEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_PIETY, Make<CPietyEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_PRESTIGE, Make<CPrestigeEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_GOLD, Make<CGoldEffect>);
-  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_PIETY, Make<CRulerPietyEffect>);
-  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_PRESTIGE, Make<CRulerPrestigeEffect>);
-  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_GOLD, Make<CRulerGoldEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_MARTIAL, MakeEffect<CMartialEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_HEALTH, MakeEffect<CHealthEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_LOYALTY, MakeEffect<CLoyaltyEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_BADBOY, MakeEffect<CBadboyEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_STABILITY, MakeEffect<CStabilityEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_RELATION, MakeEffect<CRelationEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_DIPLOMACY, MakeEffect<CDiplomacyEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_INTRIGUE, MakeEffect<CIntrigueEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_STEWARDSHIP, MakeEffect<CStewardshipEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_FERTILITY, MakeEffect<CFertilityEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_PIETY, MakeEffect<CPietyEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_PRESTIGE, MakeEffect<CPrestigeEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_GOLD, MakeEffect<CGoldEffect>);
+  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_PIETY, MakeEffect<CRulerPietyEffect>);
+  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_PRESTIGE, MakeEffect<CRulerPrestigeEffect>);
+  RegisterEffectMaker(SCOPE_PROVINCE, KW_RULER_GOLD, MakeEffect<CRulerGoldEffect>);
 }

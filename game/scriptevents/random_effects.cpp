@@ -18,15 +18,6 @@ namespace {
 
 std::string Pattern(const char* key, int32_t number) { return FormatPattern(TextDatabase().GetText(key), {number}); }
 
-template <class T>
-std::unique_ptr<CEffect> Make(uint32_t) {
-  return std::make_unique<T>();
-}
-template <class T>
-std::unique_ptr<CEffect> MakeInScope(uint32_t scope) {
-  return std::make_unique<T>(scope);
-}
-
 }  // namespace
 
 int CRandomEffect::ReadField(CParser& parser) {
@@ -109,8 +100,8 @@ void CRandomListEffect::Describe(std::string& text, const CEvaluationContext& co
 }
 
 void RegisterRandomEffects() {
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_RANDOM, MakeInScope<CRandomEffect>);
-  RegisterEffectMaker(SCOPE_PROVINCE, KW_RANDOM, Make<CProvinceRandomEffect>);
-  RegisterEffectMaker(SCOPE_CHARACTER, KW_RANDOM_LIST, MakeInScope<CRandomListEffect>);
-  RegisterEffectMaker(SCOPE_PROVINCE, KW_RANDOM_LIST, Make<CProvinceRandomListEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_RANDOM, MakeEffectInScope<CRandomEffect>);
+  RegisterEffectMaker(SCOPE_PROVINCE, KW_RANDOM, MakeEffect<CProvinceRandomEffect>);
+  RegisterEffectMaker(SCOPE_CHARACTER, KW_RANDOM_LIST, MakeEffectInScope<CRandomListEffect>);
+  RegisterEffectMaker(SCOPE_PROVINCE, KW_RANDOM_LIST, MakeEffect<CProvinceRandomListEffect>);
 }
