@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,41 @@ TEST_F(ValueEffectsTest, ACharacterBornInPlayIsSubjectAndTarget) {
   const std::vector<Posted> posted = Run(*badboy, CEvaluationContext(courtier));
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].character, born->GetId());
+}
+
+}  // namespace
+
+namespace {
+
+// A conversion left in a text: its pattern was answered as it stands.
+bool Unfilled(const std::string& text) { return std::regex_search(text, std::regex("%[-+ #0-9.]*[dsfgi]")); }
+
+// The sample world's patterns take what the effects hand them: none is answered as it stands.
+TEST_F(ValueEffectsTest, TheSampleTextsFillEveryDescription) {
+  UnloadTexts(dir);
+  LoadSampleTexts(dir);
+  const CEvaluationContext dukeContext(duke);
+  const CEvaluationContext provinceContext(GetProvince(5));
+  for (const char* block :
+       {"type = martial value = 1", "type = health value = -0.5", "type = loyalty value = 0.1",
+        "type = badboy value = 1", "type = stability value = 1", "type = relation value = 5",
+        "type = diplomacy value = 1", "type = intrigue value = 1", "type = stewardship value = 1",
+        "type = fertility value = 0.1", "type = piety value = 1", "type = piety value = -1",
+        "type = prestige value = 1", "type = gold value = 1",
+        "type = random chance = 10 effect = { type = gold value = 1 } effect = { type = piety value = 1 }",
+        "type = random_list 1 = { type = gold value = 1 } 2 = { type = no_effect }"}) {
+    const auto effect = Effect(block);
+    const std::string text = Describe(*effect, dukeContext);
+    EXPECT_FALSE(text.empty()) << block;
+    EXPECT_FALSE(Unfilled(text)) << block << ": " << text;
+  }
+  for (const char* block : {"type = ruler_piety value = 1", "type = ruler_prestige value = 1",
+                            "type = ruler_gold value = 1", "type = random chance = 10 effect = { type = no_effect }"}) {
+    const auto effect = Effect(block, SCOPE_PROVINCE);
+    const std::string text = Describe(*effect, provinceContext);
+    EXPECT_FALSE(text.empty()) << block;
+    EXPECT_FALSE(Unfilled(text)) << block << ": " << text;
+  }
 }
 
 }  // namespace
