@@ -34,6 +34,8 @@
 #include "map/map_loading.h"
 #include "map/province.h"
 #include "military/sue_for_peace_request.h"
+#include "scriptevents/event_manager.h"
+#include "scriptevents/scripted_event.h"
 #include "ui/alerts.h"
 #include "world_tables.h"
 
@@ -151,9 +153,14 @@ public:
   // With computer players every country is computer-played, as countries without a player are: the
   // factory makes them through the computer players' slot. Without, that slot is left empty and the
   // factory makes plain countries.
-  explicit FullSizeGame(bool computerPlayers = false) {
+  // With events the scenario's event files are read and the event server runs each day.
+  explicit FullSizeGame(bool computerPlayers = false, bool events = false) : events_(events) {
     CountryHooks().makeComputerCountry = nullptr;
     if (computerPlayers) FillComputerPlayerSlots();
+    if (events) {
+      FillScriptedEventSlots();
+      CreateEventManager();
+    }
     std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
     GameHooks().loadProvinces();
     SetCountyCultures();
@@ -178,6 +185,7 @@ public:
     // The computer players end with the game, as at its end.
     if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
+    DestroyEventManager();
     GameHooks().destroyTerritoryBlocks();
     SampleGame::FreeTables();
   }
@@ -193,12 +201,20 @@ public:
   void Day() {
     today.AddDays(1);
     SampleGame::Broadcast(_CQZEVT_TIMER_DAY_);
+    if (events_) {
+      // After the countries, as the broadcast chain offers it.
+      CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+      GetEventManager()->HandleEvent(day);
+    }
     if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
-    // What the day posted runs, the computer players' thinking among it.
+    // What the day posted runs, the computer players' thinking and the fired events among it.
     GetScheduler().Drain();
   }
 
   CDate today{0, 0, 1066};
+
+private:
+  bool events_;
 };
 
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
@@ -257,14 +273,14 @@ bool FullSizeWorldMissing(benchmark::State& state) {
 }
 
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-void FullSizeWorldDays(benchmark::State& state, bool computerPlayers) {
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   double monthTurns = 0, otherDays = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events);
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
       const auto start = std::chrono::steady_clock::now();
@@ -289,6 +305,15 @@ BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The full-size day with the sample's scripted events: the event server's pass and what fires.
+// Goal: within 0.3 ms of the day without.
+void BM_FullSizeWorldEventsDay(benchmark::State& state) { FullSizeWorldDays(state, false, true); }
+BENCHMARK(BM_FullSizeWorldEventsDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with every country computer-played, so that fired events come back as chosen orders.
+void BM_FullSizeWorldComputerPlayersEventsDay(benchmark::State& state) { FullSizeWorldDays(state, true, true); }
+BENCHMARK(BM_FullSizeWorldComputerPlayersEventsDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FullSizeWorldLoad(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;

@@ -33,6 +33,10 @@ struct CCharacterHooks {
   // Scripted events (CEventManager::TriggerEvent): triggers the scripted event of the id in a character
   // context whose subject is the character; nothing when no such event exists. Empty: none triggered.
   std::function<void(uint32_t eventId, CCharacter& subject)> triggerCharacterEvent;
+  // Loyalty, prestige and piety (CCharacter::GetMonthlyPietyChange, GetMonthlyPrestigeChange): the
+  // character's change of piety or prestige in a month. Empty: 0.
+  std::function<float(const CCharacter&)> monthlyPietyChange;
+  std::function<float(const CCharacter&)> monthlyPrestigeChange;
   // Crusade and papacy (CPapacy::GetNominee): the papacy's nominee for a vacant bishopric. Empty: none.
   std::function<CCharacter*()> papalNominee;
   // Crusade and papacy (CPapacy::ChooseNewPope): the papacy chooses the next pope. Empty: nothing.

@@ -61,6 +61,7 @@ constexpr CSenderRow SenderRows[] = {
     {50, 50, R::UnitAt, 3, 20},                // march orders
     {61, 61, R::UnitAt, 1, 20},                // disband an army
     {70, 70, R::UnitPairAt, 1, 20},            // merge armies
+    {483, 483, R::ReceiverChecks, 11, 0},      // choice of a scripted event's action: the manager checks it
     // No row for the battles' receiver {2, 2} nor for the arrivals of marches: only the host makes them.
 };
 

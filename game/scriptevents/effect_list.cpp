@@ -129,16 +129,11 @@ int CTraitEffect::ReadField(CParser& parser) {
 
 namespace {
 
-template <class T>
-std::unique_ptr<CEffect> Make(uint32_t) {
-  return std::make_unique<T>();
-}
-
 std::map<std::pair<uint32_t, uint32_t>, EffectMaker>& Makers() {
   static std::map<std::pair<uint32_t, uint32_t>, EffectMaker> makers = {
-      {{SCOPE_CHARACTER, KW_NO_EFFECT}, Make<CNoEffect>},
-      {{SCOPE_PROVINCE, KW_NO_EFFECT}, Make<CNoEffect>},
-      {{SCOPE_PROVINCE_PAIR, KW_TO}, Make<CToEffect>},
+      {{SCOPE_CHARACTER, KW_NO_EFFECT}, MakeEffect<CNoEffect>},
+      {{SCOPE_PROVINCE, KW_NO_EFFECT}, MakeEffect<CNoEffect>},
+      {{SCOPE_PROVINCE_PAIR, KW_TO}, MakeEffect<CToEffect>},
   };
   return makers;
 }

@@ -114,6 +114,16 @@ void ReadEffectTarget(CParser& parser, uint32_t& target);
 
 using EffectMaker = std::unique_ptr<CEffect> (*)(uint32_t scope);
 
+// The makers of the effect classes: one made with its own defaults, one made for the block's scope.
+template <class T>
+std::unique_ptr<CEffect> MakeEffect(uint32_t) {
+  return std::make_unique<T>();
+}
+template <class T>
+std::unique_ptr<CEffect> MakeEffectInScope(uint32_t scope) {
+  return std::make_unique<T>(scope);
+}
+
 // A new effect for the keyword in the scope, nothing read yet; null for the character-pair and no
 // scopes, a scope above 3 and a keyword the scope does not know.
 std::unique_ptr<CEffect> CreateEffect(uint32_t scope, uint32_t keyword);

@@ -15,10 +15,8 @@ CObjectId ProvinceHandle(const CProvince* province) {
   return province ? CObjectId(ObjectKind::Province, province->GetId()) : NullObjectId;
 }
 
-CCharacter* AsCharacter(const CObjectId& id) {
-  if (id.kind != ObjectKind::Character) return nullptr;
-  return dynamic_cast<CCharacter*>(ResolveObjectId(id));
-}
+// Characters born in play carry run-time handles.
+CCharacter* AsCharacter(const CObjectId& id) { return CCharacter::FromObjectId(id); }
 
 CProvince* AsProvince(const CObjectId& id) {
   if (id.kind != ObjectKind::Province) return nullptr;

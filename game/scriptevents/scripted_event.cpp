@@ -18,10 +18,13 @@
 #include "map/advance.h"
 #include "map/province.h"
 #include "platform/random.h"
+#include "scriptevents/character_value_effects.h"
 #include "scriptevents/condition.h"
 #include "scriptevents/effect_list.h"
 #include "scriptevents/evaluation_context.h"
+#include "scriptevents/event_manager.h"
 #include "scriptevents/mean_time_to_happen.h"
+#include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event_messages.h"
 
 namespace {
@@ -207,6 +210,9 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
     if (trigger_) (void)trigger_->Evaluate(context);
     PrepareAll(context);
     RunImmediate(context);
+    // Only a choice that answers this firing is carried out.
+    if (CEventManager* manager = GetEventManager(); manager && EventHooks().IsHostOrSinglePlayer())
+      manager->NoteFired(*this, context, country->GetCountryId());
     country->OnScriptedEventHook(this, context);
     return 3;
   }
@@ -224,6 +230,9 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
 }
 
 void FillScriptedEventSlots() {
+  RegisterCharacterValueEffects();
+  RegisterRandomEffects();
+  FillEventManagerSlots();
   CCountryHooks& hooks = CountryHooks();
   hooks.scriptedEventWeight = [](CScriptedEvent& event, const CEvaluationContext& context, int32_t option) {
     return event.GetActionWeight(option, context);

@@ -91,6 +91,6 @@ private:
   std::unique_ptr<CEffectList> actions_[ActionSlots];
 };
 
-// Fills the countries' slots for scripted events: the computer player weighs the actions and posts
-// its choice to the event manager.
+// Registers the effect catalogues and fills the slots of the scripted events: the event manager's, and
+// the countries' (the computer player weighs the actions and posts its choice to the event manager).
 void FillScriptedEventSlots();

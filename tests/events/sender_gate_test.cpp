@@ -163,6 +163,8 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        WithId(382, CharacterReceiverId, 20, king->GetId())},
       {"a claim lost, leaving court, peace", WithId(_CQZEVT_LOSECLAIM_, CharacterReceiverId, 20, count->GetId()),
        WithId(_CQZEVT_SET_PEACE_, CharacterReceiverId, 20, king->GetId())},
+      {"a choice of a scripted event's action, which the event manager checks",
+       Event(_CQZEVT_SELECT_EFFECT_EVENT_, EventManagerId), Event(_CQZEVT_SELECT_EFFECT_EVENT_, CharacterReceiverId)},
       {"never: an order on an army that is nobody's", Ping(1),
        Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId)},
       // What only the host makes, and a change sent straight to a character.

@@ -74,6 +74,8 @@ ArmiesRun RunArmiesScenario(ScenarioInput& input) {
         CMapCamera::InvalidateMap();
         CUnit* army = Countries[FRAN]->GetUnits().GetHeadNode()->element;
         army->ShowPath();
+        // At once: the real timer's ticks while the game loads must not move a soldier on.
+        HoldArmiesStill();
         return;
       }
       case 2:

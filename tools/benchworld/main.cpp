@@ -296,6 +296,8 @@ public:
     Line("include = \"db\\dynasties.txt\"");
     Line("");
     for (int32_t country = 1; country <= FirstKingdom + KingdomCount - 1; ++country) Country(country);
+    Line("");
+    Line("include = \"db\\events.txt\"");
     characterCount_ = nextId - 1;
     return out_;
   }
