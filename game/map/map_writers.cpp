@@ -52,7 +52,8 @@ std::vector<CBoundingBox> BuildBoundBoxes(const CIdMap& ids) {
   return boxes;
 }
 
-std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std::vector<int32_t>& terrains) {
+std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std::vector<int32_t>& terrains,
+                                                    std::string* report) {
   auto terrain = [&](int32_t id) { return size_t(id) < terrains.size() ? terrains[id] : TERRAIN_PLAINS; };
   auto isRiver = [&](int32_t id) { return terrain(id) == TERRAIN_RIVER; };
   // Counts over the ids of the table only (a full square of 1,005 ids would be 8 MB to clear).
@@ -99,16 +100,32 @@ std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std
   }
 
   std::vector<std::vector<CAdjacency>> lists(ProvinceRowCount);
+  size_t total = 0;
+  bool overflow = false;
+  auto add = [&](int32_t p, const CAdjacency& record) {
+    if (total >= MaxAdjacencyRecords) return void(overflow = true);
+    lists[p].push_back(record);
+    ++total;
+  };
   for (int32_t p : present) {
     if (p < 1 || p > MaxProvinceId) continue;
     for (int32_t q : present) {
       if (q < 1 || q > MaxProvinceId || q == p || isRiver(q) || at(touch, slot[q], slot[p]) <= 8) continue;
-      lists[p].push_back({uint32_t(q), at(river, slot[q], slot[p]) == at(touch, slot[q], slot[p]) ? 1u : 0u, 0});
+      add(p, {uint32_t(q), at(river, slot[q], slot[p]) == at(touch, slot[q], slot[p]) ? 1u : 0u, 0});
     }
     for (int32_t q : present) {
       if (q >= 1 && q <= MaxProvinceId && q != p && isRiver(q) && at(touch, slot[p], slot[q]) > 8)
-        lists[p].push_back({uint32_t(q), 0, 0});
+        add(p, {uint32_t(q), 0, 0});
     }
+  }
+  if (report) {
+    // Province 716 stays out of the report, as it always has.
+    size_t most = 0;
+    int32_t which = 0;
+    for (int32_t p = 1; p <= MaxProvinceId; ++p)
+      if (p != 716 && !IsWaterTerrain(terrain(p)) && lists[p].size() > most) most = lists[p].size(), which = p;
+    *report += "\nMax adjacencies (prov " + std::to_string(which) + "): " + std::to_string(most) + "\n";
+    if (overflow) *report += "\nBuild error: Adjacency overflow!\n";
   }
   return lists;
 }
