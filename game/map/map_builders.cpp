@@ -60,53 +60,62 @@ public:
     return true;
   }
 
-  // The rows as the file holds them, each handed over with its row counted from the top. A run-length
-  // picture that ends early leaves its remaining rows 0.
-  template <typename Visit>
-  void ForEachRow(Visit visit) {
-    std::vector<uint8_t> row(size_t(width_), 0);
-    auto deliver = [&](int32_t fileRow) { visit(bottomUp_ ? height_ - 1 - fileRow : fileRow, row.data()); };
+  // The pixels as spans of one index: span(row from the top, x, count, index) in file order, and
+  // rowDone(row) after each row. What a run-length picture leaves out (skipped by a move or after its
+  // end) is index 0, never delivered as a span.
+  template <typename Span, typename RowDone>
+  void ForEachSpan(Span span, RowDone rowDone) {
+    auto top = [&](int32_t fileRow) { return bottomUp_ ? height_ - 1 - fileRow : fileRow; };
     const std::string& b = *bytes_;
     if (compression_ == 0) {
       const size_t pitch = size_t((width_ + 3) & ~3);
       for (int32_t r = 0; r < height_; ++r) {
-        std::memcpy(row.data(), b.data() + pixels_ + size_t(r) * pitch, size_t(width_));
-        deliver(r);
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(b.data() + pixels_ + size_t(r) * pitch);
+        for (int32_t x = 0; x < width_;) {
+          int32_t end = x + 1;
+          while (end < width_ && row[end] == row[x]) ++end;
+          span(top(r), x, end - x, row[x]);
+          x = end;
+        }
+        rowDone(top(r));
       }
       return;
     }
     size_t at = pixels_;
     int32_t r = 0, x = 0;
-    bool ended = false;
-    while (r < height_) {
-      if (ended || at + 2 > b.size()) {
-        deliver(r++);
-        std::fill(row.begin(), row.end(), 0);
-        continue;
-      }
+    while (r < height_ && at + 2 <= b.size()) {
       const uint8_t count = uint8_t(b[at]), value = uint8_t(b[at + 1]);
       at += 2;
       if (count) {
-        for (int32_t i = 0; i < count && x < width_; ++i) row[size_t(x++)] = value;
+        const int32_t n = std::min<int32_t>(count, width_ - x);
+        if (n > 0) span(top(r), x, n, value), x += n;
       } else if (value == 0 || value == 1) {  // end of the row, end of the picture
-        deliver(r++);
-        std::fill(row.begin(), row.end(), 0);
+        rowDone(top(r++));
         x = 0;
-        ended = value == 1;
-      } else if (value == 2) {  // a move: the rows passed stay 0
+        if (value == 1) break;
+      } else if (value == 2) {  // a move: the pixels passed stay 0
         if (at + 2 > b.size()) break;
         x = std::min(width_, x + uint8_t(b[at]));
-        for (int32_t down = uint8_t(b[at + 1]); down > 0 && r < height_; --down) {
-          deliver(r++);
-          std::fill(row.begin(), row.end(), 0);
-        }
+        for (int32_t down = uint8_t(b[at + 1]); down > 0 && r < height_; --down) rowDone(top(r++));
         at += 2;
       } else {  // literal bytes, padded to a word
-        for (int32_t i = 0; i < value && at + size_t(i) < b.size(); ++i)
-          if (x < width_) row[size_t(x++)] = uint8_t(b[at + size_t(i)]);
+        for (int32_t i = 0; i < value && at + size_t(i) < b.size() && x < width_; ++i)
+          span(top(r), x++, 1, uint8_t(b[at + size_t(i)]));
         at += size_t(value + (value & 1));
       }
     }
+    while (r < height_) rowDone(top(r++));
+  }
+
+  // The rows as whole pixel rows, each handed over with its row counted from the top.
+  template <typename Visit>
+  void ForEachRow(Visit visit) {
+    std::vector<uint8_t> row(size_t(width_), 0);
+    ForEachSpan([&](int32_t, int32_t x, int32_t n, uint8_t index) { std::fill_n(row.begin() + x, n, index); },
+                [&](int32_t y) {
+                  visit(y, row.data());
+                  std::fill(row.begin(), row.end(), 0);
+                });
   }
 
   struct Colour {
@@ -211,13 +220,22 @@ std::string BuildIdTable(const std::string& picture, std::string& report) {
     idOf[i] = uint16_t(id);
   }
   std::vector<std::vector<CIdRun>> rows(MapHeight);
-  reader.ForEachRow([&](int32_t y, const uint8_t* pixels) {
+  std::vector<int32_t> filled(MapHeight, 0);  // the pixels each row has so far
+  auto add = [&](int32_t y, int32_t x, uint16_t id) {
     std::vector<CIdRun>& runs = rows[size_t(y)];
-    for (int32_t x = 0; x < MapWidth; ++x) {
-      const uint16_t id = idOf[pixels[x]];
-      if (runs.empty() || runs.back().id != id) runs.push_back({uint16_t(x), id});
-    }
-  });
+    if (runs.empty() || runs.back().id != id) runs.push_back({uint16_t(x), id});
+  };
+  reader.ForEachSpan(
+      [&](int32_t y, int32_t x, int32_t n, uint8_t index) {
+        int32_t& end = filled[size_t(y)];
+        if (x > end) add(y, end, 0);  // a gap moved over
+        add(y, x, idOf[index]);
+        end = std::max(end, x + n);
+      },
+      [](int32_t) {});
+  // A row's tail left out is 0.
+  for (int32_t y = 0; y < MapHeight; ++y)
+    if (filled[size_t(y)] < MapWidth && !rows[size_t(y)].empty()) add(y, filled[size_t(y)], 0);
   return EncodeIdTable(rows);
 }
 
