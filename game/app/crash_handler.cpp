@@ -1,7 +1,7 @@
 #include "app/crash_handler.h"
 
-#include <execinfo.h>
 #include <dirent.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -106,7 +106,8 @@ CCivilTime CivilTime(int64_t seconds) {
   const int64_t mp = (5 * doy + 2) / 153;
   const int32_t day = int32_t(doy - (153 * mp + 2) / 5 + 1);
   const int32_t month = int32_t(mp < 10 ? mp + 3 : mp - 9);
-  return {yoe + era * 400 + (month <= 2), month, day, int32_t(rest / 3600), int32_t(rest / 60 % 60), int32_t(rest % 60)};
+  return {
+      yoe + era * 400 + (month <= 2), month, day, int32_t(rest / 3600), int32_t(rest / 60 % 60), int32_t(rest % 60)};
 }
 
 int64_t LocalNow() {
@@ -323,7 +324,8 @@ CCrashRecord DescribeSignal(int signal, int code, uintptr_t faultAddress, uintpt
   CCrashRecord record;
   switch (signal) {
     case SIGSEGV: {
-      const uintptr_t distance = faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
+      const uintptr_t distance =
+          faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
       if (stackPointer && distance < 64 * 1024) {
         record.code = 0xC00000FD;
       } else {

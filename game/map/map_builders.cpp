@@ -45,16 +45,18 @@ public:
     compression_ = U32(bytes, 30);
     if (bits != 8 || (compression_ != 0 && compression_ != 1)) return Fail("not an 8-bit picture", report);
     if (w != width || (h != height && h != -height))
-      return Fail("the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", not " +
-                      std::to_string(width) + " x " + std::to_string(height),
+      return Fail("the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", not " + std::to_string(width) +
+                      " x " + std::to_string(height),
                   report);
-    if (info < 40 || uint64_t(14) + info > bytes.size() || offset > bytes.size()) return Fail("damaged headers", report);
+    if (info < 40 || uint64_t(14) + info > bytes.size() || offset > bytes.size())
+      return Fail("damaged headers", report);
     width_ = width, height_ = height, bottomUp_ = h > 0, pixels_ = offset;
     const size_t tableAt = 14 + info;
     const size_t entries = std::min<size_t>(256, (offset > tableAt ? offset - tableAt : 0) / 4);
     table_.assign(256, {0, 0, 0});
     for (size_t i = 0; i < entries; ++i)
-      table_[i] = {uint8_t(bytes[tableAt + i * 4 + 2]), uint8_t(bytes[tableAt + i * 4 + 1]), uint8_t(bytes[tableAt + i * 4])};
+      table_[i] = {uint8_t(bytes[tableAt + i * 4 + 2]), uint8_t(bytes[tableAt + i * 4 + 1]),
+                   uint8_t(bytes[tableAt + i * 4])};
     if (compression_ == 0 && uint64_t(offset) + uint64_t((width + 3) & ~3) * uint64_t(height) > bytes.size())
       return Fail("the pixels are cut short", report);
     return true;
@@ -256,41 +258,7 @@ void WriteBorderPreview(const CIdMap& ids, std::ostream& out) {
 // --- Light maps ---
 
 void SampleTileIds(const CIdMap& ids, int32_t x, int32_t y, uint16_t* out, int32_t scale, std::string* report) {
-  scale = scale == 2 || scale == 4 ? scale : 1;
-  std::vector<uint16_t> span(size_t(Side * scale) * size_t(scale));
-  const int32_t width = Side * scale;
-  for (int32_t j = 0; j < Side; ++j) {
-    for (int32_t r = 0; r < scale; ++r) ids.RowSpan(x, y + j * scale + r, &span[size_t(r) * size_t(width)], width);
-    for (int32_t i = 0; i < Side; ++i) {
-      uint16_t seen[16], count[16];
-      int32_t kinds = 0, best = 0;
-      for (int32_t b = 0; b < scale * scale; ++b) {
-        const uint16_t id = span[size_t(b / scale) * size_t(width) + size_t(i * scale + b % scale)];
-        int32_t k = 0;
-        while (k < kinds && seen[k] != id) ++k;
-        if (k == kinds) seen[kinds] = id, count[kinds++] = 0;
-        if (++count[k] > count[best]) best = k;
-      }
-      out[j * Side + i] = seen[best];
-    }
-  }
-  // Each pass fills from the ids as the pass found them, so a line takes the province beside it.
-  std::vector<std::pair<int32_t, uint16_t>> fills;
-  for (int32_t pass = 0; pass < 32; ++pass) {
-    fills.clear();
-    for (int32_t at = 0; at < Side * Side; ++at) {
-      if (out[at]) continue;
-      const int32_t i = at % Side, j = at / Side;
-      uint16_t id = 0;
-      if (i > 0) id = out[at - 1];
-      if (!id && j > 0) id = out[at - Side];
-      if (!id && i + 1 < Side) id = out[at + 1];
-      if (!id && j + 1 < Side) id = out[at + Side];
-      fills.push_back({at, id});
-    }
-    for (const auto& [at, id] : fills) out[at] = id;
-    if (fills.empty() || std::none_of(fills.begin(), fills.end(), [](const auto& f) { return f.second == 0; })) break;
-  }
+  SampleIdWindow(ids, x, y, Side, scale == 2 || scale == 4 ? scale : 1, out);
   for (int32_t at = 0; at < Side * Side; ++at) {
     if (out[at] >= IllegalId) {
       if (report) *report += "Illegal ID!\n";

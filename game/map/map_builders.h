@@ -36,11 +36,16 @@ std::string BuildIdTable(const std::string& picture, std::string& report);
 // 1004 and 255 for the border lines (0).
 void WriteBorderPreview(const CIdMap& ids, std::ostream& out);
 
+// The side x side samples whose corner is map pixel (x, y) at scale 1..4: the id found most often in each
+// scale x scale block of the table (the first to get there), the border lines (0) then taking a
+// neighbour's id (west, north, east, south as each pass finds them; at most 32 passes).
+void SampleIdWindow(const CIdMap& ids, int32_t x, int32_t y, int32_t side, int32_t scale, uint16_t* out);
 // The 32 x 32 ids of the tile whose corner is map pixel (x, y) at scale 1, 2 or 4: at scale 1 the
 // pixels themselves, above it the id found most often in each scale x scale block (the first to get
 // there). Border lines (0) then take a neighbour's id (west, north, east, south; at most 32 passes);
 // 1004 becomes 0, and ids past 1006 are reported and become 0.
-void SampleTileIds(const CIdMap& ids, int32_t x, int32_t y, uint16_t* out, int32_t scale, std::string* report = nullptr);
+void SampleTileIds(const CIdMap& ids, int32_t x, int32_t y, uint16_t* out, int32_t scale,
+                   std::string* report = nullptr);
 
 // The sources of a light-map level: the scaled map's heights (one byte a pixel, row by row) and its border
 // picture (an 8-bit BMP of the scaled map's size: 0 none, 1 or 2 a border pixel of that style).

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The map's size as the minimap's conversions take it.
-constexpr int32_t MinimapMapWidth = 9472;
-constexpr int32_t MinimapMapHeight = 6016;
 // 1/9461 and 1/6012 as 32-bit floats: the frame's scales per picture pixel.
 constexpr float ScaleXPerPixel = 0.00010569707f;
 constexpr float ScaleYPerPixel = 0.000166334f;
@@ -62,14 +59,13 @@ bool CMinimap::Contains(int32_t sx, int32_t sy) const {
 
 CPoint CMinimap::MapToMinimap(int32_t x, int32_t y) const {
   if (!visible_) return Origin;
-  return {int32_t(int64_t(width_) * x / MinimapMapWidth + Origin.x),
-          int32_t(int64_t(height_) * y / MinimapMapHeight + Origin.y)};
+  return {int32_t(int64_t(width_) * x / MapWidth + Origin.x), int32_t(int64_t(height_) * y / MapHeight + Origin.y)};
 }
 
 CPoint CMinimap::MinimapToMap(int32_t sx, int32_t sy) const {
   if (!visible_) return {0, 0};
-  return {int32_t((int64_t(sx) - Origin.x) * MinimapMapWidth / width_),
-          int32_t((int64_t(sy) - Origin.y) * MinimapMapHeight / height_)};
+  return {int32_t((int64_t(sx) - Origin.x) * MapWidth / width_),
+          int32_t((int64_t(sy) - Origin.y) * MapHeight / height_)};
 }
 
 int CMinimap::HandleEvent(CQZEvent& event) {

@@ -53,7 +53,7 @@ private:
   uint8_t visible_ = 1;
   float scaleX_ = 0;
   float scaleY_ = 0;
-  int32_t width_ = 0;   // of the first reader
+  int32_t width_ = 0;  // of the first reader
   int32_t height_ = 0;
   std::unique_ptr<CImageBase> surface_;
   std::unique_ptr<CBitmapFile> first_;

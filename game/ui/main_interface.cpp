@@ -383,7 +383,9 @@ void FillMainInterfaceSlots() {
   };
 
   EventHooks().gameWinner = [](CQZEvent& event) { return g_mainInterface ? g_mainInterface->HandleEvent(event) : 0; };
-  MainInterfaceHooks().minimapContains = [](int32_t x, int32_t y) { return GetMinimap() && GetMinimap()->Contains(x, y); };
+  MainInterfaceHooks().minimapContains = [](int32_t x, int32_t y) {
+    return GetMinimap() && GetMinimap()->Contains(x, y);
+  };
   MainInterfaceHooks().minimapToMap = [](int32_t x, int32_t y) { return CMapCamera::MinimapToMap(x, y); };
 
   CScreenRootHooks& root = ScreenRootHooks();

@@ -80,13 +80,13 @@ TEST(MapTableBuilders, TheNearestLandProvinceOfAPoint) {
   const struct {
     int32_t x, y, id, expected;
   } cases[] = {
-      {105, 120, 1, 2},   // the other bank, past the border line
-      {112, 120, 2, 1},   // from the other side
-      {135, 120, 2, 2},   // river and ocean are no land: its own id
-      {60, 120, 1, 1},    // only ocean in reach
-      {200, 320, 0, 3},   // 3 and 4 five pixels away each: the first found wins
-      {210, 320, 4, 3},   // 1004, nearer, counts as a line
-      {105, 99, 1, 2},    // the window reaches into the band from above
+      {105, 120, 1, 2},  // the other bank, past the border line
+      {112, 120, 2, 1},  // from the other side
+      {135, 120, 2, 2},  // river and ocean are no land: its own id
+      {60, 120, 1, 1},   // only ocean in reach
+      {200, 320, 0, 3},  // 3 and 4 five pixels away each: the first found wins
+      {210, 320, 4, 3},  // 1004, nearer, counts as a line
+      {105, 99, 1, 2},   // the window reaches into the band from above
   };
   for (const auto& c : cases) EXPECT_EQ(ids.NearestLandId(c.x, c.y, c.id, terrains), c.expected) << c.x << "," << c.y;
 }
@@ -112,9 +112,7 @@ TEST(MapTableBuilders, TilesTakeTheMostFrequentIdAndFillTheirLines) {
   uint16_t tile[32 * 32];
   // Scale 1 from (96, 96): ocean, 1, the line filled from the west, 2.
   SampleTileIds(ids, 96, 96, tile, 1);
-  const struct {
-    int32_t i, j, id;
-  } at1[] = {{0, 0, 50}, {4, 4, 1}, {14, 10, 1}, {15, 10, 2}, {31, 31, 2}, {8, 3, 50}};
+  const struct { int32_t i, j, id; } at1[] = {{0, 0, 50}, {4, 4, 1}, {14, 10, 1}, {15, 10, 2}, {31, 31, 2}, {8, 3, 50}};
   for (const auto& c : at1) EXPECT_EQ(tile[c.j * 32 + c.i], c.id) << c.i << "," << c.j;
   // Scale 4 from (192, 288): 3 | line | 4 | 1004 | ocean in blocks of four. The line's blocks take the
   // west, else the north (the ocean above the band); 1004 wins a tie by coming first, then becomes 0.
@@ -134,8 +132,7 @@ TEST(MapTableBuilders, AdjacencyReportsItsLargestListButNotProvince716) {
     rows[y] = {{0, 50}, {100, 1}, {150, 0}, {151, 716}, {200, 0}, {201, 2}, {250, 50}};
   for (int32_t y = 140; y < 141; ++y) rows[y] = {{0, 50}, {151, 0}, {200, 50}};
   for (int32_t y = 141; y < 180; ++y) rows[y] = {{0, 50}, {151, 3}, {200, 50}};
-  for (int32_t y = 500; y < 540; ++y)
-    rows[y] = {{0, 50}, {100, 8}, {150, 0}, {151, 9}, {200, 0}, {201, 10}, {250, 50}};
+  for (int32_t y = 500; y < 540; ++y) rows[y] = {{0, 50}, {100, 8}, {150, 0}, {151, 9}, {200, 0}, {201, 10}, {250, 50}};
   CIdMap ids;
   ASSERT_TRUE(ids.Parse(EncodeIdTable(rows)));
   std::string report;
@@ -154,9 +151,8 @@ TEST(MapTableBuilders, LightmapTilesDecodeToTheSampledIds) {
   neighbours[2] = {{1, 0, 0}, {7, 0, 0}};
   // Scale 4: the scaled map is 2368 x 1504; even heights; borders beside the line between 1 and 2.
   const std::string heights(size_t(2368) * 1504, char(100));
-  const std::string borders = Picture8(2368, 1504, [](int32_t x, int32_t y) -> uint8_t {
-    return y >= 26 && y < 34 && (x == 27 || x == 28) ? 1 : 0;
-  });
+  const std::string borders = Picture8(
+      2368, 1504, [](int32_t x, int32_t y) -> uint8_t { return y >= 26 && y < 34 && (x == 27 || x == 28) ? 1 : 0; });
   CLightmapSources sources{&heights, &borders, 4};
   std::string report;
   const std::string file = BuildLightmap(ids, neighbours, terrains, sources, report);
@@ -185,8 +181,9 @@ TEST(MapTableBuilders, LightmapTilesDecodeToTheSampledIds) {
 
   // Sources that do not fit the scaled map build nothing.
   const std::string shortHeights(100, '\0');
-  for (const CLightmapSources& bad : {CLightmapSources{&shortHeights, &borders, 4}, CLightmapSources{&heights, &heights, 4},
-                                      CLightmapSources{&heights, &borders, 2}, CLightmapSources{&heights, &borders, 3}}) {
+  for (const CLightmapSources& bad :
+       {CLightmapSources{&shortHeights, &borders, 4}, CLightmapSources{&heights, &heights, 4},
+        CLightmapSources{&heights, &borders, 2}, CLightmapSources{&heights, &borders, 3}}) {
     report.clear();
     EXPECT_TRUE(BuildLightmap(ids, neighbours, terrains, bad, report).empty());
     EXPECT_FALSE(report.empty());

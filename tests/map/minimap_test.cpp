@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
 #include "gfx/draw_image.h"
 #include "gfx/gfx_support.h"
 #include "map/map_view.h"
+#include "platform/random.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -22,8 +26,9 @@ class Minimap : public DisplayTest {
 protected:
   void SetUp() override {
     ASSERT_TRUE(StartDisplay(0x07E0, 1024, 768));
-    dir.Write("gfx/interface/minimap.bmp",
-              Picture24(W, H, [](int x, int y) { return Rgb{uint8_t(x * 2), uint8_t(y * 4), 40}; }));
+    dir.Write("gfx/interface/minimap.bmp", Picture24(W, H, [](int x, int y) {
+                return Rgb{uint8_t(x * 2), uint8_t(y * 4), 40};
+              }));
     minimap = std::make_unique<CMinimap>();
   }
   void TearDown() override {
@@ -67,13 +72,10 @@ TEST_F(Minimap, AReleaseMovesTheCameraAndPressesOnItStayOffTheMap) {
     int answer;
   } cases[] = {
       {_CQZEVT_MOUSELBUP_, Left + W, Top, 0},  // the release test is exclusive
-      {_CQZEVT_MOUSELBUP_, Left, Top + H, 0},
-      {_CQZEVT_MOUSELBUP_, Left - 1, Top, 0},
+      {_CQZEVT_MOUSELBUP_, Left, Top + H, 0},       {_CQZEVT_MOUSELBUP_, Left - 1, Top, 0},
       {_CQZEVT_MOUSELBDOWN_, Left + W, Top + H, 3},  // the press test inclusive
-      {_CQZEVT_MOUSELBHELD_, Left, Top, 3},
-      {_CQZEVT_MOUSELBDOUBLECLICK_, Left + 50, Top + 30, 3},
-      {_CQZEVT_MOUSELBDOWN_, Left + W + 1, Top, 0},
-      {_CQZEVT_MOUSELBDOWN_, Left, Top - 1, 0},
+      {_CQZEVT_MOUSELBHELD_, Left, Top, 3},         {_CQZEVT_MOUSELBDOUBLECLICK_, Left + 50, Top + 30, 3},
+      {_CQZEVT_MOUSELBDOWN_, Left + W + 1, Top, 0}, {_CQZEVT_MOUSELBDOWN_, Left, Top - 1, 0},
       {_CQZEVT_MOUSERBUP_, Left + 5, Top + 5, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Offer(*minimap, c.type, c.x, c.y), c.answer) << c.type << " " << c.x;
@@ -124,8 +126,8 @@ TEST_F(Minimap, DrawsThePictureAndAWhiteFrameThatItTakesBackAgain) {
     int32_t cx, cy, shift;
     CRect expected;
   } edges[] = {
-      {0, 0, 2, {Left, Top, Left + 20, Top + 12}},                      // clamped at the top left
-      {9471, 3008, 0, {Left + 95, Top + 27, Left + W - 1, Top + 33}},   // ends on the last column
+      {0, 0, 2, {Left, Top, Left + 20, Top + 12}},                        // clamped at the top left
+      {9471, 3008, 0, {Left + 95, Top + 27, Left + W - 1, Top + 33}},     // ends on the last column
       {9471, 6015, 2, {Left + 80, Top + 48, Left + W - 1, Top + H - 1}},  // and the last row
   };
   for (const auto& e : edges) {
@@ -162,6 +164,28 @@ TEST_F(Minimap, WithoutAUsablePictureItStaysHidden) {
     hidden.Draw(0);
     hidden.DrawViewFrame(4736, 3008, 0, CRect{0, 0, 1024, 768});
     EXPECT_EQ(Frame(Left + 10, Top + 10), 0x0202);
+  }
+}
+
+TEST_F(Minimap, TheSamplePictureAndDamagedCopiesOfIt) {
+  std::ifstream in(std::string(VORDANE_SAMPLE_WORLD) + "/gfx/interface/minimap.bmp", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  dir.Write("gfx/interface/sample.bmp", bytes);
+  CMinimap sample("gfx\\interface\\sample.bmp");
+  ASSERT_TRUE(sample.IsVisible());
+  EXPECT_EQ(std::pair(sample.GetPictureWidth(), sample.GetPictureHeight()), std::pair(150, 95));
+  CRandom random;
+  random.Seed(127);
+  for (int n = 0; n < 30; ++n) {
+    dir.Write("gfx/interface/damaged.bmp", Damaged(bytes, n, random));
+    CMinimap damaged("gfx\\interface\\damaged.bmp");
+    damaged.Draw(0);
+    damaged.DrawViewFrame(4736, 3008, 2, CRect{0, 0, 1024, 768});
+    Offer(damaged, _CQZEVT_MOUSELBUP_, Left + 3, Top + 3);
+    if (damaged.IsVisible()) {
+      EXPECT_GT(damaged.GetPictureWidth(), 0) << n;
+      EXPECT_GT(damaged.GetPictureHeight(), 0) << n;
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "map/landscape_sprites.h"
 #include "map/province.h"
 #include "map_world.h"
+#include "platform/random.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -22,6 +26,10 @@ protected:
     MapTest::SetUp();
     dir.Write("db/country.csv", "tag;colour;culture;top;bottom;x\r\nEND;x\r\n");
     LoadCountryTags();
+  }
+  static std::string Fixture() {
+    std::ifstream in(std::string(VORDANE_FIXTURES) + "/map/SpriteDB.csv", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   void ReadRow(const std::string& row, int32_t id) {
     WriteProvinceTable(row);
@@ -79,20 +87,11 @@ TEST_F(Ports, TheLandscapeListTakesEveryPictureOfItsFolder) {
 
 TEST_F(Ports, TheSpriteTableCountsTheRowsOfEachProvince) {
   GetProvince(9)->SetBuildingPositionCount(4);
-  dir.Write("map/SpriteDB.csv",
-            "name;x;y;province;file\r\n"
-            "castle;10;20;5;castle.bmp\r\n"
-            "tower;1;2;5;tower.bmp\r\n"
-            "far;1;1;1004;far.bmp\r\n"
-            "below;1;1;-2;below.bmp\r\n"
-            "short;3\r\n"
-            "mill;1;2;7;mill.bmp;extra\r\n"
-            "first;0;0;0;none.bmp\r\n");
+  // Rows of 5 and 7, ids 1004 and -2 outside the provinces, a row cut short, a row of 0.
+  dir.Write("map/SpriteDB.csv", Fixture());
   const std::vector<int32_t> counts = ReadSpriteDatabase("map\\SpriteDB.csv");
   ASSERT_EQ(counts.size(), size_t(ProvinceRowCount));
-  const struct {
-    int32_t id, count;
-  } cases[] = {{5, 2}, {7, 1}, {0, 1}, {9, 0}, {1003, 0}};
+  const struct { int32_t id, count; } cases[] = {{5, 2}, {7, 1}, {0, 1}, {9, 0}, {1003, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(counts[size_t(c.id)], c.count) << c.id;
     EXPECT_EQ(GetProvince(c.id)->GetBuildingPositionCount(), c.count) << c.id;
@@ -103,4 +102,20 @@ TEST_F(Ports, TheSpriteTableCountsTheRowsOfEachProvince) {
   // No file: every count 0.
   const std::vector<int32_t> none = ReadSpriteDatabase("map\\missing.csv");
   EXPECT_EQ(std::count(none.begin(), none.end(), 0), ProvinceRowCount);
+}
+
+TEST_F(Ports, DamagedCopiesOfTheSpriteTableNeverCountPastTheirRows) {
+  const std::string fixture = Fixture();
+  ASSERT_FALSE(fixture.empty());
+  CRandom random;
+  random.Seed(128);
+  for (int n = 0; n < 30; ++n) {
+    const std::string copy = Damaged(fixture, n, random);
+    dir.Write("map/SpriteDB.csv", copy);
+    const std::vector<int32_t> counts = ReadSpriteDatabase("map\\SpriteDB.csv");
+    ASSERT_EQ(counts.size(), size_t(ProvinceRowCount));
+    int64_t total = 0;
+    for (int32_t c : counts) total += c;
+    EXPECT_LE(total, std::count(copy.begin(), copy.end(), '\n')) << n;
+  }
 }

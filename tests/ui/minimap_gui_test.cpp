@@ -97,9 +97,6 @@ TEST_F(GuiMinimap, AClickOnTheMinimapMovesTheCameraAndTheFrameFollowsOnSdlAsOnTh
     EXPECT_TRUE(run.onTarget);
     EXPECT_TRUE(run.framed);
     EXPECT_TRUE(run.screenshotWritten);
-    ASSERT_EQ(run.frame.width, 1024);
-    ASSERT_EQ(run.frame.height, 768);
   }
-  EXPECT_EQ(DifferingPixels(runs[1].frame, runs[0].frame), 0u);
-  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_minimap.bmp");
+  ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_minimap.bmp");
 }

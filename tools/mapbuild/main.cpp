@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     const std::string lightmap = ReadFile(argv[4], heights) && ReadFile(argv[5], borders)
                                      ? BuildLightmap(ids, neighbours, terrains, sources, report)
                                      : std::string();
-    ok = !lightmap.empty() && WriteFile(out / ("lightmap" + std::to_string(level) + ".tbl"), lightmap, "mapbuild") && ok;
+    ok =
+        !lightmap.empty() && WriteFile(out / ("lightmap" + std::to_string(level) + ".tbl"), lightmap, "mapbuild") && ok;
   }
   std::fputs(report.c_str(), stdout);
   return ok ? 0 : 1;

@@ -1,8 +1,10 @@
-// Makes the sample world's map tables: mapgen <description> <sample world folder>. Reads the folder's
-// db\province.csv, draws the map the description gives and writes map\id.tbl, boundbox.tbl,
-// adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with map\index.tbl,
-// gfx\palette\tile.bmp and the minimap picture gfx\interface\minimap.bmp. A map that fails a check writes nothing and fails the build, naming the
-// province, or the tile whose borders cannot be coded. The output is the same bytes on every run.
+// Makes the sample world's map tables: mapgen <description> <sample world folder> [<province picture>].
+// Reads the folder's db\province.csv, draws the map the description gives and writes map\id.tbl,
+// boundbox.tbl, adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with
+// map\index.tbl, gfx\palette\tile.bmp and the minimap picture gfx\interface\minimap.bmp; with a third
+// argument also the id table's source picture there, for the map builders' checks. A map that fails a
+// check writes nothing and fails the build, naming the province, or the tile whose borders cannot be
+// coded. The output is the same bytes on every run.
 
 #include <cstdint>
 #include <cstdio>

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "bmp_writer.h"
 #include "map/id_map.h"
 #include "map/terrain.h"
 #include "sample_map.h"
@@ -11,10 +12,6 @@ namespace {
 struct Rgb {
   uint8_t r, g, b;
 };
-
-void Put(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
-}
 
 Rgb TerrainColour(int32_t terrain) {
   switch (terrain) {
@@ -51,22 +48,7 @@ int32_t IdAtPixel(const CIdMap& ids, int x, int y) {
 std::string BuildMinimapPicture(const CGeneratedMap& map) {
   const int w = MinimapPictureWidth, h = MinimapPictureHeight;
   const int rowBytes = (w * 3 + 3) & ~3;
-  const uint32_t offset = 14 + 40, pixelBytes = uint32_t(rowBytes * h);
-  std::string out = "BM";
-  Put(out, offset + pixelBytes, 4);
-  Put(out, 0, 4);
-  Put(out, offset, 4);
-  Put(out, 40, 4);
-  Put(out, uint32_t(w), 4);
-  Put(out, uint32_t(h), 4);
-  Put(out, 1, 2);
-  Put(out, 24, 2);
-  Put(out, 0, 4);
-  Put(out, pixelBytes, 4);
-  Put(out, 2835, 4);
-  Put(out, 2835, 4);
-  Put(out, 0, 4);
-  Put(out, 0, 4);
+  std::string out = BmpHeaders(w, h, 24, 0, 0, uint32_t(rowBytes * h));
   auto terrain = [&](int32_t id) {
     return id > 0 && size_t(id) < map.terrains.size() ? map.terrains[size_t(id)] : int32_t(TERRAIN_OCEAN);
   };

@@ -3,16 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "bmp_writer.h"
 #include "map/id_map.h"
 #include "sample_map.h"
-
-namespace {
-
-void Put(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 std::string BuildProvincePicture(const CGeneratedMap& map) {
   std::vector<int32_t> indexOf(MapIdCount, -1);
@@ -36,22 +29,7 @@ std::string BuildProvincePicture(const CGeneratedMap& map) {
     pixels += {'\0', '\0'};
   }
   pixels += {'\0', '\1'};
-  const uint32_t offset = 14 + 40 + 256 * 4;
-  std::string out = "BM";
-  Put(out, offset + uint32_t(pixels.size()), 4);
-  Put(out, 0, 4);
-  Put(out, offset, 4);
-  Put(out, 40, 4);
-  Put(out, uint32_t(MapWidth), 4);
-  Put(out, uint32_t(MapHeight), 4);
-  Put(out, 1, 2);
-  Put(out, 8, 2);
-  Put(out, 1, 4);  // run-length coded
-  Put(out, uint32_t(pixels.size()), 4);
-  Put(out, 2835, 4);
-  Put(out, 2835, 4);
-  Put(out, 256, 4);
-  Put(out, 0, 4);
+  std::string out = BmpHeaders(MapWidth, MapHeight, 8, 1, 256, uint32_t(pixels.size()));  // run-length coded
   for (size_t i = 0; i < 256; ++i) {
     const int32_t id = i < table.size() ? table[i] : 0;
     out += {'\0', char(id >> 8), char(id & 0xFF), '\0'};
