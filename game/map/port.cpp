@@ -7,7 +7,8 @@ constexpr int32_t BrightShade = 2;
 constexpr uint32_t StillAction = 3;
 }  // namespace
 
-CPort::CPort() { SetVariant(2); }
+// The province rows are read before the sprite files: the port takes its look when it is drawn.
+CPort::CPort() : CSpriteInstance(WithoutTable{}) { SetVariant(2); }
 
 CPort::~CPort() { units_.RemoveAll(); }
 
