@@ -326,7 +326,10 @@ CCrashRecord DescribeSignal(int signal, int code, uintptr_t faultAddress, uintpt
     case SIGSEGV: {
       const uintptr_t distance =
           faultAddress > stackPointer ? faultAddress - stackPointer : stackPointer - faultAddress;
-      if (stackPointer && distance < 64 * 1024) {
+      if (code <= 0) {
+        // Sent by another process, not a fault: there was no access.
+        record.code = 0xC0000005;
+      } else if (stackPointer && distance < 64 * 1024) {
         record.code = 0xC00000FD;
       } else {
         record.code = 0xC0000005;

@@ -188,6 +188,7 @@ TEST(CrashLog, SignalsGiveTheirExceptionCodes) {
       {SIGSEGV, SEGV_ACCERR, 0x10, 6, 0xC0000005, 2},
       {SIGSEGV, SEGV_MAPERR, sp - 8, 6, 0xC00000FD, 0},
       {SIGSEGV, SEGV_MAPERR, sp - 65536, 6, 0xC0000005, 2},
+      {SIGSEGV, SI_USER, 0x30FB, 0, 0xC0000005, 0},  // sent with kill: no access to speak of
       {SIGBUS, BUS_ADRALN, 0, 0, 0x80000002, 0},
       {SIGBUS, BUS_ADRERR, 0, 0, 0xC0000006, 0},
       {SIGILL, ILL_PRVOPC, 0, 0, 0xC0000096, 0},
