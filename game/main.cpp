@@ -1,9 +1,12 @@
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
+#include "app/crash_handler.h"
 #include "app/direct_start.h"
 #include "app/headless_run.h"
+#include "app/shell_hooks.h"
 #include "app/startup.h"
 #include "country/country.h"
 #include "country/country_tag.h"
@@ -12,8 +15,14 @@
 
 int main(int argc, char** argv) {
   InitPlatform(ChoosePlatformKind());
+  // A crashed copy of the program starts this one to show its box.
+  if (argc == 3 && std::strcmp(argv[1], CrashBoxSwitch) == 0) return ShowCrashBox(argv[2]);
   // The owners of the shell's slots fill them before it starts.
   FillProgramSlots();
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps the crash signals for its own reports.
+  ShellHooks().installCrashHandler = InstallCrashHandler;
+#endif
   // A run without a player, on the null platform only.
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);

@@ -20,6 +20,7 @@
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "map/minimap.h"
 #include "military/combat.h"
 #include "military/combat_receiver.h"
 #include "military/division.h"
@@ -28,6 +29,7 @@
 #include "military/sue_for_peace_request.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
+#include "military/unit_removal_marker.h"
 #include "military/unit_request_receiver.h"
 #include "military/war_list.h"
 #include "net/front_end.h"
@@ -49,12 +51,14 @@ void FillProgramSlots() {
   FillGameSlots();
   FillCountryPaletteSlots();
   FillMapSlots();
+  FillMinimapSlots();
   FillCountrySlots();
   FillCharacterSlots();
   FillDivisionSlots();
   FillScriptedEventSlots();
   FillCombatSlots();
   FillUnitSlots();
+  FillRemovalMarkerSlots();
   FillUnitListSlots();
   FillSpriteSlots();
   FillPercentBarSlots();

@@ -130,6 +130,7 @@ struct CShellHooks {
   Action freeWindowFrames;   // each frame's pictures, then the frame
   Action createHandlerChain;
   Action deleteHandlerChain;
+  Action deleteRemovalMarkers;  // the fading markers of removed units still in the chain, before it goes
   Action drawHandlerChain;  // the draw pass
   Action createScreenRoot;
   Action deleteScreenRoot;

@@ -41,6 +41,7 @@ void ShutdownApplication() {
   CallHook(hooks.deleteScreenRoot);    // 14
   CallHook(hooks.freeWindowFrames);    // 15
   CallHook(hooks.freeSpanTable);       // 16
+  CallHook(hooks.deleteRemovalMarkers);
   CallHook(hooks.deleteHandlerChain);  // 17
   CallHook(hooks.shutdownGlobals);     // 18
   CallHook(hooks.deleteFontRegistry);  // 19

@@ -120,6 +120,12 @@ public:
   // Every instance in existence, the table's entries included.
   static int32_t LiveCount();
 
+protected:
+  // An instance that leaves the sprite table alone: made while the map loads, before the sprite files
+  // may be read; it takes its look when a part of its key changes once the table exists.
+  struct WithoutTable {};
+  explicit CSpriteInstance(WithoutTable);
+
 private:
   friend int LoadAllSprites();
 

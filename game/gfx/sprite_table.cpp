@@ -97,6 +97,12 @@ CSpriteInstance::CSpriteInstance(const char* fileName) {
   Reselect();
 }
 
+CSpriteInstance::CSpriteInstance(WithoutTable) {
+  ++g_liveInstances;
+  sprite_ = new CSprite();
+  Reselect();
+}
+
 CSpriteInstance::~CSpriteInstance() {
   delete sprite_;
   --g_liveInstances;

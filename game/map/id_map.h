@@ -44,6 +44,15 @@ public:
   // Counts the ids of the size x size square from (x, y) into counts[0..1006] (zeroed first); rows
   // outside the map repeat the nearest edge row. Answers the number of ids 1..1004 present.
   int32_t CountIdsInSquare(int32_t x, int32_t y, int32_t size, uint32_t* counts) const;
+  // The nearest land pixel's id in the 32 x 32 window from (x - 15, y - 15) (squared distance from the
+  // window's point (15, 15), the first found row by row on ties), other than id and the border lines
+  // (1004 counts as one); id when there is none. terrains[id] is the terrain code of every id.
+  int32_t NearestLandId(int32_t x, int32_t y, int32_t id, const std::vector<int32_t>& terrains) const;
+  // The count nearest ids 1..1004 that are no river in the size x size square round (x, y) (corner
+  // (x - (size / 2 - 1), y - (size / 2 - 1))), nearest first and the lowest id on ties, with their squared
+  // distances; id 0 and distance 1,000,000 once none is left.
+  void NearestIds(int32_t x, int32_t y, int32_t size, int32_t* distances, int32_t* ids, int32_t count,
+                  const std::vector<int32_t>& terrains) const;
   // The runs of row y (0..6015) up to its closing run at x = 9472; none when the map is empty.
   std::vector<CIdRun> RowRuns(int32_t y) const;
 

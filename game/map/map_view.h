@@ -26,6 +26,9 @@ public:
   static CPoint GetMapOrigin();
   static CPoint GetMapCentre();
 
+  // The minimap's conversions between map points and its screen points (CMinimap).
+  static CPoint MapToMinimap(int32_t x, int32_t y);
+  static CPoint MinimapToMap(int32_t sx, int32_t sy);
   // y 6016 marks a point off the map.
   static CPoint ScreenToMap(int32_t sx, int32_t sy);
   static CPoint MapToScreen(int32_t x, int32_t y);

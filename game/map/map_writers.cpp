@@ -52,7 +52,8 @@ std::vector<CBoundingBox> BuildBoundBoxes(const CIdMap& ids) {
   return boxes;
 }
 
-std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std::vector<int32_t>& terrains) {
+std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std::vector<int32_t>& terrains,
+                                                    std::string* report) {
   auto terrain = [&](int32_t id) { return size_t(id) < terrains.size() ? terrains[id] : TERRAIN_PLAINS; };
   auto isRiver = [&](int32_t id) { return terrain(id) == TERRAIN_RIVER; };
   // Counts over the ids of the table only (a full square of 1,005 ids would be 8 MB to clear).
@@ -99,16 +100,32 @@ std::vector<std::vector<CAdjacency>> BuildAdjacency(const CIdMap& ids, const std
   }
 
   std::vector<std::vector<CAdjacency>> lists(ProvinceRowCount);
+  size_t total = 0;
+  bool overflow = false;
+  auto add = [&](int32_t p, const CAdjacency& record) {
+    if (total >= MaxAdjacencyRecords) return void(overflow = true);
+    lists[p].push_back(record);
+    ++total;
+  };
   for (int32_t p : present) {
     if (p < 1 || p > MaxProvinceId) continue;
     for (int32_t q : present) {
       if (q < 1 || q > MaxProvinceId || q == p || isRiver(q) || at(touch, slot[q], slot[p]) <= 8) continue;
-      lists[p].push_back({uint32_t(q), at(river, slot[q], slot[p]) == at(touch, slot[q], slot[p]) ? 1u : 0u, 0});
+      add(p, {uint32_t(q), at(river, slot[q], slot[p]) == at(touch, slot[q], slot[p]) ? 1u : 0u, 0});
     }
     for (int32_t q : present) {
       if (q >= 1 && q <= MaxProvinceId && q != p && isRiver(q) && at(touch, slot[p], slot[q]) > 8)
-        lists[p].push_back({uint32_t(q), 0, 0});
+        add(p, {uint32_t(q), 0, 0});
     }
+  }
+  if (report) {
+    // Province 716 stays out of the report, as it always has.
+    size_t most = 0;
+    int32_t which = 0;
+    for (int32_t p = 1; p <= MaxProvinceId; ++p)
+      if (p != 716 && !IsWaterTerrain(terrain(p)) && lists[p].size() > most) most = lists[p].size(), which = p;
+    *report += "\nMax adjacencies (prov " + std::to_string(which) + "): " + std::to_string(most) + "\n";
+    if (overflow) *report += "\nBuild error: Adjacency overflow!\n";
   }
   return lists;
 }
@@ -125,6 +142,45 @@ std::string EncodeAdjacency(const std::vector<std::vector<CAdjacency>>& neighbou
     }
   }
   return head + body;
+}
+
+void SampleIdWindow(const CIdMap& ids, int32_t x, int32_t y, int32_t side, int32_t scale, uint16_t* out) {
+  scale = std::clamp(scale, 1, 4);
+  const int32_t width = side * scale;
+  std::vector<uint16_t> span(size_t(width) * size_t(scale));
+  for (int32_t j = 0; j < side; ++j) {
+    for (int32_t r = 0; r < scale; ++r) ids.RowSpan(x, y + j * scale + r, &span[size_t(r) * size_t(width)], width);
+    for (int32_t i = 0; i < side; ++i) {
+      uint16_t seen[16], count[16];
+      int32_t kinds = 0, best = 0;
+      for (int32_t b = 0; b < scale * scale; ++b) {
+        const uint16_t id = span[size_t(b / scale) * size_t(width) + size_t(i * scale + b % scale)];
+        int32_t k = 0;
+        while (k < kinds && seen[k] != id) ++k;
+        if (k == kinds) seen[kinds] = id, count[kinds++] = 0;
+        if (++count[k] > count[best]) best = k;
+      }
+      out[j * side + i] = seen[best];
+    }
+  }
+  // Each pass fills from the ids as the pass found them, so a line takes the province beside it rather
+  // than whatever lies at its end.
+  std::vector<std::pair<int32_t, uint16_t>> fills;
+  for (int32_t pass = 0; pass < 32; ++pass) {
+    fills.clear();
+    for (int32_t at = 0; at < side * side; ++at) {
+      if (out[at]) continue;
+      const int32_t i = at % side, j = at / side;
+      uint16_t id = 0;
+      if (i > 0) id = out[at - 1];
+      if (!id && j > 0) id = out[at - side];
+      if (!id && i + 1 < side) id = out[at + 1];
+      if (!id && j + 1 < side) id = out[at + side];
+      fills.push_back({at, id});
+    }
+    for (const auto& [at, id] : fills) out[at] = id;
+    if (std::none_of(fills.begin(), fills.end(), [](const auto& f) { return f.second == 0; })) break;
+  }
 }
 
 std::string EncodeIdGrid(const CIdMap& ids) {

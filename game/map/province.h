@@ -173,6 +173,7 @@ public:
   // Home tag 0..4 as a country id; tags 1 and 2 (indices 0 and 1) are the de jure duchy and kingdom.
   uint32_t GetHomeTag(int32_t index) const { return index >= 0 && index < HomeTagCount ? homeTags_[index] : 0; }
   int32_t GetBuildingPositionCount() const { return buildingPositionCount_; }
+  void SetBuildingPositionCount(int32_t count) { buildingPositionCount_ = count; }
   CPoint GetTownPosition() const { return town_; }
   CPoint GetSiegePosition() const { return siege_; }
   CPoint GetPortPosition() const { return portPoint_; }
@@ -180,6 +181,10 @@ public:
   CPoint GetManufactoryPosition() const { return manufactory_; }
 
   int32_t GetPortSeaZone() const { return portSeaZone_; }
+  // Every province answers one harbour, whether or not it has a port (the territory blocks and the
+  // computer players test them for a value above 0).
+  int32_t HasHarbour() const { return 1; }
+  int32_t HarbourCount() const { return 1; }
   CPort* GetPort() const { return port_.get(); }
   // Whether the harbour's picture, or the owner's arms that a capital shows while the map shows them,
   // holds the screen point; false where the province draws none.

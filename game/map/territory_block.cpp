@@ -210,8 +210,13 @@ void CTerritoryBlock::Absorb(CTerritoryBlock* other) {
 }
 
 void CTerritoryBlock::UpdateRepresentative() {
-  // Every province has a harbour, so the first member represents the block.
-  representative_ = members_.empty() ? 0 : int32_t(members_.front()->GetId());
+  // The first member with a harbour represents the block (every province answers one).
+  representative_ = 0;
+  for (const CProvince* m : members_)
+    if (m->HasHarbour() > 0 && m->HarbourCount() > 0) {
+      representative_ = int32_t(m->GetId());
+      break;
+    }
 }
 
 void CTerritoryBlock::UpdateMean() {
@@ -247,7 +252,11 @@ void CTerritoryBlock::ClearMarks() {
   }
 }
 
-CProvince* CTerritoryBlock::GetFirstPortProvince() const { return members_.empty() ? nullptr : members_.front(); }
+CProvince* CTerritoryBlock::GetFirstPortProvince() const {
+  for (CProvince* m : members_)
+    if (m->HasHarbour() > 0) return m;
+  return nullptr;
+}
 
 void BuildTerritoryBlocks() {
   for (uint32_t id = 0; id < CountryTagCount; ++id) {

@@ -2,11 +2,16 @@
 
 #include <chrono>
 
+#include "platform/crash_stack.h"
+
 bool ThreadTimer::Start(unsigned periodMs, std::function<void()> callback) {
   if (thread_.joinable() || !callback || periodMs == 0) return false;
   callback_ = std::move(callback);
   stopping_ = false;
-  thread_ = std::thread([this, periodMs] { Run(periodMs); });
+  thread_ = std::thread([this, periodMs] {
+    SetThreadCrashStack();
+    Run(periodMs);
+  });
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "map/map_hooks.h"
 #include "map/map_modes.h"
 #include "map/map_view.h"
+#include "map/minimap.h"
 #include "map/province.h"
 #include "map/terrain.h"
 #include "military/combat.h"
@@ -382,6 +383,10 @@ void FillMainInterfaceSlots() {
   };
 
   EventHooks().gameWinner = [](CQZEvent& event) { return g_mainInterface ? g_mainInterface->HandleEvent(event) : 0; };
+  MainInterfaceHooks().minimapContains = [](int32_t x, int32_t y) {
+    return GetMinimap() && GetMinimap()->Contains(x, y);
+  };
+  MainInterfaceHooks().minimapToMap = [](int32_t x, int32_t y) { return CMapCamera::MinimapToMap(x, y); };
 
   CScreenRootHooks& root = ScreenRootHooks();
   root.mainInterfaceExists = [] { return g_mainInterface != nullptr; };

@@ -97,6 +97,18 @@ inline void KeepScreenshot(const TempDir& dir, const char* shot, const char* nam
                              std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+// Both runs ended on a whole 1024 x 768 frame, the same on both platforms; the screenshot the run took is
+// kept under the name for a look.
+template <typename Run>
+void ExpectTheSameScreenOnBothPlatforms(const std::array<Run, 2>& runs, const TempDir& dir, const char* kept) {
+  for (const Run& run : runs) {
+    ASSERT_EQ(run.frame.width, 1024);
+    ASSERT_EQ(run.frame.height, 768);
+  }
+  EXPECT_EQ(DifferingPixels(runs[1].frame, runs[0].frame), 0u);
+  KeepScreenshot(dir, "ScreenSave1.bmp", kept);
+}
+
 // The program in a copy of the sample world, the null platform first and SDL second, both runs starting
 // their generators alike so that the armies' flags start at the same frames.
 class GuiGame : public ShellTest {

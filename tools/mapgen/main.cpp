@@ -1,8 +1,10 @@
-// Makes the sample world's map tables: mapgen <description> <sample world folder>. Reads the folder's
-// db\province.csv, draws the map the description gives and writes map\id.tbl, boundbox.tbl,
-// adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with map\index.tbl, and
-// gfx\palette\tile.bmp. A map that fails a check writes nothing and fails the build, naming the
-// province, or the tile whose borders cannot be coded. The output is the same bytes on every run.
+// Makes the sample world's map tables: mapgen <description> <sample world folder> [<province picture>].
+// Reads the folder's db\province.csv, draws the map the description gives and writes map\id.tbl,
+// boundbox.tbl, adjacent.tbl, idgrid.tbl, lightmap1..3.tbl, the terrain texture map\tiles.bmp with
+// map\index.tbl, gfx\palette\tile.bmp and the minimap picture gfx\interface\minimap.bmp; with a third
+// argument also the id table's source picture there, for the map builders' checks. A map that fails a
+// check writes nothing and fails the build, naming the province, or the tile whose borders cannot be
+// coded. The output is the same bytes on every run.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +14,13 @@
 #include "map/province.h"
 #include "map_files.h"
 #include "map_texture.h"
+#include "minimap_picture.h"
+#include "province_picture.h"
 #include "sample_map.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: mapgen <description> <sample world folder>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: mapgen <description> <sample world folder> [<province picture>]\n");
     return 2;
   }
   const std::filesystem::path root = argv[2];
@@ -36,5 +40,12 @@ int main(int argc, char** argv) {
   if (!WriteMapTables(dir, map, description, rows, "mapgen", SIZE_MAX)) return 1;
   bool ok = WriteFile(dir / "tiles.bmp", BuildTexturePicture(), "mapgen");
   ok = WriteFile(root / "gfx" / "palette" / "tile.bmp", BuildTexturePalette(), "mapgen") && ok;
+  ok = WriteFile(root / "gfx" / "interface" / "minimap.bmp", BuildMinimapPicture(map), "mapgen") && ok;
+  // The id table's source picture, for the map builders' checks.
+  if (argc == 4) {
+    const std::string picture = BuildProvincePicture(map);
+    if (picture.empty()) std::fprintf(stderr, "mapgen: more than 256 ids for the province picture\n");
+    ok = !picture.empty() && WriteFile(argv[3], picture, "mapgen") && ok;
+  }
   return ok ? 0 : 1;
 }

@@ -5,16 +5,13 @@
 #include <cstdlib>
 #include <functional>
 
+#include "bmp_writer.h"
 #include "map/map_tables.h"
 #include "map/province.h"
 #include "map/terrain.h"
 #include "sample_map.h"
 
 namespace {
-
-void Put(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
-}
 
 struct Rgb {
   uint8_t r, g, b;
@@ -23,23 +20,8 @@ struct Rgb {
 std::string Bitmap8(int width, int height, const std::array<Rgb, 256>& table,
                     const std::function<uint8_t(int, int)>& index) {
   const int rowBytes = (width + 3) & ~3;
-  const uint32_t offset = 14 + 40 + 1024;
   const uint32_t pixelBytes = uint32_t(rowBytes * height);
-  std::string out = "BM";
-  Put(out, offset + pixelBytes, 4);
-  Put(out, 0, 4);
-  Put(out, offset, 4);
-  Put(out, 40, 4);
-  Put(out, uint32_t(width), 4);
-  Put(out, uint32_t(height), 4);
-  Put(out, 1, 2);
-  Put(out, 8, 2);
-  Put(out, 0, 4);
-  Put(out, pixelBytes, 4);
-  Put(out, 2835, 4);
-  Put(out, 2835, 4);
-  Put(out, 256, 4);
-  Put(out, 0, 4);
+  std::string out = BmpHeaders(width, height, 8, 0, 256, pixelBytes);
   for (const Rgb& c : table) out += {char(c.b), char(c.g), char(c.r), '\0'};
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) out += char(index(x, y));
@@ -123,7 +105,7 @@ std::string BuildTileIndex(const CGeneratedMap& map) {
         }
       }
       const bool known = id >= 1 && id <= MaxProvinceId && size_t(id) < map.terrains.size();
-      Put(out, uint32_t(known ? FrameOfTerrain(map.terrains[size_t(id)]) : FRAME_BLANK), 2);
+      PutLittleEndian(out, uint32_t(known ? FrameOfTerrain(map.terrains[size_t(id)]) : FRAME_BLANK), 2);
     }
   }
   return out;

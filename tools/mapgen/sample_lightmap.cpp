@@ -5,6 +5,7 @@
 #include <set>
 
 #include "map/id_map.h"
+#include "map/map_builders.h"
 #include "map/map_tables.h"
 #include "map/province.h"
 #include "map/terrain.h"
@@ -170,48 +171,9 @@ private:
     return true;
   }
 
-  // The samples of the window, each the id found most often in its scale x scale block (the first to
-  // get there); border lines of id 0 then take a neighbour's province, west, north, east or south.
+  // The samples of the window (SampleIdWindow); 1004 and above become 0.
   void SampleWindow(int32_t mx, int32_t my) {
-    const int32_t width = Window * scale_;
-    span_.resize(size_t(width) * size_t(scale_));
-    for (int32_t j = 0; j < Window; ++j) {
-      for (int32_t r = 0; r < scale_; ++r)
-        map_.ids.RowSpan(mx - Margin * scale_, my + (j - Margin) * scale_ + r, &span_[size_t(r) * size_t(width)],
-                         width);
-      for (int32_t i = 0; i < Window; ++i) {
-        uint16_t seen[16], count[16];
-        int32_t kinds = 0, best = 0;
-        for (int32_t b = 0; b < scale_ * scale_; ++b) {
-          const uint16_t id = span_[size_t(b / scale_) * size_t(width) + size_t(i * scale_ + b % scale_)];
-          int32_t k = 0;
-          while (k < kinds && seen[k] != id) ++k;
-          if (k == kinds) seen[kinds] = id, count[kinds++] = 0;
-          if (++count[k] > count[best]) best = k;
-        }
-        window_[size_t(j * Window + i)] = seen[best];
-      }
-    }
-    // Each pass fills from the ids as the pass found them, so a line takes the province beside it
-    // rather than whatever lies at its end.
-    std::vector<std::pair<size_t, uint16_t>> fills;
-    for (int32_t pass = 0; pass < 32; ++pass) {
-      fills.clear();
-      for (int32_t j = 0; j < Window; ++j) {
-        for (int32_t i = 0; i < Window; ++i) {
-          const size_t at = size_t(j * Window + i);
-          if (window_[at]) continue;
-          uint16_t id = 0;
-          if (i > 0) id = window_[at - 1];
-          if (!id && j > 0) id = window_[at - Window];
-          if (!id && i + 1 < Window) id = window_[at + 1];
-          if (!id && j + 1 < Window) id = window_[at + Window];
-          fills.push_back({at, id});
-        }
-      }
-      for (const auto& [at, id] : fills) window_[at] = id;
-      if (std::none_of(fills.begin(), fills.end(), [](const auto& f) { return f.second == 0; })) break;
-    }
+    SampleIdWindow(map_.ids, mx - Margin * scale_, my - Margin * scale_, Window, scale_, window_.data());
     for (uint16_t& id : window_)
       if (id >= NoProvince) id = 0;
   }
