@@ -25,6 +25,7 @@
 #include "military/division.h"
 #include "military/movement_receiver.h"
 #include "military/percent_bar.h"
+#include "military/province_siege.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "military/unit_request_receiver.h"
@@ -53,6 +54,7 @@ void FillProgramSlots() {
   FillDivisionSlots();
   FillScriptedEventSlots();
   FillCombatSlots();
+  FillSiegeSlots();
   FillUnitSlots();
   FillUnitListSlots();
   FillSpriteSlots();

@@ -33,6 +33,7 @@ struct CProvincePictures;
 class CSaveBlockNode;
 class CTableReader;
 class CTerritoryBlock;
+class CTitle;
 class CUnit;
 
 // The path search's working fields in a province: zero between searches.
@@ -128,6 +129,38 @@ public:
   // The men the province feeds for the country: its support base, four times for the owner's realm,
   // three times for the controller's, once for anyone else and on water or unowned land.
   float GetSupportLimit(CCountry* country) const;
+  // The lines that explain the support: the base, the terrain, and each advance, improvement and effect
+  // that changes it.
+  std::string GetSupportInfoText() const;
+
+  // --- The month's economy (province_economy.cpp) ---
+  // A land province whose owner controls it pays him its income; a vassal owner's liege takes the
+  // scutage share of the gold. Prestige and piety come as a twelfth.
+  void PayMonthlyIncome();
+  // The levy the estates can field under the owner's laws and the terrain; a vassal's is cut by its
+  // liege's scutage. Nothing without an owner.
+  void UpdateLevyComposition();
+  // A twelfth of the maximum levy at the owner's martial rate, never past the maximum; then each
+  // estate's loyalty drifts with the owner's budget and the modifier.
+  void ReplenishLevy();
+
+  // --- Sieges (province_control.cpp; the daily step is UpdateSiege) ---
+  // Adds the progress made for the country under the character; at 1 the siege completes and control
+  // passes as WhoTakesControl says. Answers the new progress.
+  float AddSiegeProgress(float amount, CCountry* country, CCharacter* character);
+  // Who gains control when the country completes a siege here: none without an owner; the present
+  // controller when it is hostile neither to the country nor to its top liege; else the country.
+  CCountry* WhoTakesControl(CCountry* country) const;
+  void SetBesiegerId(const CObjectId& id) { besieger_ = id; }
+
+  // --- Levies taken out of the province ---
+  // The current levy is handed out and emptied.
+  CMilitaryComposition TakeCurrentLevy();
+  void RemoveCurrentLevy() { currentLevy_ = CMilitaryComposition(); }
+  // The county title of the province's id; null while no character world answers.
+  CTitle* GetCountyTitle() const;
+  // The type under construction (44: none).
+  int32_t GetConstructionImprovement() const { return underConstruction_; }
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();

@@ -59,5 +59,12 @@ void FillModifierSlots() {
   CountryHooks().provinceIncome = [](CProvince* p) {
     return p ? p->GetModifier().GetProvinceIncome(*p) : CScoreIncome();
   };
+  CountryHooks().levyTotal = [](CProvince* p, bool maximum) {
+    return p ? float((maximum ? p->GetMaximumRegimentSize() : p->GetCurrentRegimentSize()).Total()) : 0.0f;
+  };
+  CMapHooks& map = MapHooks();
+  map.monthlyIncome = [](CProvince& p) { p.PayMonthlyIncome(); };
+  map.updateMaximumLevy = [](CProvince& p) { p.UpdateLevyComposition(); };
+  map.replenishLevy = [](CProvince& p) { p.ReplenishLevy(); };
   FillProvinceEffectSlots();
 }
