@@ -163,8 +163,9 @@ int CCountry::OnProvChangeControl(CQZEvent& event) {
   CCountry* owner = province->GetOwner();
   const bool mongol = IsMongol() || (owner && owner->IsMongol());
   CCharacter* acting = taker;
-  if (!acting || acting->IsPlaceholder() || !IsRealCountry(acting->GetCountryIndex()) || IsMongol() ||
-      (ruler && acting->GetReligion() != ruler->GetReligion()))
+  // A horde's commander keeps the conquest whatever his faith: he is the one who takes the county.
+  if (!acting || acting->IsPlaceholder() || !IsRealCountry(acting->GetCountryIndex()) ||
+      (!IsMongol() && ruler && acting->GetReligion() != ruler->GetReligion()))
     acting = ruler;
   CTitle* county = province->GetCountyTitle();
   CCountry* controllerAtStart = old;
