@@ -133,6 +133,31 @@ public:
   // that changes it.
   std::string GetSupportInfoText() const;
 
+  // --- The realm's commands (province_actions.cpp); each change of the sets rebuilds the modifier ---
+  // The owner pays the cost; the completion date is today plus the build months under the modifier.
+  void StartConstruction(int32_t type);
+  // The owner gets back the share of the cost for the days not yet built (all of it for a build of no
+  // time); nothing is under construction afterwards.
+  void CancelConstruction();
+  // The type joins the set; when it is the one under construction the construction ends and the owner's
+  // ruler gains its one-time bonus (with a sound and a message for the local player).
+  void CompleteConstruction(int32_t type);
+  void RemoveImprovement(int32_t type);
+  void AddAdvance(int32_t advance);
+  void RemoveAdvance(int32_t advance);
+  void AddEffect(int32_t effect);
+  void RemoveEffect(int32_t effect);
+  // The estate gains 0.8 x amount of privileges and loyalty; a rise takes up to a third of it from each
+  // other estate. Clamped to 0..1, normalised when next read.
+  void ShiftPrivileges(int32_t estate, float amount);
+  // Added, then clamped to 0..1.
+  void AddLoyalty(const CFourEstates& change);
+  // Not built yet, and the improvement's own requirements hold here.
+  bool CanBuild(int32_t type);
+  // Required by a built improvement whose picture covers it: it is not drawn.
+  bool IsImprovementSuperseded(int32_t type) const;
+  CScoreTriple GetConstructionCost() const { return constructionCost_; }
+
   // --- The month's economy (province_economy.cpp) ---
   // A land province whose owner controls it pays him its income; a vassal owner's liege takes the
   // scutage share of the gold. Prestige and piety come as a twelfth.
