@@ -194,6 +194,7 @@ public:
   void SetPrivileges(const CFourEstates& privileges) { privileges_ = privileges; }
   // As it stands, unclamped: what the income rules read.
   const CFourEstates& GetRawLoyalty() const { return loyalty_; }
+  const CFourEstates& GetRawPrivileges() const { return privileges_; }
   // Clamped to 0..1 and normalised in place, then answered.
   const CFourEstates& GetPrivileges();
 
