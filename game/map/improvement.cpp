@@ -84,6 +84,12 @@ void Close(int32_t type, CImprovementSet& into, CImprovementSet& path, bool cut)
   path.Remove(type);
 }
 
+// A picture path of the file stays under the installation folder: nothing absolute, no "..".
+bool IsInstallationPath(const char* path) {
+  if (!path || !*path || *path == '\\' || *path == '/' || std::strchr(path, ':')) return false;
+  return std::strstr(path, "..") == nullptr;
+}
+
 bool Overlap(const CGraphicElement& a, int32_t ax, int32_t ay, const CGraphicElement& b, int32_t bx, int32_t by) {
   auto& pa = const_cast<CGraphicElement&>(a);
   auto& pb = const_cast<CGraphicElement&>(b);
@@ -158,10 +164,15 @@ int CImprovement::Read(CParser& parser) {
         requiredTier = TierOf(parser.rhs.id);
         return true;
       case KW_COMPLETED_BITMAP:
-        completed = std::make_unique<CGraphicElement>(parser.rhs.text);
-        return true;
       case KW_POSSIBLE_BITMAP:
-        possible = std::make_unique<CControl>(parser.rhs.text, 0u, char(CControl::NoHotkey));
+        if (!IsInstallationPath(parser.rhs.text)) {
+          parser.ReportError(UnknownKey);
+          return true;
+        }
+        if (parser.lhs.id == KW_COMPLETED_BITMAP)
+          completed = std::make_unique<CGraphicElement>(parser.rhs.text);
+        else
+          possible = std::make_unique<CControl>(parser.rhs.text, 0u, char(CControl::NoHotkey));
         return true;
       default:
         break;

@@ -146,3 +146,16 @@ TEST_F(Improvements, TheSetCombinesTheLastingEffectsInTypeOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Improvements, PicturePathsStayInTheInstallationFolder) {
+  Load("", "church = { completed_bitmap = \"..\\x.bmp\" possible_bitmap = \"/etc/x.bmp\" }\n"
+           "cathedral = { completed_bitmap = \"c:\\x.bmp\" }\n");
+  EXPECT_FALSE(GetImprovement(Church)->completed);
+  EXPECT_FALSE(GetImprovement(Church)->possible);
+  EXPECT_FALSE(GetImprovement(Cathedral)->completed);
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 3);
+}
+
+}  // namespace
