@@ -23,6 +23,7 @@
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
+#include "fuzz_events.h"
 #include "fuzz_support.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
@@ -36,33 +37,10 @@ namespace {
 constexpr uint32_t kLand[] = {10, 11};
 constexpr uint32_t kSea = 13;
 
-class FuzzEvent : public CQZEvent {
-public:
-  FuzzEvent(uint32_t type, const CObjectId& target, std::string_view tail)
-      : CQZEvent(std::make_unique<uint8_t[]>(sizeof(CEventHeader) + tail.size())),
-        size_(uint16_t(sizeof(CEventHeader) + tail.size())) {
-    GetHeader().type = type;
-    GetHeader().target = target;
-    if (!tail.empty()) std::memcpy(GetPayload() + sizeof(CEventHeader), tail.data(), tail.size());
-  }
-  uint16_t GetSize() const override { return size_; }
-
-private:
-  uint16_t size_;
-};
-
-// The events, each with whom it goes to: a country (by the selector's parity) or a province.
+// The events, each with whom it goes to: a country (by the selector's bit 16) or a province.
 constexpr uint32_t kCountryTypes[] = {_CQZEVT_PROVCHANGECONTROL_, _CQZEVT_PROVCHANGEOWNER_, _CQZEVT_PROVBATTLEWON_,
                                       _CQZEVT_PROVBATTLELOST_,    _CQZEVT_PROVSIEGEWON_,    _CQZEVT_PROVSIEGELOST_,
                                       _CQZEVT_WIN_SIEGE_};
-
-std::string ProvinceRow(uint32_t id, const char* terrain) {
-  const std::string n = std::to_string(id);
-  std::string row = n + ";PROV" + n + ";P" + n + ";balkan;maritsa;0;" + terrain + ";Mediterranean;greek;1.0;;;;;;" +
-                    std::to_string(100 * id) + ";100";
-  for (int field = 17; field < 35; ++field) row += ";0";
-  return row + "\r\n";
-}
 
 }  // namespace
 
@@ -76,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EventHooks().today = [&today] { return today; };
 
   std::string rows = "id;name\r\n";
-  for (uint32_t id : kLand) rows += ProvinceRow(id, "plains");
-  rows += ProvinceRow(kSea, "ocean");
+  for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
+  rows += FuzzProvinceRow(kSea, "ocean");
   run.Write("db/province.csv", rows);
   CreateProvinceArray();
   {

@@ -61,7 +61,7 @@ float CProvince::GetSupportLimit(CCountry* country) const {
 
 std::string CProvince::GetSupportInfoText() const {
   std::string out = FormatPattern(TextDatabase().GetText("BASE_SUPPORT"), {int32_t(100)});
-  out += '\n';
+  if (out.empty() || out.back() != '\n') out += '\n';
   AppendFormatted(out, "%s %+.f\n", GetTerrainName(terrain_), double(SupportBase(terrain_)));
   auto line = [&out](const char* name, float value) {
     if (value != 0) AppendFormatted(out, "%s: %s %.2f\n", name ? name : "", value >= 0 ? "+" : "", double(value));

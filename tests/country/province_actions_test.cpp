@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "map/improvement.h"
 #include "realm_world.h"
@@ -107,6 +108,21 @@ TEST_F(ProvinceActions, ShiftedPrivilegesComeFromTheOtherEstates) {
   p->AddLoyalty(CFourEstates(0.5f, -0.5f, 0, 0));
   EXPECT_FLOAT_EQ(p->GetRawLoyalty().Get(0), 1);
   EXPECT_FLOAT_EQ(p->GetRawLoyalty().Get(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProvinceActions, TheSupportTextNamesTheBaseTheTerrainAndEachBuildingThatFeedsMen) {
+  CProvince* p = GetProvince(101);  // plains
+  p->CompleteConstruction(HugeCastle);
+  p->CompleteConstruction(Theater);  // feeds nobody: no line
+  const std::string text = p->GetSupportInfoText();
+  EXPECT_NE(text.find(" +4000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(": + 1000.00\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(": "), text.rfind(": ")) << "one building line: " << text;
+  EXPECT_EQ(p->GetSupportInfoText(), text) << "asked twice, the same text";
 }
 
 }  // namespace
