@@ -72,9 +72,10 @@ TEST_F(ProvinceSiege, OnlyHostileUnitsStandingStillPressTheSiege) {
 
   CUnit* moving = Besiegers(selj, 1000);
   moving->ApplyMovePath(true, {744});
+  Besiegers(selj, 1000)->EnterRetreatMode(BattleProvince);
   Besiegers(byza, 5000);  // the defender's own
   UpdateSiege(*province);
-  EXPECT_FLOAT_EQ(province->GetSiegeProgress(), 0.01f) << "the moving and the friendly unit add nothing";
+  EXPECT_FLOAT_EQ(province->GetSiegeProgress(), 0.01f) << "the moving, the retreating and the friendly unit add nothing";
 
   // Once the units have gone the siege is over.
   for (auto& unit : units) province->RemoveUnit(unit.get());
