@@ -6,12 +6,16 @@
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
 #include "events/value_event.h"
+#include "gfx/display_manager.h"
 #include "map/advance.h"
+#include "map/improvement.h"
 #include "map/map_loading.h"
 #include "map/province.h"
 #include "map/province_effect.h"
 #include "map/terrain.h"
+#include "military/province_siege.h"
 #include "platform/random.h"
+#include "platform/window.h"
 #include "world_tables.h"
 
 namespace {
@@ -27,10 +31,14 @@ public:
     LoadMapTables();
     LoadProvinceEffects();
     LoadAdvances();
+    LoadProvinceImprovements();
     FillModifierSlots();
+    FillImprovementSlots();
+    FillSiegeSlots();
     GameRandom().Seed(1066);
   }
   ~SampleProvinces() {
+    UnloadProvinceImprovements();
     FreeAdvanceGroups();
     UnloadProvinceEffects();
     FreeMapTables();
@@ -54,6 +62,8 @@ static void BM_ProvinceDayAndMonth(benchmark::State& state) {
   CValueEvent month(_CQZEVT_TIMER_MONTH_, NullObjectId);
   for (int32_t id = 0; id < ProvinceRowCount; ++id) {
     GetProvince(id)->GetEffectSet().Add(id % EffectTypeCount);
+    GetProvince(id)->GetImprovementSet().Add(id % ImprovementTypeCount);
+    GetProvince(id)->GetImprovementSet().Add(39 + id % 5);
     for (int32_t a = 0; a < 40; ++a) GetProvince(id)->GetAdvances().Add((id + a * 3) % AdvanceCount);
   }
   for (auto _ : state) {
@@ -77,3 +87,19 @@ static void BM_ModifierRebuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ModifierRebuild)->Unit(benchmark::kMicrosecond);
+
+// Both improvement files of the sample world read, the pictures loaded onto a display; goal: under 5 ms.
+static void BM_ProvinceImprovementsLoad(benchmark::State& state) {
+  WorldTablesFolder folder;
+  TextDatabase().Load(0);
+  BuildKeywordDictionary();
+  NullWindow window;
+  auto manager = std::make_unique<CDisplayManager>(true, &window);
+  CDisplayManager::SetMode(1024, 768, 16, true);
+  for (auto _ : state) {
+    LoadProvinceImprovements();
+    benchmark::DoNotOptimize(GetImprovement(43)->cost.GetGold());
+  }
+  UnloadProvinceImprovements();
+}
+BENCHMARK(BM_ProvinceImprovementsLoad)->Unit(benchmark::kMillisecond);

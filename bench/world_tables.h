@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-// A temporary copy of a laid-out world's language files, databases, map tables and computer players'
+// A temporary copy of a laid-out world's language files, databases, map tables, pictures and computer players'
 // files (the sample world's unless another is named), made the current directory while it lives, as
 // the game reads them from its installation folder.
 class WorldTablesFolder {
@@ -16,7 +16,7 @@ public:
     root_ = std::filesystem::temp_directory_path() / ("vordane-bench-world-" + std::to_string(getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    for (const char* folder : {"config", "db", "map", "ai"})
+    for (const char* folder : {"config", "db", "map", "ai", "gfx"})
       std::filesystem::copy(source / folder, root_ / folder, std::filesystem::copy_options::recursive);
     std::filesystem::current_path(root_);
   }

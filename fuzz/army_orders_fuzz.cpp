@@ -25,6 +25,7 @@
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
+#include "fuzz_events.h"
 #include "fuzz_support.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
@@ -42,33 +43,9 @@ namespace {
 constexpr uint32_t kLand[] = {10, 11, 12};
 constexpr uint32_t kSea = 13;
 
-// A received record as it came: the header, then the bytes given.
-class FuzzEvent : public CQZEvent {
-public:
-  FuzzEvent(uint32_t type, const CObjectId& target, std::string_view tail)
-      : CQZEvent(std::make_unique<uint8_t[]>(sizeof(CEventHeader) + tail.size())),
-        size_(uint16_t(sizeof(CEventHeader) + tail.size())) {
-    GetHeader().type = type;
-    GetHeader().target = target;
-    if (!tail.empty()) std::memcpy(GetPayload() + sizeof(CEventHeader), tail.data(), tail.size());
-  }
-  uint16_t GetSize() const override { return size_; }
-
-private:
-  uint16_t size_;
-};
-
 constexpr uint32_t kTypes[] = {_CQZEVT_TIMER_MONTH_,     _CQZEVT_COMBAT_REMOVE_UNIT_, _CQZEVT_COMBAT_ENDED_,
                                _CQZEVT_UNITMOVECANCEL_,  _CQZEVT_UNITMOVE_ADD_DEST_,  _CQZEVT_GOTO_FRIENDLY_PROVINCE_,
                                _CQZEVT_UNITSERVERUPDATE_};
-
-std::string ProvinceRow(uint32_t id, const char* terrain) {
-  const std::string n = std::to_string(id);
-  std::string row = n + ";PROV" + n + ";P" + n + ";balkan;maritsa;0;" + terrain + ";Mediterranean;greek;1.0;;;;;;" +
-                    std::to_string(100 * id) + ";100";
-  for (int field = 17; field < 35; ++field) row += ";0";
-  return row + "\r\n";
-}
 
 void SetTerrainValue(const FuzzRun& run, const char* value) {
   std::string table = "terrain;movement\r\n";
@@ -87,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EventHooks().isGameRunning = [] { return true; };
 
   std::string rows = "id;name\r\n";
-  for (uint32_t id : kLand) rows += ProvinceRow(id, "plains");
-  rows += ProvinceRow(kSea, "ocean");
+  for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
+  rows += FuzzProvinceRow(kSea, "ocean");
   run.Write("db/province.csv", rows);
   SetTerrainValue(run, "0.1");
   CreateProvinceArray();

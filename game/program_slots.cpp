@@ -26,6 +26,7 @@
 #include "military/division.h"
 #include "military/movement_receiver.h"
 #include "military/percent_bar.h"
+#include "military/province_siege.h"
 #include "military/sue_for_peace_request.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
@@ -57,6 +58,7 @@ void FillProgramSlots() {
   FillDivisionSlots();
   FillScriptedEventSlots();
   FillCombatSlots();
+  FillSiegeSlots();
   FillUnitSlots();
   FillRemovalMarkerSlots();
   FillUnitListSlots();

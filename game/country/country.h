@@ -132,12 +132,15 @@ public:
   virtual int OnWeDeclareWar(CQZEvent& event);
   virtual int OnTheyDeclareWar(CQZEvent& event);
   virtual int OnJoinWar(CQZEvent& event);
-  virtual int OnProvChangeControl(CQZEvent&) { return 0; }
-  virtual int OnProvChangeOwner(CQZEvent&) { return 0; }
-  virtual int OnProvBattleWon(CQZEvent&) { return 0; }
-  virtual int OnProvSiegeWon(CQZEvent&) { return 0; }
-  virtual int OnProvBattleLost(CQZEvent&) { return 0; }
-  virtual int OnProvSiegeLost(CQZEvent&) { return 0; }
+  // The province of the event changes hands (country_control.cpp): crusade rewards, the new controller,
+  // a claim on land of another faith, and a Mongol horde's commander takes the county. Answers 3.
+  virtual int OnProvChangeControl(CQZEvent& event);
+  virtual int OnProvChangeOwner(CQZEvent& event);
+  // The notices of a battle won: to each human loser, and to the winner (or of it to others). Answers 3.
+  virtual int OnProvBattleWon(CQZEvent& event);
+  virtual int OnProvSiegeWon(CQZEvent& event);
+  virtual int OnProvBattleLost(CQZEvent& event);
+  virtual int OnProvSiegeLost(CQZEvent& event);
   virtual int OnUnitDelete(CQZEvent& event);
   virtual int OnExecRelation(CQZEvent& event);
   virtual int OnSendGift(CQZEvent&) { return 0; }
@@ -170,7 +173,8 @@ public:
   virtual int OnRemoveCore(CQZEvent&) { return 0; }
   virtual int OnExecSetAnnexation(CQZEvent&) { return 0; }
   virtual int OnCheckEcoData(CQZEvent&) { return 0; }
-  virtual int OnWinSiege(CQZEvent&) { return 0; }
+  // The siege of the event's province completes at once for this country. Answers 3.
+  virtual int OnWinSiege(CQZEvent& event);
   virtual int OnRebelSpawnRate(CQZEvent&) { return 3; }
   virtual int OnEventChance(CQZEvent&) { return 0; }
   virtual int OnSetObjectCountry(CQZEvent&) { return 0; }

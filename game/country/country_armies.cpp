@@ -109,7 +109,7 @@ CUnit* CCountry::CreateUnit(uint32_t province, const CObjectId& unitId, const CO
     CCountry* controller = place->GetController();
     CCountry* owner = place->GetOwner();
     if ((controller && controller->IsHuman()) || (controller == this && owner && owner->IsHuman()))
-      SendMessage(CountryMessage::ProvinceLiberated, controller->GetCountryId(), "", place->GetName(), nullptr, nullptr,
+      SendMessage(CountryMessage::Revolt, controller->GetCountryId(), "", place->GetName(), nullptr, nullptr,
                   province);
   }
   auto made = std::make_unique<CUnit>(this);

@@ -32,6 +32,8 @@ struct CCountryHandlerHooks {
   std::function<void(CAIAgent& agent, CUnit& unit)> releaseUnit;
   // The listeners for notification kind 20 hear of a province the rebels rose in. Empty: nobody.
   std::function<void(CProvince& province)> notifyRebelProvince;
+  // The listeners for notification kind 18 hear that the old controller lost the province. Empty: nobody.
+  std::function<void(CCountry& oldController, CProvince& province)> provinceTaken;
   // The received requests of a computer-played country turn the old id into the new one. Empty: none.
   std::function<void(CCountry& country, uint32_t oldId, uint32_t newId)> replaceReceivedRequests;
 
@@ -65,15 +67,28 @@ CCountryHandlerHooks& CountryHandlerHooks();
 namespace CountryMessage {
 inline constexpr uint32_t DeclaredWar = 1;         // DECLWAR
 inline constexpr uint32_t DeclaredWarOther = 5;    // DECLWAROTHER
+inline constexpr uint32_t ProvinceOccupied = 8;    // PROVOWNOCC
+inline constexpr uint32_t BattleLost = 9;          // LBLOSS
+inline constexpr uint32_t BattleWon = 10;          // LBWIN
 inline constexpr uint32_t LevyLeaves = 11;         // REGLEAVES
 inline constexpr uint32_t LevyRaised = 12;         // REGREC
-inline constexpr uint32_t ProvinceLiberated = 17;  // LIBPROV
+inline constexpr uint32_t ProvinceLiberated = 16;  // LIBPROV
+inline constexpr uint32_t Revolt = 17;             // REVOLT
+inline constexpr uint32_t BattleWonOther = 18;     // LBWINOTHER
+inline constexpr uint32_t TitleStolen = 93;        // TITLESTOLEN
 inline constexpr uint32_t WeDeclaredWar = 92;      // DECLAREWAR
 }  // namespace CountryMessage
 
 // Sounds the handlers play for the local player.
 namespace CountrySound {
+inline constexpr int BattleLost = 3;
+inline constexpr int BattleWon = 4;
+inline constexpr int SiegeLost = 11;
+inline constexpr int SiegeWon = 12;
+inline constexpr int AdvanceLearned = 14;
+inline constexpr int ImprovementBuilt = 16;
 inline constexpr int DeclarationOfWar = 18;
+inline constexpr int EffectAdded = 23;
 inline constexpr int ArmyDisbanded = 33;
 inline constexpr int ArmyRecruited = 36;
 }  // namespace CountrySound

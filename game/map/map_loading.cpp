@@ -8,6 +8,7 @@
 #include "core/save_node.h"
 #include "map/advance.h"
 #include "map/geography.h"
+#include "map/improvement.h"
 #include "map/map_hooks.h"
 #include "map/map_tables.h"
 #include "map/map_view.h"
@@ -123,6 +124,7 @@ void FillMapSlots() {
   FillMapViewSlots();
   FillProvincePictureSlots();
   FillModifierSlots();
+  FillImprovementSlots();
   // A county is worth what its province is.
   CharacterHooks().provinceValue = [](uint32_t id) {
     CProvince* province = GetProvince(int32_t(id));

@@ -16,9 +16,6 @@
 
 namespace {
 
-// The estates' shares of a province's tax: peasants, burghers, clergy, nobles.
-constexpr float TaxShares[CFourEstates::Count] = {0.5f, 0.3f, 0.1f, 0.1f};
-
 // A number statement; a value that is no number (a block included) keeps the field.
 bool ReadNumber(CParser& parser, float& field) {
   if (parser.rhs.id == TOKEN_OPEN_BRACE) return parser.SkipValueBlock();
@@ -56,7 +53,8 @@ void AmountLine(std::string& out, const char* key, float value, const char* form
 
 // The estate taxes e_i = share x raw loyalty x base value.
 void EstateTaxes(float baseValue, const CFourEstates& loyalty, float (&e)[CFourEstates::Count]) {
-  for (int i = 0; i < CFourEstates::Count; ++i) e[i] = TaxShares[i] * loyalty.Get(i) * baseValue;
+  const CFourEstates& shares = EstateTaxShares();
+  for (int i = 0; i < CFourEstates::Count; ++i) e[i] = shares.Get(i) * loyalty.Get(i) * baseValue;
 }
 
 CIncomeOwnerTerms OwnerTerms(const CCountry& owner, float demesneShift) {
@@ -229,6 +227,11 @@ CScoreIncome CModifier::GetProvincePlunder(const CProvince& province) const {
   CScoreIncome income(CScoreIncome::Plunder, {province.GetBaseValue(), 0, 0});
   income.AddToEntry(CScoreIncome::Plunder, pillageScore);
   return income;
+}
+
+const CFourEstates& EstateTaxShares() {
+  static const CFourEstates shares(0.5f, 0.3f, 0.1f, 0.1f);
+  return shares;
 }
 
 CModifier GetDefaultModifier() { return CModifier(); }

@@ -73,6 +73,8 @@ public:
   CFourEstates loyalty;
 };
 
+// The estates' shares of a province's taxes: peasants 0.5, burghers 0.3, clergy and nobles 0.1 each.
+const CFourEstates& EstateTaxShares();
 // A newly made record: what every province's rebuild starts from.
 CModifier GetDefaultModifier();
 // Entry 8 (construction cost) holds the cost; every other entry is zero.

@@ -33,6 +33,7 @@ struct CProvincePictures;
 class CSaveBlockNode;
 class CTableReader;
 class CTerritoryBlock;
+class CTitle;
 class CUnit;
 
 // The path search's working fields in a province: zero between searches.
@@ -128,6 +129,63 @@ public:
   // The men the province feeds for the country: its support base, four times for the owner's realm,
   // three times for the controller's, once for anyone else and on water or unowned land.
   float GetSupportLimit(CCountry* country) const;
+  // The lines that explain the support: the base, the terrain, and each advance, improvement and effect
+  // that changes it.
+  std::string GetSupportInfoText() const;
+
+  // --- The realm's commands (province_actions.cpp); each change of the sets rebuilds the modifier ---
+  // The owner pays the cost; the completion date is today plus the build months under the modifier.
+  void StartConstruction(int32_t type);
+  // The owner gets back the share of the cost for the days not yet built (all of it for a build of no
+  // time); nothing is under construction afterwards.
+  void CancelConstruction();
+  // The type joins the set; when it is the one under construction the construction ends and the owner's
+  // ruler gains its one-time bonus (with a sound and a message for the local player).
+  void CompleteConstruction(int32_t type);
+  void RemoveImprovement(int32_t type);
+  void AddAdvance(int32_t advance);
+  void RemoveAdvance(int32_t advance);
+  void AddEffect(int32_t effect);
+  void RemoveEffect(int32_t effect);
+  // The estate gains 0.8 x amount of privileges and loyalty; a rise takes up to a third of it from each
+  // other estate. Clamped to 0..1, normalised when next read.
+  void ShiftPrivileges(int32_t estate, float amount);
+  // Added, then clamped to 0..1.
+  void AddLoyalty(const CFourEstates& change);
+  // Not built yet, and the improvement's own requirements hold here.
+  bool CanBuild(int32_t type);
+  // Required by a built improvement whose picture covers it: it is not drawn.
+  bool IsImprovementSuperseded(int32_t type) const;
+  CScoreTriple GetConstructionCost() const { return constructionCost_; }
+
+  // --- The month's economy (province_economy.cpp) ---
+  // A land province whose owner controls it pays him its income; a vassal owner's liege takes the
+  // scutage share of the gold. Prestige and piety come as a twelfth.
+  void PayMonthlyIncome();
+  // The levy the estates can field under the owner's laws and the terrain; a vassal's is cut by its
+  // liege's scutage. Nothing without an owner.
+  void UpdateLevyComposition();
+  // A twelfth of the maximum levy at the owner's martial rate, never past the maximum; then each
+  // estate's loyalty drifts with the owner's budget and the modifier.
+  void ReplenishLevy();
+
+  // --- Sieges (province_control.cpp; the daily step is UpdateSiege) ---
+  // Adds the progress made for the country under the character; at 1 the siege completes and control
+  // passes as WhoTakesControl says. Answers the new progress.
+  float AddSiegeProgress(float amount, CCountry* country, CCharacter* character);
+  // Who gains control when the country completes a siege here: none without an owner; the present
+  // controller when it is hostile neither to the country nor to its top liege; else the country.
+  CCountry* WhoTakesControl(CCountry* country) const;
+  void SetBesiegerId(const CObjectId& id) { besieger_ = id; }
+
+  // --- Levies taken out of the province ---
+  // The current levy is handed out and emptied.
+  CMilitaryComposition TakeCurrentLevy();
+  void RemoveCurrentLevy() { currentLevy_ = CMilitaryComposition(); }
+  // The county title of the province's id; null while no character world answers.
+  CTitle* GetCountyTitle() const;
+  // The type under construction (44: none).
+  int32_t GetConstructionImprovement() const { return underConstruction_; }
 
   // Clamped to 0..1 in place, then answered.
   const CFourEstates& GetLoyalty();
@@ -136,6 +194,7 @@ public:
   void SetPrivileges(const CFourEstates& privileges) { privileges_ = privileges; }
   // As it stands, unclamped: what the income rules read.
   const CFourEstates& GetRawLoyalty() const { return loyalty_; }
+  const CFourEstates& GetRawPrivileges() const { return privileges_; }
   // Clamped to 0..1 and normalised in place, then answered.
   const CFourEstates& GetPrivileges();
 

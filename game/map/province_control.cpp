@@ -1,6 +1,7 @@
 // Who owns a province, who holds it, and how control changes hands.
 #include <algorithm>
 
+#include "character/character.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
@@ -29,11 +30,18 @@ static_assert(offsetof(CProvinceControlPayload, character) == 24);
 
 class CProvinceControlEvent : public CTypedEvent<CProvinceControlPayload> {
 public:
-  CProvinceControlEvent(const CObjectId& target, uint32_t province) : CTypedEvent(_CQZEVT_PROVCHANGECONTROL_, target) {
+  CProvinceControlEvent(const CObjectId& target, uint32_t province, const CObjectId& character = NullObjectId)
+      : CTypedEvent(_CQZEVT_PROVCHANGECONTROL_, target) {
     GetData().province = province;
-    GetData().character = NullObjectId;
+    GetData().character = character;
   }
 };
+
+// PROVCHANGECONTROL carried out at once here and on the other machines, on the host or in single play.
+void ExecuteControlChange(CCountry& to, uint32_t province, const CObjectId& character = NullObjectId) {
+  if (EventHooks().IsHostOrSinglePlayer())
+    ExecuteEventNow(std::make_unique<CProvinceControlEvent>(to.GetId(), province, character));
+}
 
 }  // namespace
 
@@ -119,9 +127,41 @@ int CProvince::ReturnToOwner() {
   siegeProgress_ = 0;
   CCountry* owner = GetOwner();
   // A province without owner has nobody to return to.
-  if (owner && owner != controller_ && EventHooks().IsHostOrSinglePlayer())
-    ExecuteEventNow(std::make_unique<CProvinceControlEvent>(owner->GetId(), provinceId_));
+  if (owner && owner != controller_) ExecuteControlChange(*owner, provinceId_);
   return 0;
+}
+
+CCountry* CProvince::WhoTakesControl(CCountry* country) const {
+  if (!GetOwner()) return nullptr;
+  if (controller_ && country) {
+    CCountry* top = country->GetTopLiege();
+    const bool hostile = controller_->IsHostileTo(country->GetCountryId()) ||
+                         (top && controller_->IsHostileTo(top->GetCountryId()));
+    if (!hostile) return controller_;
+  }
+  return country;
+}
+
+float CProvince::AddSiegeProgress(float amount, CCountry* country, CCharacter* character) {
+  siegeProgress_ += amount;
+  if (amount < 0 && siegeProgress_ < 0.001f) siegeProgress_ = 0.001f;
+  CCountry* taker = WhoTakesControl(country);
+  if (siegeProgress_ >= 1.0f) {
+    siegeProgress_ = 0;
+    if (taker && taker != controller_) ExecuteControlChange(*taker, provinceId_, character ? character->GetId() : NullObjectId);
+  }
+  return siegeProgress_;
+}
+
+CTitle* CProvince::GetCountyTitle() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world ? world->GetTitle(provinceId_) : nullptr;
+}
+
+CMilitaryComposition CProvince::TakeCurrentLevy() {
+  CMilitaryComposition levy = currentLevy_;
+  RemoveCurrentLevy();
+  return levy;
 }
 
 void CProvince::SetShade(int32_t level) { shadeLevel_ = std::clamp(level, 0, 31); }

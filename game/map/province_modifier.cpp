@@ -4,7 +4,11 @@
 #include "core/score_income.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "core/text_database.h"
+#include "core/text_format.h"
+#include "core/text_helpers.h"
 #include "map/advance.h"
+#include "map/improvement.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
 #include "map/province_effect.h"
@@ -55,9 +59,33 @@ float CProvince::GetSupportLimit(CCountry* country) const {
   return base;
 }
 
+std::string CProvince::GetSupportInfoText() const {
+  std::string out = FormatPattern(TextDatabase().GetText("BASE_SUPPORT"), {int32_t(100)});
+  if (out.empty() || out.back() != '\n') out += '\n';
+  AppendFormatted(out, "%s %+.f\n", GetTerrainName(terrain_), double(SupportBase(terrain_)));
+  auto line = [&out](const char* name, float value) {
+    if (value != 0) AppendFormatted(out, "%s: %s %.2f\n", name ? name : "", value >= 0 ? "+" : "", double(value));
+  };
+  ForEachKnownAdvance(advances_, [&](const CAdvance& a) { line(a.GetName(), a.GetLastingEffects().supportable); });
+  for (int32_t type = 0; type < ImprovementTypeCount; ++type)
+    if (const CImprovement* improvement = GetImprovement(type); improvement && improvements_->Has(type))
+      line(improvement->GetName(), improvement->GetLastingEffects().supportable);
+  for (int32_t type = 0; type < EffectTypeCount; ++type)
+    if (const CProvinceEffect* effect = GetProvinceEffect(type); effect && effects_->Has(type))
+      line(effect->GetName(), effect->GetModifier().supportable);
+  return out;
+}
+
 void FillModifierSlots() {
   CountryHooks().provinceIncome = [](CProvince* p) {
     return p ? p->GetModifier().GetProvinceIncome(*p) : CScoreIncome();
   };
+  CountryHooks().levyTotal = [](CProvince* p, bool maximum) {
+    return p ? float((maximum ? p->GetMaximumRegimentSize() : p->GetCurrentRegimentSize()).Total()) : 0.0f;
+  };
+  CMapHooks& map = MapHooks();
+  map.monthlyIncome = [](CProvince& p) { p.PayMonthlyIncome(); };
+  map.updateMaximumLevy = [](CProvince& p) { p.UpdateLevyComposition(); };
+  map.replenishLevy = [](CProvince& p) { p.ReplenishLevy(); };
   FillProvinceEffectSlots();
 }

@@ -50,6 +50,8 @@ public:
   // when its value is yes, absent otherwise; another key is reported ("Unknown ") and passed over.
   // Answers 0, or -1 at the end of input.
   int Read(CParser& parser);
+  // The default record combined with the lasting effects of every type present, in type order.
+  CModifier GetCombinedModifier() const;
 };
 // The type of an improvement keyword token; ImprovementTypeCount for any other token.
 int32_t ImprovementFromToken(uint32_t tokenId);

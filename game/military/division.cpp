@@ -337,6 +337,16 @@ void FillDivisionSlots() {
     const auto* division = dynamic_cast<CDivision*>(object);
     return division ? division->GetUpkeep() : 0.0f;
   };
+  // The realm's military strength: each type's men by its best armour and weapon.
+  hooks.divisionStrength = [](CDynamicObject* object) {
+    const auto* division = dynamic_cast<CDivision*>(object);
+    float strength = 0.0f;
+    if (division)
+      for (int32_t type = 0; type < TroopTypeCount; ++type)
+        strength += float(division->GetStoredStrength().Get(type)) * division->GetBestArmourValue(type) *
+                    division->GetBestWeaponValue(type);
+    return strength;
+  };
 }
 
 // --- Block ---

@@ -588,6 +588,7 @@ TEST_F(Units, TheSampleScenarioPutsItsArmiesWhereTheWorldHasThem) {
   EnsureKeywordDictionary();
   CParser parser("scenarios\\sample.qzg", "r");
   std::map<std::string, std::unique_ptr<CUnit>> read;
+  std::vector<std::unique_ptr<CUnit>> others;
   while (parser.ReadTopLevelStatement()) {
     if (parser.lhs.id != KW_COUNTRY || parser.rhs.id != TOKEN_OPEN_BRACE) {
       ASSERT_TRUE(parser.SkipValueBlock());
@@ -614,7 +615,11 @@ TEST_F(Units, TheSampleScenarioPutsItsArmiesWhereTheWorldHasThem) {
       }
       auto unit = std::make_unique<CUnit>(owner);
       ASSERT_EQ(unit->Read(parser), 0) << tag;
-      read[tag] = std::move(unit);
+      // The first army of each realm; SELJ's second stands in Nikaia.
+      if (read.count(tag))
+        others.push_back(std::move(unit));
+      else
+        read[tag] = std::move(unit);
     }
   }
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
@@ -649,6 +654,12 @@ TEST_F(Units, TheSampleScenarioPutsItsArmiesWhereTheWorldHasThem) {
   EXPECT_TRUE(IsWaterTerrain(GetProvince(905)->GetTerrain()));
   read["VENI"]->UpdateSpriteKey();
   EXPECT_EQ(read["VENI"]->GetSprite().GetKey().type, 4u);
+  // The Seljuk foot besieges Nikaia without a siege train.
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0]->GetLocationId(), 741u);
+  EXPECT_EQ(others[0]->GetOwner()->GetCountryId(), TagToId("SELJ"));
+  EXPECT_EQ(others[0]->GetTotalMen(), 2000);
+  EXPECT_EQ(others[0]->GetDivisions().Begin().GetElement()->siegeTrain, 0);
 }
 
 // The generated sample map, walked day by day as the movement receiver drives a march.

@@ -78,11 +78,13 @@ TEST_F(MapFog, FranceSeesItsRealmItsNeighboursAndItsAllyButNotTheFarEast) {
   EXPECT_TRUE(Visible(101));
 
   // An ally's land is seen, not what lies round it: the sultan allied, Konya and the rest of his land
-  // come out, Byzantine Nikaia beside it stays dark (his army in 744 does not reach it).
+  // come out, with what his armies in 744 and in besieged Nikaia see; Byzantine Thrace beyond stays dark.
   Countries[SELJ]->alliedWith[FRAN] = 1;
   mi->UpdateFogOfWar();
   for (int32_t id : {751, 752, 753}) EXPECT_TRUE(Visible(id)) << id;
-  EXPECT_FALSE(Visible(742));
+  EXPECT_TRUE(Visible(742));
+  EXPECT_FALSE(Visible(481));
+  EXPECT_FALSE(Visible(482));
   EXPECT_FALSE(Visible(761));
 }
 

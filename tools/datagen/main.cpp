@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeTraitPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeImprovementPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
   return ok ? 0 : 1;
 }

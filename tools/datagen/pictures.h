@@ -78,3 +78,5 @@ std::vector<GeneratedFile> MakeActionPictures();
 
 // The traits' icons: 94 frames of 32 x 32 side by side on the colour key, one plain badge a trait.
 std::vector<GeneratedFile> MakeTraitPictures();
+// The improvements' pictures on the province view, their buttons and the scaffold icon.
+std::vector<GeneratedFile> MakeImprovementPictures();

@@ -1,0 +1,99 @@
+// The real program plays the sample world for 400 days: provinces pay their rulers, levies refill
+// within their bounds, and the Seljuk army takes Nikaia by siege.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "headless_run_fixture.h"
+#include "save_tree.h"
+
+namespace {
+
+float Number(const SaveNode* node, const std::string& key) { return node ? std::strtof(node->Text(key).c_str(), nullptr) : 0; }
+
+// Each character's gold by id.
+std::map<std::string, float> GoldOf(const SaveNode& save) {
+  std::map<std::string, float> gold;
+  for (const SaveNode* c : save.All("character")) gold[c->Find("id")->Text("id")] = Number(c->Find("score"), "gold");
+  return gold;
+}
+
+struct Realm {
+  std::string ruler;
+  bool army = false;
+  bool land = false;
+};
+std::map<std::string, Realm> RealmsOf(const SaveNode& save) {
+  std::map<std::string, Realm> realms;
+  for (const SaveNode* c : save.All("country")) {
+    const SaveNode* ruler = c->Find("ruler");
+    if (!ruler || !ruler->Find("character")) continue;
+    const SaveNode* land = c->Find("controlledprovinces");
+    realms[c->Text("tag")] = {ruler->Find("character")->Text("id"), c->Find("unit") != nullptr,
+                              land && !land->children.empty()};
+  }
+  return realms;
+}
+
+const SaveNode* ProvinceOf(const SaveNode& save, const std::string& id) {
+  for (const SaveNode* p : save.All("province"))
+    if (p->Text("id") == id) return p;
+  return nullptr;
+}
+
+bool Controls(const SaveNode& save, const std::string& tag, const std::string& province) {
+  for (const SaveNode* c : save.All("country"))
+    if (c->Text("tag") == tag)
+      if (const SaveNode* land = c->Find("controlledprovinces"))
+        for (const SaveNode& p : land->children)
+          if (p.value == province) return true;
+  return false;
+}
+
+TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndTheSeljuksTakeNikaia) {
+  ASSERT_EQ(Run("scenarios\\sample_1066.qzg", 0, "start.qzg", 0, 1).exitCode, 0);
+  const SaveNode start = ReadSave(Keep("start.qzg"));
+  const RunResult run = Run("scenarios\\sample_1066.qzg", 400, "run.qzg", 50, 1);
+  ASSERT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("0 boxes, 0 script errors"), std::string::npos) << run.out;
+
+  std::map<int, SaveNode> saves;
+  for (int day = 50; day <= 400; day += 50) saves[day] = ReadSave(Saved("run_" + std::to_string(day) + ".qzg"));
+
+  // The rulers of the same land-holding realm at both ends, with no army in either file, grow richer.
+  const auto before = RealmsOf(start), after = RealmsOf(saves[400]);
+  const auto goldBefore = GoldOf(start), goldAfter = GoldOf(saves[400]);
+  float sumBefore = 0, sumAfter = 0;
+  int rulers = 0;
+  for (const auto& [tag, realm] : before) {
+    const auto later = after.find(tag);
+    if (later == after.end() || later->second.ruler != realm.ruler || realm.army || later->second.army || !realm.land)
+      continue;
+    sumBefore += goldBefore.at(realm.ruler);
+    sumAfter += goldAfter.at(realm.ruler);
+    ++rulers;
+  }
+  EXPECT_GT(rulers, 3);
+  EXPECT_GT(sumAfter, sumBefore);
+
+  // Nikaia (plains, no castle) under siege by day 50, Seljuk by day 150.
+  EXPECT_GT(Number(ProvinceOf(saves[50], "741"), "occupied"), 0);
+  EXPECT_FALSE(Controls(saves[50], "SELJ", "741"));
+  EXPECT_TRUE(Controls(saves[100], "SELJ", "741") || Controls(saves[150], "SELJ", "741"));
+
+  // No levy is ever above its bound.
+  for (const auto& [day, save] : saves)
+    for (const SaveNode* p : save.All("province")) {
+      const SaveNode* current = p->Find("current_regiment_size");
+      const SaveNode* maximum = p->Find("maximum_regiment_size");
+      if (!current) continue;
+      for (const SaveNode& troop : current->children)
+        EXPECT_LE(std::strtof(troop.value.c_str(), nullptr), Number(maximum, troop.key))
+            << "day " << day << ", province " << p->Text("id") << ", " << troop.key;
+    }
+}
+
+}  // namespace
