@@ -35,6 +35,7 @@ bool WaitFor(int handle, short events, int ms) {
                              .count());
     const int n = ::poll(&entry, 1, left > 0 ? left : 0);
     if (n > 0) return true;
+    if (n == 0 && std::chrono::steady_clock::now() < end) continue;  // poll rounds its wait down
     if (n == 0) {
       errno = ETIMEDOUT;
       return false;
@@ -209,8 +210,11 @@ int Bsocket::attach(int handle) {
 }
 
 int Bsocket::close() {
-  const SocketState state = state_;
-  if (state == SOCKET_NEW || state == SOCKET_CLOSED) return -1;
+  // One close wins when two threads close together.
+  SocketState state = state_;
+  do
+    if (state == SOCKET_NEW || state == SOCKET_CLOSED) return -1;
+  while (!state_.compare_exchange_weak(state, SOCKET_CLOSED));
   const int handle = handle_.exchange(-1);
   int result = 0;
   if (handle >= 0) {
@@ -223,7 +227,6 @@ int Bsocket::close() {
       REPORT_NET_ERROR("The socket should be a closeable socket", "Bsocket");
     }
   }
-  state_ = SOCKET_CLOSED;
   return result;
 }
 

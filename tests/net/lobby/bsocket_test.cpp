@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <memory>
 #include <vector>
 
 #include "lobby_fixture.h"
@@ -119,6 +120,25 @@ TEST_F(BsocketTest, AClosedPortFailsAndLeavesTheSocketCreated) {
   EXPECT_EQ(client.connect(ClosedPort(), "127.0.0.1"), -1);
   EXPECT_EQ(client.getState(), SOCKET_CREATED);
   EXPECT_EQ(client.getLastError(), ECONNREFUSED);
+}
+
+// A listener that accepts nothing drops the connections beyond its backlog unanswered.
+TEST_F(BsocketTest, AConnectNobodyAnswersGivesUpAfterTheTimeOut) {
+  Bsocket listener;
+  ASSERT_EQ(listener.listen(0), 1);
+  std::vector<std::unique_ptr<Bsocket>> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.push_back(std::make_unique<Bsocket>());
+    const auto start = std::chrono::steady_clock::now();
+    if (clients.back()->connect(int(listener.getPort()), "127.0.0.1") == 1) continue;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(clients.back()->getLastError(), ETIMEDOUT);
+    EXPECT_GE(waited, std::chrono::milliseconds(200));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_EQ(clients.back()->getState(), SOCKET_CREATED);
+    return;
+  }
+  ADD_FAILURE() << "every connection was taken";
 }
 
 TEST_F(BsocketTest, ListenOnPortZeroTakesAFreePort) {
