@@ -43,7 +43,8 @@ void FeedLobbyReaders(std::string_view bytes, Check check) {
       check(length == -1 || (length >= 1 && length <= 10000), "raw frame length");
       check((length == -1) == !frame.payload, "raw frame kept only when read");
       if (length > 0)
-        check(header < 30 && bytes.substr(header + 1, size_t(length)) == std::string_view(frame.payload.get(), frame.length),
+        check(header < 30 &&
+                  bytes.substr(header + 1, size_t(length)) == std::string_view(frame.payload.get(), frame.length),
               "raw frame is the bytes after its header");
     }
   }
@@ -76,7 +77,8 @@ void FeedLobbyReaders(std::string_view bytes, Check check) {
     if (PeerSent(socket, bytes)) {
       ReadChannelList(socket, channels);
       check(channels.size() <= MaxChannels, "at most 256 channels");
-      for (const std::string& channel : channels) check(channel.size() < size_t(NameServerTextMax), "channel name length");
+      for (const std::string& channel : channels)
+        check(channel.size() < size_t(NameServerTextMax), "channel name length");
     }
   }
   {
@@ -84,7 +86,8 @@ void FeedLobbyReaders(std::string_view bytes, Check check) {
     if (PeerSent(socket, bytes)) {
       const LobbyAddress found = ReadChannelAddress(socket);
       check(found.address.size() < size_t(NameServerTextMax), "address length");
-      check(found.status != LobbyAddress::Found || (found.port >= 1 && found.port <= 65535), "a found channel has a port");
+      check(found.status != LobbyAddress::Found || (found.port >= 1 && found.port <= 65535),
+            "a found channel has a port");
     }
   }
 }

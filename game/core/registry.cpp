@@ -24,8 +24,7 @@ bool Unregistered(const CObjectId& id) { return id.IsNull() || id.kind == Object
 
 // While a file is read: the generator goes on past a handle of its own kind.
 void FollowHandleRead(const CObjectId& id) {
-  if (g_readingFiles > 0 && id.kind >= ObjectKind::RunTimeBase && id.kind == g_generator.kind &&
-      id.id > g_generator.id)
+  if (g_readingFiles > 0 && id.kind >= ObjectKind::RunTimeBase && id.kind == g_generator.kind && id.id > g_generator.id)
     g_generator.id = id.id;
 }
 

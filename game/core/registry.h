@@ -38,7 +38,8 @@ public:
   void Insert(CRegisteredHandle* object) { table_.Insert(BucketOf(object->GetId()), object); }
   // Removes the entry of this very object (two objects may share a handle); false when none.
   bool Remove(CRegisteredHandle* object) {
-    return table_.Remove(BucketOf(object->GetId()), [object](const CRegisteredHandle* entry) { return entry == object; });
+    return table_.Remove(BucketOf(object->GetId()),
+                         [object](const CRegisteredHandle* entry) { return entry == object; });
   }
   CRegisteredHandle* Find(uint16_t kind, uint32_t id) const;
   void Clear() { table_.Clear(); }

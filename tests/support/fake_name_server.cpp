@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string U32(uint32_t value) {
-  return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
+std::string U32(uint32_t value) { return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)}; }
 
 }  // namespace
 

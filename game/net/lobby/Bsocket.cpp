@@ -31,8 +31,8 @@ bool WaitFor(int handle, short events, int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     pollfd entry{handle, events, 0};
-    const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
-                             .count());
+    const int left =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
     const int n = ::poll(&entry, 1, left > 0 ? left : 0);
     if (n > 0) return true;
     if (n == 0 && std::chrono::steady_clock::now() < end) continue;  // poll rounds its wait down

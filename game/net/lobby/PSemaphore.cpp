@@ -1,12 +1,13 @@
 #include "net/lobby/PSemaphore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "net/lobby/Bsocket.h"
 
 PSemaphore::PSemaphore(int32_t initialCount, const char* name)
-    : count_(initialCount < 0 ? 0 : initialCount > MaxCount ? MaxCount : initialCount),
+    : count_(std::clamp(initialCount, 0, MaxCount)),
       name_(name),
       semaphore_(count_) {}
 

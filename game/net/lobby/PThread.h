@@ -15,8 +15,7 @@ public:
 
   explicit PThread(const char* label = "Noname Thread", int priority = 0);
   template <class T>
-  PThread(T* object, void (T::*routine)(), const char* label, int priority = 0)
-      : PThread(label, priority) {
+  PThread(T* object, void (T::*routine)(), const char* label, int priority = 0) : PThread(label, priority) {
     routine_ = [object, routine] { (object->*routine)(); };
   }
   virtual ~PThread();

@@ -22,8 +22,7 @@ IdentityState& State() {
 
 // Callers hold the lock.
 void Observe(IdentityState& state, const MNIdentity& identity) {
-  if (state.generator.low == identity.low && state.generator.high < identity.high)
-    state.generator.high = identity.high;
+  if (state.generator.low == identity.low && state.generator.high < identity.high) state.generator.high = identity.high;
 }
 
 }  // namespace

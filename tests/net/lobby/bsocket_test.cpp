@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "lobby_fixture.h"
@@ -74,7 +74,8 @@ TEST_F(BsocketTest, OneWriteOfEightMegabytesReachesASlowReaderWholeAndInOrder) {
       if (chunk % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
-  struct sigaction action {}, before{};
+  struct sigaction action {
+  }, before{};
   action.sa_handler = Interrupted;  // no SA_RESTART: a blocked send returns early
   sigaction(SIGUSR1, &action, &before);
   std::atomic<bool> writing{true};

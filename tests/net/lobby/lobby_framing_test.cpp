@@ -42,8 +42,8 @@ TEST_F(FramingTest, TheHeaderIsReadAsAtoiButHeldWithinInt32) {
 }
 
 TEST_F(FramingTest, ABadHeaderFailsBeforeAnyPayloadByteIsRead) {
-  for (const std::string& header : {std::string("0"), std::string("-5"), std::string("x"), std::string("10001"),
-                                    std::string(29, '9')}) {
+  for (const std::string& header :
+       {std::string("0"), std::string("-5"), std::string("x"), std::string("10001"), std::string(29, '9')}) {
     for (const bool text : {true, false}) {
       LoopbackPair pair;
       const std::string sent = header + '\0' + "Z";
@@ -112,7 +112,11 @@ TEST_F(FramingTest, TheReaderLoopKeepsWholeFramesUntilOneFails) {
     bool closeAfter;
     std::vector<std::string> records;
   };
-  for (const Case& c : {Case{std::string("3\0abc0\0" "2\0xy", 11), false, {"abc"}},
+  for (const Case& c : {Case{std::string("3\0abc0\0"
+                                         "2\0xy",
+                                         11),
+                             false,
+                             {"abc"}},
                         Case{std::string("3\0abc5\0ab", 9), true, {"abc"}}}) {
     LoopbackPair pair;
     FramedReader reader(pair.server, 10000);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lobby_frames_feed.h"
 #include "lobby_fixture.h"
+#include "lobby_frames_feed.h"
 #include "support/fake_name_server.h"
 
 namespace {
@@ -35,7 +35,9 @@ void ExpectAddress(const LobbyAddress& found, const std::string& address, uint32
 TEST_F(NameServerTest, TheChannelsOfAGameAreAskedForWithCommandThree) {
   FakeNameServer server(kChannels);
   EXPECT_EQ(List(server.Port()), kChannels);
-  EXPECT_EQ(server.Received(), std::string("\0\0\0\x03" "8\0Vordane\0", 14));
+  EXPECT_EQ(server.Received(), std::string("\0\0\0\x03"
+                                           "8\0Vordane\0",
+                                           14));
 }
 
 TEST_F(NameServerTest, AListBrokenOffKeepsTheNamesBeforeTheBreak) {
@@ -48,9 +50,9 @@ TEST_F(NameServerTest, AListBrokenOffKeepsTheNamesBeforeTheBreak) {
     size_t cutAt;  // SIZE_MAX: the whole reply
     std::vector<std::string> expected;
   };
-  for (const Case& c : {Case{kChannels, 8 + FakeNameServer::Frame("Alpha").size(), {"Alpha"}},
-                        Case{kChannels, 6, {}}, Case{{"Alpha", longName, "Beta"}, SIZE_MAX, {"Alpha"}},
-                        Case{many, SIZE_MAX, first256}, Case{{}, SIZE_MAX, {}}}) {
+  for (const Case& c : {Case{kChannels, 8 + FakeNameServer::Frame("Alpha").size(), {"Alpha"}}, Case{kChannels, 6, {}},
+                        Case{{"Alpha", longName, "Beta"}, SIZE_MAX, {"Alpha"}}, Case{many, SIZE_MAX, first256},
+                        Case{{}, SIZE_MAX, {}}}) {
     FakeNameServer server(c.channels);
     server.CutRepliesAt(c.cutAt);
     EXPECT_EQ(List(server.Port()), c.expected) << c.channels.size() << " " << c.cutAt;
@@ -81,7 +83,10 @@ TEST_F(NameServerTest, LocatingAChannelSendsBothNamesAndPassesTheStatusOn) {
                         Case{"Omega", "", 0, 5}}) {
     ExpectAddress(LocateChannel("127.0.0.1", int(port), "Vordane", c.channel), c.address, c.port, c.status);
   }
-  EXPECT_EQ(server.Received().substr(0, 22), std::string("\0\0\0\x01" "8\0Vordane\0" "6\0Alpha\0", 22));
+  EXPECT_EQ(server.Received().substr(0, 22), std::string("\0\0\0\x01"
+                                                         "8\0Vordane\0"
+                                                         "6\0Alpha\0",
+                                                         22));
 }
 
 TEST_F(NameServerTest, ABrokenLookupIsStatusOneWithoutServerAndThreeAfterIt) {
@@ -104,7 +109,10 @@ TEST_F(NameServerTest, ABrokenLookupIsStatusOneWithoutServerAndThreeAfterIt) {
 
 TEST_F(NameServerTest, GivenBytesAreReadAsTheReply) {
   FakeNameServer server;
-  server.SendInstead(std::string("\0\0\0\x07\0\0\0\x01" "4\0Bay\0", 14));
+  server.SendInstead(
+      std::string("\0\0\0\x07\0\0\0\x01"
+                  "4\0Bay\0",
+                  14));
   EXPECT_EQ(List(server.Port()), std::vector<std::string>{"Bay"});
 }
 
@@ -144,10 +152,12 @@ TEST_F(NameServerTest, DamagedRepliesKeepTheReadersWithinTheirPromises) {
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   auto check = [](bool kept, const char* what) { EXPECT_TRUE(kept) << what; };
   for (const std::string& reply : replies) {
-    for (size_t size = 0; size <= reply.size(); ++size) FeedLobbyReaders(std::string_view(reply).substr(0, size), check);
+    for (size_t size = 0; size <= reply.size(); ++size)
+      FeedLobbyReaders(std::string_view(reply).substr(0, size), check);
     for (int copy = 0; copy < 200; ++copy) {
       std::string damaged = reply;
-      for (int flips = 1 + int(next() % 4); flips > 0; --flips) damaged[next() % damaged.size()] ^= char(1 << next() % 8);
+      for (int flips = 1 + int(next() % 4); flips > 0; --flips)
+        damaged[next() % damaged.size()] ^= char(1 << next() % 8);
       FeedLobbyReaders(damaged, check);
     }
   }
