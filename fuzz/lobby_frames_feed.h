@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +54,8 @@ void FeedLobbyReaders(std::string_view bytes, Check check) {
     const int32_t length = ReadFramedMessage(socket, text, maximum);
     check(length == -1 || (length >= 1 && length <= maximum), "text frame length");
     check((length == -1) == !text, "text kept only when read");
-    if (length > 0) check(std::strlen(text.get()) == size_t(length - 1), "text ends at its NUL");
+    // A text may hold NULs of its own; its last byte is one, and one more follows it.
+    if (length > 0) check(text[size_t(length) - 1] == '\0' && text[size_t(length)] == '\0', "text ends in a NUL");
   }
   {
     Bsocket socket;
