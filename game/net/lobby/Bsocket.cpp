@@ -200,6 +200,7 @@ int Bsocket::accept() {
 }
 
 int Bsocket::attach(int handle) {
+  if (handle < 0) return -1;  // a failed accept
   const int old = handle_.exchange(handle);
   if (old >= 0) {
     ::shutdown(old, SHUT_RDWR);

@@ -35,7 +35,7 @@ bool SendU32(Bsocket& socket, uint32_t value);
 bool ReadU32(Bsocket& socket, uint32_t& value);
 
 // Reads frames from a socket into a list until a frame fails or it is asked to stop; the loop ends
-// silently, and a frame cut short leaves no record.
+// silently, and a frame cut short leaves no record. Its owner joins the thread before destroying it.
 class FramedReader {
 public:
   FramedReader(Bsocket& socket, int32_t maxLength);
