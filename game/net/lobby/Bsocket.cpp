@@ -72,6 +72,9 @@ Bsocket::Bsocket(uint32_t port, uint8_t reuseMode) : port_(port), reuseMode_(reu
 Bsocket::~Bsocket() {
   const SocketState state = state_;
   if (state != SOCKET_NEW && state != SOCKET_CLOSED) close();
+  // A handle whose options could not be set never reached the created state.
+  const int handle = handle_.exchange(-1);
+  if (handle >= 0) closeHandle(handle);
   release();
 }
 
