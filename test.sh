@@ -12,3 +12,9 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export VORDANE_PLATFORM=null
 cd build-test
 ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+
+# The lobby library's threads under ThreadSanitizer: its test binary alone, in a build folder of its own.
+cd ..
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_TSAN=ON >/dev/null
+cmake --build build-tsan --target test_lobby
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/net/lobby/test_lobby

@@ -31,6 +31,7 @@
 #include "events/game_clock.h"
 #include "gfx/DirectSound.h"
 #include "gfx/sound_effects.h"
+#include "net/lobby/Bsocket.h"
 #include "platform/random.h"
 #include "platform/window.h"
 
@@ -237,10 +238,11 @@ std::string JoinCommandLine(int argc, char** argv) {
 void ReadSwitches(const char* commandLine) {
   CShellState& shell = Shell();
   shell.windowed = false;
-  SetDebugSwitch(false);
-  if (!commandLine || !*commandLine) return;
-  if (strcasecmp(commandLine, "DEBUG") == 0) SetDebugSwitch(true);
-  if (strcasecmp(commandLine, "WINDOW") == 0) shell.windowed = true;
+  const bool given = commandLine && *commandLine;
+  SetDebugSwitch(given && strcasecmp(commandLine, "DEBUG") == 0);
+  if (given && strcasecmp(commandLine, "WINDOW") == 0) shell.windowed = true;
+  // The lobby's sockets echo what they send only in a debugging run.
+  SetNetTrace(DebugSwitch());
 }
 
 void ReadSettingsFile() {

@@ -24,59 +24,19 @@ bool Unregistered(const CObjectId& id) { return id.IsNull() || id.kind == Object
 
 // While a file is read: the generator goes on past a handle of its own kind.
 void FollowHandleRead(const CObjectId& id) {
-  if (g_readingFiles > 0 && id.kind >= ObjectKind::RunTimeBase && id.kind == g_generator.kind &&
-      id.id > g_generator.id)
+  if (g_readingFiles > 0 && id.kind >= ObjectKind::RunTimeBase && id.kind == g_generator.kind && id.id > g_generator.id)
     g_generator.id = id.id;
 }
 
 }  // namespace
 
-CIdRegistry::CIdRegistry() {
-  for (Entry*& bucket : buckets_) bucket = nullptr;
-}
-
-CIdRegistry::~CIdRegistry() { Clear(); }
-
-void CIdRegistry::Insert(CRegisteredHandle* object) {
-  Entry*& bucket = buckets_[BucketOf(object->GetId())];
-  bucket = new Entry{object, bucket};
-  ++count_;
-}
-
-bool CIdRegistry::Remove(CRegisteredHandle* object) {
-  for (Entry** link = &buckets_[BucketOf(object->GetId())]; *link; link = &(*link)->next) {
-    if ((*link)->object == object) {
-      Entry* gone = *link;
-      *link = gone->next;
-      delete gone;
-      --count_;
-      return true;
-    }
-  }
-  return false;
-}
-
 CRegisteredHandle* CIdRegistry::Find(uint16_t kind, uint32_t id) const {
   const CObjectId wanted(kind, int64_t(id));
-  for (const Entry* entry = buckets_[BucketOf(wanted)]; entry; entry = entry->next)
-    if (entry->object->GetId() == wanted) return entry->object;
-  return nullptr;
-}
-
-void CIdRegistry::Clear() {
-  for (Entry*& bucket : buckets_) {
-    while (bucket) {
-      Entry* next = bucket->next;
-      delete bucket;
-      bucket = next;
-    }
-  }
-  count_ = 0;
+  return table_.Find(BucketOf(wanted), [&wanted](const CRegisteredHandle* entry) { return entry->GetId() == wanted; });
 }
 
 void CIdRegistry::ForEachId(const std::function<void(const CObjectId&)>& fn) const {
-  for (const Entry* bucket : buckets_)
-    for (const Entry* entry = bucket; entry; entry = entry->next) fn(entry->object->GetId());
+  table_.ForEach([&fn](const CRegisteredHandle* entry) { fn(entry->GetId()); });
 }
 
 bool IsDatabaseKind(uint16_t kind) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/chained_hash.h"
 #include "core/object_id.h"
 
 class CQZEvent;
@@ -28,29 +29,26 @@ class CIdRegistry {
 public:
   static constexpr uint32_t BucketCount = 8191;
 
-  CIdRegistry();
-  ~CIdRegistry();
+  CIdRegistry() = default;
   CIdRegistry(const CIdRegistry&) = delete;
   CIdRegistry& operator=(const CIdRegistry&) = delete;
 
   static uint32_t BucketOf(const CObjectId& id) { return ((uint32_t(id.kind) << 16) + id.id) % BucketCount; }
 
-  void Insert(CRegisteredHandle* object);
+  void Insert(CRegisteredHandle* object) { table_.Insert(BucketOf(object->GetId()), object); }
   // Removes the entry of this very object (two objects may share a handle); false when none.
-  bool Remove(CRegisteredHandle* object);
+  bool Remove(CRegisteredHandle* object) {
+    return table_.Remove(BucketOf(object->GetId()),
+                         [object](const CRegisteredHandle* entry) { return entry == object; });
+  }
   CRegisteredHandle* Find(uint16_t kind, uint32_t id) const;
-  void Clear();
-  uint32_t Count() const { return count_; }
+  void Clear() { table_.Clear(); }
+  uint32_t Count() const { return table_.Count(); }
   // The handle of every entry, in no particular order.
   void ForEachId(const std::function<void(const CObjectId&)>& fn) const;
 
 private:
-  struct Entry {
-    CRegisteredHandle* object;
-    Entry* next;
-  };
-  uint32_t count_ = 0;
-  Entry* buckets_[BucketCount];
+  CChainedHash<CRegisteredHandle, BucketCount> table_;
 };
 
 // Registered in the object database when its kind is a database kind (6, 7, 9 to 14, 17, 18, and

@@ -11,6 +11,7 @@
 #include "app/shell_hooks.h"
 #include "core/switches.h"
 #include "core/text_database.h"
+#include "net/lobby/Bsocket.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -44,6 +45,7 @@ TEST_F(Startup, OnlyACommandLineThatIsOneSwitchWordCounts) {
     ReadSwitches(c.line);
     EXPECT_EQ(Shell().windowed, c.windowed) << (c.line ? c.line : "(none)");
     EXPECT_EQ(DebugSwitch(), c.debug) << (c.line ? c.line : "(none)");
+    EXPECT_EQ(NetTrace(), c.debug) << (c.line ? c.line : "(none)");
   }
 }
 
