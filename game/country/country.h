@@ -229,6 +229,9 @@ public:
   // AddRelation of each present country's drift: the month's (none that carries a relation further past
   // 100 or -100), or the game start's thirty months at once.
   void AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly);
+  // This turn's drift toward every present country: kept by the gathered rulers' table to be added
+  // with the other countries' (CRulerDriftTable::Defer), or added now.
+  void DriftRelations(bool monthly);
 
   // --- Realm ---
   // The country at the top of the rulers' liege chain. A ruler recorded as his own liege loses that
@@ -521,8 +524,8 @@ public:
   CList<CTerritoryBlock*> trackedObjects;
   CList<uint32_t> controlledProvinces;
   CList<uint32_t> cores;
-  uint8_t neighbourFlags[CountryTagCount] = {};
-  float borderWeights[CountryTagCount] = {};
+  CCountryFlagRow neighbourFlags;
+  CCountryRow<float> borderWeights;
   float capitalDistances[CountryTagCount] = {};
   CList<uint32_t> neighbours;
   CList<uint32_t> neighbourRealms;

@@ -350,8 +350,8 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 // --- Neighbours and realm state ---
 
 void CCountry::RebuildNeighbours() {
-  std::fill(std::begin(neighbourFlags), std::end(neighbourFlags), uint8_t(0));
-  std::fill(std::begin(borderWeights), std::end(borderWeights), 0.0f);
+  neighbourFlags.Clear();
+  borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
   ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
@@ -363,13 +363,14 @@ void CCountry::RebuildNeighbours() {
       if (id >= CountryTagCount) continue;
       if (!neighbourFlags[id]) neighbours.AddTail(id);
       neighbourFlags[id] = 1;
-      borderWeights[id] += 1.0f;
+      borderWeights.Put(id, borderWeights[id] + 1.0f);
       total += 1.0f;
     }
   });
   // The other weights are 0 and stay 0.
   if (total > 0.0f)
-    for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) borderWeights[it.GetElement()] /= total;
+    for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement())
+      borderWeights.Put(it.GetElement(), borderWeights[it.GetElement()] / total);
 }
 
 void CCountry::UpdateCoastalFlag() {
