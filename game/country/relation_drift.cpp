@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -20,6 +17,11 @@
 static_assert(CCountry::RelationLimit == 200.0f, "RelationAfterDrift keeps relations within +-200");
 
 namespace {
+
+// The wide values here never cross a call that is not inlined: the ABI of such calls is no concern.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // RelationAfterDrift on four relations at once, bit for bit the same.
 using Floats4 = float __attribute__((vector_size(16)));
@@ -87,6 +89,7 @@ void CRulerDriftTable::Clear() {
   anyPairByPair_ = false;
   warIdsAreSlots_ = true;
   gathered_ = 0;
+  taken_ = 0;
   entries_.clear();
   traitIds_.clear();
   holdersAt_.clear();
@@ -172,8 +175,6 @@ void CRulerDriftTable::Build(int32_t day) {
   traitsFrom_.assign(CountryTagCount + 1, 0);
   for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
     traitsFrom_[slot + 1] = traitsFrom_[slot] + (kinds_[slot] == Gathered ? entries_[slot].traitCount : 0);
-  for (uint32_t bits = 0; bits < 32; ++bits)
-    standings_[bits] = RelationStanding(bits & 1, bits & 2, bits & 4, bits & 8, bits & 16);
   std::sort(rivalListings_.begin(), rivalListings_.end());
   std::sort(friendListings_.begin(), friendListings_.end());
   scores_.erase(std::remove_if(scores_.begin(), scores_.end(), [](float s) { return s != s; }), scores_.end());
@@ -210,9 +211,6 @@ float DriftOf(float mutual, float general, bool sameReligion, bool sameCulture, 
   return (opinion + w) * 0.5f;
 }
 
-using Bytes4 = uint8_t __attribute__((vector_size(4)));
-using Words4 = uint32_t __attribute__((vector_size(16)));
-
 template <class V>
 V Load(const void* at) {
   V v;
@@ -220,7 +218,57 @@ V Load(const void* at) {
   return v;
 }
 
-Floats4 Splat(float x) { return Floats4{x, x, x, x}; }
+// What DriftRow reads by slot.
+struct CDriftColumns {
+  const float* mutuals;
+  const float* generals;
+  const uint32_t* religions;
+  const uint32_t* cultures;
+  const uint8_t* atWar;
+  const uint8_t* named;
+  const uint8_t* kinds;
+  uint32_t religion;
+  uint32_t culture;
+};
+
+// DriftOf eight slots at a time, 0 for each slot whose kind is not `gathered`; answers the first slot
+// left. Built twice, for the machines with the wider registers and for the others.
+__attribute__((target_clones("avx2", "default"))) uint32_t DriftsEightAtATime(const CDriftColumns& in,
+                                                                             uint8_t gathered, float* drifts) {
+  using Floats8 = float __attribute__((vector_size(32)));
+  using Masks8 = int32_t __attribute__((vector_size(32)));
+  using Words8 = uint32_t __attribute__((vector_size(32)));
+  using Bytes8 = uint8_t __attribute__((vector_size(8)));
+  auto splat = [](float x) { return Floats8{x, x, x, x, x, x, x, x}; };
+  auto select = [](Masks8 mask, Floats8 yes, Floats8 no) {
+    return Floats8((Masks8(yes) & mask) | (Masks8(no) & ~mask));
+  };
+  const Words8 religion = Words8{} + in.religion;
+  const Words8 culture = Words8{} + in.culture;
+  const Masks8 none = Masks8{}, one = none + 1, two = none + 2;
+  const Masks8 present = none + gathered;
+  uint32_t slot = 0;
+  for (; slot + 8 <= CountryTagCount; slot += 8) {
+    const Floats8 mutual = Load<Floats8>(in.mutuals + slot);
+    const Floats8 general = Load<Floats8>(in.generals + slot);
+    const Masks8 sameReligion = Masks8(Load<Words8>(in.religions + slot) == religion);
+    const Masks8 sameCulture = Masks8(Load<Words8>(in.cultures + slot) == culture);
+    const Masks8 war = __builtin_convertvector(Load<Bytes8>(in.atWar + slot), Masks8) != none;
+    const Masks8 named = __builtin_convertvector(Load<Bytes8>(in.named + slot), Masks8);
+    const Masks8 counted = __builtin_convertvector(Load<Bytes8>(in.kinds + slot), Masks8) == present;
+    const Floats8 raw = (mutual + general + splat(50.0f)) * splat(0.01f);
+    Floats8 opinion = select(raw > splat(1.0f), splat(1.0f), raw);
+    opinion = select(raw < splat(0.0f), splat(0.0f), opinion);
+    Floats8 v = select(sameReligion, splat(0.5f), splat(-1.0f));
+    v = select(sameCulture, v + splat(0.5f), v);
+    Floats8 w = select(war, v - splat(2.0f), v);
+    w = select((named & one) != none, w - splat(1.5f), w);
+    w = select((named & two) != none, w + splat(1.0f), w);
+    const Floats8 drift = select(counted, (opinion + w) * splat(0.5f), splat(0.0f));
+    std::memcpy(drifts + slot, &drift, sizeof drift);
+  }
+  return slot;
+}
 
 }  // namespace
 
@@ -249,29 +297,9 @@ void CRulerDriftTable::DriftRow(const COwnSide& own, float* drifts) const {
     atWar = warBySlot;
   }
   // Every slot but a gathered ruler's comes out 0.
-  uint32_t slot = 0;
-  const Words4 gathered = {Gathered, Gathered, Gathered, Gathered};
-  const Words4 religion = {own.religion, own.religion, own.religion, own.religion};
-  const Words4 culture = {own.culture, own.culture, own.culture, own.culture};
-  const Masks4 none = {0, 0, 0, 0}, one = {1, 1, 1, 1}, two = {2, 2, 2, 2};
-  for (; slot + 4 <= CountryTagCount; slot += 4) {
-    const Floats4 mutual = Load<Floats4>(mutuals + slot);
-    const Floats4 general = Load<Floats4>(baseOpinions_.data() + slot);
-    const Masks4 sameReligion = Masks4(Load<Words4>(religions_.data() + slot) == religion);
-    const Masks4 sameCulture = Masks4(Load<Words4>(cultures_.data() + slot) == culture);
-    const Masks4 war = __builtin_convertvector(Load<Bytes4>(atWar + slot), Masks4) != none;
-    const Masks4 named = __builtin_convertvector(Load<Bytes4>(own.named + slot), Masks4);
-    const Masks4 present = Masks4(__builtin_convertvector(Load<Bytes4>(kinds_.data() + slot), Words4) == gathered);
-    const Floats4 raw = (mutual + general + Splat(50.0f)) * Splat(0.01f);
-    Floats4 opinion = Select(raw > Splat(1.0f), Splat(1.0f), raw);
-    opinion = Select(raw < Splat(0.0f), Splat(0.0f), opinion);
-    Floats4 v = Select(sameReligion, Splat(0.5f), Splat(-1.0f));
-    v = Select(sameCulture, v + Splat(0.5f), v);
-    Floats4 w = Select(war, v - Splat(2.0f), v);
-    w = Select((named & one) != none, w - Splat(1.5f), w);
-    w = Select((named & two) != none, w + Splat(1.0f), w);
-    Store4(drifts + slot, Select(present, (opinion + w) * Splat(0.5f), Splat(0.0f)));
-  }
+  CDriftColumns columns{mutuals,          baseOpinions_.data(), religions_.data(), cultures_.data(), atWar,
+                        own.named,        kinds_.data(),        own.religion,      own.culture};
+  uint32_t slot = DriftsEightAtATime(columns, Gathered, drifts);
   for (; slot < CountryTagCount; ++slot)
     drifts[slot] = kinds_[slot] != Gathered ? 0.0f
                                             : DriftOf(mutuals[slot], baseOpinions_[slot], religions_[slot] == own.religion,
@@ -350,7 +378,7 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
   }
   turns_.push_back(turn);
   turnOf_[id] = int32_t(index);
-  if (turns_.size() == gathered_) ApplyTurns();
+  if (++taken_ == gathered_) ApplyTurns();
   return true;
 }
 
@@ -377,6 +405,20 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
 
   constexpr uint32_t Side = 64;
   const uint32_t width = endB - b0;
+  // The next square along (the rows of this one, the next columns) is on its way meanwhile.
+  if (endB + Side <= CountryTagCount) {
+    for (uint32_t a = a0; a < endA; ++a)
+      for (uint32_t line = 0; line < Side; line += 16) {
+        __builtin_prefetch(rows[a] + endB + line, 1);
+        __builtin_prefetch(driftRows_[turnOf[a]] + endB + line);
+      }
+    for (uint32_t b = endB; b < endB + Side; ++b)
+      if (rows[b] && turnOf[b] >= 0)
+        for (uint32_t line = 0; line < Side; line += 16) {
+          __builtin_prefetch(rows[b] + a0 + line, 1);
+          __builtin_prefetch(driftRows_[turnOf[b]] + a0 + line);
+        }
+  }
   // By a, then b: b's relation toward a, b's drift toward a, and the new value for b's row.
   alignas(64) float theirs[Side][Side];
   alignas(64) float theirDrifts[Side][Side];
@@ -396,6 +438,11 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     const float* otherDrifts = theirDrifts[a - a0];
     float* out = after[a - a0];
     uint32_t j = 0;
+    if (a == 0) {
+      // Slot 0 takes no turn toward anyone: only its own turn moves its pairs.
+      for (; j < width; ++j) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
+      continue;
+    }
     for (; j + 4 <= width; j += 4) {
       const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(Load4(own + j), Load4(drifts + j), monthly),
                                              Load4(otherDrifts + j), monthly)
@@ -419,8 +466,7 @@ void CRulerDriftTable::ApplyTurns() {
   const uint32_t count = uint32_t(turns_.size());
   const uint64_t pairs = uint64_t(count) * gathered_;
   const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const uint32_t helpers = getenv("DRIFT_HELPERS") ? atoi(getenv("DRIFT_HELPERS")) : pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
-  auto T0 = std::chrono::steady_clock::now();
+  const uint32_t helpers = pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
   // Rows for the drifts, kept from turn to turn.
   while (driftRows_.size() < count) driftRows_.push_back(RelationRows::Acquire());
 
@@ -445,7 +491,6 @@ void CRulerDriftTable::ApplyTurns() {
       DriftRow(own, drifts);
     }
   });
-  auto T1 = std::chrono::steady_clock::now();
 
   // Then every pair of rows, a square of them at a time. A turn walks slots 1 onwards along its own row
   // and writes each new value to both rows of the pair: a pair {a, b} takes a's turn (when b is not
@@ -466,7 +511,7 @@ void CRulerDriftTable::ApplyTurns() {
       const uint32_t a0 = blockA * Side, b0 = blockB * Side;
       const uint32_t endA = std::min(CountryTagCount, a0 + Side);
       const uint32_t endB = std::min(CountryTagCount, b0 + Side);
-      if (blockA < blockB && a0 >= 1 && TakeWholeSquare(a0, endA, b0, endB)) continue;
+      if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB)) continue;
       for (uint32_t b = b0; b < endB; ++b) {
         if (!rows[b]) continue;
         std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
@@ -517,8 +562,6 @@ void CRulerDriftTable::ApplyTurns() {
     }
   });
 
-  auto T2 = std::chrono::steady_clock::now();
-  if (getenv("DRIFT_TIMES")) fprintf(stderr, "drift %u turns helpers %u: %.3f %.3f\n", count, helpers, std::chrono::duration<double, std::milli>(T1-T0).count(), std::chrono::duration<double, std::milli>(T2-T1).count());
   for (const CTurn& turn : turns_) turnOf_[turn.countryId] = -1;
   turns_.clear();
   keptOpinions_.clear();

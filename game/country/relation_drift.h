@@ -71,6 +71,7 @@ public:
   void Flush() {
     if (!turns_.empty()) ApplyTurns();
   }
+  size_t KeptTurns() const { return turns_.size(); }
 
 private:
   struct CEntry {
@@ -118,8 +119,8 @@ private:
     uint32_t traitCount = 0;
   };
   void ApplyTurns();
-  // Adds the turns to the pairs of a square of rows (a0 <= a < endA, b0 <= b < endB, a0 >= 1, the
-  // ranges apart) the short way, where it can; false where not.
+  // Adds the turns to the pairs of a square of rows (a0 <= a < endA, b0 <= b < endB, the ranges apart)
+  // the short way, where it can; false where not.
   bool TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB);
 
   bool built_ = false;
@@ -143,10 +144,10 @@ private:
   std::vector<CListing> rivalListings_;
   std::vector<CListing> friendListings_;
   std::vector<uint32_t> traitsFrom_;  // each slot's traits in traitIds_: from traitsFrom_[slot] to [slot + 1]
-  float standings_[32] = {};          // RelationStanding of every combination, by its bits
   bool anyPairByPair_ = false;
   bool warIdsAreSlots_ = true;  // each gathered slot's country has the slot's id  // some slot is read pair by pair: no turn waits
   uint32_t gathered_ = 0;       // countries in the table
+  uint32_t taken_ = 0;          // turns kept since it was built, added or not
   // The turns kept, in the order taken, and each country id's turn (-1: none).
   std::vector<CTurn> turns_;
   std::vector<int32_t> turnOf_;
