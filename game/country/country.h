@@ -410,7 +410,8 @@ public:
   bool HasPendingRequest(const CCountry* country) const { return FindPendingRequestTo(country) != nullptr; }
 
   // Neighbour flags, border weights (summing to 1) and list from the demesne's movement neighbours.
-  void RebuildNeighbours();
+  // `owners`, when given, holds each province's owner by id, looked up once for many countries.
+  void RebuildNeighbours(const std::vector<CCountry*>* owners = nullptr);
   // Some province of the top liege's realm, two vassal levels deep, lies on the coast.
   void UpdateCoastalFlag();
   void CountInfidelDemesne();

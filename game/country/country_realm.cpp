@@ -349,15 +349,16 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 
 // --- Neighbours and realm state ---
 
-void CCountry::RebuildNeighbours() {
+void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
   neighbourFlags.Clear();
   borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
   ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
     for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
-      const CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
-      const CCountry* owner = q ? q->GetOwner() : nullptr;
+      const uint32_t at = p->GetNeighbourRecord(i).neighbour;
+      const CProvince* q = owners && at < owners->size() ? nullptr : GetProvince(int32_t(at));
+      const CCountry* owner = owners && at < owners->size() ? (*owners)[at] : q ? q->GetOwner() : nullptr;
       if (!owner || owner == this) continue;
       const uint32_t id = owner->GetCountryId();
       if (id >= CountryTagCount) continue;

@@ -427,7 +427,11 @@ void CGlobals::MonthlyUpdate() {
 }
 
 void CGlobals::RebuildNeighbourRealms() {
-  ForEachCountry([](uint32_t, CCountry& country) { country.RebuildNeighbours(); });
+  // Every province's owner once: the countries' rebuilding changes no owner.
+  std::vector<CCountry*> owners(size_t(MaxProvinceId) + 1);
+  for (int32_t id = 0; id <= MaxProvinceId; ++id)
+    if (const CProvince* province = GetProvince(id)) owners[size_t(id)] = province->GetOwner();
+  ForEachCountry([&owners](uint32_t, CCountry& country) { country.RebuildNeighbours(&owners); });
   // Each country's neighbours in id order: its flags are those of its list, just rebuilt.
   std::vector<uint32_t> bordering;
   for (uint32_t a = 0; a < CountryCount; ++a) {
