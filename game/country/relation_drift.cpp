@@ -18,11 +18,6 @@ static_assert(CCountry::RelationLimit == 200.0f, "RelationAfterDrift keeps relat
 
 namespace {
 
-// The wide values here never cross a call that is not inlined: the ABI of such calls is no concern.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 // RelationAfterDrift on four relations at once, bit for bit the same.
 using Floats4 = float __attribute__((vector_size(16)));
 using Masks4 = int32_t __attribute__((vector_size(16)));
@@ -211,13 +206,6 @@ float DriftOf(float mutual, float general, bool sameReligion, bool sameCulture, 
   return (opinion + w) * 0.5f;
 }
 
-template <class V>
-V Load(const void* at) {
-  V v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 // What DriftRow reads by slot.
 struct CDriftColumns {
   const float* mutuals;
@@ -232,41 +220,46 @@ struct CDriftColumns {
 };
 
 // DriftOf eight slots at a time, 0 for each slot whose kind is not `gathered`; answers the first slot
-// left. Built twice, for the machines with the wider registers and for the others.
+// left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
+// or gives a wide value: a function built for the others would pass it another way.
 __attribute__((target_clones("avx2", "default"))) uint32_t DriftsEightAtATime(const CDriftColumns& in,
                                                                              uint8_t gathered, float* drifts) {
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));
   using Bytes8 = uint8_t __attribute__((vector_size(8)));
-  auto splat = [](float x) { return Floats8{x, x, x, x, x, x, x, x}; };
-  auto select = [](Masks8 mask, Floats8 yes, Floats8 no) {
-    return Floats8((Masks8(yes) & mask) | (Masks8(no) & ~mask));
-  };
-  const Words8 religion = Words8{} + in.religion;
-  const Words8 culture = Words8{} + in.culture;
-  const Masks8 none = Masks8{}, one = none + 1, two = none + 2;
-  const Masks8 present = none + gathered;
+#define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
+  const Floats8 zero = {};
+  const Masks8 none = {};
   uint32_t slot = 0;
   for (; slot + 8 <= CountryTagCount; slot += 8) {
-    const Floats8 mutual = Load<Floats8>(in.mutuals + slot);
-    const Floats8 general = Load<Floats8>(in.generals + slot);
-    const Masks8 sameReligion = Masks8(Load<Words8>(in.religions + slot) == religion);
-    const Masks8 sameCulture = Masks8(Load<Words8>(in.cultures + slot) == culture);
-    const Masks8 war = __builtin_convertvector(Load<Bytes8>(in.atWar + slot), Masks8) != none;
-    const Masks8 named = __builtin_convertvector(Load<Bytes8>(in.named + slot), Masks8);
-    const Masks8 counted = __builtin_convertvector(Load<Bytes8>(in.kinds + slot), Masks8) == present;
-    const Floats8 raw = (mutual + general + splat(50.0f)) * splat(0.01f);
-    Floats8 opinion = select(raw > splat(1.0f), splat(1.0f), raw);
-    opinion = select(raw < splat(0.0f), splat(0.0f), opinion);
-    Floats8 v = select(sameReligion, splat(0.5f), splat(-1.0f));
-    v = select(sameCulture, v + splat(0.5f), v);
-    Floats8 w = select(war, v - splat(2.0f), v);
-    w = select((named & one) != none, w - splat(1.5f), w);
-    w = select((named & two) != none, w + splat(1.0f), w);
-    const Floats8 drift = select(counted, (opinion + w) * splat(0.5f), splat(0.0f));
+    Floats8 mutual, general;
+    Words8 religions, cultures;
+    Bytes8 atWar, named8, kinds;
+    std::memcpy(&mutual, in.mutuals + slot, sizeof mutual);
+    std::memcpy(&general, in.generals + slot, sizeof general);
+    std::memcpy(&religions, in.religions + slot, sizeof religions);
+    std::memcpy(&cultures, in.cultures + slot, sizeof cultures);
+    std::memcpy(&atWar, in.atWar + slot, sizeof atWar);
+    std::memcpy(&named8, in.named + slot, sizeof named8);
+    std::memcpy(&kinds, in.kinds + slot, sizeof kinds);
+    const Masks8 sameReligion = Masks8(religions == (Words8{} + in.religion));
+    const Masks8 sameCulture = Masks8(cultures == (Words8{} + in.culture));
+    const Masks8 war = __builtin_convertvector(atWar, Masks8) != none;
+    const Masks8 named = __builtin_convertvector(named8, Masks8);
+    const Masks8 counted = __builtin_convertvector(kinds, Masks8) == (none + gathered);
+    const Floats8 raw = (mutual + general + (zero + 50.0f)) * (zero + 0.01f);
+    Floats8 opinion = VORDANE_SELECT(raw > (zero + 1.0f), zero + 1.0f, raw);
+    opinion = VORDANE_SELECT(raw < zero, zero, opinion);
+    Floats8 v = VORDANE_SELECT(sameReligion, zero + 0.5f, zero + -1.0f);
+    v = VORDANE_SELECT(sameCulture, v + 0.5f, v);
+    Floats8 w = VORDANE_SELECT(war, v - 2.0f, v);
+    w = VORDANE_SELECT((named & 1) != none, w - 1.5f, w);
+    w = VORDANE_SELECT((named & 2) != none, w + 1.0f, w);
+    const Floats8 drift = VORDANE_SELECT(counted, (opinion + w) * 0.5f, zero);
     std::memcpy(drifts + slot, &drift, sizeof drift);
   }
+#undef VORDANE_SELECT
   return slot;
 }
 
