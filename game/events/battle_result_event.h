@@ -28,17 +28,14 @@ struct CBattleResultPayload {
 
 // _CQZEVT_BATTLE_RESULT_EVENT_, addressed to a war.
 class CBattleResultEvent
-    : public CWireEvent<CBattleResultPayload, 485, 120, FieldAt<&CBattleResultPayload::resultSlot, 20>,
-                        FieldAt<&CBattleResultPayload::province, 24>, FieldAt<&CBattleResultPayload::startDate, 28>,
-                        FieldAt<&CBattleResultPayload::endDate, 36>,
-                        FieldAt<&CBattleResultPayload::attackerLossesSlot, 44>,
-                        FieldAt<&CBattleResultPayload::attackerLosses, 48>,
-                        FieldAt<&CBattleResultPayload::defenderLossesSlot, 76>,
-                        FieldAt<&CBattleResultPayload::defenderLosses, 80>,
-                        FieldAt<&CBattleResultPayload::aggressorIsAttacker, 108>,
-                        FieldAt<&CBattleResultPayload::attackerWon, 109>,
-                        FieldAt<&CBattleResultPayload::attackerCount, 112>,
-                        FieldAt<&CBattleResultPayload::defenderCount, 116>> {
+    : public CWireEvent<
+          CBattleResultPayload, 485, 120, FieldAt<&CBattleResultPayload::resultSlot, 20>,
+          FieldAt<&CBattleResultPayload::province, 24>, FieldAt<&CBattleResultPayload::startDate, 28>,
+          FieldAt<&CBattleResultPayload::endDate, 36>, FieldAt<&CBattleResultPayload::attackerLossesSlot, 44>,
+          FieldAt<&CBattleResultPayload::attackerLosses, 48>, FieldAt<&CBattleResultPayload::defenderLossesSlot, 76>,
+          FieldAt<&CBattleResultPayload::defenderLosses, 80>, FieldAt<&CBattleResultPayload::aggressorIsAttacker, 108>,
+          FieldAt<&CBattleResultPayload::attackerWon, 109>, FieldAt<&CBattleResultPayload::attackerCount, 112>,
+          FieldAt<&CBattleResultPayload::defenderCount, 116>> {
 public:
   using CWireEvent::CWireEvent;
 };

@@ -26,15 +26,13 @@ struct CCreateDivisionPayload {
 };
 // _CQZEVT_CREATE_DIVISION_. The object also holds one handle of its own, null from either constructor.
 class CCreateDivisionEvent
-    : public CWireEvent<CCreateDivisionPayload, 104, 108, FieldAt<&CCreateDivisionPayload::divisionId, 20>,
-                        FieldAt<&CCreateDivisionPayload::home, 28>, FieldAt<&CCreateDivisionPayload::leader, 32>,
-                        FieldAt<&CCreateDivisionPayload::culture, 40>,
-                        FieldAt<&CCreateDivisionPayload::advancesSlot, 44>,
-                        FieldAt<&CCreateDivisionPayload::advanceWords, 48>,
-                        FieldAt<&CCreateDivisionPayload::strengthSlot, 68>,
-                        FieldAt<&CCreateDivisionPayload::strength, 72>,
-                        FieldAt<&CCreateDivisionPayload::siegeTrain, 100>,
-                        FieldAt<&CCreateDivisionPayload::mercenaries, 102>, FieldAt<&CCreateDivisionPayload::owner, 104>> {
+    : public CWireEvent<
+          CCreateDivisionPayload, 104, 108, FieldAt<&CCreateDivisionPayload::divisionId, 20>,
+          FieldAt<&CCreateDivisionPayload::home, 28>, FieldAt<&CCreateDivisionPayload::leader, 32>,
+          FieldAt<&CCreateDivisionPayload::culture, 40>, FieldAt<&CCreateDivisionPayload::advancesSlot, 44>,
+          FieldAt<&CCreateDivisionPayload::advanceWords, 48>, FieldAt<&CCreateDivisionPayload::strengthSlot, 68>,
+          FieldAt<&CCreateDivisionPayload::strength, 72>, FieldAt<&CCreateDivisionPayload::siegeTrain, 100>,
+          FieldAt<&CCreateDivisionPayload::mercenaries, 102>, FieldAt<&CCreateDivisionPayload::owner, 104>> {
 public:
   using CWireEvent::CWireEvent;
 
@@ -55,7 +53,8 @@ struct CDivisionLossesPayload {
 };
 class CDivisionLossesEvent
     : public CWireEvent<CDivisionLossesPayload, 282, 144, FieldAt<&CDivisionLossesPayload::lossesSlot, 108>,
-                        FieldAt<&CDivisionLossesPayload::losses, 112>, FieldAt<&CDivisionLossesPayload::moraleLoss, 140>> {
+                        FieldAt<&CDivisionLossesPayload::losses, 112>,
+                        FieldAt<&CDivisionLossesPayload::moraleLoss, 140>> {
 public:
   using CWireEvent::CWireEvent;
 };
