@@ -493,6 +493,15 @@ void CRulerDriftTable::ApplyTurns() {
   const int32_t* turnOf = turnOf_.data();
   constexpr uint32_t Side = 64;
   constexpr uint32_t Blocks = (CountryTagCount + Side - 1) / Side;
+  // The live ids of each block of the square's sides: those of block k from liveFrom[k] to [k + 1].
+  std::vector<uint16_t> live;
+  uint32_t liveFrom[Blocks + 1];
+  for (uint32_t block = 0; block < Blocks; ++block) {
+    liveFrom[block] = uint32_t(live.size());
+    for (uint32_t id = block * Side; id < std::min(CountryTagCount, (block + 1) * Side); ++id)
+      if (rows[id]) live.push_back(uint16_t(id));
+  }
+  liveFrom[Blocks] = uint32_t(live.size());
   std::atomic<uint32_t> nextSquare{0};
   RunShared(helpers, [&] {
     // Row j of the lower half: the relations of b = B0 + j toward A0.., and b's drifts toward them.
@@ -504,20 +513,26 @@ void CRulerDriftTable::ApplyTurns() {
       const uint32_t a0 = blockA * Side, b0 = blockB * Side;
       const uint32_t endA = std::min(CountryTagCount, a0 + Side);
       const uint32_t endB = std::min(CountryTagCount, b0 + Side);
+      if (liveFrom[blockA] == liveFrom[blockA + 1] || liveFrom[blockB] == liveFrom[blockB + 1]) continue;
       if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB)) continue;
-      for (uint32_t b = b0; b < endB; ++b) {
-        if (!rows[b]) continue;
+      const uint16_t* liveA = live.data() + liveFrom[blockA];
+      const uint16_t* liveB = live.data() + liveFrom[blockB];
+      const uint16_t* liveEndA = live.data() + liveFrom[blockA + 1];
+      const uint16_t* liveEndB = live.data() + liveFrom[blockB + 1];
+      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+        const uint32_t b = *at;
         std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
         if (turnOf[b] >= 0) std::memcpy(lowerDrifts[b - b0], driftRows_[turnOf[b]] + a0, (endA - a0) * sizeof(float));
       }
-      for (uint32_t a = a0; a < endA; ++a) {
+      for (const uint16_t* atA = liveA; atA < liveEndA; ++atA) {
+        const uint32_t a = *atA;
         float* rowA = rows[a];
-        if (!rowA) continue;
         const int32_t ta = turnOf[a];
         const float* driftsA = ta >= 0 ? driftRows_[ta] : nullptr;
         const bool monthlyA = ta >= 0 && turns_[ta].monthly;
-        for (uint32_t b = std::max(a, b0); b < endB; ++b) {
-          if (!rows[b]) continue;
+        for (const uint16_t* atB = liveB; atB < liveEndB; ++atB) {
+          const uint32_t b = *atB;
+          if (b < a) continue;
           const int32_t tb = turnOf[b];
           float& upper = rowA[b];
           float& mirror = lower[b - b0][a - a0];
@@ -546,8 +561,8 @@ void CRulerDriftTable::ApplyTurns() {
           }
         }
       }
-      for (uint32_t b = b0; b < endB; ++b) {
-        if (!rows[b]) continue;
+      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+        const uint32_t b = *at;
         // On the diagonal square the rows are the upper half's own: only what lies left of b is copied back.
         const uint32_t end = blockA == blockB ? std::min(b, endA) : endA;
         std::memcpy(rows[b] + a0, lower[b - b0], (end - a0) * sizeof(float));
