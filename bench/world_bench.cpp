@@ -277,7 +277,7 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
-  double monthTurns = 0, otherDays = 0;
+  double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<FullSizeGame>(computerPlayers, events);
@@ -287,6 +287,7 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
       game->Day();
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       (game->today.day == 0 ? monthTurns : otherDays) += took.count();
+      if (game->today.day == 0) slowestMonthTurn = std::max(slowestMonthTurn, took.count());
     }
     state.PauseTiming();
     state.counters["countries"] = double(game->CountryCount());
@@ -294,8 +295,9 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 40);
-  // The month's turn (one of the 40 days) apart from the other days' mean.
+  // The month's turn (one of the 40 days) apart from the other days' mean, and the slowest month's turn.
   state.counters["month_turn_ms"] = monthTurns / double(state.iterations());
+  state.counters["month_turn_max_ms"] = slowestMonthTurn;
   state.counters["other_day_ms"] = otherDays / double(state.iterations()) / 39;
   state.counters["ms_per_day"] = (monthTurns + otherDays) / double(state.iterations()) / 40;
 }

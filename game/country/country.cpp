@@ -68,16 +68,16 @@ ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
 // The rulers gathered for a turn hold for the countries there when they were gathered.
 void CCountryArray::Set(uint32_t id, CCountry* country) const {
   if (!IsCountryId(id)) return;
+  RulerDriftTable().Clear();
   ObjectTables().countries[id] = country;
   RelationRows::LiveRows()[id] = country ? country->relations_ : nullptr;
-  RulerDriftTable().Clear();
   RealmChanged();
 }
 
 void ClearCountryArray() {
+  RulerDriftTable().Clear();
   for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
   std::fill(RelationRows::LiveRows(), RelationRows::LiveRows() + CountryTagCount, nullptr);
-  RulerDriftTable().Clear();
   RealmChanged();
 }
 
@@ -110,6 +110,7 @@ CCountry::~CCountry() {
   DeleteAll(pendingRequests_);
   for (CDivision* division : looseDivisions_) delete division;
   looseDivisions_.clear();
+  RulerDriftTable().Flush();
   RelationRows::Release(relations_);
 }
 
@@ -133,13 +134,19 @@ int CCountry::IssueWithSendDate(std::unique_ptr<CQZEvent> event, uint32_t value)
 
 // --- Relations ---
 
-float CCountry::GetRelation(uint32_t countryId) const { return IsCountryId(countryId) ? relations_[countryId] : 0.0f; }
+// Each reader and writer of the relation rows first adds the drifts the gathered rulers' table keeps.
+float CCountry::GetRelation(uint32_t countryId) const {
+  RulerDriftTable().Flush();
+  return IsCountryId(countryId) ? relations_[countryId] : 0.0f;
+}
 
 void CCountry::SetRelation(uint32_t countryId, float value) {
+  RulerDriftTable().Flush();
   if (IsCountryId(countryId)) relations_[countryId] = ClampRelation(value);
 }
 
 void CCountry::AddRelation(uint32_t countryId, float delta) {
+  RulerDriftTable().Flush();
   if (!IsCountryId(countryId)) return;
   const float value = ClampRelation(relations_[countryId] + delta);
   relations_[countryId] = value;
@@ -158,7 +165,16 @@ void CCountry::GetRelationDrifts(float (&drifts)[CountryTagCount]) const {
     if (const CCountry* o = Countries[slot]) drifts[slot] = GetRelationDrift(*o);
 }
 
+void CCountry::DriftRelations(bool monthly) {
+  CRulerDriftTable& table = RulerDriftTable();
+  if (table.Serves(EventHooks().Today().ToDayNumber()) && table.Defer(*this, relations_, monthly)) return;
+  float drifts[CountryTagCount];
+  GetRelationDrifts(drifts);
+  AddRelationDrifts(drifts, monthly);
+}
+
 void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly) {
+  RulerDriftTable().Flush();
   // AddRelation for every live country in slot order: our row along, and the other side's copy of
   // each relation down the column of our id in the relation rows.
   const uint32_t ownId = GetCountryId();
@@ -171,14 +187,7 @@ void CCountry::AddRelationDrifts(const float (&drifts)[CountryTagCount], bool mo
       if (float* later = rows[slot + Ahead]) __builtin_prefetch(later + ownId, 1);
     float* other = rows[slot];
     if (!other) continue;
-    float x = drifts[slot];
-    if (monthly) {
-      const float r = own[slot];
-      if ((r > 100.0f && x > 0.0f) || (r < -100.0f && x < 0.0f)) x = 0.0f;
-    } else {
-      x = 30.0f * x;
-    }
-    const float value = ClampRelation(own[slot] + x);
+    const float value = RelationAfterDrift(own[slot], drifts[slot], monthly);
     own[slot] = value;
     if (mirrored) other[ownId] = value;
   }

@@ -235,6 +235,9 @@ public:
   // AddRelation of each present country's drift: the month's (none that carries a relation further past
   // 100 or -100), or the game start's thirty months at once.
   void AddRelationDrifts(const float (&drifts)[CountryTagCount], bool monthly);
+  // This turn's drift toward every present country: kept by the gathered rulers' table to be added
+  // with the other countries' (CRulerDriftTable::Defer), or added now.
+  void DriftRelations(bool monthly);
 
   // --- Realm ---
   // The country at the top of the rulers' liege chain. A ruler recorded as his own liege loses that
@@ -418,7 +421,8 @@ public:
   bool HasPendingRequest(const CCountry* country) const { return FindPendingRequestTo(country) != nullptr; }
 
   // Neighbour flags, border weights (summing to 1) and list from the demesne's movement neighbours.
-  void RebuildNeighbours();
+  // `owners`, when given, holds each province's owner by id, looked up once for many countries.
+  void RebuildNeighbours(const std::vector<CCountry*>* owners = nullptr);
   // Some province of the top liege's realm, two vassal levels deep, lies on the coast.
   void UpdateCoastalFlag();
   void CountInfidelDemesne();
@@ -532,8 +536,8 @@ public:
   CList<CTerritoryBlock*> trackedObjects;
   CList<uint32_t> controlledProvinces;
   CList<uint32_t> cores;
-  uint8_t neighbourFlags[CountryTagCount] = {};
-  float borderWeights[CountryTagCount] = {};
+  CCountryFlagRow neighbourFlags;
+  CCountryRow<float> borderWeights;
   float capitalDistances[CountryTagCount] = {};
   CList<uint32_t> neighbours;
   CList<uint32_t> neighbourRealms;

@@ -25,6 +25,7 @@
 #include "gfx/DirectSound.h"
 #include "map/province.h"
 #include "military/division.h"
+#include "military/receiver_support.h"
 #include "military/unit.h"
 
 namespace {
@@ -38,7 +39,6 @@ constexpr size_t RenameRecordSize = 92;
 bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
 bool IsMapProvince(uint32_t id) { return id >= FirstMapProvince && id <= LastMapProvince; }
 
-CUnit* FindUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); }
 CDivision* FindDivision(const CObjectId& id) { return dynamic_cast<CDivision*>(FindDynamicObject(id)); }
 
 void SendMessage(uint32_t type, uint32_t country, const char* first, const char* second, const char* third,

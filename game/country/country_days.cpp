@@ -217,9 +217,7 @@ int CCountry::TimerMonth(CQZEvent&) {
     rank = 1 + higher;
   }
 
-  float drifts[CountryTagCount];
-  GetRelationDrifts(drifts);
-  AddRelationDrifts(drifts, true);
+  DriftRelations(true);
 
   if (ruler_ && world && IsAlive(*ruler_)) {
     const CDayHooks& hooks = DayHooks();
@@ -346,11 +344,7 @@ int CCountry::OnGameStarted(CQZEvent&) {
   ActivateAgents();
   const ScenarioInfo* info = Globals().GetScenarioInfo();
   const bool saved = info && info->savedGame;
-  if (!saved) {
-    float drifts[CountryTagCount];
-    GetRelationDrifts(drifts);
-    AddRelationDrifts(drifts, false);
-  }
+  if (!saved) DriftRelations(false);
   if (events.IsHostOrSinglePlayer() && hooks.pickFirstRandomEvent) hooks.pickFirstRandomEvent(*this);
   if (!saved) {
     if (atWar)

@@ -5,41 +5,49 @@
 
 #include "country/country_tag.h"
 
-// One flag per country id: at war with, in truce with, allied with. The global state clears these rows
-// of every country each day, so a row keeps the ids it has set since it was last cleared, and clearing
-// costs what was set rather than the whole row. Every write goes through Put.
-class CCountryFlagRow {
+// One value per country id: at war with, in truce with, allied with, bordering, the border's weight.
+// These rows are cleared often (the global state clears the flags of every country each day, the
+// neighbours are rebuilt every month), so a row keeps the ids it has set since it was last cleared, and
+// clearing costs what was set rather than the whole row. Every write goes through Put.
+template <class T>
+class CCountryRow {
 public:
-  // A flag written as an element: row[id] = 1.
+  // A value written as an element: row[id] = v.
   class Ref {
   public:
-    Ref(CCountryFlagRow& row, uint32_t id) : row_(row), id_(id) {}
+    Ref(CCountryRow& row, uint32_t id) : row_(row), id_(id) {}
     Ref(const Ref&) = default;
-    operator uint8_t() const { return row_.flags_[id_]; }
-    Ref& operator=(uint8_t value) {
+    operator T() const { return row_.values_[id_]; }
+    Ref& operator=(T value) {
       row_.Put(id_, value);
       return *this;
     }
-    Ref& operator=(const Ref& other) { return *this = uint8_t(other); }
+    Ref& operator=(const Ref& other) { return *this = T(other); }
 
   private:
-    CCountryFlagRow& row_;
+    CCountryRow& row_;
     uint32_t id_;
   };
 
-  uint8_t operator[](uint32_t id) const { return flags_[id]; }
+  T operator[](uint32_t id) const { return values_[id]; }
   Ref operator[](uint32_t id) { return Ref(*this, id); }
-  void Put(uint32_t id, uint8_t value) {
-    if (value && !flags_[id]) set_.push_back(uint16_t(id));
-    flags_[id] = value;
+  void Put(uint32_t id, T value) {
+    if (value != T() && values_[id] == T()) set_.push_back(uint16_t(id));
+    values_[id] = value;
   }
-  // Every flag 0.
+  // Every value 0.
   void Clear() {
-    for (uint16_t id : set_) flags_[id] = 0;
+    for (uint16_t id : set_) values_[id] = T();
     set_.clear();
   }
+  // The values by id, CountryTagCount of them.
+  const T* Data() const { return values_; }
+  const T* begin() const { return values_; }
+  const T* end() const { return values_ + CountryTagCount; }
 
 private:
-  uint8_t flags_[CountryTagCount] = {};
+  T values_[CountryTagCount] = {};
   std::vector<uint16_t> set_;  // set since the last Clear; some may be 0 again
 };
+
+using CCountryFlagRow = CCountryRow<uint8_t>;

@@ -349,27 +349,29 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 
 // --- Neighbours and realm state ---
 
-void CCountry::RebuildNeighbours() {
-  std::fill(std::begin(neighbourFlags), std::end(neighbourFlags), uint8_t(0));
-  std::fill(std::begin(borderWeights), std::end(borderWeights), 0.0f);
+void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
+  neighbourFlags.Clear();
+  borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
   ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
     for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
-      const CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
-      const CCountry* owner = q ? q->GetOwner() : nullptr;
+      const uint32_t at = p->GetNeighbourRecord(i).neighbour;
+      const CProvince* q = owners && at < owners->size() ? nullptr : GetProvince(int32_t(at));
+      const CCountry* owner = owners && at < owners->size() ? (*owners)[at] : q ? q->GetOwner() : nullptr;
       if (!owner || owner == this) continue;
       const uint32_t id = owner->GetCountryId();
       if (id >= CountryTagCount) continue;
       if (!neighbourFlags[id]) neighbours.AddTail(id);
       neighbourFlags[id] = 1;
-      borderWeights[id] += 1.0f;
+      borderWeights.Put(id, borderWeights[id] + 1.0f);
       total += 1.0f;
     }
   });
   // The other weights are 0 and stay 0.
   if (total > 0.0f)
-    for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) borderWeights[it.GetElement()] /= total;
+    for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement())
+      borderWeights.Put(it.GetElement(), borderWeights[it.GetElement()] / total);
 }
 
 void CCountry::UpdateCoastalFlag() {

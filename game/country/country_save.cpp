@@ -12,6 +12,7 @@
 #include "core/title_tier.h"
 #include "core/token.h"
 #include "country/country.h"
+#include "country/relation_drift.h"
 #include "map/province.h"
 #include "military/division.h"
 #include "military/unit.h"
@@ -84,6 +85,7 @@ CSaveNode* CCountry::Write() const {
   block->AddChild(Pair(KW_CONTROLLEDPROVINCES, provinces));
   for (const auto* node = units_.GetHeadNode(); node; node = node->next)
     if (node->element) block->AddChild(Pair(KW_UNIT, node->element->Write()));
+  RulerDriftTable().Flush();
   auto* relations = new CSaveBlockNode();
   for (uint32_t id = 0; id < CountryTagCount; ++id) relations->AddChild(new CSaveFloatNode(relations_[id]));
   block->AddChild(Pair(KW_RELATION, relations));

@@ -43,6 +43,29 @@ constexpr uint32_t ReligionCount = 5;
 // A liege chain read from a file may loop: no walk takes more steps than there are countries.
 constexpr uint32_t MaxLiegeSteps = CGlobals::CountryCount;
 
+// The rulers met on one walk up a liege chain. Chains are short: a few entries searched in turn, and
+// a hash set only for a chain that grows long.
+class CSeenLieges {
+public:
+  void Restart(const CCharacter* first) {
+    few_.clear();
+    many_.clear();
+    few_.push_back(first);
+  }
+  // False when met before.
+  bool Insert(const CCharacter* c) {
+    if (!many_.empty()) return many_.insert(c).second;
+    if (std::find(few_.begin(), few_.end(), c) != few_.end()) return false;
+    few_.push_back(c);
+    if (few_.size() > 16) many_.insert(few_.begin(), few_.end());
+    return true;
+  }
+
+private:
+  std::vector<const CCharacter*> few_;
+  std::unordered_set<const CCharacter*> many_;
+};
+
 void Trace(const char* text) {
   if (DebugSwitch()) LogDebug("%s", text);
 }
@@ -373,6 +396,7 @@ void CGlobals::MonthlyUpdate() {
     country.topRealmLevies = 0.0f;
   });
   const auto& levyTotal = CountryHooks().levyTotal;
+  CSeenLieges seen;
   for (int32_t id = 0; id <= MaxProvinceId; ++id) {
     CProvince* province = GetProvince(id);
     CCountry* owner = province ? province->GetOwner() : nullptr;
@@ -382,11 +406,11 @@ void CGlobals::MonthlyUpdate() {
     owner->topRealmLevies += v;
     const CCharacter* ruler = owner->GetRuler();
     if (!ruler) continue;
-    std::unordered_set<const CCharacter*> seen{ruler};
+    seen.Restart(ruler);
     const CCharacter* at = ruler;
     for (uint32_t steps = 0; steps < MaxLiegeSteps; ++steps) {
       const CCharacter* liege = LiegeOf(*at);
-      if (!liege || liege == at || !seen.insert(liege).second) break;
+      if (!liege || liege == at || !seen.Insert(liege)) break;
       if (CCountry* country = liege->GetCountry()) {
         country->realmLevies += v;
         country->topRealmLevies += v;
@@ -403,12 +427,21 @@ void CGlobals::MonthlyUpdate() {
 }
 
 void CGlobals::RebuildNeighbourRealms() {
-  ForEachCountry([](uint32_t, CCountry& country) { country.RebuildNeighbours(); });
+  // Every province's owner once: the countries' rebuilding changes no owner.
+  std::vector<CCountry*> owners(size_t(MaxProvinceId) + 1);
+  for (int32_t id = 0; id <= MaxProvinceId; ++id)
+    if (const CProvince* province = GetProvince(id)) owners[size_t(id)] = province->GetOwner();
+  ForEachCountry([&owners](uint32_t, CCountry& country) { country.RebuildNeighbours(&owners); });
+  // Each country's neighbours in id order: its flags are those of its list, just rebuilt.
+  std::vector<uint32_t> bordering;
   for (uint32_t a = 0; a < CountryCount; ++a) {
     CCountry* ca = Countries[a];
     if (!ca || !IsRealCountry(a)) continue;
-    for (uint32_t b = 0; b < CountryCount; ++b) {
-      if (!ca->neighbourFlags[b] || !IsRealCountry(b)) continue;
+    bordering.clear();
+    for (auto it = ca->neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) bordering.push_back(it.GetElement());
+    std::sort(bordering.begin(), bordering.end());
+    for (uint32_t b : bordering) {
+      if (b >= CountryCount || !ca->neighbourFlags[b] || !IsRealCountry(b)) continue;
       CCountry* cb = Countries[b];
       if (!cb) continue;
       CCountry* ta = ca->GetTopLiege();

@@ -1,12 +1,77 @@
 #include "country/relation_drift.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <thread>
 
 #include "character/relation.h"
 #include "character/trait.h"
 #include "country/character_world.h"
 #include "country/country.h"
 #include "country/country_tag.h"
+#include "country/relation_rows.h"
+
+static_assert(CCountry::RelationLimit == 200.0f, "RelationAfterDrift keeps relations within +-200");
+
+namespace {
+
+// RelationAfterDrift on four relations at once, bit for bit the same.
+using Floats4 = float __attribute__((vector_size(16)));
+using Masks4 = int32_t __attribute__((vector_size(16)));
+
+Floats4 Select(Masks4 mask, Floats4 yes, Floats4 no) {
+  return Floats4((Masks4(yes) & mask) | (Masks4(no) & ~mask));
+}
+
+Floats4 AfterDrift4(Floats4 relation, Floats4 x, bool monthly) {
+  const Floats4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
+  const Floats4 hundred = {100.0f, 100.0f, 100.0f, 100.0f};
+  const Floats4 limit = {200.0f, 200.0f, 200.0f, 200.0f};
+  if (monthly) {
+    const Masks4 held = ((relation > hundred) & (x > zero)) | ((relation < -hundred) & (x < zero));
+    x = Select(held, zero, x);
+  } else {
+    const Floats4 thirty = {30.0f, 30.0f, 30.0f, 30.0f};
+    x = thirty * x;
+  }
+  Floats4 value = relation + x;
+  value = Select(value < -limit, -limit, value);
+  return Select(value > limit, limit, value);
+}
+
+Floats4 Load4(const float* at) {
+  Floats4 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+void Store4(float* at, Floats4 v) { std::memcpy(at, &v, sizeof v); }
+
+// Runs work(worker) on the calling thread and up to helpers more; each call takes items from a shared
+// counter until none is left, so the work is done whether or not a helper could be started.
+template <class Work>
+void RunShared(uint32_t helpers, Work work) {
+  std::vector<std::thread> threads;
+  for (uint32_t i = 0; i < helpers; ++i) {
+    try {
+      threads.emplace_back(work);
+    } catch (...) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
+// From this many pair updates a turn's drifts are added on helper threads.
+uint32_t g_threadedFrom = 1u << 18;
+
+}  // namespace
+
+void SetRelationDriftThreadsFrom(uint32_t pairs) { g_threadedFrom = pairs; }
 
 CRulerDriftTable& RulerDriftTable() {
   static CRulerDriftTable table;
@@ -14,7 +79,12 @@ CRulerDriftTable& RulerDriftTable() {
 }
 
 void CRulerDriftTable::Clear() {
+  Flush();
   built_ = false;
+  anyPairByPair_ = false;
+  warIdsAreSlots_ = true;
+  gathered_ = 0;
+  taken_ = 0;
   entries_.clear();
   traitIds_.clear();
   holdersAt_.clear();
@@ -40,6 +110,7 @@ void CRulerDriftTable::Build(int32_t day) {
     const CCountry* country = Countries[slot];
     if (!country) continue;
     scores_.push_back(country->score);
+    ++gathered_;
     CEntry& entry = entries_[slot];
     entry.country = country;
     entry.countryId = country->GetCountryId();
@@ -84,16 +155,21 @@ void CRulerDriftTable::Build(int32_t day) {
     const CEntry& entry = entries_[slot];
     if (!entry.country) continue;
     kinds_[slot] = !entry.ruler ? NoRuler : entry.pairByPair ? PairByPair : Gathered;
+    anyPairByPair_ |= kinds_[slot] == PairByPair;
     if (kinds_[slot] != Gathered) continue;
     religions_[slot] = entry.religion;
     cultures_[slot] = entry.culture;
     if (entry.countryId < CountryTagCount) warIds_[slot] = entry.countryId;
+    warIdsAreSlots_ &= warIds_[slot] == slot;
     baseOpinions_[slot] = entry.baseOpinion;
     for (uint32_t i = entry.rivalsAt; i < entry.rivalsAt + entry.rivalCount; ++i)
       rivalListings_.emplace_back(parties_[i], uint16_t(slot));
     for (uint32_t i = entry.friendsAt; i < entry.friendsAt + entry.friendCount; ++i)
       friendListings_.emplace_back(parties_[i], uint16_t(slot));
   }
+  traitsFrom_.assign(CountryTagCount + 1, 0);
+  for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+    traitsFrom_[slot + 1] = traitsFrom_[slot] + (kinds_[slot] == Gathered ? entries_[slot].traitCount : 0);
   std::sort(rivalListings_.begin(), rivalListings_.end());
   std::sort(friendListings_.begin(), friendListings_.end());
   scores_.erase(std::remove_if(scores_.begin(), scores_.end(), [](float s) { return s != s; }), scores_.end());
@@ -114,6 +190,115 @@ void CRulerDriftTable::Mark(const std::vector<CListing>& listings, const CCharac
   for (; at != listings.end() && at->first == ruler; ++at) marks[at->second] |= bit;
 }
 
+namespace {
+
+// A drift from its parts, written as the four-wide one below: the opinion of the traits, then the
+// standing built up as RelationStanding builds it.
+float DriftOf(float mutual, float general, bool sameReligion, bool sameCulture, bool atWar, uint8_t named) {
+  const float raw = (mutual + general + 50.0f) * 0.01f;
+  float opinion = raw > 1.0f ? 1.0f : raw;
+  opinion = raw < 0.0f ? 0.0f : opinion;
+  float v = sameReligion ? 0.5f : -1.0f;
+  v = sameCulture ? v + 0.5f : v;
+  float w = atWar ? v - 2.0f : v;
+  w = (named & 1) ? w - 1.5f : w;
+  w = (named & 2) ? w + 1.0f : w;
+  return (opinion + w) * 0.5f;
+}
+
+// What DriftRow reads by slot.
+struct CDriftColumns {
+  const float* mutuals;
+  const float* generals;
+  const uint32_t* religions;
+  const uint32_t* cultures;
+  const uint8_t* atWar;
+  const uint8_t* named;
+  const uint8_t* kinds;
+  uint32_t religion;
+  uint32_t culture;
+};
+
+// DriftOf eight slots at a time, 0 for each slot whose kind is not `gathered`; answers the first slot
+// left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
+// or gives a wide value: a function built for the others would pass it another way.
+__attribute__((target_clones("avx2", "default"))) uint32_t DriftsEightAtATime(const CDriftColumns& in,
+                                                                             uint8_t gathered, float* drifts) {
+  using Floats8 = float __attribute__((vector_size(32)));
+  using Masks8 = int32_t __attribute__((vector_size(32)));
+  using Words8 = uint32_t __attribute__((vector_size(32)));
+  using Bytes8 = uint8_t __attribute__((vector_size(8)));
+#define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
+  const Floats8 zero = {};
+  const Masks8 none = {};
+  uint32_t slot = 0;
+  for (; slot + 8 <= CountryTagCount; slot += 8) {
+    Floats8 mutual, general;
+    Words8 religions, cultures;
+    Bytes8 atWar, named8, kinds;
+    std::memcpy(&mutual, in.mutuals + slot, sizeof mutual);
+    std::memcpy(&general, in.generals + slot, sizeof general);
+    std::memcpy(&religions, in.religions + slot, sizeof religions);
+    std::memcpy(&cultures, in.cultures + slot, sizeof cultures);
+    std::memcpy(&atWar, in.atWar + slot, sizeof atWar);
+    std::memcpy(&named8, in.named + slot, sizeof named8);
+    std::memcpy(&kinds, in.kinds + slot, sizeof kinds);
+    const Masks8 sameReligion = Masks8(religions == (Words8{} + in.religion));
+    const Masks8 sameCulture = Masks8(cultures == (Words8{} + in.culture));
+    const Masks8 war = __builtin_convertvector(atWar, Masks8) != none;
+    const Masks8 named = __builtin_convertvector(named8, Masks8);
+    const Masks8 counted = __builtin_convertvector(kinds, Masks8) == (none + gathered);
+    const Floats8 raw = (mutual + general + (zero + 50.0f)) * (zero + 0.01f);
+    Floats8 opinion = VORDANE_SELECT(raw > (zero + 1.0f), zero + 1.0f, raw);
+    opinion = VORDANE_SELECT(raw < zero, zero, opinion);
+    Floats8 v = VORDANE_SELECT(sameReligion, zero + 0.5f, zero + -1.0f);
+    v = VORDANE_SELECT(sameCulture, v + 0.5f, v);
+    Floats8 w = VORDANE_SELECT(war, v - 2.0f, v);
+    w = VORDANE_SELECT((named & 1) != none, w - 1.5f, w);
+    w = VORDANE_SELECT((named & 2) != none, w + 1.0f, w);
+    const Floats8 drift = VORDANE_SELECT(counted, (opinion + w) * 0.5f, zero);
+    std::memcpy(drifts + slot, &drift, sizeof drift);
+  }
+#undef VORDANE_SELECT
+  return slot;
+}
+
+}  // namespace
+
+void CRulerDriftTable::DriftRow(const COwnSide& own, float* drifts) const {
+  // When any order of summing gives the same bits, his opinion of each ruler's traits is summed trait
+  // by trait over the rulers who have it: he thinks anything of a few traits only.
+  float mutuals[CountryTagCount];
+  if (wholeOpinions_) {
+    std::fill(std::begin(mutuals), std::end(mutuals), 0.0f);
+    for (uint32_t trait = 0; trait < TraitCount; ++trait)
+      if (const float opinion = own.opinionOfTrait[trait]; opinion != 0.0f)
+        for (uint32_t at = holdersAt_[trait]; at < holdersAt_[trait + 1]; ++at) mutuals[holders_[at]] += opinion;
+  } else {
+    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+      mutuals[slot] = kinds_[slot] != Gathered ? 0.0f
+                                               : CTraitSet::GetOpinionSum(own.traitIds, own.traitCount,
+                                                                          traitIds_.data() + traitsFrom_[slot],
+                                                                          traitsFrom_[slot + 1] - traitsFrom_[slot]);
+  }
+  // At war with the slot's country, by slot.
+  uint8_t warBySlot[CountryTagCount];
+  const uint8_t* atWar = own.atWarWith;
+  if (!warIdsAreSlots_) {
+    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
+      warBySlot[slot] = warIds_[slot] < CountryTagCount && own.atWarWith[warIds_[slot]];
+    atWar = warBySlot;
+  }
+  // Every slot but a gathered ruler's comes out 0.
+  CDriftColumns columns{mutuals,          baseOpinions_.data(), religions_.data(), cultures_.data(), atWar,
+                        own.named,        kinds_.data(),        own.religion,      own.culture};
+  uint32_t slot = DriftsEightAtATime(columns, Gathered, drifts);
+  for (; slot < CountryTagCount; ++slot)
+    drifts[slot] = kinds_[slot] != Gathered ? 0.0f
+                                            : DriftOf(mutuals[slot], baseOpinions_[slot], religions_[slot] == own.religion,
+                                                      cultures_[slot] == own.culture, atWar[slot], own.named[slot]);
+}
+
 void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCount]) const {
   const ICharacterWorld* world = CharacterWorld();
   const CCharacter* ruler = world ? ours.GetRuler() : nullptr;
@@ -127,56 +312,268 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
       if (const CCountry* other = entries_[slot].country) drifts[slot] = ours.GetRelationDrift(*other);
     return;
   }
-  const uint32_t religion = world->GetReligion(*ruler);
-  const uint32_t culture = world->GetCulture(*ruler);
-  const uint8_t* ownIds = traits->GetIds();
-  const uint32_t ownCount = traits->GetCount();
-  // When any order of summing gives the same bits, his opinion of each ruler's traits is summed trait
-  // by trait over the rulers who have it: he thinks anything of a few traits only.
-  float mutuals[CountryTagCount];
-  if (wholeOpinions_) {
-    float opinionOfTrait[TraitCount] = {};
-    traits->AddOpinionRows(opinionOfTrait);
-    std::fill(std::begin(mutuals), std::end(mutuals), 0.0f);
-    for (uint32_t trait = 0; trait < TraitCount; ++trait)
-      if (const float opinion = opinionOfTrait[trait]; opinion != 0.0f)
-        for (uint32_t at = holdersAt_[trait]; at < holdersAt_[trait + 1]; ++at) mutuals[holders_[at]] += opinion;
-  }
-
+  float opinionOfTrait[TraitCount] = {};
+  if (wholeOpinions_) traits->AddOpinionRows(opinionOfTrait);
   // Who names him a rival (bit 1) or a friend (bit 2).
   uint8_t named[CountryTagCount] = {};
   Mark(rivalListings_, ruler, named, 1);
   Mark(friendListings_, ruler, named, 2);
-  const uint8_t* kinds = kinds_.data();
-  const uint32_t* religions = religions_.data();
-  const uint32_t* cultures = cultures_.data();
-  const uint32_t* warIds = warIds_.data();
-  const float* baseOpinions = baseOpinions_.data();
-  const CCountryFlagRow& atWarWith = ours.atWarWith;
-  // The standing of every combination, looked up rather than branched on pair by pair.
-  float standings[32];
-  for (uint32_t bits = 0; bits < 32; ++bits)
-    standings[bits] = RelationStanding(bits & 1, bits & 2, bits & 4, bits & 8, bits & 16);
-  for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    switch (kinds[slot]) {
-      case NoCountry:
-        continue;
-      case NoRuler:
-        drifts[slot] = 0.0f;
-        continue;
-      case PairByPair:
-        drifts[slot] = ours.GetRelationDrift(*entries_[slot].country);
-        continue;
-      default:
-        break;
+  COwnSide own;
+  own.religion = world->GetReligion(*ruler);
+  own.culture = world->GetCulture(*ruler);
+  own.opinionOfTrait = opinionOfTrait;
+  own.traitIds = traits->GetIds();
+  own.traitCount = traits->GetCount();
+  own.named = named;
+  own.atWarWith = ours.atWarWith.Data();
+  DriftRow(own, drifts);
+  if (anyPairByPair_)
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot)
+      if (kinds_[slot] == PairByPair) drifts[slot] = ours.GetRelationDrift(*entries_[slot].country);
+}
+
+bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthly) {
+  const ICharacterWorld* world = CharacterWorld();
+  const uint32_t id = ours.GetCountryId();
+  if (!built_ || anyPairByPair_ || !world || id >= CountryTagCount || entries_[id].country != &ours ||
+      Countries[id] != &ours || RelationRows::LiveRows()[id] != row)
+    return false;
+  if (turnOf_.empty()) turnOf_.assign(CountryTagCount, -1);
+  if (turnOf_[id] >= 0) return false;
+  const CCharacter* ruler = ours.GetRuler();
+  const CTraitSet* traits = ruler ? world->GetDriftTraits(*ruler) : nullptr;
+  if (ruler && !traits) return false;
+
+  CTurn turn;
+  turn.countryId = id;
+  turn.monthly = monthly;
+  turn.ruled = ruler != nullptr;
+  const size_t index = turns_.size();
+  keptOpinions_.resize((index + 1) * TraitCount, 0.0f);
+  keptNamed_.resize((index + 1) * CountryTagCount, 0);
+  keptAtWar_.resize((index + 1) * CountryTagCount, 0);
+  if (ruler) {
+    turn.religion = world->GetReligion(*ruler);
+    turn.culture = world->GetCulture(*ruler);
+    if (wholeOpinions_) {
+      float opinionOfTrait[TraitCount] = {};
+      traits->AddOpinionRows(opinionOfTrait);
+      std::copy(std::begin(opinionOfTrait), std::end(opinionOfTrait), keptOpinions_.begin() + index * TraitCount);
     }
-    const float mutual =
-        wholeOpinions_ ? mutuals[slot]
-                       : CTraitSet::GetOpinionSum(ownIds, ownCount, traitIds_.data() + entries_[slot].traitsAt,
-                                                  entries_[slot].traitCount);
-    const uint32_t warId = warIds[slot];
-    const uint32_t bits = uint32_t(religions[slot] == religion) | uint32_t(cultures[slot] == culture) << 1 |
-                          uint32_t(warId < CountryTagCount && atWarWith[warId]) << 2 | uint32_t(named[slot]) << 3;
-    drifts[slot] = (OpinionFromTraitSums(mutual, baseOpinions[slot]) + standings[bits]) * 0.5f;
+    turn.traitsAt = uint32_t(keptTraitIds_.size());
+    turn.traitCount = traits->GetCount();
+    keptTraitIds_.insert(keptTraitIds_.end(), traits->GetIds(), traits->GetIds() + traits->GetCount());
+    uint8_t* named = keptNamed_.data() + index * CountryTagCount;
+    Mark(rivalListings_, ruler, named, 1);
+    Mark(friendListings_, ruler, named, 2);
+    const uint8_t* atWar = ours.atWarWith.Data();
+    std::copy(atWar, atWar + CountryTagCount, keptAtWar_.begin() + index * CountryTagCount);
   }
+  turns_.push_back(turn);
+  turnOf_[id] = int32_t(index);
+  if (++taken_ == gathered_) ApplyTurns();
+  return true;
+}
+
+bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB) {
+  // The common square off the diagonal: every country in it live and taking its turn, all turns of one
+  // kind, and the turns on one side all taken before those on the other. Then every pair takes the same
+  // two steps, written without a branch along rows copied out of the squares.
+  float* const* rows = RelationRows::LiveRows();
+  const int32_t* turnOf = turnOf_.data();
+  const bool monthly = turns_.front().monthly;
+  int32_t minA = INT32_MAX, maxA = -1, minB = INT32_MAX, maxB = -1;
+  for (uint32_t a = a0; a < endA; ++a) {
+    if (!rows[a] || turnOf[a] < 0 || turns_[turnOf[a]].monthly != monthly) return false;
+    minA = std::min(minA, turnOf[a]);
+    maxA = std::max(maxA, turnOf[a]);
+  }
+  for (uint32_t b = b0; b < endB; ++b) {
+    if (!rows[b] || turnOf[b] < 0 || turns_[turnOf[b]].monthly != monthly) return false;
+    minB = std::min(minB, turnOf[b]);
+    maxB = std::max(maxB, turnOf[b]);
+  }
+  const bool aFirst = maxA < minB;
+  if (!aFirst && !(maxB < minA)) return false;
+
+  constexpr uint32_t Side = 64;
+  const uint32_t width = endB - b0;
+  // The next square along (the rows of this one, the next columns) is on its way meanwhile.
+  if (endB + Side <= CountryTagCount) {
+    for (uint32_t a = a0; a < endA; ++a)
+      for (uint32_t line = 0; line < Side; line += 16) {
+        __builtin_prefetch(rows[a] + endB + line, 1);
+        __builtin_prefetch(driftRows_[turnOf[a]] + endB + line);
+      }
+    for (uint32_t b = endB; b < endB + Side; ++b)
+      if (rows[b] && turnOf[b] >= 0)
+        for (uint32_t line = 0; line < Side; line += 16) {
+          __builtin_prefetch(rows[b] + a0 + line, 1);
+          __builtin_prefetch(driftRows_[turnOf[b]] + a0 + line);
+        }
+  }
+  // By a, then b: b's relation toward a, b's drift toward a, and the new value for b's row.
+  alignas(64) float theirs[Side][Side];
+  alignas(64) float theirDrifts[Side][Side];
+  alignas(64) float after[Side][Side];
+  for (uint32_t b = b0; b < endB; ++b) {
+    const float* row = rows[b];
+    const float* drifts = driftRows_[turnOf[b]];
+    for (uint32_t a = a0; a < endA; ++a) {
+      theirs[a - a0][b - b0] = row[a];
+      theirDrifts[a - a0][b - b0] = drifts[a];
+    }
+  }
+  for (uint32_t a = a0; a < endA; ++a) {
+    float* own = rows[a] + b0;
+    const float* drifts = driftRows_[turnOf[a]] + b0;
+    const float* other = theirs[a - a0];
+    const float* otherDrifts = theirDrifts[a - a0];
+    float* out = after[a - a0];
+    uint32_t j = 0;
+    if (a == 0) {
+      // Slot 0 takes no turn toward anyone: only its own turn moves its pairs.
+      for (; j < width; ++j) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
+      continue;
+    }
+    for (; j + 4 <= width; j += 4) {
+      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(Load4(own + j), Load4(drifts + j), monthly),
+                                             Load4(otherDrifts + j), monthly)
+                               : AfterDrift4(AfterDrift4(Load4(other + j), Load4(otherDrifts + j), monthly),
+                                             Load4(drifts + j), monthly);
+      Store4(own + j, v);
+      Store4(out + j, v);
+    }
+    for (; j < width; ++j)
+      out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
+                               : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
+  }
+  for (uint32_t b = b0; b < endB; ++b) {
+    float* row = rows[b];
+    for (uint32_t a = a0; a < endA; ++a) row[a] = after[a - a0][b - b0];
+  }
+  return true;
+}
+
+void CRulerDriftTable::ApplyTurns() {
+  const uint32_t count = uint32_t(turns_.size());
+  const uint64_t pairs = uint64_t(count) * gathered_;
+  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const uint32_t helpers = pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
+  // Rows for the drifts, kept from turn to turn.
+  while (driftRows_.size() < count) driftRows_.push_back(RelationRows::Acquire());
+
+  // Each turn's drifts from its copies, as Drifts gave them when it was taken.
+  std::atomic<uint32_t> nextTurn{0};
+  RunShared(helpers, [&] {
+    for (uint32_t t; (t = nextTurn.fetch_add(1)) < count;) {
+      const CTurn& turn = turns_[t];
+      float* drifts = driftRows_[t];
+      if (!turn.ruled) {
+        std::fill(drifts, drifts + entries_.size(), 0.0f);
+        continue;
+      }
+      COwnSide own;
+      own.religion = turn.religion;
+      own.culture = turn.culture;
+      own.opinionOfTrait = keptOpinions_.data() + size_t(t) * TraitCount;
+      own.traitIds = keptTraitIds_.data() + turn.traitsAt;
+      own.traitCount = turn.traitCount;
+      own.named = keptNamed_.data() + size_t(t) * CountryTagCount;
+      own.atWarWith = keptAtWar_.data() + size_t(t) * CountryTagCount;
+      DriftRow(own, drifts);
+    }
+  });
+
+  // Then every pair of rows, a square of them at a time. A turn walks slots 1 onwards along its own row
+  // and writes each new value to both rows of the pair: a pair {a, b} takes a's turn (when b is not
+  // slot 0) and b's (when a is not), in the order they were taken, each from the relation the turn
+  // before left. The square's half below the diagonal is copied out and back row by row.
+  float* const* rows = RelationRows::LiveRows();
+  const int32_t* turnOf = turnOf_.data();
+  constexpr uint32_t Side = 64;
+  constexpr uint32_t Blocks = (CountryTagCount + Side - 1) / Side;
+  // The live ids of each block of the square's sides: those of block k from liveFrom[k] to [k + 1].
+  std::vector<uint16_t> live;
+  uint32_t liveFrom[Blocks + 1];
+  for (uint32_t block = 0; block < Blocks; ++block) {
+    liveFrom[block] = uint32_t(live.size());
+    for (uint32_t id = block * Side; id < std::min(CountryTagCount, (block + 1) * Side); ++id)
+      if (rows[id]) live.push_back(uint16_t(id));
+  }
+  liveFrom[Blocks] = uint32_t(live.size());
+  std::atomic<uint32_t> nextSquare{0};
+  RunShared(helpers, [&] {
+    // Row j of the lower half: the relations of b = B0 + j toward A0.., and b's drifts toward them.
+    float lower[Side][Side + 1];
+    float lowerDrifts[Side][Side + 1];
+    for (uint32_t square; (square = nextSquare.fetch_add(1)) < Blocks * Blocks;) {
+      const uint32_t blockA = square / Blocks, blockB = square % Blocks;
+      if (blockB < blockA) continue;
+      const uint32_t a0 = blockA * Side, b0 = blockB * Side;
+      const uint32_t endA = std::min(CountryTagCount, a0 + Side);
+      const uint32_t endB = std::min(CountryTagCount, b0 + Side);
+      if (liveFrom[blockA] == liveFrom[blockA + 1] || liveFrom[blockB] == liveFrom[blockB + 1]) continue;
+      if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB)) continue;
+      const uint16_t* liveA = live.data() + liveFrom[blockA];
+      const uint16_t* liveB = live.data() + liveFrom[blockB];
+      const uint16_t* liveEndA = live.data() + liveFrom[blockA + 1];
+      const uint16_t* liveEndB = live.data() + liveFrom[blockB + 1];
+      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+        const uint32_t b = *at;
+        std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
+        if (turnOf[b] >= 0) std::memcpy(lowerDrifts[b - b0], driftRows_[turnOf[b]] + a0, (endA - a0) * sizeof(float));
+      }
+      for (const uint16_t* atA = liveA; atA < liveEndA; ++atA) {
+        const uint32_t a = *atA;
+        float* rowA = rows[a];
+        const int32_t ta = turnOf[a];
+        const float* driftsA = ta >= 0 ? driftRows_[ta] : nullptr;
+        const bool monthlyA = ta >= 0 && turns_[ta].monthly;
+        for (const uint16_t* atB = liveB; atB < liveEndB; ++atB) {
+          const uint32_t b = *atB;
+          if (b < a) continue;
+          const int32_t tb = turnOf[b];
+          float& upper = rowA[b];
+          float& mirror = lower[b - b0][a - a0];
+          if (a == b) {
+            if (ta >= 0 && a >= 1) upper = mirror = RelationAfterDrift(upper, driftsA[a], monthlyA);
+            continue;
+          }
+          const bool byA = ta >= 0 && b >= 1;
+          const bool byB = tb >= 0 && a >= 1;
+          auto takeA = [&] { upper = mirror = RelationAfterDrift(upper, driftsA[b], monthlyA); };
+          auto takeB = [&] {
+            upper = mirror = RelationAfterDrift(mirror, lowerDrifts[b - b0][a - a0], turns_[tb].monthly);
+          };
+          if (byA && byB) {
+            if (ta < tb) {
+              takeA();
+              takeB();
+            } else {
+              takeB();
+              takeA();
+            }
+          } else if (byA) {
+            takeA();
+          } else if (byB) {
+            takeB();
+          }
+        }
+      }
+      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+        const uint32_t b = *at;
+        // On the diagonal square the rows are the upper half's own: only what lies left of b is copied back.
+        const uint32_t end = blockA == blockB ? std::min(b, endA) : endA;
+        std::memcpy(rows[b] + a0, lower[b - b0], (end - a0) * sizeof(float));
+      }
+    }
+  });
+
+  for (const CTurn& turn : turns_) turnOf_[turn.countryId] = -1;
+  turns_.clear();
+  keptOpinions_.clear();
+  keptTraitIds_.clear();
+  keptNamed_.clear();
+  keptAtWar_.clear();
 }

@@ -21,6 +21,17 @@ inline float RelationStanding(bool sameReligion, bool sameCulture, bool atWar, b
   if (friends) w += 1.0f;
   return w;
 }
+// A relation after a drift of x: a month's drift adds nothing that would take it further past 100 either
+// way; the game start adds thirty months' drift at once. Relations stay within +-200.
+// Written without branches: the month's turn takes it for two million pairs.
+inline float RelationAfterDrift(float relation, float x, bool monthly) {
+  const bool held = ((relation > 100.0f) & (x > 0.0f)) | ((relation < -100.0f) & (x < 0.0f));
+  const float held0 = held ? 0.0f : x;
+  const float thirty = 30.0f * x;
+  float value = relation + (monthly ? held0 : thirty);
+  value = value < -200.0f ? -200.0f : value;
+  return value > 200.0f ? 200.0f : value;
+}
 inline float RelationDrift(bool sameReligion, bool sameCulture, bool atWar, bool rivals, bool friends, float opinion) {
   return (opinion + RelationStanding(sameReligion, sameCulture, atWar, rivals, friends)) * 0.5f;
 }
@@ -48,6 +59,20 @@ public:
   // CCountry::GetRelationDrift of `ours` toward every country, by slot (empty slots left alone).
   void Drifts(const CCountry& ours, float (&drifts)[CountryTagCount]) const;
 
+  // The turn's drift of the country `ours`, whose relation row is `row`, kept to be added later with
+  // every other country's (CCountry::AddRelationDrifts with these drifts); what it reads of `ours` is
+  // copied now. False where it cannot wait: a ruler or a table slot read pair by pair, a country not in
+  // its slot, or a second turn of one country. Once every gathered country has taken its turn the
+  // drifts are added at once, pair by pair in the order the turns were taken, on a few threads: no
+  // two threads write one relation and no random number is drawn.
+  bool Defer(const CCountry& ours, const float* row, bool monthly);
+  // Adds the turns kept so far. Whatever reads or writes a relation row calls it first, so the rows
+  // are never seen half drifted; the table's Clear and Build call it too.
+  void Flush() {
+    if (!turns_.empty()) ApplyTurns();
+  }
+  size_t KeptTurns() const { return turns_.size(); }
+
 private:
   struct CEntry {
     const CCountry* country = nullptr;  // the slot's country when gathered
@@ -70,6 +95,33 @@ private:
   // Who lists a ruler among his rivals or friends: (the ruler listed, the lister's slot), ordered.
   using CListing = std::pair<const CCharacter*, uint16_t>;
   static void Mark(const std::vector<CListing>& listings, const CCharacter* ruler, uint8_t* marks, uint8_t bit);
+  // What a drift reads of the country whose drift it is (a ruler with a gathered world).
+  struct COwnSide {
+    uint32_t religion = 0;
+    uint32_t culture = 0;
+    const float* opinionOfTrait = nullptr;  // his opinion of each trait, when the opinions are whole
+    const uint8_t* traitIds = nullptr;      // else his traits
+    uint32_t traitCount = 0;
+    const uint8_t* named = nullptr;      // by slot: named his rival (bit 1) or friend (bit 2)
+    const uint8_t* atWarWith = nullptr;  // by country id
+  };
+  // His drift toward the ruler of every slot; 0 toward the others (empty, no ruler, read pair by pair).
+  void DriftRow(const COwnSide& own, float* drifts) const;
+  // A turn kept by Defer. The copies of what its drifts read lie in the kept_ vectors at the turn's
+  // place: his opinion of each trait (whole opinions) or his traits, who names him, his wars.
+  struct CTurn {
+    uint32_t countryId = 0;
+    bool monthly = false;
+    bool ruled = false;
+    uint32_t religion = 0;
+    uint32_t culture = 0;
+    uint32_t traitsAt = 0;
+    uint32_t traitCount = 0;
+  };
+  void ApplyTurns();
+  // Adds the turns to the pairs of a square of rows (a0 <= a < endA, b0 <= b < endB, the ranges apart)
+  // the short way, where it can; false where not.
+  bool TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB);
 
   bool built_ = false;
   int32_t day_ = 0;
@@ -91,7 +143,23 @@ private:
   std::vector<float> baseOpinions_;
   std::vector<CListing> rivalListings_;
   std::vector<CListing> friendListings_;
+  std::vector<uint32_t> traitsFrom_;  // each slot's traits in traitIds_: from traitsFrom_[slot] to [slot + 1]
+  bool anyPairByPair_ = false;
+  bool warIdsAreSlots_ = true;  // each gathered slot's country has the slot's id  // some slot is read pair by pair: no turn waits
+  uint32_t gathered_ = 0;       // countries in the table
+  uint32_t taken_ = 0;          // turns kept since it was built, added or not
+  // The turns kept, in the order taken, and each country id's turn (-1: none).
+  std::vector<CTurn> turns_;
+  std::vector<int32_t> turnOf_;
+  std::vector<float> keptOpinions_;  // TraitCount a turn
+  std::vector<uint8_t> keptTraitIds_;
+  std::vector<uint8_t> keptNamed_;    // CountryTagCount a turn
+  std::vector<uint8_t> keptAtWar_;    // CountryTagCount a turn
+  std::vector<float*> driftRows_;  // the kept turns' drifts, by turn
 };
 
 // The one table of the game.
 CRulerDriftTable& RulerDriftTable();
+
+// The kept turns' drifts are added on helper threads from this many pair updates on (tests lower it).
+void SetRelationDriftThreadsFrom(uint32_t pairs);

@@ -9,7 +9,7 @@ uint16_t TextLength(const char* text) { return uint16_t(strnlen(text, CChatEvent
 }  // namespace
 
 CChatEvent::CChatEvent(const char* text, uint32_t value, const CObjectId& target)
-    : CTypedEvent(Type, target, sizeof(CChatPayload) + 2 + TextLength(text) + 2, 1) {
+    : CWireEvent(std::in_place, Type, target, sizeof(CChatPayload) + 2 + TextLength(text) + 2, 1) {
   CChatPayload& data = GetData();
   data.value = value;
   data.length = TextLength(text);

@@ -5,7 +5,7 @@
 
 #include "core/object_id.h"
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CChatPayload {
   CEventHeader header;
@@ -13,22 +13,18 @@ struct CChatPayload {
   uint16_t length;  // of the text, its NUL included
   char text[2];     // where the text begins; it runs on past the record
 };
-static_assert(sizeof(CChatPayload) == 28);
-static_assert(offsetof(CChatPayload, value) == 20);
-static_assert(offsetof(CChatPayload, length) == 24);
-static_assert(offsetof(CChatPayload, text) == 26);
 
 // A chat line (APPMSG_CHATSTRING).
-class CChatEvent : public CTypedEvent<CChatPayload> {
+class CChatEvent : public CWireEvent<CChatPayload, 0, 28, FieldAt<&CChatPayload::value, 20>,
+                                     FieldAt<&CChatPayload::length, 24>, FieldAt<&CChatPayload::text, 26>> {
 public:
-  static constexpr uint32_t Type = 0;
   // The longest length, NUL included, whose network message still has a 16-bit length word
   // (payload size + 2); longer texts are cut.
   static constexpr uint16_t MaxLength = 0xFFFF - 2 - (sizeof(CChatPayload) + 2);
 
   CChatEvent(const char* text, uint32_t value, const CObjectId& target);
   // Rebuilt from a network message.
-  explicit CChatEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CChatEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // Read from the length field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "core/object_id.h"
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The raising of a division. The advance set and the troop counts travel as the memory image of their
 // objects: a 4-byte slot that carries nothing, then the values.
@@ -25,27 +24,17 @@ struct CCreateDivisionPayload {
   uint8_t padding;
   uint32_t owner;  // country id when sent to the realm receiver; 0 when sent to the country itself
 };
-static_assert(sizeof(CCreateDivisionPayload) == 108);
-static_assert(offsetof(CCreateDivisionPayload, divisionId) == 20);
-static_assert(offsetof(CCreateDivisionPayload, home) == 28);
-static_assert(offsetof(CCreateDivisionPayload, leader) == 32);
-static_assert(offsetof(CCreateDivisionPayload, culture) == 40);
-static_assert(offsetof(CCreateDivisionPayload, advancesSlot) == 44);
-static_assert(offsetof(CCreateDivisionPayload, advanceWords) == 48);
-static_assert(offsetof(CCreateDivisionPayload, strengthSlot) == 68);
-static_assert(offsetof(CCreateDivisionPayload, strength) == 72);
-static_assert(offsetof(CCreateDivisionPayload, siegeTrain) == 100);
-static_assert(offsetof(CCreateDivisionPayload, mercenaries) == 102);
-static_assert(offsetof(CCreateDivisionPayload, owner) == 104);
-
 // _CQZEVT_CREATE_DIVISION_. The object also holds one handle of its own, null from either constructor.
-class CCreateDivisionEvent : public CTypedEvent<CCreateDivisionPayload> {
+class CCreateDivisionEvent
+    : public CWireEvent<
+          CCreateDivisionPayload, 104, 108, FieldAt<&CCreateDivisionPayload::divisionId, 20>,
+          FieldAt<&CCreateDivisionPayload::home, 28>, FieldAt<&CCreateDivisionPayload::leader, 32>,
+          FieldAt<&CCreateDivisionPayload::culture, 40>, FieldAt<&CCreateDivisionPayload::advancesSlot, 44>,
+          FieldAt<&CCreateDivisionPayload::advanceWords, 48>, FieldAt<&CCreateDivisionPayload::strengthSlot, 68>,
+          FieldAt<&CCreateDivisionPayload::strength, 72>, FieldAt<&CCreateDivisionPayload::siegeTrain, 100>,
+          FieldAt<&CCreateDivisionPayload::mercenaries, 102>, FieldAt<&CCreateDivisionPayload::owner, 104>> {
 public:
-  static constexpr uint32_t Type = 104;
-
-  explicit CCreateDivisionEvent(const CObjectId& target) : CTypedEvent(Type, target) {}
-  // Rebuilt from a network message.
-  explicit CCreateDivisionEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  using CWireEvent::CWireEvent;
 
   const CObjectId& GetHeldId() const { return heldId_; }
 
@@ -62,14 +51,10 @@ struct CDivisionLossesPayload {
   float losses[7];  // men by troop type
   float moraleLoss;
 };
-static_assert(sizeof(CDivisionLossesPayload) == 144);
-static_assert(offsetof(CDivisionLossesPayload, lossesSlot) == 108);
-static_assert(offsetof(CDivisionLossesPayload, losses) == 112);
-static_assert(offsetof(CDivisionLossesPayload, moraleLoss) == 140);
-
-class CDivisionLossesEvent : public CTypedEvent<CDivisionLossesPayload> {
+class CDivisionLossesEvent
+    : public CWireEvent<CDivisionLossesPayload, 282, 144, FieldAt<&CDivisionLossesPayload::lossesSlot, 108>,
+                        FieldAt<&CDivisionLossesPayload::losses, 112>,
+                        FieldAt<&CDivisionLossesPayload::moraleLoss, 140>> {
 public:
-  static constexpr uint32_t Type = 282;
-
-  explicit CDivisionLossesEvent(const CObjectId& target) : CTypedEvent(Type, target) {}
+  using CWireEvent::CWireEvent;
 };

@@ -9,7 +9,7 @@ uint32_t NameLength(const char* name) { return uint32_t(strnlen(name ? name : ""
 }  // namespace
 
 CFlagEvent::CFlagEvent(uint32_t type, const char* name, int16_t value)
-    : CTypedEvent(type, BroadcastObjectId, NameOffset + NameLength(name) + 2, 1) {
+    : CWireEvent(std::in_place, type, BroadcastObjectId, NameOffset + NameLength(name) + 2, 1) {
   CFlagPayload& data = GetData();
   data.length = NameLength(name);
   data.value = value;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // SET_FLAG and INC_FLAG: a named flag of the global state, set to or raised by the value. The name
 // travels inside the event, right after the record.
@@ -15,11 +15,9 @@ struct CFlagPayload {
   int16_t value;
   uint16_t spare;
 };
-static_assert(sizeof(CFlagPayload) == 28);
-static_assert(offsetof(CFlagPayload, length) == 20);
-static_assert(offsetof(CFlagPayload, value) == 24);
 
-class CFlagEvent : public CTypedEvent<CFlagPayload> {
+class CFlagEvent : public CWireEvent<CFlagPayload, TypeGiven, 28, FieldAt<&CFlagPayload::length, 20>,
+                                     FieldAt<&CFlagPayload::value, 24>> {
 public:
   static constexpr uint32_t MaxLength = 255;
   static constexpr size_t NameOffset = sizeof(CFlagPayload);
@@ -27,7 +25,7 @@ public:
   // Broadcast; a longer name is cut to MaxLength.
   CFlagEvent(uint32_t type, const char* name, int16_t value);
   // Rebuilt from a network message.
-  explicit CFlagEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CFlagEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // The record, the name and two zero bytes, as the catalogue sizes it.
   uint16_t GetSize() const override;

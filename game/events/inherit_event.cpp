@@ -10,7 +10,8 @@ size_t HandleCount(const CInheritEvent::Summary& summary) {
 
 CInheritEvent::CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& heir, const CObjectId& testator,
                              const Summary& summary)
-    : CTypedEvent(type, target, sizeof(CInheritPayload) + 2 + sizeof(CObjectId) * HandleCount(summary) + 2, 1) {
+    : CWireEvent(std::in_place, type, target,
+                 sizeof(CInheritPayload) + 2 + sizeof(CObjectId) * HandleCount(summary) + 2, 1) {
   CInheritPayload& data = GetData();
   data.heir = heir;
   data.testator = testator;

@@ -7,7 +7,7 @@
 #include "core/object_id.h"
 #include "events/event_header.h"
 #include "events/payload_score.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The character receiver re-issues the event to the heir. (Older notes name the first handle the
 // testator, the second the heir and the word at 36 the summarised character's id.)
@@ -24,18 +24,14 @@ struct CInheritPayload {
   uint16_t unused;
   CObjectId firstHandle;  // where the handles begin; they run on past the record
 };
-static_assert(sizeof(CInheritPayload) == 80);
-static_assert(offsetof(CInheritPayload, heir) == 20);
-static_assert(offsetof(CInheritPayload, testator) == 28);
-static_assert(offsetof(CInheritPayload, formOfGovernment) == 36);
-static_assert(offsetof(CInheritPayload, score) + offsetof(CPayloadScore, gold) == 44);
-static_assert(offsetof(CInheritPayload, titleCount) == 56);
-static_assert(offsetof(CInheritPayload, warCount) == 64);
-static_assert(offsetof(CInheritPayload, handleCount) == 68);
-static_assert(offsetof(CInheritPayload, firstHandle) == 72);
 
 // An inheritance (_CQZEVT_INHERIT_): the share of what a character left that passes to one heir.
-class CInheritEvent : public CTypedEvent<CInheritPayload> {
+class CInheritEvent
+    : public CWireEvent<CInheritPayload, TypeGiven, 80, FieldAt<&CInheritPayload::heir, 20>,
+                        FieldAt<&CInheritPayload::testator, 28>, FieldAt<&CInheritPayload::formOfGovernment, 36>,
+                        FieldAt<&CInheritPayload::score, 40>, FieldAt<&CInheritPayload::titleCount, 56>,
+                        FieldAt<&CInheritPayload::warCount, 64>, FieldAt<&CInheritPayload::handleCount, 68>,
+                        FieldAt<&CInheritPayload::firstHandle, 72>> {
 public:
   // The share as the character code hands it over.
   struct Summary {
@@ -51,7 +47,7 @@ public:
   CInheritEvent(uint32_t type, const CObjectId& target, const CObjectId& heir, const CObjectId& testator,
                 const Summary& summary);
   // Rebuilt from a network message.
-  explicit CInheritEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CInheritEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -10,7 +10,8 @@ size_t HandleCount(const CPeaceOfferEvent::Terms& terms) {
 
 CPeaceOfferEvent::CPeaceOfferEvent(uint32_t type, const CObjectId& target, const CObjectId& requestId, uint32_t sender,
                                    uint32_t recipient, CDate requestDate, const Terms& terms)
-    : CTypedEvent(type, target, sizeof(CPeaceOfferPayload) + 2 + sizeof(CObjectId) * HandleCount(terms) + 2, 1) {
+    : CWireEvent(std::in_place, type, target,
+                 sizeof(CPeaceOfferPayload) + 2 + sizeof(CObjectId) * HandleCount(terms) + 2, 1) {
   CPeaceOfferPayload& data = GetData();
   data.requestId = requestId;
   data.sender = sender;

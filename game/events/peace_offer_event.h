@@ -9,7 +9,7 @@
 #include "events/event_header.h"
 #include "events/payload_date.h"
 #include "events/payload_score.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CPeaceOfferPayload {
   CEventHeader header;
@@ -29,21 +29,16 @@ struct CPeaceOfferPayload {
   uint16_t unused;
   CObjectId firstHandle;  // where the handles begin; they run on past the record
 };
-static_assert(sizeof(CPeaceOfferPayload) == 100);
-static_assert(offsetof(CPeaceOfferPayload, requestId) == 20);
-static_assert(offsetof(CPeaceOfferPayload, sender) == 28);
-static_assert(offsetof(CPeaceOfferPayload, recipient) == 32);
-static_assert(offsetof(CPeaceOfferPayload, requestDate) + offsetof(CPayloadDate, date) == 40);
-static_assert(offsetof(CPeaceOfferPayload, war) == 44);
-static_assert(offsetof(CPeaceOfferPayload, theyYieldCount) == 52);
-static_assert(offsetof(CPeaceOfferPayload, weClaimCount) == 64);
-static_assert(offsetof(CPeaceOfferPayload, score) + offsetof(CPayloadScore, gold) == 72);
-static_assert(offsetof(CPeaceOfferPayload, outcomeSign) == 84);
-static_assert(offsetof(CPeaceOfferPayload, handleCount) == 88);
-static_assert(offsetof(CPeaceOfferPayload, firstHandle) == 92);
 
 // A suit for peace or a peace request (types 479 and 472) with the terms' lists of handles.
-class CPeaceOfferEvent : public CTypedEvent<CPeaceOfferPayload> {
+class CPeaceOfferEvent
+    : public CWireEvent<CPeaceOfferPayload, TypeGiven, 100, FieldAt<&CPeaceOfferPayload::requestId, 20>,
+                        FieldAt<&CPeaceOfferPayload::sender, 28>, FieldAt<&CPeaceOfferPayload::recipient, 32>,
+                        FieldAt<&CPeaceOfferPayload::requestDate, 36>, FieldAt<&CPeaceOfferPayload::war, 44>,
+                        FieldAt<&CPeaceOfferPayload::theyYieldCount, 52>,
+                        FieldAt<&CPeaceOfferPayload::weClaimCount, 64>, FieldAt<&CPeaceOfferPayload::score, 68>,
+                        FieldAt<&CPeaceOfferPayload::outcomeSign, 84>, FieldAt<&CPeaceOfferPayload::handleCount, 88>,
+                        FieldAt<&CPeaceOfferPayload::firstHandle, 92>> {
 public:
   // The peace terms as the war code hands them over.
   struct Terms {
@@ -61,7 +56,7 @@ public:
   CPeaceOfferEvent(uint32_t type, const CObjectId& target, const CObjectId& requestId, uint32_t sender,
                    uint32_t recipient, CDate requestDate, const Terms& terms);
   // Rebuilt from a network message.
-  explicit CPeaceOfferEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CPeaceOfferEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

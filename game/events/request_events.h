@@ -6,7 +6,7 @@
 #include "core/object_id.h"
 #include "events/event_header.h"
 #include "events/payload_date.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 // The fields that every diplomatic request event begins with (_CQZEVT_REQUEST_MOBILIZE_HOST_ (473) to
 // _CQZEVT_REQUEST_OFFER_ALLIANCE_ (481)): the request's run-time handle, the two countries and the
@@ -31,15 +31,8 @@ struct CResponsePayload {
   CObjectId request;
   uint32_t answer;
 };
-static_assert(sizeof(CResponsePayload) == 32);
-static_assert(offsetof(CResponsePayload, request) == 20);
-static_assert(offsetof(CResponsePayload, answer) == 28);
-
-class CResponseEvent : public CTypedEvent<CResponsePayload> {
+class CResponseEvent : public CWireEvent<CResponsePayload, 471, 32, ArgAt<&CResponsePayload::request, 20>,
+                                         ArgAt<&CResponsePayload::answer, 28>> {
 public:
-  static constexpr uint32_t Type = 471;
-  CResponseEvent(const CObjectId& target, const CObjectId& request, uint32_t answer) : CTypedEvent(Type, target) {
-    GetData().request = request;
-    GetData().answer = answer;
-  }
+  using CWireEvent::CWireEvent;
 };

@@ -4,7 +4,7 @@
 #include "core/text_helpers.h"
 
 CScenarioEvent::CScenarioEvent(uint32_t value, const char* name, uint32_t fileLength, uint32_t checksum)
-    : CTypedEvent(Type, BroadcastObjectId) {
+    : CWireEvent(std::in_place, Type, BroadcastObjectId) {
   CScenarioPayload& data = GetData();
   data.value = value;
   CopyString(name, data.name);

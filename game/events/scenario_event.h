@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CScenarioPayload {
   CEventHeader header;
@@ -13,19 +13,15 @@ struct CScenarioPayload {
   uint32_t fileLength;  // in bytes
   uint32_t checksum;    // the sum of the file's bytes, each taken as a signed 8-bit value
 };
-static_assert(sizeof(CScenarioPayload) == 160);
-static_assert(offsetof(CScenarioPayload, value) == 20);
-static_assert(offsetof(CScenarioPayload, name) == 24);
-static_assert(offsetof(CScenarioPayload, fileLength) == 152);
-static_assert(offsetof(CScenarioPayload, checksum) == 156);
 
 // The host's announcement of the scenario file played (APPMSG_SCENARIO), to everybody.
-class CScenarioEvent : public CTypedEvent<CScenarioPayload> {
+class CScenarioEvent
+    : public CWireEvent<CScenarioPayload, 2, 160, FieldAt<&CScenarioPayload::value, 20>,
+                        FieldAt<&CScenarioPayload::name, 24>, FieldAt<&CScenarioPayload::fileLength, 152>,
+                        FieldAt<&CScenarioPayload::checksum, 156>> {
 public:
-  static constexpr uint32_t Type = 2;
-
   // A longer name is cut to 127 characters.
   CScenarioEvent(uint32_t value, const char* name, uint32_t fileLength, uint32_t checksum);
   // Rebuilt from a network message.
-  explicit CScenarioEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CScenarioEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 };

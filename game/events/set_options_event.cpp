@@ -1,7 +1,7 @@
 #include "events/set_options_event.h"
 
 CSetOptionsEvent::CSetOptionsEvent(const CObjectId& target, std::span<const uint8_t> flags)
-    : CTypedEvent(Type, target, sizeof(CSetOptionsPayload) + 2 + flags.size() + 2, 1) {
+    : CWireEvent(std::in_place, Type, target, sizeof(CSetOptionsPayload) + 2 + flags.size() + 2, 1) {
   CSetOptionsPayload& data = GetData();
   data.flagCount = uint16_t(flags.size());
   CopyToTail(offsetof(CSetOptionsPayload, firstFlag), flags);

@@ -6,7 +6,7 @@
 
 #include "core/object_id.h"
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CSetOptionsPayload {
   CEventHeader header;
@@ -14,18 +14,14 @@ struct CSetOptionsPayload {
   uint8_t firstFlag;   // where the flag bytes begin; they run on past the record
   uint8_t unused;
 };
-static_assert(sizeof(CSetOptionsPayload) == 24);
-static_assert(offsetof(CSetOptionsPayload, flagCount) == 20);
-static_assert(offsetof(CSetOptionsPayload, firstFlag) == 22);
 
 // The scenario option flags chosen for a game (_CQZEVT_SET_OPTIONS_), one byte each in list order.
-class CSetOptionsEvent : public CTypedEvent<CSetOptionsPayload> {
+class CSetOptionsEvent : public CWireEvent<CSetOptionsPayload, 276, 24, FieldAt<&CSetOptionsPayload::flagCount, 20>,
+                                           FieldAt<&CSetOptionsPayload::firstFlag, 22>> {
 public:
-  static constexpr uint32_t Type = 276;
-
   CSetOptionsEvent(const CObjectId& target, std::span<const uint8_t> flags);
   // Rebuilt from a network message.
-  explicit CSetOptionsEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CSetOptionsEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -5,7 +5,7 @@
 
 #include "core/object_id.h"
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CCountryChoicePayload {
   CEventHeader header;
@@ -14,18 +14,14 @@ struct CCountryChoicePayload {
   uint8_t fromHost;  // 1 when the sending machine executes commands itself
   uint8_t padding[3];
 };
-static_assert(sizeof(CCountryChoicePayload) == 32);
-static_assert(offsetof(CCountryChoicePayload, player) == 20);
-static_assert(offsetof(CCountryChoicePayload, country) == 24);
-static_assert(offsetof(CCountryChoicePayload, fromHost) == 28);
 
 // A player's country during the game's set-up (APPMSG_COUNTRY).
-class CCountryChoiceEvent : public CTypedEvent<CCountryChoicePayload> {
+class CCountryChoiceEvent
+    : public CWireEvent<CCountryChoicePayload, 3, 32, FieldAt<&CCountryChoicePayload::player, 20>,
+                        FieldAt<&CCountryChoicePayload::country, 24>, FieldAt<&CCountryChoicePayload::fromHost, 28>> {
 public:
-  static constexpr uint32_t Type = 3;
-
   CCountryChoiceEvent(uint32_t player, int32_t country, bool fromHost);
-  explicit CCountryChoiceEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CCountryChoiceEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 };
 
 struct COptionsPayload {
@@ -33,17 +29,14 @@ struct COptionsPayload {
   // The settings record's last nine words, from the AI aggressiveness on, in record order.
   uint32_t words[9];
 };
-static_assert(sizeof(COptionsPayload) == 56);
-static_assert(offsetof(COptionsPayload, words) == 20);
 
 // The host's game options (APPSET_OPTIONS).
-class COptionsEvent : public CTypedEvent<COptionsPayload> {
+class COptionsEvent : public CWireEvent<COptionsPayload, 6, 56, FieldAt<&COptionsPayload::words, 20>> {
 public:
-  static constexpr uint32_t Type = 6;
   static constexpr int AiAggressiveness = 0, Difficulty = 1, GameSpeed = 2;
 
   explicit COptionsEvent(const uint32_t (&words)[9]);
-  explicit COptionsEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit COptionsEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 };
 
 struct CPlayerDataPayload {
@@ -56,16 +49,12 @@ struct CPlayerDataPayload {
   int32_t country;
   int32_t playerCount;  // the sender's
 };
-static_assert(sizeof(CPlayerDataPayload) == 108);
-static_assert(offsetof(CPlayerDataPayload, name) == 32);
-static_assert(offsetof(CPlayerDataPayload, enumFlags) == 96);
-static_assert(offsetof(CPlayerDataPayload, playerCount) == 104);
 
 // One record of the session's player table as the host sends it (_CQZEVT_PLAYER_DATA_).
-class CPlayerDataEvent : public CTypedEvent<CPlayerDataPayload> {
+class CPlayerDataEvent
+    : public CWireEvent<CPlayerDataPayload, 8, 108, FieldAt<&CPlayerDataPayload::name, 32>,
+                        FieldAt<&CPlayerDataPayload::enumFlags, 96>, FieldAt<&CPlayerDataPayload::playerCount, 104>> {
 public:
-  static constexpr uint32_t Type = 8;
-
-  CPlayerDataEvent() : CTypedEvent(Type, BroadcastObjectId) {}
-  explicit CPlayerDataEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  CPlayerDataEvent() : CWireEvent(std::in_place, Type, BroadcastObjectId) {}
+  explicit CPlayerDataEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 };

@@ -1,7 +1,7 @@
 #include "events/unit_path_event.h"
 
 CUnitPathEvent::CUnitPathEvent(const CObjectId& target, uint8_t flag, std::span<const uint16_t> provinces)
-    : CTypedEvent(Type, target, sizeof(CUnitPathPayload) + 2 + provinces.size_bytes() + 2, 1) {
+    : CWireEvent(std::in_place, Type, target, sizeof(CUnitPathPayload) + 2 + provinces.size_bytes() + 2, 1) {
   CUnitPathPayload& data = GetData();
   data.flag = flag;
   data.provinceCount = uint16_t(provinces.size());

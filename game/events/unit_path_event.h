@@ -6,7 +6,7 @@
 
 #include "core/object_id.h"
 #include "events/event_header.h"
-#include "events/typed_event.h"
+#include "events/wire_event.h"
 
 struct CUnitPathPayload {
   CEventHeader header;
@@ -16,19 +16,15 @@ struct CUnitPathPayload {
   uint16_t firstProvince;  // where the province ids begin; they run on past the record
   uint16_t unusedTail;
 };
-static_assert(sizeof(CUnitPathPayload) == 36);
-static_assert(offsetof(CUnitPathPayload, flag) == 28);
-static_assert(offsetof(CUnitPathPayload, provinceCount) == 30);
-static_assert(offsetof(CUnitPathPayload, firstProvince) == 32);
 
 // The path a unit is to take (_CQZEVT_UNITMOVEPATH_), for the movement receiver.
-class CUnitPathEvent : public CTypedEvent<CUnitPathPayload> {
+class CUnitPathEvent
+    : public CWireEvent<CUnitPathPayload, 49, 36, FieldAt<&CUnitPathPayload::flag, 28>,
+                        FieldAt<&CUnitPathPayload::provinceCount, 30>, FieldAt<&CUnitPathPayload::firstProvince, 32>> {
 public:
-  static constexpr uint32_t Type = 49;
-
   CUnitPathEvent(const CObjectId& target, uint8_t flag, std::span<const uint16_t> provinces);
   // Rebuilt from a network message.
-  explicit CUnitPathEvent(const CReceivedRecord& received) : CTypedEvent(received) {}
+  explicit CUnitPathEvent(const CReceivedRecord& received) : CWireEvent(received) {}
 
   // Read from the count field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "core/object_id.h"
 #include "events/typed_event.h"
@@ -20,6 +21,7 @@
 // offsets. The sizes and offsets are the wire format peers and saved games read, and fail the build when
 // the struct drifts from them. An ArgAt field is a constructor argument, in the order listed, after the
 // type (when given) and the target; a FieldAt field is only placed: the caller fills it, or it stays zero.
+// A record with a constructor of its own calls CWireEvent(std::in_place, ...) with the base's arguments.
 // Every record event is also rebuilt from a network message. A CPayloadDate field's offset is its own,
 // 4 bytes before its date.
 
@@ -94,6 +96,11 @@ public:
   }
   // Rebuilt from a network message.
   explicit CWireFill(const CReceivedRecord& received) : Base(received) {}
+
+protected:
+  // For a record that makes itself (a tail of its own after the fields): the arguments go to Base.
+  template <typename... Args>
+  explicit CWireFill(std::in_place_t, Args&&... args) : Base(std::forward<Args>(args)...) {}
 };
 
 template <uint32_t FixedType>

@@ -20,14 +20,13 @@
 #include "military/combat_side.h"
 #include "military/combat_stats.h"
 #include "military/land_combat.h"
+#include "military/receiver_support.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
 
 namespace {
 
 bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
-
-CUnit* FindUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); }
 
 // One attack of a phase: the troop type that fires and the weight of its hits.
 struct CAttack {

@@ -9,7 +9,7 @@
 #include "military/combat.h"
 #include "military/unit.h"
 
-// The look-ups the handlers of the combat and movement receivers share.
+// The look-ups the handlers of units, combats, countries' armies and the receivers share.
 
 // The payload bytes of an event at the offset; false when the event is too short for them.
 template <typename T>

@@ -22,6 +22,7 @@
 #include "map/province.h"
 #include "military/division.h"
 #include "military/percent_bar.h"
+#include "military/receiver_support.h"
 #include "military/unit_hooks.h"
 #include "military/unit_list.h"
 
@@ -46,14 +47,6 @@ void NotifyAgents(int32_t code, CUnit* unit) {
 
 void CheckStillInCombat(CUnit* unit) {
   if (CountryHooks().checkUnitStillInCombat) CountryHooks().checkUnitStillInCombat(unit);
-}
-
-// The payload bytes of an event, checked against its size.
-template <typename T>
-bool PayloadValue(CQZEvent& event, size_t offset, T& out) {
-  if (event.GetSize() < offset + sizeof(T)) return false;
-  std::memcpy(&out, event.GetPayload() + offset, sizeof(T));
-  return true;
 }
 
 }  // namespace

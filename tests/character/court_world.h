@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
+#include "support/live_country.h"
 
 // A game's worth of records: the title table, the list of all characters, countries by id, and a
 // clock that stands where the test puts it.
@@ -40,11 +41,7 @@ protected:
   }
 
   CCountry* Country(uint32_t id) {
-    auto* country = new CCountry;
-    country->SetId(CObjectId(ObjectKind::Country, id));
-    Countries.Set(id, country);
-    countries.push_back(country);
-    return country;
+    return MakeLiveCountry(id, countries);
   }
 
   // A man (or woman) born on that day number, in the list of all characters, at the country's court.

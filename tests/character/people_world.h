@@ -16,6 +16,7 @@
 #include "events/event_hooks.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "support/live_country.h"
 
 // A game's records for the people tests: countries by id, the title table, the lists of all characters
 // and of relations, and a clock that stands where the test puts it.
@@ -63,11 +64,7 @@ protected:
 
   CCountry* Country(uint32_t id) {
     if (CCountry* there = Countries[id]) return there;
-    auto* country = new CCountry;
-    country->SetId(CObjectId(ObjectKind::Country, id));
-    Countries.Set(id, country);
-    countries.push_back(country);
-    return country;
+    return MakeLiveCountry(id, countries);
   }
   // A man (or woman) in the list of all characters, at the court of the country (none: 0).
   CCharacter* Person(uint32_t id, uint32_t countryId = 0, bool woman = false) {

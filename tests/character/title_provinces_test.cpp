@@ -15,6 +15,7 @@
 #include "map/province_table.h"
 #include "support/sample_tables.h"
 #include "title_world.h"
+#include "support/live_country.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ protected:
   }
 
   CCountry* Country(uint32_t id) {
-    auto* country = new CCountry;
-    country->SetId(CObjectId(ObjectKind::Country, id));
-    Countries.Set(id, country);
-    countries.push_back(country);
-    return country;
+    return MakeLiveCountry(id, countries);
   }
   CCharacter* Ruler(int id, CCountry* country) {
     CCharacter* person = Person(id);

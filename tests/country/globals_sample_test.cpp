@@ -254,6 +254,42 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   for (size_t i = 0; i < gathered.size(); ++i) EXPECT_EQ(bits(gathered[i]), bits(pairByPair[i])) << i;
   EXPECT_NE(gathered, before);
 
+  // The kept turns come out the same whatever the order the countries take them in (the game's
+  // receivers go from the last country made), on helper threads or not, and when a relation is read
+  // halfway through the turn.
+  auto monthTurn = [&](const std::vector<CCountry*>& order, bool gather, bool readHalfway) {
+    restore();
+    Broadcast(_CQZEVT_TIMER_MONTH_);
+    if (!gather) RulerDriftTable().Clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+      CSimpleEvent event(_CQZEVT_TIMER_MONTH_, BroadcastObjectId);
+      order[i]->HandleEvent(event);
+      if (gather && i + 1 < order.size()) EXPECT_EQ(RulerDriftTable().KeptTurns(), ++kept);
+      if (readHalfway && i == order.size() / 2) {
+        order[i]->GetRelation(order[0]->GetCountryId());
+        EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
+        kept = 0;
+      }
+    }
+    EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
+    return relations();
+  };
+  std::vector<CCountry*> reversed(present.rbegin(), present.rend());
+  std::vector<CCountry*> shuffled = present;
+  std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
+  for (const auto* order : {&present, &reversed, &shuffled}) {
+    const std::vector<float> expected = monthTurn(*order, false, false);
+    for (const auto& [threadsFrom, readHalfway] : {std::pair{1u << 30, false}, {0u, false}, {0u, true}}) {
+      SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : ""));
+      SetRelationDriftThreadsFrom(threadsFrom);
+      const std::vector<float> kept = monthTurn(*order, true, readHalfway);
+      for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(bits(kept[i]), bits(expected[i])) << i;
+    }
+  }
+  SetRelationDriftThreadsFrom(1u << 18);
+  restore();
+
   // With a fraction among the opinions the sums keep their order.
   std::string traits = dir.Read("db/traits.txt");
   const size_t at = traits.find("= -10");

@@ -19,6 +19,7 @@
 #include "map_world.h"
 #include "support/country_world.h"
 #include "support/sample_world.h"
+#include "sample_map_start.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ class MapModesTest : public CountryWorld {
 protected:
   void SetUp() override {
     CreateProvinceArray();
-    CopySampleWorld(dir);
-    ASSERT_TRUE(TextDatabase().Load(0));
-    LoadTerrainTable();
-    LoadCountryTags();
+    ASSERT_TRUE(ReadSampleWorldTexts(dir));
     OpenProvinceTable();
     LoadProvinces();
     CMapCamera::ResetCamera();

@@ -22,6 +22,7 @@
 #include "map/terrain.h"
 #include "map_world.h"
 #include "support/sample_world.h"
+#include "sample_map_start.h"
 
 namespace {
 
@@ -477,10 +478,7 @@ class SampleContinent : public MapTest {
 protected:
   void SetUp() override {
     MapTest::SetUp();
-    CopySampleWorld(dir);
-    ASSERT_TRUE(TextDatabase().Load(0));
-    LoadTerrainTable();
-    LoadCountryTags();
+    ASSERT_TRUE(ReadSampleWorldTexts(dir));
     LoadMapTables();
     MapHooks().mayEnter = [](CUnit*, const CProvince* p) { return !IsWaterTerrain(p->GetTerrain()); };
   }

@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "support/sample_world.h"
+#include "sample_map_start.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ class SampleWorld : public MapTest {
 protected:
   void SetUp() override {
     MapTest::SetUp();
-    CopySampleWorld(dir);
-    ASSERT_TRUE(TextDatabase().Load(0));
-    LoadTerrainTable();
-    LoadCountryTags();
+    ASSERT_TRUE(ReadSampleWorldTexts(dir));
     OpenProvinceTable();
     LoadProvinces();
   }

@@ -21,6 +21,7 @@
 #include "country/country.h"
 #include "events/event_hooks.h"
 #include "events/scheduler.h"
+#include "support/live_country.h"
 
 // The character records answer the realm's questions. What their rules do not answer yet (age, life,
 // opinions, friends and rivals, the court's aptitudes, loyalty's permissions, costs, worth) the test
@@ -154,11 +155,7 @@ protected:
 
   template <class T = CCountry>
   T* Make(uint32_t id) {
-    T* country = new T;
-    country->SetId(CObjectId(ObjectKind::Country, id));
-    Countries.Set(id, country);
-    made.push_back(country);
-    return country;
+    return MakeLiveCountry<T>(id, made);
   }
 
   // A character of the list of all characters, counted at the country's court (the country's lists
