@@ -265,7 +265,9 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
     for (size_t i = 0; i < order.size(); ++i) {
       CSimpleEvent event(_CQZEVT_TIMER_MONTH_, BroadcastObjectId);
       order[i]->HandleEvent(event);
-      if (gather && i + 1 < order.size()) EXPECT_EQ(RulerDriftTable().KeptTurns(), ++kept);
+      if (gather && i + 1 < order.size()) {
+        EXPECT_EQ(RulerDriftTable().KeptTurns(), ++kept);
+      }
       if (readHalfway && i == order.size() / 2) {
         order[i]->GetRelation(order[0]->GetCountryId());
         EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
