@@ -9,6 +9,7 @@
 #include "app/shell_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "gfx/gfx_hooks.h"
 #include "events/input_event.h"
 #include "gfx/draw_image.h"
 #include "gfx/handler_chain.h"
@@ -417,6 +418,11 @@ void RemoveMapView() {
 }
 
 void FillMapViewSlots() {
+  CGfxHooks& gfx = GfxHooks();
+  gfx.selectProvince = CMapCamera::SelectProvince;
+  gfx.provinceCentre = CMapCamera::GetProvinceCentre;
+  gfx.setMapScroll = CMapCamera::SetMapScroll;
+  gfx.invalidateMap = [] { CMapCamera::InvalidateMap(); };
   CShellHooks& shell = ShellHooks();
   shell.createMapView = CreateMapView;
   shell.deleteMapView = DeleteMapView;
