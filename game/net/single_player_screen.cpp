@@ -62,12 +62,7 @@ CSinglePlayerScreen::CSinglePlayerScreen(const char* background) : CFrontEndScre
   lists_[SavedGames]->SetPosition(44, 420);
   FillGameFileList(*lists_[SavedGames], SavedGameFolder, "qzg", false);
 
-  // The hover states right from the first frame.
-  auto move = std::make_unique<CScreenInputEvent>(_CQZEVT_MOUSEMOVE_, BroadcastObjectId);
-  const CInputPoint pointer = CInputTranslator::GetMousePosition();
-  move->GetData().x = pointer.x;
-  move->GetData().y = pointer.y;
-  QueueEvent(std::move(move));
+  QueuePointerMove();
 
   options_ = std::make_unique<CGameOptionsWindow>(buttons_[CancelBack].get(), buttons_[Accept].get());
   changes_ = std::make_unique<CScrollList>(664, 140, false, 0);
