@@ -27,7 +27,9 @@
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
+#include "gfx/text_windows.h"
 #include "gfx/window.h"
+#include "net/connection_screens.h"
 #include "net/game_options_window.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
@@ -268,6 +270,46 @@ static void BM_TestScreen1024(benchmark::State& state) {
   std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_TestScreen1024)->Unit(benchmark::kMicrosecond);
+
+// A 1024 x 768 front-end frame of the address screen with the failure box open over it: the screen, then
+// the root's windows through the coverage table. Goal: under 2 ms.
+static void BM_AddressScreenWithMessageBox1024(benchmark::State& state) {
+  Display display;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+  {
+    TextDatabase().Load(0);
+    FillFontSlots();
+    LoadStaticFonts();
+    LoadButtonSkins();
+    g_handlerChain = new CHandlerChain;
+    CreateCoverageTable();
+    for (int tile : {16, 8, 7}) BuildFrame(tile);
+    ShellHooks().frontEndShown = [] { return true; };
+    FillScreenRootSlots();
+    ShellHooks().createScreenRoot();
+    {
+      CAddressScreen screen;
+      new CMessageBox(TextDatabase().GetText("FETCP_FAIL"), "Nobody hosts a game at 127.0.0.1.", 666);
+      for (auto _ : state) {
+        screen.Draw(0);
+        g_handlerChain->DrawAll();
+      }
+    }
+    ShellHooks().deleteScreenRoot();
+    FreeFrames();
+    DestroyCoverageTable();
+    delete g_handlerChain;
+    g_handlerChain = nullptr;
+    FreeButtonSkins();
+    CallHook(ShellHooks().deleteFontRegistry);
+    ShellHooks() = CShellHooks{};
+    EventHooks() = CEventHooks{};
+  }
+  CPictureCache::DeleteAll();
+  std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_AddressScreenWithMessageBox1024)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -31,9 +31,10 @@ struct CGfxHooks {
   // Portraits and arms: the country's coat of arms as a clickable control, with its ruler's culture and
   // religion, or its tag's culture without a ruler; empty or null: no arms.
   std::function<std::unique_ptr<CControl>(uint32_t country)> makeCountryArms;
-  // Countries: the capital province of a living country, -1 for a country that is gone; empty: gone.
+  // Countries (FillCountrySlots): the capital province of a living country, -1 for one that is gone;
+  // empty: gone.
   std::function<int32_t(uint32_t country)> countryCapital;
-  // Map view (CMapView::SelectProvince, GetProvinceCentre, SetMapScroll, InvalidateMap).
+  // Map view (FillMapViewSlots: CMapView::SelectProvince, GetProvinceCentre, SetMapScroll, InvalidateMap).
   std::function<bool(int32_t province)> selectProvince;
   std::function<CPoint(uint32_t province)> provinceCentre;
   std::function<bool(int32_t x, int32_t y)> setMapScroll;
