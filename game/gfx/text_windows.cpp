@@ -304,10 +304,16 @@ int32_t CGroupTextWindow::Draw(int32_t layer) {
 }
 
 const char* CGroupTextWindow::RolloverText(const CPoint& point) {
-  for (auto* node = group_->GetHeadNode(); node; node = node->next)
-    if (auto* child = dynamic_cast<CControl*>(node->element); child && child->HitTest(point.x, point.y)) {
+  for (auto* node = group_->GetHeadNode(); node; node = node->next) {
+    auto* child = dynamic_cast<CControl*>(node->element);
+    if (!child) continue;
+    // The point is on the screen; the children stand in the window.
+    child->parentX = GetX();
+    child->parentY = GetY();
+    if (child->HitTest(point.x, point.y)) {
       const char* text = ButtonRolloverText(child->id);
       return text ? text : "";
     }
+  }
   return "";
 }

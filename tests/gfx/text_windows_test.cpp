@@ -185,3 +185,51 @@ TEST_P(TextWindows, AClickOnTheArmsGoesToTheSubjectsCapital) {
 INSTANTIATE_TEST_SUITE_P(BothFormats, TextWindows, testing::Values(0x07E0u, 0x03E0u), FormatName);
 
 }  // namespace
+
+namespace {
+
+// A window with two buttons, the second disabled, that notes what its hooks are asked.
+class ButtonWindow : public CGroupTextWindow {
+public:
+  ButtonWindow() : CGroupTextWindow(0) {
+    for (uint32_t id : {1u, 2u}) {
+      auto button = std::make_unique<CControl>("gfx\\interface\\btn_pil_up.bmp", id, CControl::NoHotkey);
+      button->SetPosition(20 + 40 * int32_t(id), 30);
+      AddChild(std::move(button));
+    }
+  }
+  int PreHandleEvent(CQZEvent&) override { return taking; }
+  int OnButton(uint32_t id) override {
+    pressed.push_back(id);
+    return 7;
+  }
+  bool IsButtonDisabled(uint32_t id) override { return id == 2; }
+  const char* ButtonRolloverText(uint32_t id) override { return id == 1 ? "first" : "second"; }
+
+  int taking = 0;
+  std::vector<uint32_t> pressed;
+};
+
+TEST_P(TextWindows, AGroupWindowsButtonsAnswerThroughItsHooks) {
+  ButtonWindow window;
+  window.GetSection(1)->AddText("Title");
+  window.Layout();
+  window.Draw(0);
+  const int32_t x = window.GetX(), y = window.GetY();
+  auto click = [&](int32_t px, int32_t py) {
+    window.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, px, py));
+    return window.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, px, py));
+  };
+  EXPECT_EQ(click(x + 62, y + 32), 7);
+  EXPECT_EQ(click(x + 102, y + 32), 3) << "disabled: taken, never pressed";
+  EXPECT_EQ(window.pressed, std::vector<uint32_t>{1});
+  window.taking = 5;
+  EXPECT_EQ(click(x + 62, y + 32), 5) << "taken before the children";
+  EXPECT_EQ(window.pressed.size(), 1u);
+  EXPECT_STREQ(window.RolloverText(CPoint{x + 62, y + 32}), "first");
+  EXPECT_STREQ(window.RolloverText(CPoint{x + 5, y + 5}), "");
+  const int32_t button = CControl("gfx\\interface\\btn_pil_up.bmp", 0, CControl::NoHotkey).GetHeight();
+  EXPECT_EQ(window.GetChildrenHeight(), 2 * (button + 4));
+}
+
+}  // namespace
