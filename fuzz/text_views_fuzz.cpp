@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   entry.HandleEvent(click);
   for (size_t i = 0; i + 1 < fields[4].size() + 1; i += 2) {
     CInputEvent key(_CQZEVT_KEYUP_, BroadcastObjectId);
-    key.GetData().key = uint32_t(int16_t(uint8_t(fields[4][i]) | uint8_t(i + 1 < fields[4].size() ? fields[4][i + 1] : 0) << 8));
+    key.GetData().key =
+        uint32_t(int16_t(uint8_t(fields[4][i]) | uint8_t(i + 1 < fields[4].size() ? fields[4][i + 1] : 0) << 8));
     entry.HandleEvent(key);
     FUZZ_CHECK(entry.GetLength() <= entry.GetMaxLength());
     FUZZ_CHECK(entry.cursor >= 0 && entry.cursor <= entry.GetMaxLength());

@@ -165,8 +165,7 @@ int CDropdown::HandleEvent(CQZEvent& event) {
                        type == _CQZEVT_MOUSELBHELD_ || type == _CQZEVT_MOUSELBDOUBLECLICK_;
   int32_t px = 0, py = 0;
   InputEventPoint(event, px, py);
-  const bool inside =
-      px >= x_ && px < x_ + openBox_->GetWidth() && py >= y_ && py < y_ + openBox_->GetHeight();
+  const bool inside = px >= x_ && px < x_ + openBox_->GetWidth() && py >= y_ && py < y_ + openBox_->GetHeight();
   if (!closed && pointer && dynamic_cast<const CInputEvent*>(&event) && !inside) closed = 1;
   return 0;
 }

@@ -244,7 +244,8 @@ bool TextWindowMayPause() {
 CPausingTextWindow::CPausingTextWindow(uint32_t messageType, uint32_t subject)
     : CTextWindow(subject), messageType(messageType) {
   const CSettings* settings = GetSettings();
-  const bool asked = settings && messageType < CSettingsRecord::MessageTypeCount && settings->record.pauseMessage[messageType];
+  const bool asked =
+      settings && messageType < CSettingsRecord::MessageTypeCount && settings->record.pauseMessage[messageType];
   if (asked && TextWindowMayPause() && Ask(ShellHooks().gameStarted)) EventHooks().mainInterfacePause.Set(1);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/shell.h"
+#include "core/settings.h"
 #include "core/text_database.h"
 #include "core/text_helpers.h"
 #include "events/input_event.h"
@@ -12,8 +14,6 @@
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/text_entry.h"
-#include "app/shell.h"
-#include "core/settings.h"
 
 namespace ConnectionScreens {
 
@@ -31,8 +31,8 @@ std::unique_ptr<CGraphicElement> MakeHeadedBox(const char* picture, const char* 
   box->MakeImagePrivate();
   box->SetPosition(512 - box->GetWidth() / 2, y);
   if (CCachedImage* image = box->GetImage())
-    CFontRegistry::GetFont(LabelFont)
-        ->DrawTextCentred(TextDatabase().GetText(textKey), image->GetWidth() / 2, textY, image, 0xFFFF);
+    CFontRegistry::GetFont(LabelFont)->DrawTextCentred(TextDatabase().GetText(textKey), image->GetWidth() / 2, textY,
+                                                       image, 0xFFFF);
   return box;
 }
 

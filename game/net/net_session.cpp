@@ -6,8 +6,8 @@
 #include "events/event_factory.h"
 #include "events/event_hooks.h"
 #include "events/net_message.h"
-#include "net/front_end.h"
 #include "net/connection_screens.h"
+#include "net/front_end.h"
 
 namespace {
 

@@ -30,7 +30,6 @@ namespace {
 constexpr const char* ButtonKeys[CSinglePlayerScreen::ButtonCount] = {
     "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_CANCEL"};
 
-
 // The value's key, the last one for a value past the table.
 template <size_t N>
 const char* KeyOf(const char* const (&keys)[N], int64_t index) {

@@ -57,7 +57,8 @@ protected:
   static void Key(CTextEntry& entry, uint32_t key) { entry.HandleEvent(*Input(_CQZEVT_KEYUP_, 0, 0, key)); }
   // Active, as after a click inside.
   std::unique_ptr<CTextEntry> Entry(int32_t width, int32_t maxLength, const char* text) {
-    auto entry = std::make_unique<CTextEntry>(10, 10, width, maxLength, &fixture, CDisplayManager::GetFrameImage(), text);
+    auto entry =
+        std::make_unique<CTextEntry>(10, 10, width, maxLength, &fixture, CDisplayManager::GetFrameImage(), text);
     EXPECT_EQ(entry->HandleEvent(*Input(_CQZEVT_MOUSELBUP_, 12, 12)), 3);
     return entry;
   }

@@ -111,9 +111,7 @@ protected:
     Send(*Mouse(_CQZEVT_MOUSELBDOWN_, x, y));
     return Send(*Mouse(_CQZEVT_MOUSELBUP_, x, y));
   }
-  static uint32_t ClickOn(const CGraphicElement& element) {
-    return ClickAt(element.GetX() + 8, element.GetY() + 8);
-  }
+  static uint32_t ClickOn(const CGraphicElement& element) { return ClickAt(element.GetX() + 8, element.GetY() + 8); }
   static void Type(const std::string& keys) {
     for (char c : keys) Send(*Key(uint8_t(c)));
   }
