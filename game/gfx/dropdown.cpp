@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include "core/object_id.h"
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
@@ -15,7 +17,12 @@
 
 namespace {
 
-bool SameText(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+// Options keep their texts cut as rows keep them, so two long names that differ only past the cut are
+// one option.
+bool SameText(const char* stored, const char* text) {
+  return stored && text && strncasecmp(stored, text, CTextLine::MaxText) == 0 &&
+         std::strlen(stored) == strnlen(text, CTextLine::MaxText);
+}
 
 }  // namespace
 

@@ -238,6 +238,10 @@ TEST_P(TextViews, TheDropdownChoosesItsFirstOptionAndIgnoresTheCaseOfTexts) {
   EXPECT_EQ(dropdown.GetList()->Count(), 1u);
   dropdown.RemoveItemByText("DEF");
   EXPECT_TRUE(dropdown.GetList()->IsEmpty());
+  // Rows keep 255 characters: names that differ only past them are one option.
+  dropdown.AddItem((std::string(300, 'n') + "1").c_str(), 1, true);
+  dropdown.AddItem((std::string(300, 'N') + "2").c_str(), 2, true);
+  EXPECT_EQ(dropdown.GetList()->Count(), 1u);
 }
 
 TEST_P(TextViews, TheListHeightIsCutToWholeLinesLessTheHeader) {
