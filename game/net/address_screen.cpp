@@ -23,11 +23,6 @@ constexpr int32_t AddressHotkeys[CAddressScreen::Buttons] = {'h', 'j', 14};
 // How long a failure box stays before it closes itself.
 constexpr uint32_t FailureBoxLifetime = 666;
 
-const char* PlayerName() {
-  const CSettings* settings = GetSettings();
-  return settings ? settings->record.playerName : "";
-}
-
 void OpenFailureBox(const std::string& text) {
   // The box joins the screen root's windows, which own it from now on.
   new CMessageBox(TextDatabase().GetText("FETCP_FAIL"), text.c_str(), FailureBoxLifetime);
@@ -43,11 +38,7 @@ std::function<void(int32_t)>& CAddressScreen::Sleep() {
 }
 
 CAddressScreen::CAddressScreen() : CFrontEndScreen(Background) {
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k] = MakeButton(AddressButtonKeys[k], AddressHotkeys[k], 0);
-    const int32_t w = buttons_[k]->GetWidth();
-    buttons_[k]->SetPosition(512 - 3 * w / 2 + k * w, ButtonY);
-  }
+  MakeButtonRow(AddressButtonKeys, AddressHotkeys, Buttons, buttons_);
   box_ = MakeHeadedBox(DoubleBox, "FETCPIPX_IPADDRESS", 560, 11);
   const CSettings* settings = GetSettings();
   entry_ = MakeEntry(*box_, MaxAddress, settings ? settings->record.lastAddress : "");
@@ -111,19 +102,17 @@ int CAddressScreen::PressJoin() {
 
 int CAddressScreen::Update(CQZEvent& event) {
   if (const int locked = CFrontEndScreen::Update(event)) return locked;
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k]->HandleEvent(event);
-    if (!buttons_[k]->clicked) continue;
-    switch (k) {
-      case Host:
-        return PressHost();
-      case Join:
-        return PressJoin();
-      default:
-        StoreAddress();
-        forward = 0;
-        return 1;
-    }
+  switch (ClickedButton(buttons_, Buttons, event)) {
+    case Host:
+      return PressHost();
+    case Join:
+      return PressJoin();
+    case Back:
+      StoreAddress();
+      forward = 0;
+      return 1;
+    default:
+      break;
   }
   const int answer = entry_->HandleEvent(event);
   if (answer == 0) {

@@ -26,6 +26,28 @@ std::unique_ptr<CControl> MakeButton(const char* textKey, int32_t hotkey, int32_
   return button;
 }
 
+void MakeButtonRow(const char* const* textKeys, const int32_t* hotkeys, int32_t count,
+                   std::unique_ptr<CControl>* buttons) {
+  for (int32_t k = 0; k < count; ++k) {
+    buttons[k] = MakeButton(textKeys[k], hotkeys[k], 0);
+    const int32_t w = buttons[k]->GetWidth();
+    buttons[k]->SetPosition(512 - count * w / 2 + k * w, ButtonY);
+  }
+}
+
+int32_t ClickedButton(std::unique_ptr<CControl>* buttons, int32_t count, CQZEvent& event) {
+  for (int32_t k = 0; k < count; ++k) {
+    buttons[k]->HandleEvent(event);
+    if (buttons[k]->clicked) return k;
+  }
+  return -1;
+}
+
+const char* PlayerName() {
+  const CSettings* settings = GetSettings();
+  return settings ? settings->record.playerName : "";
+}
+
 std::unique_ptr<CGraphicElement> MakeHeadedBox(const char* picture, const char* textKey, int32_t y, int32_t textY) {
   auto box = std::make_unique<CGraphicElement>(picture);
   box->MakeImagePrivate();
@@ -49,29 +71,18 @@ using namespace ConnectionScreens;
 
 namespace {
 
-struct CConnectionButton {
-  const char* textKey;
-  int32_t hotkey;
-  int32_t next;
-  uint32_t transport;
-};
-
-constexpr CConnectionButton ConnectionButtons[CConnectionTypeScreen::Buttons] = {
-    {"FECONNBTN_IPX", 'l', 4, 0},
-    {"FECONNBTN_LOBBY", 'e', 13, 1},
-    {"FECONNBTN_TCPIP", 'i', 5, 1},
-    {"FEBTN_BACK", 14, -1, 0},  // Escape
-};
+constexpr const char* ConnectionKeys[CConnectionTypeScreen::Buttons] = {"FECONNBTN_IPX", "FECONNBTN_LOBBY",
+                                                                         "FECONNBTN_TCPIP", "FEBTN_BACK"};
+constexpr int32_t ConnectionHotkeys[CConnectionTypeScreen::Buttons] = {'l', 'e', 'i', 14};  // BACK: Escape
+// The screen each leads to, and the transport it stands for (BACK changes neither).
+constexpr int32_t ConnectionNext[CConnectionTypeScreen::Buttons] = {4, 13, 5, -1};
+constexpr uint32_t ConnectionTransports[CConnectionTypeScreen::Buttons] = {0, 1, 1, 0};
 
 }  // namespace
 
 CConnectionTypeScreen::CConnectionTypeScreen() : CFrontEndScreen(Background) {
   if (const CSettings* settings = GetSettings()) CopyString(settings->record.playerName, playerName_);
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k] = MakeButton(ConnectionButtons[k].textKey, ConnectionButtons[k].hotkey, 0);
-    const int32_t w = buttons_[k]->GetWidth();
-    buttons_[k]->SetPosition(512 - 2 * w + k * w, ButtonY);
-  }
+  MakeButtonRow(ConnectionKeys, ConnectionHotkeys, Buttons, buttons_);
   box_ = MakeHeadedBox(DoubleBox, "FECONN_ENTERNAME", 560, 11);
   entry_ = MakeEntry(*box_, MaxName, playerName_);
   QueuePointerMove();
@@ -88,20 +99,17 @@ int CConnectionTypeScreen::Update(CQZEvent& event) {
     }
     return answer;
   }
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k]->HandleEvent(event);
-    if (!buttons_[k]->clicked) continue;
-    // A name typed without Enter counts too.
-    CopyString(entry_->GetText(), playerName_);
-    if (k == Back) {
-      forward = 0;
-    } else {
-      nextId_ = ConnectionButtons[k].next;
-      transport_ = ConnectionButtons[k].transport;
-    }
-    return 1;
+  const int32_t k = ClickedButton(buttons_, Buttons, event);
+  if (k < 0) return 0;
+  // A name typed without Enter counts too.
+  CopyString(entry_->GetText(), playerName_);
+  if (k == Back) {
+    forward = 0;
+  } else {
+    nextId_ = ConnectionNext[k];
+    transport_ = ConnectionTransports[k];
   }
-  return 0;
+  return 1;
 }
 
 int32_t CConnectionTypeScreen::Draw(int32_t layer) {

@@ -28,6 +28,13 @@ constexpr int32_t HostScreen = 7, ClientScreen = 6;
 
 // A big button labelled with the key's text, placed at (x, ButtonY).
 std::unique_ptr<CControl> MakeButton(const char* textKey, int32_t hotkey, int32_t x);
+// count buttons side by side in one row centred on x 512.
+void MakeButtonRow(const char* const* textKeys, const int32_t* hotkeys, int32_t count,
+                   std::unique_ptr<CControl>* buttons);
+// Offers the event to each button in turn; the first one clicked, -1 for none.
+int32_t ClickedButton(std::unique_ptr<CControl>* buttons, int32_t count, CQZEvent& event);
+// The settings' player name, "" without settings.
+const char* PlayerName();
 // The box centred on x 512 at y, with the key's text written centred textY below the top of its picture.
 std::unique_ptr<CGraphicElement> MakeHeadedBox(const char* picture, const char* textKey, int32_t y, int32_t textY);
 // The entry at the box's (30, 38), 115 wide, in the frame image.

@@ -1,7 +1,5 @@
 #include <cstring>
 
-#include "app/shell.h"
-#include "core/settings.h"
 #include "events/game_clock.h"
 #include "gfx/control.h"
 #include "gfx/dropdown.h"
@@ -18,19 +16,10 @@ constexpr const char* ListButtonKeys[CSessionListScreen::Buttons] = {"FETCPIPXBT
                                                                      "FEBTN_BACK"};
 constexpr int32_t ListHotkeys[CSessionListScreen::Buttons] = {'h', 'j', 14};
 
-const char* PlayerName() {
-  const CSettings* settings = GetSettings();
-  return settings ? settings->record.playerName : "";
-}
-
 }  // namespace
 
 CSessionListScreen::CSessionListScreen() : CFrontEndScreen(Background) {
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k] = MakeButton(ListButtonKeys[k], ListHotkeys[k], 0);
-    const int32_t w = buttons_[k]->GetWidth();
-    buttons_[k]->SetPosition(512 - 3 * w / 2 + k * w, ButtonY);
-  }
+  MakeButtonRow(ListButtonKeys, ListHotkeys, Buttons, buttons_);
   buttons_[Join]->Disable();
   box_ = MakeHeadedBox(TripleBox, "FETCPIPX_CHOOSEGAME", 520, 10);
   list_ = std::make_unique<CDropdown>(box_->GetWidth() - 32, ListHeight, 0);
@@ -87,20 +76,17 @@ int CSessionListScreen::Update(CQZEvent& event) {
   else if (buttons_[Join]->disabled)
     buttons_[Join]->Enable();
   if (!list_->IsClosed()) return 0;
-  for (int32_t k = 0; k < Buttons; ++k) {
-    buttons_[k]->HandleEvent(event);
-    if (!buttons_[k]->clicked) continue;
-    switch (k) {
-      case Host:
-        return PressHost();
-      case Join:
-        return PressJoin();
-      default:
-        forward = 0;
-        return 1;
-    }
+  switch (ClickedButton(buttons_, Buttons, event)) {
+    case Host:
+      return PressHost();
+    case Join:
+      return PressJoin();
+    case Back:
+      forward = 0;
+      return 1;
+    default:
+      return 0;
   }
-  return 0;
 }
 
 int32_t CSessionListScreen::Draw(int32_t layer) {
