@@ -72,7 +72,7 @@ using namespace ConnectionScreens;
 namespace {
 
 constexpr const char* ConnectionKeys[CConnectionTypeScreen::Buttons] = {"FECONNBTN_IPX", "FECONNBTN_LOBBY",
-                                                                         "FECONNBTN_TCPIP", "FEBTN_BACK"};
+                                                                        "FECONNBTN_TCPIP", "FEBTN_BACK"};
 constexpr int32_t ConnectionHotkeys[CConnectionTypeScreen::Buttons] = {'l', 'e', 'i', 14};  // BACK: Escape
 // The screen each leads to, and the transport it stands for (BACK changes neither).
 constexpr int32_t ConnectionNext[CConnectionTypeScreen::Buttons] = {4, 13, 5, -1};
