@@ -27,7 +27,9 @@
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
+#include "gfx/text_windows.h"
 #include "gfx/window.h"
+#include "net/connection_screens.h"
 #include "net/game_options_window.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
@@ -239,22 +241,23 @@ BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);
 // The toolkit's test screen in a running game, drawn by the frame's draw pass into the 1024 x 768 frame:
 // the root's left-hand column, its three buttons and its two windows, each with a text button and a 40-row
 // scroll list, through the coverage table. Goal: under 1 ms.
-static void BM_TestScreen1024(benchmark::State& state) {
-  Display display;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
-  {
+namespace {
+
+// The sample world's fonts, skins, window frames, handler chain and coverage table on a 1024 x 768
+// display, as start-up leaves them for the screen root's windows.
+class WindowedScreen {
+public:
+  WindowedScreen() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
+    TextDatabase().Load(0);
     FillFontSlots();
     LoadStaticFonts();
     LoadButtonSkins();
     g_handlerChain = new CHandlerChain;
     CreateCoverageTable();
     for (int tile : {16, 8, 7}) BuildFrame(tile);
-    SetRunningGameFlags();
-    auto root = std::make_unique<CScreenRoot>();
-    CTestScreen screen(*root);
-    for (auto _ : state) g_handlerChain->DrawAll();
-    root.reset();
+  }
+  ~WindowedScreen() {
     FreeFrames();
     DestroyCoverageTable();
     delete g_handlerChain;
@@ -263,11 +266,44 @@ static void BM_TestScreen1024(benchmark::State& state) {
     CallHook(ShellHooks().deleteFontRegistry);
     ShellHooks() = CShellHooks{};
     EventHooks() = CEventHooks{};
+    CPictureCache::DeleteAll();
+    std::filesystem::current_path(previous_);
   }
-  CPictureCache::DeleteAll();
-  std::filesystem::current_path(previous);
+
+private:
+  Display display_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace
+
+static void BM_TestScreen1024(benchmark::State& state) {
+  WindowedScreen windowed;
+  SetRunningGameFlags();
+  auto root = std::make_unique<CScreenRoot>();
+  CTestScreen screen(*root);
+  for (auto _ : state) g_handlerChain->DrawAll();
 }
 BENCHMARK(BM_TestScreen1024)->Unit(benchmark::kMicrosecond);
+
+// A 1024 x 768 front-end frame of the address screen with the failure box open over it: the screen, then
+// the root's windows through the coverage table. Goal: under 2 ms.
+static void BM_AddressScreenWithMessageBox1024(benchmark::State& state) {
+  WindowedScreen windowed;
+  ShellHooks().frontEndShown = [] { return true; };
+  FillScreenRootSlots();
+  ShellHooks().createScreenRoot();
+  {
+    CAddressScreen screen;
+    new CMessageBox(TextDatabase().GetText("FETCP_FAIL"), "Nobody hosts a game at 127.0.0.1.", 666);
+    for (auto _ : state) {
+      screen.Draw(0);
+      g_handlerChain->DrawAll();
+    }
+  }
+  ShellHooks().deleteScreenRoot();
+}
+BENCHMARK(BM_AddressScreenWithMessageBox1024)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "military/unit_removal_marker.h"
 #include "military/unit_request_receiver.h"
 #include "military/war_list.h"
+#include "net/connection_screens.h"
 #include "net/front_end.h"
 #include "net/net_session.h"
 #include "net/network.h"
@@ -77,6 +78,7 @@ void FillProgramSlots() {
   FillComputerCountrySlots();
   FillCharacterSheetSlots();
   FillFrontEndSlots();
+  FillConnectionScreenSlots();
   FillSessionSlots();
   FillNetworkSlots();
   FillMainInterfaceSlots();

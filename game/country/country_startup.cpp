@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "country/country_pictures.h"
 #include "country/country_tag.h"
+#include "gfx/gfx_hooks.h"
 #include "map/map_hooks.h"
 #include "map/province.h"
 #include "map/territory_block.h"
@@ -19,6 +20,11 @@ void FillCountrySlots() {
   hooks.loadCountryTags = LoadCountryTags;
   hooks.setCountyCultures = SetCountyCultures;
   hooks.countryShortName = GetCountryShortName;
+  // The capital a text window's arms lead to.
+  GfxHooks().countryCapital = [](uint32_t id) {
+    const CCountry* country = id < CountryTagCount ? Countries[id] : nullptr;
+    return country ? int32_t(country->GetEffectiveCapital()) : -1;
+  };
 
   CGameHooks& game = GameHooks();
   game.clearCountryArray = ClearCountryArray;

@@ -30,6 +30,7 @@ public:
   void SetAbsent() { state_.store(Absent); }
   // A main interface exists and is not paused.
   bool AllowsGameTicks() const { return state_.load() == Clear; }
+  bool IsAbsent() const { return state_.load() == Absent; }
 
 private:
   static constexpr int8_t Absent = -1;

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "core/point.h"
+
+class CControl;
 class CIdentifiedObject;
 class CImageBase;
 
@@ -22,6 +26,21 @@ struct CGfxHooks {
   std::function<std::string(CIdentifiedObject&)> characterInfoText;
   // Builds the character's portrait at that zoom shift, draws it at (x, y) onto the target, destroys it.
   std::function<void(CIdentifiedObject&, CImageBase* target, int32_t x, int32_t y, int32_t zoomShift)> drawPortrait;
+
+  // --- What a text window (CTextWindow) shows of its subject country and where a click on its arms leads ---
+  // Portraits and arms: the country's coat of arms as a clickable control, with its ruler's culture and
+  // religion, or its tag's culture without a ruler; empty or null: no arms.
+  std::function<std::unique_ptr<CControl>(uint32_t country)> makeCountryArms;
+  // Countries (FillCountrySlots): the capital province of a living country, -1 for one that is gone;
+  // empty: gone.
+  std::function<int32_t(uint32_t country)> countryCapital;
+  // Map view (FillMapViewSlots: CMapView::SelectProvince, GetProvinceCentre, SetMapScroll, InvalidateMap).
+  std::function<bool(int32_t province)> selectProvince;
+  std::function<CPoint(uint32_t province)> provinceCentre;
+  std::function<bool(int32_t x, int32_t y)> setMapScroll;
+  std::function<void()> invalidateMap;
+  // Main interface: the country becomes its target and the actions panel (15) shows, without history.
+  std::function<void(uint32_t country)> showCountryActions;
 };
 
 CGfxHooks& GfxHooks();

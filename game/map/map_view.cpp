@@ -11,6 +11,7 @@
 #include "events/event_hooks.h"
 #include "events/input_event.h"
 #include "gfx/draw_image.h"
+#include "gfx/gfx_hooks.h"
 #include "gfx/handler_chain.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root_hooks.h"
@@ -417,6 +418,11 @@ void RemoveMapView() {
 }
 
 void FillMapViewSlots() {
+  CGfxHooks& gfx = GfxHooks();
+  gfx.selectProvince = CMapCamera::SelectProvince;
+  gfx.provinceCentre = CMapCamera::GetProvinceCentre;
+  gfx.setMapScroll = CMapCamera::SetMapScroll;
+  gfx.invalidateMap = [] { CMapCamera::InvalidateMap(); };
   CShellHooks& shell = ShellHooks();
   shell.createMapView = CreateMapView;
   shell.deleteMapView = DeleteMapView;

@@ -8,10 +8,14 @@
 #include "core/settings.h"
 #include "core/text_database.h"
 #include "core/text_helpers.h"
+#include "events/event_catalogue.h"
+#include "events/input_event.h"
+#include "events/posting.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/input_translator.h"
 #include "gfx/text_widgets.h"
 
 namespace {
@@ -166,6 +170,14 @@ void CFrontEnd::Reset() {
 }
 
 // --- Button labels ---
+
+void QueuePointerMove() {
+  auto move = std::make_unique<CScreenInputEvent>(_CQZEVT_MOUSEMOVE_, BroadcastObjectId);
+  const CInputPoint pointer = CInputTranslator::GetMousePosition();
+  move->GetData().x = pointer.x;
+  move->GetData().y = pointer.y;
+  QueueEvent(std::move(move));
+}
 
 void PrintButtonLabel(const char* textKey, CControl& control, CFont& font) {
   CCachedImage* picture = control.GetImage();

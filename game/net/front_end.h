@@ -112,6 +112,10 @@ private:
   uint32_t seed_ = DefaultSeed;
 };
 
+// A pointer move where the pointer is, queued so that a new screen's buttons hover right from the first
+// frame.
+void QueuePointerMove();
+
 // Draws the text of the key onto the four state frames of the button's picture, centred in each, in
 // white, light beige, light beige and mid grey, with a shadow. The picture should be private first.
 void PrintButtonLabel(const char* textKey, CControl& control, CFont& font);

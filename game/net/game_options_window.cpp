@@ -10,9 +10,9 @@
 #include "core/settings.h"
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
-#include "events/qz_event.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
+#include "events/qz_event.h"
 #include "events/set_options_event.h"
 #include "events/setup_events.h"
 #include "gfx/control.h"
@@ -156,7 +156,8 @@ void CGameOptionsWindow::Accept() {
   CSettingsRecord& record = settings->record;
   std::vector<CNamedFlag*> named;
   if (settings->optionFlags)
-    for (auto it = settings->optionFlags->Entries().Begin(); !it.IsEnd();) named.push_back(it.PostIncrement().GetElement());
+    for (auto it = settings->optionFlags->Entries().Begin(); !it.IsEnd();)
+      named.push_back(it.PostIncrement().GetElement());
   size_t nextFlag = 0;
   for (auto* node = rows_->GetHeadNode(); node; node = node->next) {
     const auto* row = dynamic_cast<const COptionRow*>(node->element);

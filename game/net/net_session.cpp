@@ -6,6 +6,8 @@
 #include "events/event_factory.h"
 #include "events/event_hooks.h"
 #include "events/net_message.h"
+#include "net/connection_screens.h"
+#include "net/front_end.h"
 
 namespace {
 
@@ -53,11 +55,26 @@ bool CNetSession::InitConnection(uint32_t index, uint32_t operation, const char*
 
 int32_t CNetSession::EnumSessions() {
   if (!transport_) return 0;
+  // Rebuilt every round, one entry per session, so that a found index names the same session as long as
+  // the search keeps answering in the same order.
+  sessionCount_ = 0;
   for (const CSessionInfo& found : transport_->FindSessions()) {
     if (sessionCount_ >= MaxSessions) break;
     if (found.JoiningClosed()) continue;
-    sessions_[sessionCount_++] = found;
+    const bool known = std::any_of(sessions_, sessions_ + sessionCount_, [&](const CSessionInfo& s) {
+      return std::equal(std::begin(s.instance), std::end(s.instance), std::begin(found.instance));
+    });
+    if (!known) sessions_[sessionCount_++] = found;
   }
+  // The session list shows what this round found while it is the current screen.
+  CFrontEnd& frontEnd = CFrontEnd::Instance();
+  if (auto* list = dynamic_cast<CSessionListScreen*>(frontEnd.GetScreen()); list && frontEnd.GetScreenId() == 4)
+    for (int32_t i = 0; i < sessionCount_; ++i) {
+      if (IsCompatible(i))
+        list->AddSession(sessions_[i].name.c_str(), i);
+      else
+        list->RemoveSession(sessions_[i].name.c_str());
+    }
   return 0;
 }
 

@@ -53,8 +53,9 @@ public:
   // Resets the player table first. QueryConnection answers whether the provider is there;
   // InitialiseConnection with TCP/IP sets the address (null or empty: the local network).
   bool InitConnection(uint32_t index, uint32_t operation, const char* address);
-  // The sessions that answered so far are stored (joining closed ones skipped, 32 at most); 0, or 2
-  // when the search failed. The count is not reset here.
+  // The found table made anew from the sessions that answered so far: one entry per session, those
+  // closed to joining left out, 32 at most; while the session list is the current screen it hears of
+  // each (AddSession, or RemoveSession for another version). Answers 0.
   int32_t EnumSessions();
   // With the player's name, "QZ2" as the session's when none is given.
   bool Host(const char* name);

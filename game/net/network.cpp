@@ -29,13 +29,26 @@ CNetwork::CNetwork(bool noSession) {
 
 CNetwork::~CNetwork() = default;
 
+std::function<std::unique_ptr<ISessionTransport>()>& CNetwork::MakeTransport() {
+  static std::function<std::unique_ptr<ISessionTransport>()> maker;
+  return maker;
+}
+
 bool CNetwork::CreateSession(std::unique_ptr<ISessionTransport> transport) {
   if (GetNetSession()) return true;
-  SetNetSession(std::make_unique<CNetSession>(transport ? std::move(transport) : MakeEnetTransport()));
+  if (!transport) transport = MakeTransport() ? MakeTransport()() : MakeEnetTransport();
+  SetNetSession(std::make_unique<CNetSession>(std::move(transport)));
   return true;
 }
 
 void CNetwork::Shutdown() { SetNetSession(nullptr); }
+
+void CNetwork::ReplaceSession() {
+  if (CNetSession* session = GetNetSession()) session->Close();
+  SetNetSession(nullptr);
+  CreateSession();
+  EnumConnections();
+}
 
 bool CNetwork::IsHost() const { return GetNetSession() && GetNetSession()->IsHost(); }
 

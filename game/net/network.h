@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,10 +23,16 @@ public:
   CNetwork(const CNetwork&) = delete;
   CNetwork& operator=(const CNetwork&) = delete;
 
-  // A new session when there is none, on the given service (empty: the UDP one). Answers true.
+  // A new session when there is none, on the given service (empty: the one of MakeTransport). Answers true.
   bool CreateSession(std::unique_ptr<ISessionTransport> transport = nullptr);
   // The session deleted.
   void Shutdown();
+  // The session closed and deleted, a new one made and its connections enumerated, as the connection
+  // screens do before they host or join and after a failure.
+  void ReplaceSession();
+
+  // The service of new sessions: the UDP one unless a test gives another (the in-process hub).
+  static std::function<std::unique_ptr<ISessionTransport>()>& MakeTransport();
 
   bool IsHost() const;
   bool EnumConnections();

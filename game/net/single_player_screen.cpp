@@ -12,12 +12,10 @@
 #include "country/country.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
-#include "events/input_event.h"
-#include "events/posting.h"
+#include "events/qz_event.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
-#include "gfx/input_translator.h"
 #include "gfx/scroll_list.h"
 #include "net/game_file_list.h"
 #include "net/game_options_window.h"
@@ -29,7 +27,6 @@ namespace {
 
 constexpr const char* ButtonKeys[CSinglePlayerScreen::ButtonCount] = {
     "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_CANCEL"};
-
 
 // The value's key, the last one for a value past the table.
 template <size_t N>
@@ -62,12 +59,7 @@ CSinglePlayerScreen::CSinglePlayerScreen(const char* background) : CFrontEndScre
   lists_[SavedGames]->SetPosition(44, 420);
   FillGameFileList(*lists_[SavedGames], SavedGameFolder, "qzg", false);
 
-  // The hover states right from the first frame.
-  auto move = std::make_unique<CScreenInputEvent>(_CQZEVT_MOUSEMOVE_, BroadcastObjectId);
-  const CInputPoint pointer = CInputTranslator::GetMousePosition();
-  move->GetData().x = pointer.x;
-  move->GetData().y = pointer.y;
-  QueueEvent(std::move(move));
+  QueuePointerMove();
 
   options_ = std::make_unique<CGameOptionsWindow>(buttons_[CancelBack].get(), buttons_[Accept].get());
   changes_ = std::make_unique<CScrollList>(664, 140, false, 0);

@@ -87,6 +87,7 @@ public:
 
   bool SetAddress(const char* address) override {
     targets_.clear();
+    queried_ = false;
     if (!address || !*address) return true;
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -101,8 +102,15 @@ public:
   std::vector<CSessionInfo> FindSessions() override {
     if (searchSocket_ < 0) searchSocket_ = OpenUdp(0, true);
     if (searchSocket_ < 0) return found_;
+    // The screens search on every event; the network hears from us at most every QueryInterval.
+    const auto now = std::chrono::steady_clock::now();
+    const bool due = !queried_ || now - lastQuery_ >= QueryInterval;
+    if (due) {
+      queried_ = true;
+      lastQuery_ = now;
+    }
     const std::vector<uint8_t> query = F::Query();
-    for (uint32_t target : targets_.empty() ? BroadcastTargets() : targets_) {
+    for (uint32_t target : !due ? std::vector<uint32_t>{} : targets_.empty() ? BroadcastTargets() : targets_) {
       sockaddr_in to{};
       to.sin_family = AF_INET;
       to.sin_addr.s_addr = target;
@@ -439,6 +447,9 @@ private:
   std::vector<CPeer> peers_;
   std::vector<CSessionPlayerEntry> known_;
   std::vector<CSessionInfo> found_;
+  static constexpr std::chrono::milliseconds QueryInterval{500};
+  std::chrono::steady_clock::time_point lastQuery_{};
+  bool queried_ = false;
 };
 
 }  // namespace

@@ -59,8 +59,8 @@ public:
   // Where the search asks and Join connects: empty for every interface's broadcast and 127.0.0.1,
   // else a host name or an IPv4 address. False when the name does not resolve.
   virtual bool SetAddress(const char* address) = 0;
-  // Sends a search (once per call) and answers the sessions that replied since the first call, without
-  // waiting. Each session appears once.
+  // Sends a search (at most once per call and every 500 ms) and answers the sessions that replied since
+  // the first call, without waiting. Each session appears once.
   virtual std::vector<CSessionInfo> FindSessions() = 0;
   // Opens a session of that description with the local player of that name.
   virtual bool Host(const CSessionInfo& description, const std::string& playerName) = 0;

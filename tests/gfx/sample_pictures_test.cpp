@@ -107,6 +107,11 @@ TEST_F(SamplePictures, PicturesOfTheCharacterSheetAndInfoPanels) {
       {"gfx\\interface\\top.bmp", 244, 50, 24, -1, 0},
       {"gfx\\interface\\middle.bmp", 244, 590, 24, -1, 0},
       {"gfx\\interface\\bottom.bmp", 244, 128, 24, -1, 0},
+      {"gfx\\interface\\frontend\\box_doublesize.bmp", 400, 80, 24, 200, 40},
+      {"gfx\\interface\\frontend\\box_triplesize.bmp", 600, 112, 24, 300, 56},
+      {"gfx\\interface\\btn_dropdown.bmp", 72, 18, 24, -1, 0},
+      {"gfx\\interface\\btn_dropdown_dark.bmp", 72, 18, 24, -1, 0},
+      {"gfx\\interface\\menu\\scrollbar_bar.bmp", 48, 24, 24, 6, 12},
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.path);

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -435,3 +436,35 @@ TEST(EnetTransport, TwoProcessesPlayOverTheLoopback) {
 }
 
 }  // namespace
+
+// The screens search on every event; the network hears a query at most every 500 ms, and at once for a
+// new address.
+TEST(EnetTransport, SearchesAskTheNetworkAtMostEveryHalfSecond) {
+  const uint16_t port = FreshBasePort();
+  const int listener = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  at.sin_port = htons(uint16_t(port + 1));
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  auto queries = [listener] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int count = 0;
+    char buffer[512];
+    while (recv(listener, buffer, sizeof buffer, 0) > 0) ++count;
+    return count;
+  };
+
+  auto seeker = MakeEnetTransport(port);
+  ASSERT_TRUE(seeker->SetAddress("127.0.0.1"));
+  for (int i = 0; i < 20; ++i) seeker->FindSessions();
+  EXPECT_EQ(queries(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 20; ++i) seeker->FindSessions();
+  EXPECT_EQ(queries(), 1) << "the next one after the interval";
+  ASSERT_TRUE(seeker->SetAddress("127.0.0.1"));
+  seeker->FindSessions();
+  EXPECT_EQ(queries(), 1) << "a new address is asked at once";
+  close(listener);
+}

@@ -20,6 +20,8 @@ public:
   virtual void Key(uint32_t virtualKey, SDL_Scancode scancode, uint8_t character = 0) = 0;
   // Escape pressed and released, with the character a real window gives it.
   void Escape() { Key(27, SDL_SCANCODE_ESCAPE, 27); }
+  // Characters typed, as the window's text input hands them over.
+  virtual void Text(const char* text) = 0;
   virtual void Close() = 0;
 };
 
@@ -53,6 +55,14 @@ public:
     }
     in.kind = WindowInputKind::KeyUp;
     Window().Inject(in);
+  }
+  void Text(const char* text) override {
+    for (; *text; ++text) {
+      WindowInput in;
+      in.kind = WindowInputKind::Character;
+      in.character = uint8_t(*text);
+      Window().Inject(in);
+    }
   }
   void Close() override { Window().RequestClose(); }
 
@@ -104,6 +114,15 @@ public:
       key.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
       if (SDL_Window* window = Window()) key.key.windowID = SDL_GetWindowID(window);
       SDL_PushEvent(&key);
+    }
+  }
+  void Text(const char* text) override {
+    for (; *text; ++text) {
+      SDL_Event typed{};
+      typed.type = SDL_TEXTINPUT;
+      typed.text.text[0] = *text;
+      if (SDL_Window* window = Window()) typed.text.windowID = SDL_GetWindowID(window);
+      SDL_PushEvent(&typed);
     }
   }
   void Close() override {

@@ -1,6 +1,6 @@
 // The front end's full-screen backgrounds, its two sizes of menu button, the options window's plate,
-// the radio buttons of the settings, the ruler lists' tier buttons, the scenario map's frame and the
-// end-game picture.
+// the radio buttons of the settings, the ruler lists' tier buttons, the scenario map's frame, the
+// end-game picture, the connection screens' boxes, the dropdown buttons and the scroll thumb.
 #include <algorithm>
 #include <cmath>
 
@@ -124,6 +124,43 @@ Rgb EndGameFrame(int x, int y) {
   return Mix({28, 20, 14}, {10, 8, 6}, 0.4 * Grain(x, y, 53) + double(rim) / 80);
 }
 
+// The framed boxes of the connection screens: a dark panel with a gold rim and rounded, see-through
+// corners, its heading written in by the screens.
+Bytes FramedBox(int width, int height) {
+  return Bitmap24(width, height, [=](int x, int y) -> Rgb {
+    const int cx = std::min(x, width - 1 - x), cy = std::min(y, height - 1 - y);
+    if (cx < 4 && cy < 4 && (4 - cx) * (4 - cx) + (4 - cy) * (4 - cy) > 16) return ColourKey;
+    const int rim = std::min(cx, cy);
+    if (rim < 2) return rim == 0 ? Rgb{40, 26, 14} : Rgb{196, 150, 60};
+    if (y >= 30 && y < 72 && x >= 24 && x < width - 24 && (y == 30 || y == 71 || x == 24 || x == width - 25))
+      return {120, 88, 48};
+    return Mix({48, 36, 24}, {24, 18, 12}, 0.3 * Grain(x, y, 61) + 0.4 * double(y) / height);
+  });
+}
+
+// Four 18 x 18 frames (up, hover, down, disabled) of a small button with a downward triangle.
+Bytes DropdownButton(Rgb face, Rgb ink) {
+  constexpr int Side = 18;
+  return Bitmap24(Side * 4, Side, [=](int x, int y) -> Rgb {
+    const int frame = x / Side, fx = x % Side;
+    if (fx == 0 || fx == Side - 1 || y == 0 || y == Side - 1) return Rgb{40, 26, 14};
+    const int dy = y - 6, half = 6 - dy;
+    if (dy >= 0 && dy <= 6 && std::abs(fx - Side / 2) < half) return frame == 3 ? Rgb{120, 120, 120} : ink;
+    static const double light[4] = {0.0, 0.25, -0.2, -0.1};
+    return light[frame] >= 0 ? Mix(face, {255, 255, 255}, light[frame]) : Mix(face, {0, 0, 0}, -light[frame]);
+  });
+}
+
+// The scroll bar's thumb: four 12 x 24 frames of a rounded knob, its ends see-through.
+Rgb ScrollThumb(int x, int y) {
+  constexpr int W = 12, H = 24;
+  const int frame = x / W, fx = x % W;
+  if ((y < 2 || y >= H - 2) && (fx < 2 || fx >= W - 2)) return ColourKey;
+  static const Rgb faces[4] = {{176, 124, 36}, {214, 170, 80}, {120, 84, 24}, {110, 104, 96}};
+  if (fx == 0 || fx == W - 1 || y == 0 || y == H - 1) return {40, 26, 14};
+  return Mix(faces[frame], {0, 0, 0}, 0.3 * double(fx) / W);
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeFrontEndPictures() {
@@ -145,5 +182,10 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
                    Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 0); })});
   files.push_back({"gfx\\interface\\frontend\\scenariomap_frame.bmp", Bitmap24(416, 528, ScenarioMapFrame)});
   files.push_back({"gfx\\interface\\frontend\\endgame.bmp", Bitmap24(Width, Height, EndGameFrame)});
+  files.push_back({"gfx\\interface\\frontend\\box_doublesize.bmp", FramedBox(400, 80)});
+  files.push_back({"gfx\\interface\\frontend\\box_triplesize.bmp", FramedBox(600, 112)});
+  files.push_back({"gfx\\interface\\btn_dropdown.bmp", DropdownButton({196, 180, 150}, {40, 26, 14})});
+  files.push_back({"gfx\\interface\\btn_dropdown_dark.bmp", DropdownButton({60, 44, 30}, {214, 178, 110})});
+  files.push_back({"gfx\\interface\\menu\\scrollbar_bar.bmp", Bitmap24(48, 24, ScrollThumb)});
   return files;
 }
