@@ -78,7 +78,9 @@ bool ClientLobby::CloseLobbyGame() { return Send(BuildBareRequest(ConnectionIden
 bool ClientLobby::LaunchGame() { return Send(BuildBareRequest(ConnectionIdentity(), RpcLaunchGame)); }
 
 bool ClientLobby::SendChat(const std::string& text) {
-  return Send(BuildChat(ConnectionIdentity(), "<" + UserName() + ">: " + text));
+  std::string line(1, '<');
+  line.append(UserName()).append(">: ").append(text);
+  return Send(BuildChat(ConnectionIdentity(), line));
 }
 
 LobbyEvent ClientLobby::PopEvent() {

@@ -4,9 +4,11 @@
 // serves the channel's clients on CHANNEL_PORT; a port of 0 takes a free one. Once listening it prints
 // "ports NAME_PORT CHANNEL_PORT". It runs until it is killed.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -75,14 +77,24 @@ int main(int argc, char** argv) {
       AnswerNameQuery(connection, game, channel, clients.getPort());
     }
   });
+  // A client may be gone before start() has returned: the reaper waits for that return.
+  std::mutex starting;
   std::thread reaper([&] {
-    for (;;) delete context->TakeFinished(1000);
+    for (;;) {
+      LobbyServerConnection* finished = context->TakeFinished(1000);
+      std::lock_guard<std::mutex> hold(starting);
+      delete finished;
+    }
   });
   for (;;) {
     const int handle = clients.accept();
-    if (handle < 0) continue;
+    if (handle < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
     auto* connection = new LobbyServerConnection(*context);
     connection->socket().attach(handle);
+    std::lock_guard<std::mutex> hold(starting);
     if (!connection->start()) delete connection;
   }
 }
