@@ -87,9 +87,14 @@ void LobbyServerLobby::SendChannel() {
   }
 }
 
-void LobbyServerLobby::Welcome(uint32_t connectionNumber) {
+void LobbyServerLobby::Welcome(uint32_t connectionNumber, LobbyServerConnection* connection) {
   Reply(Message(RpcConnectionNumber, connectionNumber));
+  // Joining the broadcasts under the channel's lock: every change comes either in this picture or after.
   MutexLock hold(context_.provider.lock);
+  {
+    std::lock_guard<std::mutex> listed(context_.connectionsMutex);
+    context_.connections.push_back(connection);
+  }
   SendChannel();
 }
 
@@ -167,11 +172,7 @@ void LobbyServerConnection::run() {
   const uint32_t number = NextIdentity().high;
   lobby_->SetIdentity(ConnectionIdentityLow, number);
   transport_.SetOwnTarget(lobby_.get());
-  {
-    std::lock_guard<std::mutex> hold(context_.connectionsMutex);
-    context_.connections.push_back(this);
-  }
-  lobby_->Welcome(number);
+  lobby_->Welcome(number, this);
   if (transport_.start()) {
     transport_.joinReader();
     transport_.joinWriter();

@@ -51,8 +51,8 @@ public:
   void OnEnterChannel(const char* userName);
   void OnChat(const char* line);
 
-  // Message 14, then the channel's users and games.
-  void Welcome(uint32_t connectionNumber);
+  // Message 14, then the connection joins the live ones and is sent the channel's users and games.
+  void Welcome(uint32_t connectionNumber, LobbyServerConnection* connection);
   LobbyUser* user() const { return user_; }
 
 private:

@@ -76,7 +76,10 @@ std::string Game(uint32_t host, uint32_t game, const std::string& name = "G") {
 }
 
 TEST_F(ClientLobbyTest, AClientConnectsTakesItsNumberAndEntersTheChannel) {
+  names.SetChannels({"C", "D"});
   auto lobby = Connect();
+  lobby->ListChannels("127.0.0.1", names.Port(), "Vordane");
+  EXPECT_EQ(lobby->ChannelNames(), (std::vector<std::string>{"C", "D"}));
   EXPECT_EQ(lobby->GetIdentity(), LobbyIdentity);
   EXPECT_EQ(FindIdentity(LobbyIdentity), lobby.get());
   ASSERT_TRUE(lobby->WaitForIdentity(2000));
