@@ -231,8 +231,9 @@ TEST_F(ClientLobbyTest, DestructionReleasesAWaiterAndDeliversTheLastRequest) {
   fake.SetWelcome(0, {});
   {
     auto lobby = Connect();
-    auto waiting = std::async(std::launch::async, [&] { return lobby->WaitForIdentity(10000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ClientLobby* waitedOn = lobby.get();
+    auto waiting = std::async(std::launch::async, [waitedOn] { return waitedOn->WaitForIdentity(10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the waiter is inside by then
     const auto start = Clock::now();
     lobby.reset();
     EXPECT_FALSE(waiting.get());
