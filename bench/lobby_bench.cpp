@@ -1,5 +1,7 @@
 // Lobby frames over a loopback connection between two Bsockets: text frames one way, and the round
-// trip of a 24-byte frame (the size of a remote call's header) echoed by a second thread.
+// trip of a 24-byte frame (the size of a remote call's header) echoed by a second thread. Then remote
+// calls of a connected client against the scripted channel server: 28-byte requests queued as fast as
+// they go, and entering the channel until the reply is popped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "net/lobby/Bsocket.h"
+#include "net/lobby/ClientLobby.h"
 #include "net/lobby/lobby_framing.h"
+#include "support/fake_channel_server.h"
 
 namespace {
 
@@ -69,5 +73,59 @@ void BM_FrameRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FrameRoundTrip)->UseRealTime();
+
+// A client connected straight to the fake (no name server) with its connection number.
+struct ConnectedClient {
+  FakeChannelServer fake{7};
+  std::unique_ptr<ClientLobby> lobby;
+  bool ok = false;
+
+  ConnectedClient() {
+    CreateIdentityRegistry(0, 0);
+    RegisterRpcHandlers();
+    lobby = std::make_unique<ClientLobby>(10000);
+    lobby->SetIdentity(LobbyIdentity);
+    ok = lobby->socket().connect(fake.Port(), "127.0.0.1") == 1 && lobby->StartTransport() &&
+         lobby->WaitForIdentity(2000);
+  }
+  ~ConnectedClient() {
+    lobby.reset();
+    DestroyIdentityRegistry();
+  }
+};
+
+void BM_QueuedRequestsReachTheServer(benchmark::State& state) {
+  ConnectedClient client;
+  if (!client.ok) return state.SkipWithError("no channel server");
+  client.fake.SetRule(RpcJoinGame, nullptr);
+  const std::string request = BuildJoinGame(client.lobby->ConnectionIdentity(), 1000);  // 28 bytes
+  constexpr size_t Batch = 1000;
+  size_t sent = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < Batch; ++i)
+      while (!QueueRpcMessage(client.lobby->transport(), request)) std::this_thread::yield();
+    sent += Batch;
+    if (!client.fake.WaitRequests(sent, 10000)) return state.SkipWithError("requests lost");
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.SetItemsProcessed(int64_t(sent));
+}
+BENCHMARK(BM_QueuedRequestsReachTheServer)->UseManualTime();
+
+void BM_EnterChannelUntilTheReplyIsPopped(benchmark::State& state) {
+  ConnectedClient client;
+  if (!client.ok) return state.SkipWithError("no channel server");
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    client.lobby->EnterChannel("Ann");
+    for (LobbyEvent event; !(event == LobbyEvent{13, 0});) event = client.lobby->PopEvent();
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+}
+BENCHMARK(BM_EnterChannelUntilTheReplyIsPopped)->UseRealTime();
 
 }  // namespace

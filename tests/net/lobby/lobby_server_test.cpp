@@ -1,0 +1,207 @@
+#include "net/lobby/lobby_server.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lobby_fixture.h"
+#include "net/lobby/ClientLobby.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// vordane-lobby on free loopback ports, killed by its pid at the end.
+struct LobbyServerProcess {
+  pid_t pid = -1;
+  int namePort = 0;
+  int channelPort = 0;
+
+  LobbyServerProcess() {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char program[] = VORDANE_LOBBY;
+    char zero[] = "0";
+    char* argv[] = {program, zero, zero, nullptr};
+    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    FILE* output = ::fdopen(out[0], "r");
+    if (!output || std::fscanf(output, "ports %d %d", &namePort, &channelPort) != 2) ADD_FAILURE() << "no ports";
+    if (output) std::fclose(output);
+  }
+  ~LobbyServerProcess() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  bool Alive() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
+};
+
+class LobbyServerTest : public LobbyTest {
+protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    SetNetTimeout(2000);
+    CreateIdentityRegistry(0, 0);
+    RegisterRpcHandlers();
+    ASSERT_GT(server.channelPort, 0);
+  }
+  void TearDown() override {
+    DestroyIdentityRegistry();
+    LobbyTest::TearDown();
+  }
+
+  // A client in the channel under the name, its welcome read.
+  std::unique_ptr<ClientLobby> Enter(const std::string& name) {
+    auto lobby = std::make_unique<ClientLobby>(10000);
+    EXPECT_EQ(lobby->ConnectToChannel("127.0.0.1", server.namePort, "Vordane", "Vordane"), 0u);
+    EXPECT_TRUE(lobby->StartTransport());
+    EXPECT_TRUE(lobby->WaitForIdentity(2000));
+    lobby->EnterChannel(name);
+    EXPECT_TRUE(WaitFor(*lobby, {13, 0})) << name;
+    return lobby;
+  }
+
+  // Pops events until this one (true) or two seconds have passed.
+  static bool WaitFor(ClientLobby& lobby, LobbyEvent wanted) {
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+      const LobbyEvent event = lobby.PopEvent();
+      if (event == wanted) return true;
+      if (event.kind == -1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  template <class Condition>
+  static bool Eventually(ClientLobby& lobby, Condition condition) {
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+      {
+        MutexLock hold(lobby.provider().lock);
+        if (condition(lobby.provider())) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  LobbyServerProcess server;
+};
+
+TEST_F(LobbyServerTest, TwoClientsHostJoinChatAndLaunch) {
+  std::unique_ptr<ClientLobby> ann, bob;
+  std::thread first([&] { ann = Enter("Ann"); });
+  std::thread second([&] { bob = Enter("Bob"); });
+  first.join();
+  second.join();
+  ASSERT_TRUE(ann && bob);
+  EXPECT_NE(ann->ConnectionIdentity(), bob->ConnectionIdentity());
+
+  ann->EnterChannel("Ann");
+  EXPECT_TRUE(WaitFor(*ann, {13, LobbyUserNameTaken}));
+  ann->HostGame("G", "v1", 32, "v1");
+  EXPECT_TRUE(WaitFor(*ann, {1, 0}));
+  uint32_t gameId = 0;
+  ASSERT_TRUE(Eventually(*bob, [&](Gameprovider& p) {
+    for (const auto& [id, game] : p.games())
+      if (game.name == "G") gameId = id;
+    return gameId != 0;
+  }));
+  bob->JoinLobbyGame(gameId);
+  EXPECT_TRUE(WaitFor(*bob, {3, 0}));
+  EXPECT_TRUE(Eventually(*ann, [&](Gameprovider& p) { return p.FindGame(gameId) && p.FindGame(gameId)->memberCount() == 2; }));
+
+  ann->SendChat("hello");
+  bob->SendChat("hey");
+  for (ClientLobby* lobby : {ann.get(), bob.get()}) {
+    std::vector<std::string> lines;
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (lines.size() < 2 && Clock::now() < until)
+      for (const std::string& line : lobby->TakeChatLines()) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"<Ann>: hello", "<Bob>: hey"}));
+  }
+
+  bob->LaunchGame();
+  EXPECT_TRUE(WaitFor(*bob, {11, LobbyNotHost}));
+  ann->LaunchGame();
+  // The members hear of the launch before the host's reply.
+  EXPECT_TRUE(WaitFor(*ann, {21, 10}));
+  EXPECT_TRUE(WaitFor(*ann, {11, 0}));
+  EXPECT_TRUE(WaitFor(*bob, {21, 10}));
+  EXPECT_EQ(bob->JoinAddress(), "127.0.0.1");
+  bob->LaunchGame();
+  EXPECT_TRUE(WaitFor(*bob, {11, LobbyNoSuchGame}));
+}
+
+TEST_F(LobbyServerTest, AHostThatVanishesClosesItsGameThenLeaves) {
+  auto ann = Enter("Ann");
+  auto bob = Enter("Bob");
+  ann->HostGame("G", "v1", 32, "v1");
+  ASSERT_TRUE(Eventually(*bob, [](Gameprovider& p) { return p.games().size() == 1; }));
+  while (bob->PopEvent().kind != -1) {
+  }
+  ann.reset();
+  EXPECT_TRUE(WaitFor(*bob, {7, 0}));
+  EXPECT_TRUE(WaitFor(*bob, {19, 0}));
+  MutexLock hold(bob->provider().lock);
+  EXPECT_TRUE(bob->provider().games().empty());
+  EXPECT_EQ(bob->provider().users().count(), 1u);
+}
+
+TEST_F(LobbyServerTest, TheServerSurvivesClientsThatVanishAtRandom) {
+  uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 214013 + 2531011) >> 16 & 0x7FFF; };
+  for (int batch = 0; batch < 10; ++batch) {
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 10; ++i) {
+      const uint32_t plan = next();
+      clients.emplace_back([this, plan, batch, i] {
+        ClientLobby lobby(10000);
+        if (lobby.ConnectToChannel("127.0.0.1", server.namePort, "Vordane", "Vordane") != 0) return;
+        lobby.StartTransport();
+        if (plan % 4 == 0) return;  // gone before its number
+        lobby.WaitForIdentity(2000);
+        lobby.EnterChannel("u" + std::to_string(batch * 10 + i));
+        if (plan % 4 >= 2) lobby.HostGame("g" + std::to_string(batch * 10 + i), "v1", 32, "v1");
+        if (plan % 4 == 3) lobby.JoinLobbyGame(1000 + plan % 50);
+        if (plan & 16) std::this_thread::sleep_for(std::chrono::milliseconds(plan % 7));
+        if (plan & 32) lobby.socket().close();
+      });
+    }
+    for (auto& client : clients) client.join();
+  }
+  ASSERT_TRUE(server.Alive());
+  auto last = Enter("Last");
+  EXPECT_TRUE(Eventually(*last, [](Gameprovider& p) { return p.Consistent(); }));
+  last.reset();
+  // Once every vanished client is reaped the channel is empty again.
+  bool empty = false;
+  for (int tries = 0; tries < 20 && !empty; ++tries) {
+    auto probe = Enter("Probe" + std::to_string(tries));
+    MutexLock hold(probe->provider().lock);
+    empty = probe->provider().users().count() == 1 && probe->provider().games().empty();
+    if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(empty);
+  EXPECT_TRUE(server.Alive());
+}
+
+}  // namespace
