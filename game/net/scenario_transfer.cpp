@@ -84,7 +84,13 @@ CScenarioSender::CScenarioSender(INetTransport& session, const std::string& path
   std::fseek(file_.get(), 0, SEEK_END);
   const long length = std::ftell(file_.get());
   std::fseek(file_.get(), 0, SEEK_SET);
-  size_ = length > 0 && uint64_t(length) < CScenarioReceiver::MaxSize ? uint32_t(length) : 0;
+  if (length < 0 || uint64_t(length) > CScenarioReceiver::MaxSize) {
+    // No client would take it.
+    LogDebug("The game file %s of %ld bytes is not sent\n", fileName_.c_str(), length);
+    file_.reset();
+    return;
+  }
+  size_ = uint32_t(length);
   SendEventOnly(std::make_unique<CInitPacketEvent>(BroadcastObjectId, target_, size_));
 }
 
@@ -151,7 +157,7 @@ int CScenarioReceiver::HandleEvent(CQZEvent& event) {
     auto* init = dynamic_cast<CInitPacketEvent*>(&event);
     if (!init || init->GetData().index != uint32_t(own)) return 3;
     const uint32_t size = init->GetData().size;
-    if (expected_.empty() || size == 0 || size > MaxSize) {
+    if (expected_.empty() || size > MaxSize) {
       LogDebug("A game file of %u bytes refused\n", size);
       return 3;
     }
@@ -162,6 +168,8 @@ int CScenarioReceiver::HandleEvent(CQZEvent& event) {
     if (!file_) return 3;
     size_ = size;
     received_ = 0;
+    // An empty file is whole at once: no packet will come.
+    if (size_ == 0) Finish();
     Acknowledge(uint32_t(own));
     return 3;
   }

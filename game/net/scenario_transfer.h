@@ -38,8 +38,8 @@ public:
   static constexpr uint32_t PacketSize = 2048;
 
   // Sends the file of path (compressed with compress set, the game file itself when compression fails)
-  // to the client with that session index, and announces it at once. A file that does not open sends
-  // nothing.
+  // to the client with that session index, and announces it at once. A file that does not open, or is
+  // larger than a client takes, sends nothing.
   CScenarioSender(INetTransport& session, const std::string& path, uint32_t target, bool compress);
   virtual ~CScenarioSender();
   CScenarioSender(const CScenarioSender&) = delete;

@@ -140,6 +140,7 @@ TEST_F(ScenarioTransfer, PacketsOfAtMost2048BytesEachWaitForTheAcknowledgement) 
       {2049, {"271:2049", "273", "272:2048", "273", "272:1", "273"}},
       {2048, {"271:2048", "273", "272:2048", "273"}},
       {1000, {"271:1000", "273", "272:1000", "273"}},
+      {0, {"271:0", "273"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -320,6 +321,14 @@ TEST_F(ScenarioTransfer, UncompressedDataAndAMissingFile) {
   CValueEvent ack(_CQZEVT_PACKET_RECIVED_, BroadcastObjectId);
   ack.GetData().value = 1;
   EXPECT_EQ(missing.HandleEvent(ack), 1);
+
+  Seat(host, "host");
+  Write("host", "huge.qzg", "");
+  fs::resize_file(File("host", "huge.qzg"), CScenarioReceiver::MaxSize + 1);
+  CScenarioSender huge(host, "scenarios\\huge", 1, false);
+  GetScheduler().FlushNetworkOut();
+  EXPECT_TRUE(host.sent.empty()) << "larger than a client takes";
+  EXPECT_EQ(huge.HandleEvent(ack), 1);
 }
 
 // A cut or damaged archive shows the failure, keeps the client's old copy and is still acknowledged.
