@@ -4,10 +4,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "events/event_catalogue.h"
+#include "events/event_factory.h"
+#include "events/event_hooks.h"
+#include "events/net_message.h"
+#include "events/net_transport.h"
+#include "events/scheduler.h"
+#include "net/scenario_transfer.h"
 #include "platform/session_transport.h"
 
 namespace {
@@ -102,3 +111,110 @@ static void BM_RoundTrip24(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RoundTrip24)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+namespace {
+
+// One side of the pair as the event system sees a session: the host in record 0, the client in 1.
+class PairSide : public INetTransport {
+public:
+  PairSide(ISessionTransport& transport, ISessionTransport& host, ISessionTransport& client)
+      : transport_(transport) {
+    players_[0].id = host.LocalPlayerId();
+    players_[1].id = client.LocalPlayerId();
+  }
+  bool SendToAll(const uint8_t* bytes, size_t count) override { return transport_.Send(0, bytes, count); }
+  bool SendToPlayer(uint32_t player, const uint8_t* bytes, size_t count) override {
+    return transport_.Send(player, bytes, count);
+  }
+  bool Receive(std::vector<uint8_t>& message, uint32_t& sender) override {
+    CSessionPacket packet;
+    while (transport_.Receive(packet))
+      if (packet.kind == CSessionPacket::Message) {
+        message = std::move(packet.bytes);
+        sender = packet.player;
+        return true;
+      }
+    return false;
+  }
+  uint32_t OwnPlayerId() const override { return transport_.LocalPlayerId(); }
+  uint32_t HostPlayerId() const override { return players_[0].id; }
+  bool IsHost() const override { return transport_.IsHost(); }
+  bool IsActive() const override { return true; }
+  uint32_t PlayerCount() const override { return 2; }
+  CNetPlayer& Player(uint32_t index) override { return players_[index % MaxPlayers]; }
+  int32_t FindPlayer(uint32_t id) const override {
+    for (uint32_t i = 0; i < 2; ++i)
+      if (players_[i].id == id) return int32_t(i);
+    return -1;
+  }
+
+  // Puts this side in the seat of the event system, in its own folder.
+  void Seat(const std::filesystem::path& folder) {
+    std::filesystem::current_path(folder);
+    CEventHooks& hooks = EventHooks();
+    hooks.sessionExists = [] { return true; };
+    hooks.sessionActive = [] { return true; };
+    hooks.sessionIsHost = [this] { return IsHost(); };
+    hooks.sendToAll = [this](CNetMessage& message) { SendEventMessage(*this, message); };
+  }
+  // The events rebuilt from what waits.
+  std::vector<std::unique_ptr<CQZEvent>> Take() {
+    std::vector<std::unique_ptr<CQZEvent>> events;
+    std::vector<uint8_t> bytes;
+    uint32_t sender = 0;
+    while (Receive(bytes, sender)) {
+      CNetMessage message;
+      if (!message.Attach(bytes.data(), bytes.size(), sender)) continue;
+      if (auto event = CreateEventFromMessage(message)) events.push_back(std::move(event));
+    }
+    return events;
+  }
+
+private:
+  ISessionTransport& transport_;
+  CNetPlayer players_[MaxPlayers];
+};
+
+}  // namespace
+
+// A 2 MB game file, uncompressed, from the host's sender to the client's receiver, each packet after
+// the acknowledgement of the one before, until the sender is done. Goal: under 1 s.
+static void BM_GameFileTransfer2MB(benchmark::State& state) {
+  Pair pair;
+  if (!pair.ok) {
+    state.SkipWithError("no session on the loopback");
+    return;
+  }
+  namespace fs = std::filesystem;
+  const fs::path previous = fs::current_path();
+  const fs::path root = fs::temp_directory_path() / ("vordane_net_bench_" + std::to_string(getpid()));
+  for (const char* side : {"host", "client"}) fs::create_directories(root / side / "scenarios");
+  std::string bytes(2 << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 2654435761u) >> 13);
+  std::ofstream(root / "host" / "scenarios" / "game.qzg", std::ios::binary) << bytes;
+  PairSide host(*pair.host, *pair.host, *pair.client);
+  PairSide client(*pair.client, *pair.host, *pair.client);
+  for (auto _ : state) {
+    CScenarioReceiver receiver(client);
+    client.Seat(root / "client");
+    receiver.Expect("scenarios\\game");
+    host.Seat(root / "host");
+    auto sender = std::make_unique<CScenarioSender>(host, "scenarios\\game", 1, false);
+    GetScheduler().FlushNetworkOut();
+    while (sender) {
+      client.Seat(root / "client");
+      for (auto& event : client.Take()) receiver.HandleEvent(*event);
+      GetScheduler().FlushNetworkOut();
+      host.Seat(root / "host");
+      for (auto& event : host.Take())
+        if (sender && sender->HandleEvent(*event) == 1) sender.reset();
+      GetScheduler().FlushNetworkOut();
+    }
+    GetScheduler().Clear();
+    if (fs::file_size(root / "client" / "scenarios" / "game.qzg") != bytes.size()) state.SkipWithError("file differs");
+  }
+  fs::current_path(previous);
+  fs::remove_all(root);
+  EventHooks() = CEventHooks();
+}
+BENCHMARK(BM_GameFileTransfer2MB)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -37,6 +37,7 @@
 #include "net/front_end.h"
 #include "net/net_session.h"
 #include "net/network.h"
+#include "net/scenario_transfer.h"
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
@@ -81,6 +82,7 @@ void FillProgramSlots() {
   FillConnectionScreenSlots();
   FillSessionSlots();
   FillNetworkSlots();
+  FillTransferSlots();
   FillMainInterfaceSlots();
   FillScenarioInfoBoxSlots();
 }

@@ -156,7 +156,9 @@ bool CBz2Library::DecompressFile(const std::string& baseName, uint64_t maxSize) 
   const std::optional<FileNames> names = FormNames(baseName);
   if (!names) return false;
   const std::string sourcePath = MapGamePath(names->source);
-  FILE* target = std::fopen(sourcePath.c_str(), "wb");
+  // Unpacked beside the game file and put in its place only when whole: a failure keeps the old copy.
+  const std::string partPath = sourcePath + ".part";
+  FILE* target = std::fopen(partPath.c_str(), "wb");
   if (!target) {
     ReportOpenFailure(names->source);
     return false;
@@ -171,8 +173,8 @@ bool CBz2Library::DecompressFile(const std::string& baseName, uint64_t maxSize) 
     std::fclose(source);
   }
   ok = std::fclose(target) == 0 && ok;
-  if (!ok) {
-    std::remove(sourcePath.c_str());
+  if (!ok || std::rename(partPath.c_str(), sourcePath.c_str()) != 0) {
+    std::remove(partPath.c_str());
     return false;
   }
   std::remove(compressedPath.c_str());

@@ -21,7 +21,7 @@ public:
 
   // b.bz2 -> b.qzg, every stream of the archive in order, then b.bz2 is deleted. A damaged or cut
   // archive, bytes after its last stream that are no whole stream, or an output of more than maxSize
-  // bytes answer false, leave no b.qzg and keep the archive. A network game passes the file length
+  // bytes answer false, leave b.qzg as it was and keep the archive. A network game passes the file length
   // that the host's scenario announcement carries.
   bool DecompressFile(const std::string& baseName, uint64_t maxSize = DefaultMaxSize);
 

@@ -22,6 +22,7 @@
 #include "events/posting.h"
 #include "events/record_event.h"
 #include "events/scenario_event.h"
+#include "events/transfer_events.h"
 #include "events/sender_gate.h"
 #include "events/set_options_event.h"
 #include "events/setup_events.h"
@@ -69,6 +70,8 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CCountryChoiceEvent", Make<CCountryChoiceEvent>},
     {"COptionsEvent", Make<COptionsEvent>},
     {"CPlayerDataEvent", Make<CPlayerDataEvent>},
+    {"CInitPacketEvent", Make<CInitPacketEvent>},
+    {"CPacketEvent", Make<CPacketEvent>},
 };
 
 // A payload of the smaller size that some code also builds comes in the class that code builds it with.

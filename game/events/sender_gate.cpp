@@ -37,6 +37,8 @@ constexpr CSenderRow SenderRows[] = {
     {262, 262, R::OwnIndexFromAnyone, 0, 20},  // a player pressed start
     {267, 267, R::HostOnly, 0, 0},             // ban
     {270, 270, R::OwnIndexAt, 0, 20},          // a client asks for the game file
+    {271, 272, R::HostOnly, 0, 0},             // the game file's size and data
+    {273, 273, R::OwnIndexAt, 0, 20},          // a client acknowledges a part of it
     {276, 276, R::HostOnly, 0, 0},             // named options
     {269, 269, R::OwnIndexFromAnyone, 0, 20},  // ping: lowers its sender's lag
     {100, 100, R::OwnCountry, 0, 0},           // create army

@@ -42,9 +42,11 @@ protected:
 
   bool Exists(const char* name) const { return fs::exists(dir.Path() / name); }
 
-  // Whether the archive unpacks, whole, to these bytes; a failure must leave no game file and keep the
-  // archive.
+  // Whether the archive unpacks, whole, to these bytes over an older game file; a failure must leave
+  // that older file as it was, no partial file, and keep the archive.
   void ExpectUnpacks(const std::string& archive, const std::string* bytes, uint64_t maxSize, const std::string& what) {
+    const std::string older = "an older copy of the game";
+    dir.Write("game.qzg", older);
     dir.Write("game.bz2", archive);
     testing::internal::CaptureStdout();
     const bool unpacked = bz2.DecompressFile("game", maxSize);
@@ -54,8 +56,9 @@ protected:
       EXPECT_EQ(dir.Read("game.qzg"), *bytes) << what;
       EXPECT_FALSE(Exists("game.bz2")) << what;
     } else {
+      EXPECT_FALSE(Exists("game.qzg.part")) << what;
       EXPECT_FALSE(unpacked) << what;
-      EXPECT_FALSE(Exists("game.qzg")) << what;
+      EXPECT_EQ(dir.Read("game.qzg"), older) << what;
       EXPECT_EQ(dir.Read("game.bz2"), archive) << what;  // kept for a look
     }
     fs::remove(dir.Path() / "game.qzg");
@@ -194,10 +197,11 @@ TEST_F(Bz2Library, AFullDiskIsAFailureAndLeavesNoPartialFile) {
 
   dir.Write("save.qzg", SampleBytes(70000));
   ASSERT_TRUE(bz2.CompressFile("save", false));
-  fs::remove(dir.Path() / "save.qzg");
-  fs::create_symlink("/dev/full", dir.Path() / "save.qzg");
+  // The game file is unpacked beside its old copy first.
+  fs::create_symlink("/dev/full", dir.Path() / "save.qzg.part");
   EXPECT_FALSE(bz2.DecompressFile("save"));
-  EXPECT_FALSE(fs::is_symlink(dir.Path() / "save.qzg"));
+  EXPECT_FALSE(fs::is_symlink(dir.Path() / "save.qzg.part"));
+  EXPECT_EQ(dir.Read("save.qzg"), SampleBytes(70000));
   EXPECT_TRUE(Exists("save.bz2"));
 }
 

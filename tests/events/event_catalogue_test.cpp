@@ -90,7 +90,7 @@ TEST(EventCatalogue, SampleRows) {
       {28, "_CQZEVT_COMBAT_DELETE_", true, 40, "CCombatEvent", 27},
       {104, "_CQZEVT_CREATE_DIVISION_", true, 108, "CCreateDivisionEvent", 104},
       {168, "_CQZEVT_AI_TICK_", false, 24, "CValueEvent", 168},
-      {272, "_CQZEVT_PACKET_", true, 2076, nullptr, 272},
+      {272, "_CQZEVT_PACKET_", true, 2076, "CPacketEvent", 272},
       {336, "_CQZEVT_SOCIAL_ANTHROPOLOGY_", false, 24, nullptr, 336},
       {380, nullptr, true, 36, nullptr, 380},
       {383, nullptr, true, 36, nullptr, 380},

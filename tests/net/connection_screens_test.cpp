@@ -28,6 +28,7 @@
 #include "gfx/text_widgets.h"
 #include "gfx/text_windows.h"
 #include "gfx/window.h"
+#include "net/ban_box.h"
 #include "net/net_session.h"
 #include "net/network.h"
 #include "platform/session_transport.h"
@@ -270,6 +271,19 @@ TEST_F(ConnectionScreenTest, ReturnClosesTheFailureBoxOverTheScreen) {
   ClickOn(*screen.GetButton(CAddressScreen::Join));
   ASSERT_NE(OpenBox(), nullptr);
   ClickAt(0, 0);  // the entry lets go of the keys
+  GetScreenRoot()->HandleKeysAndMouse(*Key(13));
+  EXPECT_EQ(OpenBox(), nullptr);
+}
+
+// A banned player's box outlives the screen that opened it and stays over the one gone back to.
+TEST_F(ConnectionScreenTest, TheBanBoxStaysOverTheScreenReturnedTo) {
+  Open<CAddressScreen>(5);
+  new CBanBox;
+  FrontEnd().SwitchScreen(0);
+  PassLock();
+  FrontEnd().Draw(0);
+  ASSERT_NE(dynamic_cast<CBanBox*>(OpenBox()), nullptr);
+  EXPECT_EQ(FrontEnd().GetScreen()->GetId(), 0);
   GetScreenRoot()->HandleKeysAndMouse(*Key(13));
   EXPECT_EQ(OpenBox(), nullptr);
 }
