@@ -335,6 +335,9 @@ public:
   bool CanAfford(const CScoreTriple& cost) const { return score.Covers(cost); }
   // (12 x vassals + 10 x titles + his piety, at least 1) / 2; a tenth of that for a heretic.
   float GetExcommunicationCost() const;
+  // Gold by his or his spouse's primary title, his titles, his ruling father, his rule, his post and his
+  // martial; with the flag also 100 prestige and 100 piety.
+  CScoreTriple GetAssassinationCost(bool withPrestigeAndPiety) const;
 
   // --- Creation ---
   // The built-in ruler: of province 1, homeless, a catholic norse man named and given a dynasty as one

@@ -100,7 +100,9 @@ bool CCharacterRecordWorld::CanLead(const CCharacter& c) const { return const_ca
 CScoreTriple CCharacterRecordWorld::GetScore(const CCharacter& c) const { return c.GetScore(); }
 void CCharacterRecordWorld::AddScore(CCharacter& c, const CScoreTriple& score) { c.AddScore(score); }
 float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter& c) const { return c.GetExcommunicationCost(); }
-CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter&, bool) const { return {}; }
+CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter& c, bool exposed) const {
+  return c.GetAssassinationCost(exposed);
+}
 float CCharacterRecordWorld::GetMilitaryWeight(const CCharacter& c) const { return c.GetRankValue(); }
 
 void CCharacterRecordWorld::SetCountry(CCharacter& c, CCountry* country) { c.SetCountry(country); }

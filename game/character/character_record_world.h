@@ -49,7 +49,7 @@ public:
   CScoreTriple GetScore(const CCharacter& character) const override;
   void AddScore(CCharacter& character, const CScoreTriple& score) override;
   float GetExcommunicationCost(const CCharacter& character) const override;
-  CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;  // 0
+  CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;
   float GetMilitaryWeight(const CCharacter& character) const override;                          // 0
 
   void SetCountry(CCharacter& character, CCountry* country) override;
