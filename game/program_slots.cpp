@@ -69,6 +69,7 @@ void FillProgramSlots() {
   FillMovementReceiverSlots();
   FillTitleReceiverSlots();
   FillWarSlots();
+  FillWarOfferSlots();
   FillDiplomaticRequestSlots();
   FillGlobalSlots();
   FillBattleResultSlots();
