@@ -16,6 +16,7 @@
 #include "country/country_tag.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
+#include "events/record_event.h"
 #include "support/script_files.h"
 
 namespace {
@@ -222,4 +223,26 @@ TEST_F(Handlers, AssassinationCost) {
   CTitle::Get(61)->SetHolder(countess);
   son->AddRelation(*countess, RelationKind::Marriage);
   EXPECT_EQ(son->GetAssassinationCost(false).GetGold(), 15.0f + 50);
+}
+
+TEST_F(Handlers, CutShortCommandsChangeNothing) {
+  man->birthDate = CDate(0, 0, 1070);
+  man->SetCourtPosition(Court::Steward);
+  const std::string before = std::to_string(man->GetScore().GetGold()) + man->FormatTitlesText();
+  // What a short record lacks reads as zeros: no amount, no title, no claim, no other party.
+  for (uint32_t type : {92u, 377u, 428u, 434u, 437u, 439u, 442u, 443u, 488u, 489u, 504u}) {
+    for (size_t keep : {size_t(0), size_t(2)}) {
+      CCharacterValueEvent full(type, man->GetId(), 5.0f, man->GetId());
+      // The header and only the first bytes of what follows.
+      std::vector<uint8_t> bytes(full.GetPayload(), full.GetPayload() + 20 + keep);
+      CRecordEvent cut(CReceivedRecord{bytes.data(), uint16_t(bytes.size())});
+      man->HandleEvent(cut);
+    }
+  }
+  EXPECT_EQ(std::to_string(man->GetScore().GetGold()) + man->FormatTitlesText(), before);
+  EXPECT_EQ(man->GetBaseAttributes().GetMartial(), 0);
+  EXPECT_EQ(man->GetReligion(), 0u);
+  EXPECT_EQ(man->GetClaims().Count(), 0u);
+  EXPECT_EQ(man->GetCourtPosition(), Court::Steward);
+  EXPECT_FLOAT_EQ(man->GetLoyalty(), 1.0f);
 }
