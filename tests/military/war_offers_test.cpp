@@ -111,3 +111,20 @@ TEST_F(WarOffers, ALoyalVassalsWarRaisesTheBestValue) {
   EXPECT_FLOAT_EQ(war->GetBestMinimalTermsValue(*king),
                   dukes->BuildMinimalTerms(*duke).Evaluate() * 0.8f * 0.5f);
 }
+
+TEST_F(WarOffers, AnAttackerWithoutHisOwnLandLosesHisTotalVictoryTermsWithoutGold) {
+  FillWarOfferSlots();
+  ClaimOn(king, 121);
+  ClaimOn(flanders, 101);
+  Gold(flanders, 5000.0f);
+  CPeaceTerms terms = war->BuildTotalVictoryTerms(*king);
+  terms.SetScore(CScoreTriple());
+  const float value = terms.Evaluate();
+  ASSERT_GT(value, 0.0f);
+  float held = 0.0f;
+  for (int32_t id : {101, 102, 103, 104, 111, 112}) {
+    GetProvince(id)->LinkController(flan);
+    held += GetProvince(id)->GetValue();
+  }
+  EXPECT_FLOAT_EQ(war->GetScore(), -held - value);
+}
