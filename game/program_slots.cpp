@@ -71,6 +71,7 @@ void FillProgramSlots() {
   FillMovementReceiverSlots();
   FillTitleReceiverSlots();
   FillWarSlots();
+  FillWarOfferSlots();
   FillDiplomaticRequestSlots();
   FillGlobalSlots();
   FillBattleResultSlots();

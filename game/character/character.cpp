@@ -52,18 +52,6 @@ CCharacter::~CCharacter() {
   courtPosition = Court::Courtier;
 }
 
-// The handlers come with the Parts of the game that own them; until then each answers 0 and changes
-// nothing.
-int CCharacter::OnScoreChange(CQZEvent&) { return 0; }
-int CCharacter::OnAddTrait(CQZEvent&) { return 0; }
-int CCharacter::OnRemoveTrait(CQZEvent&) { return 0; }
-int CCharacter::OnCreateClaim(CQZEvent&) { return 0; }
-int CCharacter::OnLoseClaim(CQZEvent&) { return 0; }
-int CCharacter::OnSetReligion(CQZEvent&) { return 0; }
-int CCharacter::OnIndependence() { return 0; }
-int CCharacter::OnLeaveCourt() { return 0; }
-int CCharacter::OnSetPeace(CQZEvent&) { return 0; }
-
 int CCharacter::HandleEvent(CQZEvent& event) {
   const uint32_t type = event.GetType();
   switch (type) {

@@ -147,6 +147,14 @@ public:
   void ResetCourtPosition();
   void SetCourtPosition(uint32_t position);
   uint32_t GetCourtPosition() const { return courtPosition; }
+  // -1.0 when he may not hold the position (a title, under 16, a woman as marshal, one unfit to be
+  // chaplain), else his diplomacy, stewardship, martial or intrigue for posts 2..5, piety x 0.05 for
+  // the chaplain and 0.0 for any other position.
+  float GetCourtPositionAptitude(uint32_t position) const;
+  bool CanHoldCourtPosition(uint32_t position) const;
+  // Posts the holders of the council post in his country back to courtier, then his appointment (66),
+  // each through the character receiver. The caller has tested the fitness.
+  void PostChangeCourtPosition(uint32_t position);
   // Held titles stand highest tier first; the first is the primary title, which only a title of
   // strictly higher tier replaces. A county's id also joins the county list.
   void AddTitle(CTitle* title);
@@ -263,6 +271,48 @@ public:
   bool MayPledgeAllegiance() const;     // no liege, or loyalty < 0.3
   bool MayDeclareWarOnLiege() const;    // a liege, and loyalty < 0.1
   bool MayRecruit() const;              // a liege, and loyalty > 0.79
+  // One line "%s\n" per permission held, in the order above; empty without a liege.
+  std::string FormatVassalPermissionsText() const;
+
+  // --- Monthly loyalty change (character_loyalty.cpp) ---
+  // The sum of the thirteen monthly terms, added as floats in the order of their explanation lines.
+  float GetMonthlyLoyaltyChange() const;
+  // The same sum, the lord's heir list given (the monthly pass asks each lord once).
+  float GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) const;
+  float GetLoyaltyFamilyTerm() const;
+  // Weighted by his place in his lord's heir list; the list is asked of the lord when none is given.
+  float GetLoyaltySuccessionTerm(const CList<CObjectId>* lordHeirs = nullptr) const;
+  float GetLoyaltyRegimentTerm() const;
+  float GetLoyaltyLiegeIntrigueTerm() const;
+  float GetLoyaltyFriendTerm() const;
+  float GetLoyaltyRivalTerm() const;
+  // DESC_LOY_CHANGE with the change x 100.
+  std::string FormatLoyaltyChangeLine() const;
+  // One DESC_LOY_* line per term beyond +-0.001, with the term x 100.
+  std::string FormatLoyaltyChangeText() const;
+
+  // --- Monthly prestige and piety (character_prestige.cpp); yearly rates paid by twelfths ---
+  // Traits for everyone; for a ruler also titles, vassals and grown sons and unmarried daughters at
+  // court, and for the pope the papal controller's own change. Rebuilds daughters' spouse lists.
+  float GetMonthlyPrestigeChange();
+  // Traits for everyone; for a ruler also the church level, less his realm's crusade share while a
+  // crusade runs.
+  float GetMonthlyPietyChange();
+  std::string FormatPrestigeChangeLine();
+  std::string FormatPrestigeChangeText();
+  std::string FormatPietyChangeLine();
+  std::string FormatPietyChangeText();
+  // Yearly, by the primary title: a kingdom 5 a kingdom title and 3 a vassal duke, a duchy 3 a duchy
+  // title and 1 a vassal count, a county 1.
+  float GetTitlePrestigeRate() const;
+  int32_t CountKingdomTitles() const;
+  int32_t CountDuchyTitles() const;
+  // His country's vassal countries whose ruler's primary title is a duchy, a county.
+  int32_t CountVassalDukes() const;
+  int32_t CountVassalCounts() const;
+  // The yearly cost of his n-th son, daughter (from 0) at court by his country's tier.
+  float GetSonPrestigeFactor(int32_t n) const;
+  float GetDaughterPrestigeFactor(int32_t n) const;
 
   // --- Actions that post events (character_actions.cpp) ---
   // Each request goes to the character receiver {2, 10}, which re-issues it to the character; the
@@ -285,6 +335,9 @@ public:
   bool CanAfford(const CScoreTriple& cost) const { return score.Covers(cost); }
   // (12 x vassals + 10 x titles + his piety, at least 1) / 2; a tenth of that for a heretic.
   float GetExcommunicationCost() const;
+  // Gold by his or his spouse's primary title, his titles, his ruling father, his rule, his post and his
+  // martial; with the flag also 100 prestige and 100 piety.
+  CScoreTriple GetAssassinationCost(bool withPrestigeAndPiety) const;
 
   // --- Creation ---
   // The built-in ruler: of province 1, homeless, a catholic norse man named and given a dynasty as one

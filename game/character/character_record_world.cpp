@@ -45,7 +45,9 @@ std::vector<uint32_t> CCharacterRecordWorld::GetCountyList(const CCharacter& c) 
 }
 std::vector<CTitle*> CCharacterRecordWorld::GetTitleList(const CCharacter& c) const { return ToVector(c.GetTitles()); }
 uint32_t CCharacterRecordWorld::GetCourtPosition(const CCharacter& c) const { return c.GetCourtPosition(); }
-float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter&, uint32_t) const { return 0.0f; }
+float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter& c, uint32_t position) const {
+  return c.GetCourtPositionAptitude(position);
+}
 
 CCourtAttributes CCharacterRecordWorld::GetAttributes(const CCharacter& c) const {
   const CAttributes a = c.GetAttributes();
@@ -98,12 +100,16 @@ bool CCharacterRecordWorld::CanLead(const CCharacter& c) const { return const_ca
 CScoreTriple CCharacterRecordWorld::GetScore(const CCharacter& c) const { return c.GetScore(); }
 void CCharacterRecordWorld::AddScore(CCharacter& c, const CScoreTriple& score) { c.AddScore(score); }
 float CCharacterRecordWorld::GetExcommunicationCost(const CCharacter& c) const { return c.GetExcommunicationCost(); }
-CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter&, bool) const { return {}; }
-float CCharacterRecordWorld::GetMilitaryWeight(const CCharacter&) const { return 0.0f; }
+CScoreTriple CCharacterRecordWorld::GetAssassinationCost(const CCharacter& c, bool exposed) const {
+  return c.GetAssassinationCost(exposed);
+}
+float CCharacterRecordWorld::GetMilitaryWeight(const CCharacter& c) const { return c.GetRankValue(); }
 
 void CCharacterRecordWorld::SetCountry(CCharacter& c, CCountry* country) { c.SetCountry(country); }
 void CCharacterRecordWorld::ResetCourtPosition(CCharacter& c) { c.ResetCourtPosition(); }
-void CCharacterRecordWorld::PostChangeCourtPosition(CCharacter&, uint32_t) {}
+void CCharacterRecordWorld::PostChangeCourtPosition(CCharacter& c, uint32_t position) {
+  c.PostChangeCourtPosition(position);
+}
 void CCharacterRecordWorld::LoseTrait(CCharacter& c, uint32_t trait) { c.LoseTrait(trait); }
 void CCharacterRecordWorld::RebuildCountyList(CCharacter& c) { c.RebuildCountyList(); }
 void CCharacterRecordWorld::RebuildVassalList(CCharacter& c) { c.RebuildVassalList(); }

@@ -24,7 +24,7 @@ public:
   std::vector<uint32_t> GetCountyList(const CCharacter& character) const override;
   std::vector<CTitle*> GetTitleList(const CCharacter& character) const override;
   uint32_t GetCourtPosition(const CCharacter& character) const override;
-  float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;  // court: 0
+  float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;
   CCourtAttributes GetAttributes(const CCharacter& character) const override;
   bool HasTrait(const CCharacter& character, uint32_t trait) const override;
   int32_t GetAge(const CCharacter& character) const override;  // character queries: 0
@@ -49,12 +49,12 @@ public:
   CScoreTriple GetScore(const CCharacter& character) const override;
   void AddScore(CCharacter& character, const CScoreTriple& score) override;
   float GetExcommunicationCost(const CCharacter& character) const override;
-  CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;  // 0
+  CScoreTriple GetAssassinationCost(const CCharacter& character, bool exposed) const override;
   float GetMilitaryWeight(const CCharacter& character) const override;                          // 0
 
   void SetCountry(CCharacter& character, CCountry* country) override;
   void ResetCourtPosition(CCharacter& character) override;
-  void PostChangeCourtPosition(CCharacter& character, uint32_t position) override;  // court: nothing posted
+  void PostChangeCourtPosition(CCharacter& character, uint32_t position) override;
   void LoseTrait(CCharacter& character, uint32_t trait) override;
   void RebuildCountyList(CCharacter& character) override;
   void RebuildVassalList(CCharacter& character) override;

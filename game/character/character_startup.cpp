@@ -53,6 +53,8 @@ void FillCharacterSlots() {
   game.linkFamiliesAfterLoad = LinkFamiliesAfterLoad;
   game.checkScenario = CheckScenario;
   FillRelationSlots();
+  FillLoyaltySlots();
+  FillPrestigeSlots();
   // The saved game's relations, characters and titles.
   game.writeRelations = []() -> CSaveNode* {
     const CRelationList* relations = GetRelationList();

@@ -10,3 +10,6 @@ void FillCharacterSlots();
 // The character labels' texts (part of FillCharacterSlots): the full name, the primary title as held or
 // else the court post, and the information text.
 void FillCharacterTextSlots();
+// The monthly loyalty, prestige and piety changes of the countries' days (part of FillCharacterSlots).
+void FillLoyaltySlots();
+void FillPrestigeSlots();

@@ -372,10 +372,11 @@ void ReassignLiegeTitles(CTitle* main, const CList<CTitle*>& titles) {
 void GiveTitlesToHoldersAfterLoad() {
   for (uint32_t id = 0; id < TitleIds::Count; ++id) {
     CTitle* title = CTitle::Get(id);
-    CCharacter* holder = title ? title->GetCurrentHolder() : nullptr;
-    if (!holder) continue;
-    // Each file of a game may run the links again: a title held already is not given twice.
-    if (!holder->GetTitles().Contains(title)) holder->AddTitle(title);
+    if (!title) continue;
+    // Each file of a game may run the links again: a title held already is not given twice. A vacant
+    // title's claims still join their claimants.
+    CCharacter* holder = title->GetCurrentHolder();
+    if (holder && !holder->GetTitles().Contains(title)) holder->AddTitle(title);
     const CList<CClaim*>& claims = title->GetClaims();
     for (auto it = claims.Begin(); !it.IsEnd();) {
       CClaim* claim = it.PostIncrement().GetElement();

@@ -10,6 +10,8 @@ class CUnit;
 // owner fills its slots where the program starts; an empty slot is the absent service noted beside it.
 struct CDayHooks {
   // --- Characters: a character's monthly loyalty, prestige and piety changes. Empty: no change. ---
+  // A month's loyalty pass begins (what it may remember of the last one goes). Empty: nothing.
+  std::function<void()> beginMonthlyLoyalty;
   std::function<float(CCharacter&)> monthlyLoyaltyChange;
   std::function<float(CCharacter&)> monthlyPrestigeChange;
   std::function<float(CCharacter&)> monthlyPietyChange;

@@ -384,6 +384,7 @@ void CGlobals::BuildRanking() {
 void CGlobals::MonthlyUpdate() {
   marriageable_.clear();
   const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
+  if (const auto& begin = DayHooks().beginMonthlyLoyalty) begin();
   for (CCharacter* c : living_) {
     if (c->IsFemale() && c->GetAge() >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
         IsRealCountry(c->GetCountryIndex()))

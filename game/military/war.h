@@ -12,6 +12,7 @@
 class CBattleResult;
 class CCharacter;
 class CParser;
+class CPeaceTerms;
 class CQZEvent;
 class CSaveNode;
 
@@ -82,6 +83,25 @@ public:
   // Both parties are rulers of different countries, neither of them NONE.
   bool IsValid() const;
 
+  // --- Computer peace offers (war_offers.cpp), made by the party X to the party opposite him ---
+  // X presses every claim of his country and of his vassal countries at war with the enemy's, the
+  // enemy yields his country's claims on X's, and pays all his gold.
+  CPeaceTerms BuildTotalVictoryTerms(const CCharacter& x) const;
+  // Claims pressed, yielded and ceded, then gold within the payer's means, so that the value comes
+  // near X's war score plus the target.
+  CPeaceTerms BuildBalancedTerms(const CCharacter& x, float target) const;
+  // X's first claim on the enemy's country, else the enemy's first on X's, else nothing.
+  CPeaceTerms BuildMinimalTerms(const CCharacter& x) const;
+  // The value of X's terms of that kind, or more through the war of a vassal of loyalty above 0.4
+  // against the same enemy (weighed by half his loyalty).
+  float GetBestTotalVictoryValue(const CCharacter& x) const;
+  float GetBestMinimalTermsValue(const CCharacter& x) const;
+  // Total victory is not offered again unchanged, without a battle since, while the enemy holds land.
+  void OfferPeaceTotalVictory(const CCharacter& x);
+  void OfferPeaceMinorVictory(const CCharacter& x);
+  void OfferPeaceDraw(const CCharacter& x);
+  void OfferPeaceAdmitLoss(const CCharacter& x);
+
   // --- Battles ---
   // _CQZEVT_BATTLE_RESULT_EVENT_ to this war, due at once, broadcast: every machine appends the result.
   void PostBattleResult(const CBattleResult& result);
@@ -101,6 +121,8 @@ private:
   using Path = std::vector<const CWar*>;
   float ScoreOn(Path& path) const;
   bool HasFightingOn(const CCharacter& character, Path& path) const;
+  float BestValueOn(const CCharacter& x, bool totalVictory, Path& path) const;
+  void OfferBalanced(const CCharacter& x, float target, const char* trace);
 
   CList<CBattleResult*> results_;  // owned, in the order the battles ended
 };

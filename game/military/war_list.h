@@ -54,3 +54,5 @@ CWarList& GetWarList();
 // The realm's war slots (the list, each war's parties, ending a war) and the game's end, which destroys
 // the wars.
 void FillWarSlots();
+// The war score's value of total victory (MilitaryHooks) from the computer's peace terms.
+void FillWarOfferSlots();

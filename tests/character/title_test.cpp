@@ -287,16 +287,20 @@ TEST_F(Titles, LinksAfterLoadGiveTitlesAttachClaimsAndFillVassalLists) {
                            "  claim = { id = { type = 4712 id = 2 } character = { type = 10 id = 99 } } }\n"
                            "title = { tag = C006 holder = { character = { type = 10 id = 1 } enddate = { year = 1065 "
                            "} }\n"
-                           "  claim = { id = { type = 4712 id = 3 } character = { type = 10 id = 99 } } }\n");
+                           "  claim = { id = { type = 4712 id = 3 } character = { type = 10 id = 99 } }\n"
+                           "  claim = { id = { type = 4712 id = 4 } character = { type = 10 id = 2 } } }\n");
   ReadScenario(*parser);
   LinkTitlesAfterLoad();
 
   EXPECT_EQ(Ids(duke->GetTitles()), (std::vector<uint32_t>{1000, 5}));
-  EXPECT_EQ(Ids(claimant->GetClaims()), std::vector<uint32_t>{1});
+  EXPECT_EQ(Ids(claimant->GetClaims()), (std::vector<uint32_t>{1, 4}));
   EXPECT_EQ(T(5)->GetClaims().Count(), 1u);
   EXPECT_EQ(CClaim::FromObjectId(CObjectId(ObjectKind::RunTimeBase, 2)), nullptr);
-  // A title without current holder keeps its claims.
+  // A title without current holder treats its claims alike: the claimant's kept, the others deleted.
   EXPECT_EQ(T(6)->GetClaims().Count(), 1u);
+  EXPECT_EQ(CClaim::FromObjectId(CObjectId(ObjectKind::RunTimeBase, 3)), nullptr);
+  LinkTitlesAfterLoad();
+  EXPECT_EQ(Ids(claimant->GetClaims()), (std::vector<uint32_t>{1, 4})) << "a second run lists nothing twice";
   // Each title joins the list of the liege of its holder's main title; unheld ones join title 0's.
   EXPECT_EQ(Ids(T(1263)->GetVassalTitles()), (std::vector<uint32_t>{5, 1000}));
   const std::vector<uint32_t> unheld = Ids(T(0)->GetVassalTitles());

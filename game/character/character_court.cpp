@@ -1,0 +1,43 @@
+// Who may sit on a realm's council, how fit he is for each post, and how an appointment is posted.
+
+#include <memory>
+#include <vector>
+
+#include "character/character.h"
+#include "country/character_world.h"
+#include "country/country.h"
+#include "events/character_events.h"
+#include "events/posting.h"
+
+bool CCharacter::CanHoldCourtPosition(uint32_t position) const {
+  if (titles.Count() != 0 && position != Court::Courtier) return false;
+  if (GetAge() <= 15) return false;
+  if (position == Court::Marshal && IsFemale()) return false;
+  return position != Court::Chaplain || CanBeChaplain();
+}
+
+float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
+  if (!CanHoldCourtPosition(position)) return -1.0f;
+  const CAttributes a = GetAttributes();
+  switch (position) {
+    case Court::Chancellor: return float(a.GetDiplomacy());
+    case Court::Steward: return float(a.GetStewardship());
+    case Court::Marshal: return float(a.GetMartial());
+    case Court::Spymaster: return float(a.GetIntrigue());
+    case Court::Chaplain: return score.GetPiety() * 0.05f;
+    default: return 0.0f;
+  }
+}
+
+void CCharacter::PostChangeCourtPosition(uint32_t position) {
+  if (position != Court::Courtier) {
+    if (const CCountry* country = GetCountry()) {
+      // A copy: the court may change while the demotions are posted.
+      std::vector<CCharacter*> court;
+      for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) court.push_back(it.GetElement());
+      for (CCharacter* holder : court)
+        if (holder && holder->GetCourtPosition() == position) holder->PostChangeCourtPosition(Court::Courtier);
+    }
+  }
+  SendEvent(std::make_unique<CCourtPositionEvent>(CharacterReceiverId, GetId(), position));
+}

@@ -1,0 +1,243 @@
+// A character's monthly loyalty change towards his lord, the texts that explain it, and the monthly
+// pass that applies it to every living character.
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+
+#include "character/attributes.h"
+#include "character/character.h"
+#include "character/character_startup.h"
+#include "character/law.h"
+#include "core/culture.h"
+#include "core/text_database.h"
+#include "core/text_format.h"
+#include "country/country.h"
+#include "country/day_hooks.h"
+#include "events/event_hooks.h"
+#include "map/province.h"
+#include "military/division.h"
+
+namespace {
+
+constexpr uint32_t EcclesiasticalGovernment = 2;
+constexpr int32_t ByzantineCultureGroup = 40;
+
+enum LoyaltyTerm {
+  Scutage,
+  GeneralOpinion,
+  Family,
+  Succession,
+  Laws,
+  Prestige,
+  Piety,
+  LiegeIntrigue,
+  Byzantine,
+  Regiment,
+  Reputation,
+  Friend,
+  Rival,
+  TermCount
+};
+
+constexpr const char* TermKeys[TermCount] = {
+    "DESC_LOY_SCUTAGE",  "DESC_LOY_GENERALOPINION", "DESC_LOY_FAMILY",   "DESC_LOY_SUCCESSION",
+    "DESC_LOY_LAWS",     "DESC_LOY_PRESTIGE",       "DESC_LOY_PIETY",    "DESC_LOY_LIEGE_INTRIGUE",
+    "DESC_LOY_BYZANTINE", "DESC_LOY_REGIMENT",      "DESC_LOY_REPUTATION", "DESC_LOY_FRIEND",
+    "DESC_LOY_RIVAL"};
+
+bool IsHeldTitled(const CList<CTitle*>& titles) { return !titles.IsEmpty() && titles.Begin().GetElement(); }
+
+bool IsComputerPlayed(const CCountry* country) {
+  const uint32_t id = country->GetCountryId();
+  return id >= std::size(PlayerType) || PlayerType[id] == 0;
+}
+
+float Clamp(float v, float low, float high) { return std::min(high, std::max(low, v)); }
+
+// 2 when the lord is the resolved father or mother of the character.
+int ParentWeight(const CCharacter& of, const CCharacter& lord) {
+  const CCharacter* father = CCharacter::FromObjectId(of.GetFatherId());
+  if (father && father == &lord) return 2;
+  const CCharacter* mother = CCharacter::FromObjectId(of.GetMotherId());
+  return mother && mother == &lord ? 2 : 0;
+}
+
+}  // namespace
+
+float CCharacter::GetLoyaltyFamilyTerm() const {
+  const CCharacter* lord = GetLord();
+  if (!lord) return 0.0f;
+  int weight = ParentWeight(*this, *lord);
+  if (const CCharacter* spouse = FromObjectId(GetSpouseId())) weight += ParentWeight(*spouse, *lord);
+  return 0.01f * float(weight);
+}
+
+float CCharacter::GetLoyaltySuccessionTerm(const CList<CObjectId>* lordHeirs) const {
+  CCharacter* lord = GetLord();
+  if (!lord) return 0.0f;
+  CList<CObjectId> asked;
+  const CList<CObjectId>& heirs = lordHeirs ? *lordHeirs : lord->GetHeirs(asked);
+  float weight = 2.0f;
+  float found = 0.0f;
+  for (auto it = heirs.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    if (it.GetElement() == GetId()) found = weight;
+    weight *= 0.8f;
+  }
+  return 0.01f * found;
+}
+
+float CCharacter::GetLoyaltyRegimentTerm() const {
+  const CCountry* country = GetCountry();
+  if (!country || IsComputerPlayed(country) || !IsHeldTitled(titles)) return 0.0f;
+  const std::vector<uint32_t> demesne = country->GetRulerDemesne();
+  if (demesne.empty()) return 0.0f;
+  const CDate today = EventHooks().Today();
+  float sum = 0.0f;
+  float max = 0.0f;
+  for (uint32_t county : demesne) {
+    CProvince* province = GetProvince(int32_t(county));
+    auto* division = province ? dynamic_cast<CDivision*>(province->GetDivision()) : nullptr;
+    if (!division || division->owner == country) continue;
+    const CDate span = today.Difference(division->date);
+    const int32_t months = int32_t(span.year) * 12 + span.month;
+    if (months - 6 <= 0) continue;
+    const float v = float(months - 6) * 0.0033333332f + 0.002f;
+    sum += v;
+    max = std::max(max, v);
+  }
+  return -std::min(0.05f, (sum / float(demesne.size()) + max) * 0.5f);
+}
+
+float CCharacter::GetLoyaltyLiegeIntrigueTerm() const {
+  const CCharacter* liege = GetLiege();
+  const CCountry* country = liege ? liege->GetCountry() : nullptr;
+  if (!country || !IsHeldTitled(titles)) return 0.0f;
+  CAttributes government;
+  government.AddDiplomacy(country->GetGovernmentAttributes().diplomacy);
+  return float(government.GetLoyaltyFactor());
+}
+
+float CCharacter::GetLoyaltyFriendTerm() const {
+  const CCharacter* lord = GetLord();
+  return lord && IsFriendOf(*lord) ? 0.02f : 0.0f;
+}
+
+float CCharacter::GetLoyaltyRivalTerm() const {
+  const CCharacter* lord = GetLord();
+  return lord && IsRivalOf(*lord) ? -0.03f : 0.0f;
+}
+
+namespace {
+
+// The thirteen terms in the order of their lines.
+void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs, float (&terms)[TermCount]) {
+  std::fill(std::begin(terms), std::end(terms), 0.0f);
+  const CCharacter* lord = c.GetLord();
+  const CCharacter* liege = c.GetLiege();
+  const CCountry* liegeCountry = liege ? liege->GetCountry() : nullptr;
+  const CCountry* country = c.GetCountry();
+  const bool titled = IsHeldTitled(c.GetTitles());
+
+  if (liegeCountry) terms[Scutage] = (1.0f - liegeCountry->budget[0]) * 0.01f;
+  if (lord) {
+    const double opinion = c.GetOpinionOf(*lord);
+    terms[GeneralOpinion] = float((opinion - 0.5) * 2.0 * 0.05);
+    terms[Family] = c.GetLoyaltyFamilyTerm();
+    terms[Succession] = c.GetLoyaltySuccessionTerm(lordHeirs);
+    terms[Prestige] = Clamp(lord->GetScore().GetPrestige() * 0.001f * 0.01f, -0.02f, 0.01f);
+    if (country && country->GetRuler() == &c && country->GetFormOfGovernment() == EcclesiasticalGovernment)
+      terms[Piety] = Clamp(lord->GetScore().GetPiety() * 0.01f * 0.01f, -0.02f, 0.02f);
+  }
+  if (titled && liegeCountry) {
+    if (liegeCountry->HasLaw(Law::RoyalPreorgatory))
+      terms[Laws] = -0.01f;
+    else if (liegeCountry->HasLaw(Law::FeudalContract))
+      terms[Laws] = 0.01f;
+    terms[LiegeIntrigue] = c.GetLoyaltyLiegeIntrigueTerm();
+  }
+  if (titled && country) {
+    CCountry* top = const_cast<CCountry*>(country)->GetTopLiege();
+    if (top && top->IsByzantium() && CultureGroupOf(int32_t(c.GetCulture())) == ByzantineCultureGroup)
+      terms[Byzantine] = 0.01f;
+  }
+  terms[Regiment] = c.GetLoyaltyRegimentTerm();
+  if (liegeCountry && !IsComputerPlayed(liegeCountry))
+    terms[Reputation] = -(liegeCountry->badboy / CCountry::GetMaxBadboy()) * 0.1f;
+  terms[Friend] = c.GetLoyaltyFriendTerm();
+  terms[Rival] = c.GetLoyaltyRivalTerm();
+}
+
+}  // namespace
+
+float CCharacter::GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) const {
+  float terms[TermCount];
+  ComputeLoyaltyTerms(*this, lordHeirs, terms);
+  float sum = 0.0f;
+  for (float term : terms) sum += term;
+  return sum;
+}
+
+float CCharacter::GetMonthlyLoyaltyChange() const { return GetMonthlyLoyaltyChange(nullptr); }
+
+std::string CCharacter::FormatLoyaltyChangeLine() const {
+  return FormatPattern(TextDatabase().GetText("DESC_LOY_CHANGE"), {double(GetMonthlyLoyaltyChange()) * 100.0});
+}
+
+std::string CCharacter::FormatLoyaltyChangeText() const {
+  float terms[TermCount];
+  ComputeLoyaltyTerms(*this, nullptr, terms);
+  std::string text;
+  for (int i = 0; i < TermCount; ++i) {
+    if (terms[i] >= -0.001f && terms[i] <= 0.001f) continue;
+    text += FormatPattern(TextDatabase().GetText(TermKeys[i]), {double(terms[i]) * 100.0});
+    text += '\n';
+  }
+  return text;
+}
+
+std::string CCharacter::FormatVassalPermissionsText() const {
+  std::string text;
+  if (!GetLiege()) return text;
+  const float loyalty = GetLoyalty();
+  const struct {
+    bool held;
+    const char* key;
+  } lines[] = {{loyalty < 0.5f, "DESC_MAYACCEPTOFFERVASSALIZATION"},
+               {loyalty < 0.3f, "DESC_MAYPLESGEALLEGIENCE"},
+               {loyalty < 0.1f, "DESC_MAYDOWLIEGE"},
+               {loyalty > 0.79f, "DESC_MAYRECRUIT"}};
+  for (const auto& line : lines)
+    if (line.held) text += FormatPattern("%s\n", {TextDatabase().GetText(line.key)});
+  return text;
+}
+
+// --- The monthly pass ---
+
+namespace {
+
+// Each lord's heir list, asked once in one month's pass: nothing the search reads changes during it.
+class CHeirMemo {
+public:
+  void Clear() { lists_.clear(); }
+  const CList<CObjectId>* For(CCharacter* lord) {
+    auto [it, added] = lists_.try_emplace(lord);
+    if (added) lord->GetHeirs(it->second);
+    return &it->second;
+  }
+
+private:
+  std::unordered_map<const CCharacter*, CList<CObjectId>> lists_;
+};
+
+}  // namespace
+
+void FillLoyaltySlots() {
+  auto memo = std::make_shared<CHeirMemo>();
+  DayHooks().beginMonthlyLoyalty = [memo] { memo->Clear(); };
+  DayHooks().monthlyLoyaltyChange = [memo](CCharacter& c) {
+    CCharacter* lord = c.GetLord();
+    return c.GetMonthlyLoyaltyChange(lord ? memo->For(lord) : nullptr);
+  };
+}
