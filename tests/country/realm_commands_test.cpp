@@ -1,0 +1,314 @@
+// The realm's accepted commands carried out by the country: province commands with their ids checked,
+// the research focus, event chances, gifts, annexations, cores and god mode.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "character/character.h"
+#include "events/event_catalogue.h"
+#include "map/four_estates.h"
+#include "map/province.h"
+#include "support/raw_event.h"
+#include "country/army_handlers.h"
+
+namespace {
+
+std::unique_ptr<RawEvent> TwoWords(uint32_t type, uint32_t first, uint32_t second, uint16_t size = 28) {
+  auto event = std::make_unique<RawEvent>(type, size);
+  if (size >= 24) event->PutU32(20, first);
+  if (size >= 28) event->PutU32(24, second);
+  return event;
+}
+
+std::unique_ptr<RawEvent> WordAndF32(uint32_t type, uint32_t first, float second, size_t floatAt) {
+  auto event = std::make_unique<RawEvent>(type, 28);
+  event->PutU32(floatAt == 20 ? 24 : 20, first);
+  event->PutF32(floatAt, second);
+  return event;
+}
+
+class RealmCommands : public ArmyHandlerWorld {
+protected:
+  RealmCommands() {
+    for (CCharacter* ruler : {king, duke, count, flanders}) ruler->RebuildVassalList();
+  }
+  int Run(CCountry* country, const std::unique_ptr<RawEvent>& event) { return Handle(country, event); }
+};
+
+// Each id is checked before the province is touched; a good one reaches the province's own operation.
+TEST_F(RealmCommands, ProvinceCommandsReachTheProvinceOnlyWithIdsInRange) {
+  CProvince* p = GetProvince(105);
+  struct Case {
+    const char* what;
+    std::unique_ptr<RawEvent> event;
+    std::function<bool()> changed;
+  };
+  const auto religion = [p] { return p->GetReligion() != 0; };
+  const auto culture = [p] { return p->GetCulture() != 7 && p->GetCulture() != 0; };
+  Case cases[] = {
+      {"an advance", TwoWords(_CQZEVT_ADD_ADVANCE_, 105, 149), [p] { return p->HasAdvance(149); }},
+      {"an advance past the last", TwoWords(_CQZEVT_ADD_ADVANCE_, 105, 150), [p] { return p->HasAdvance(149); }},
+      {"an improvement", TwoWords(_CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, 105, 43),
+       [p] { return p->HasImprovement(43); }},
+      {"an improvement past the last", TwoWords(_CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, 105, 44),
+       [p] { return p->HasImprovement(43); }},
+      {"an effect", TwoWords(_CQZEVT_ADD_PROVINCE_EFFECT_, 105, 14), [p] { return p->HasEffect(14); }},
+      {"an effect past the last", TwoWords(_CQZEVT_ADD_PROVINCE_EFFECT_, 105, 15), [p] { return p->HasEffect(14); }},
+      {"a religion", TwoWords(_CQZEVT_SET_PROV_RELIGION_, 4, 105), religion},
+      {"a religion past the last", TwoWords(_CQZEVT_SET_PROV_RELIGION_, 5, 105), religion},
+      {"a culture", TwoWords(_CQZEVT_SET_PROV_CULTURE_, 49, 105), culture},
+      {"a culture past the last", TwoWords(_CQZEVT_SET_PROV_CULTURE_, 50, 105), culture},
+      {"no province", TwoWords(_CQZEVT_ADD_ADVANCE_, 0, 3), [] { return GetProvince(0)->HasAdvance(3); }},
+      {"a province past the last", TwoWords(_CQZEVT_ADD_ADVANCE_, 1004, 3), [] { return false; }},
+      {"a payload cut short", TwoWords(_CQZEVT_ADD_ADVANCE_, 105, 3, 24), [p] { return p->HasAdvance(3); }},
+  };
+  const bool expected[] = {true, false, true, false, true, false, true, false, true, false, false, false, false};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    p->RemoveAdvance(149);
+    p->RemoveImprovement(43);
+    p->RemoveEffect(14);
+    p->SetReligion(0);
+    p->SetCulture(7);
+    EXPECT_EQ(Run(norm, cases[i].event), 3);
+    EXPECT_EQ(cases[i].changed(), expected[i]);
+  }
+  // Taking them away again.
+  p->AddAdvance(5);
+  p->AddEffect(6);
+  p->CompleteConstruction(7);
+  Run(norm, TwoWords(_CQZEVT_REMOVE_ADVANCE_, 105, 5));
+  Run(norm, TwoWords(_CQZEVT_REMOVE_PROVINCE_EFFECT_, 105, 6));
+  Run(norm, TwoWords(_CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 105, 7));
+  EXPECT_FALSE(p->HasAdvance(5));
+  EXPECT_FALSE(p->HasEffect(6));
+  EXPECT_FALSE(p->HasImprovement(7));
+}
+
+// A rise goes to the nobles (clergy), anything else, 0.0 included, to the peasants (burghers) by its fall;
+// a shift that is no number is dropped.
+TEST_F(RealmCommands, PrivilegesShiftTowardsTheEstateTheSignNames) {
+  struct Case {
+    uint32_t type;
+    float amount;
+    int estate;  // the estate ShiftPrivileges is expected to get, -1: none
+    float shift;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {_CQZEVT_CHANGE_PEASANT_NOBLES_PRIVILEGES_, 0.3f, CFourEstates::Nobles, 0.3f},
+      {_CQZEVT_CHANGE_PEASANT_NOBLES_PRIVILEGES_, -0.3f, CFourEstates::Peasants, 0.3f},
+      {_CQZEVT_CHANGE_PEASANT_NOBLES_PRIVILEGES_, 0.0f, CFourEstates::Peasants, 0.0f},
+      {_CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_, 0.2f, CFourEstates::Clergy, 0.2f},
+      {_CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_, -0.2f, CFourEstates::Burghers, 0.2f},
+      {_CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_, 0.0f, CFourEstates::Burghers, 0.0f},
+      {_CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_, nan, -1, 0.0f},
+  };
+  CProvince* handled = GetProvince(105);
+  CProvince* direct = GetProvince(106);
+  const CFourEstates start(0.4f, 0.2f, 0.3f, 0.1f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.amount);
+    SCOPED_TRACE(c.type);
+    handled->SetPrivileges(start);
+    direct->SetPrivileges(start);
+    Run(norm, WordAndF32(c.type, 105, c.amount, 24));
+    if (c.estate >= 0) direct->ShiftPrivileges(c.estate, c.shift);
+    for (int e = 0; e < CFourEstates::Count; ++e)
+      EXPECT_FLOAT_EQ(handled->GetRawPrivileges().Get(e), direct->GetRawPrivileges().Get(e)) << e;
+  }
+}
+
+TEST_F(RealmCommands, EventChancesAreAddedNeverReplaced) {
+  Run(fran, WordAndF32(_CQZEVT_EVENT_CHANCE_, 12, 2.0f, 24));
+  Run(fran, WordAndF32(_CQZEVT_EVENT_CHANCE_, 12, 0.5f, 24));
+  Run(fran, WordAndF32(_CQZEVT_EVENT_CHANCE_, 13, std::numeric_limits<float>::infinity(), 24));
+  std::vector<CEventChance> chances;
+  for (auto it = fran->eventChances.Begin(); !it.IsEnd(); it.PostIncrement()) chances.push_back(it.GetElement());
+  EXPECT_EQ(chances, (std::vector<CEventChance>{{12, 2.0f}, {12, 0.5f}}));
+}
+
+TEST_F(RealmCommands, ACoreStandsOnceAndAnAbsentOneIsNotMissed) {
+  for (uint32_t id : {105u, 105u, 106u, 1004u}) Run(norm, TwoWords(_CQZEVT_ADD_CORE_, id, 0));
+  Run(norm, TwoWords(_CQZEVT_REMOVE_CORE_, 107, 0));
+  std::vector<uint32_t> cores;
+  for (auto it = norm->cores.Begin(); !it.IsEnd(); it.PostIncrement()) cores.push_back(it.GetElement());
+  EXPECT_EQ(cores, (std::vector<uint32_t>{105, 106}));
+  Run(norm, TwoWords(_CQZEVT_REMOVE_CORE_, 105, 0));
+  EXPECT_EQ(norm->cores.Count(), 1u);
+
+  RawEvent on(_CQZEVT_ENABLE_GODMODE_, 20), off(_CQZEVT_DISABLE_GODMODE_, 20);
+  EXPECT_EQ(Handle(norm, on), 0);
+  EXPECT_EQ(norm->godMode, 1);
+  EXPECT_EQ(Handle(norm, off), 0);
+  EXPECT_EQ(norm->godMode, 0);
+}
+
+class Gifts : public RealmCommands {
+protected:
+  Gifts() {
+    // Normandy controls four provinces; its duke has one vassal, the count.
+    for (uint32_t id : {108u, 109u}) GetProvince(int32_t(id))->LinkController(norm);
+  }
+  static void SetGold(CCharacter* c, float gold) { c->AddScore(CScoreTriple(gold - c->GetScore().GetGold(), 0, 0)); }
+  static std::unique_ptr<RawEvent> Gift(float amount, uint32_t giver) {
+    auto event = std::make_unique<RawEvent>(_CQZEVT_SENDGIFT_, 28);
+    event->PutF32(20, amount);
+    event->PutU32(24, giver);
+    return event;
+  }
+};
+
+TEST_F(Gifts, ALiegesGoldBuysLoyaltyGoldTowardsTwoHundredCountingDouble) {
+  ASSERT_EQ(norm->controlledProvinces.Count(), 4u);
+  ASSERT_EQ(duke->GetVassals().Count(), 1u);
+  struct Case {
+    const char* what;
+    uint32_t giver;
+    float amount;
+    float vassalGold;
+    float loyalty;
+    float relation;
+    float moved;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"to a poor vassal", realm::FRAN, 100, 150, 0.06f, 1.0f, 100},
+      {"to a rich vassal", realm::FRAN, 100, 250, 0.04f, 1.0f, 100},
+      {"between rulers neither of whom is the other's liege", realm::FLAN, 100, 150, 0, 1.0f, 100},
+      {"from a country that is gone", 1300, 100, 150, 0, 0, 0},
+      {"from no country", 0, 100, 150, 0, 0, 0},
+      {"of nothing", realm::FRAN, 0, 150, 0, 0, 0},
+      {"of less than nothing", realm::FRAN, -100, 150, 0, 0, 0},
+      {"of no number", realm::FRAN, nan, 150, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    duke->loyalty = 0.5f;
+    SetGold(duke, c.vassalGold);
+    for (CCharacter* giver : {king, flanders}) SetGold(giver, 1000);
+    norm->SetRelation(realm::FRAN, 0);
+    norm->SetRelation(realm::FLAN, 0);
+    fran->SetRelation(realm::NORM, 0);
+    flan->SetRelation(realm::NORM, 0);
+    EXPECT_EQ(Run(norm, Gift(c.amount, c.giver)), 3);
+    EXPECT_NEAR(duke->loyalty, 0.5f + c.loyalty, 1e-6);
+    EXPECT_FLOAT_EQ(duke->GetScore().GetGold(), c.vassalGold + c.moved);
+    if (CCountry* giver = Countries[c.giver]) {
+      EXPECT_FLOAT_EQ(giver->GetRuler()->GetScore().GetGold(), 1000 - c.moved);
+      EXPECT_FLOAT_EQ(norm->GetRelation(c.giver), c.relation);
+      EXPECT_FLOAT_EQ(giver->GetRelation(realm::NORM), c.relation);
+    }
+  }
+}
+
+TEST_F(Gifts, AnAnnexationTakesInOnlyAnotherLiveCountry) {
+  world->SetHolder(*world->GetTitle(107), duke);
+  CCountry* gone = c107;
+  made.erase(std::find(made.begin(), made.end(), gone));
+  auto annex = [](uint32_t absorbing, uint32_t absorbed) {
+    auto event = TwoWords(_CQZEVT_EXEC_SET_ANNEXATION_, absorbing, absorbed, 32);
+    return event;
+  };
+  EXPECT_EQ(Run(norm, annex(realm::NORM, realm::NORM)), 3);
+  EXPECT_EQ(Run(norm, annex(realm::NORM, 1300)), 3);
+  EXPECT_EQ(Countries[realm::NORM], norm);
+  EXPECT_EQ(Run(norm, annex(realm::NORM, realm::C107)), 3);
+  EXPECT_EQ(Countries[realm::C107], nullptr);
+  EXPECT_EQ(GetProvince(107)->GetController(), norm);
+}
+
+}  // namespace
+
+namespace {
+
+class Laws : public RealmCommands {
+protected:
+  Laws() {
+    today = CDate(5, 3, 1070);
+    fran->LawSet() = CLawSet();
+    fran->EnactLaw(1);
+  }
+  void SetDemesneLoyalty() {
+    for (uint32_t id : fran->GetRulerDemesne()) GetProvince(int32_t(id))->SetLoyalty(CFourEstates(0.5f, 0.5f, 0.5f, 0.5f));
+  }
+  static std::unique_ptr<RawEvent> Institute(uint32_t law) { return TwoWords(_CQZEVT_INSTITUTE_LAW_, law, realm::FRAN); }
+};
+
+// What a change of law costs is decided by the first law of the old set that it ends.
+TEST_F(Laws, TheFirstLawTheChangeEndsDecidesItsCost) {
+  struct Case {
+    const char* what;
+    uint32_t old;
+    uint32_t law;
+    bool dukeIsTheKingsSon;
+    float duke;
+    CFourEstates demesne;
+  };
+  const Case cases[] = {
+      {"the royal prerogative ended, for the king's son", 7, 8, true, -0.3f, {}},
+      {"the royal prerogative ended, for another vassal", 7, 8, false, 0.0f, {}},
+      {"the feudal contract ended", 8, 9, false, -0.2f, {}},
+      {"the traditional custom ended", 9, 10, true, 0.0f, {-0.1f, -0.1f, -0.1f, -0.1f}},
+      {"the popular law ended", 10, 7, true, 0.0f, {-0.2f, -0.2f, 0.0f, 0.0f}},
+      {"the law in force instituted again", 7, 7, true, 0.0f, {}},
+      {"a succession law", 1, 0, false, -0.5f, {0.0f, 0.0f, -0.2f, -0.2f}},
+      {"a succession law instituted again", 1, 1, false, -0.5f, {0.0f, 0.0f, -0.2f, -0.2f}},
+      {"a church law", 11, 12, true, 0.0f, {}},
+      {"no law", 7, 15, true, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fran->EnactLaw(c.old);
+    duke->loyalty = 0.6f;
+    duke->father = c.dukeIsTheKingsSon ? king->GetId() : NullObjectId;
+    SetDemesneLoyalty();
+    for (CDate& date : fran->lawDates) date = CDate();
+    EXPECT_EQ(Run(fran, Institute(c.law)), 3);
+    EXPECT_NEAR(duke->loyalty, 0.6f + c.duke, 1e-6);
+    for (uint32_t id : fran->GetRulerDemesne())
+      for (int e = 0; e < CFourEstates::Count; ++e)
+        EXPECT_NEAR(GetProvince(int32_t(id))->GetRawLoyalty().Get(e), 0.5f + c.demesne.Get(e), 1e-6) << id << " " << e;
+    if (c.law < 15) {
+      EXPECT_TRUE(fran->HasLaw(c.law));
+      const int group = c.law <= 6 ? 0 : c.law <= 10 ? 1 : 2;
+      EXPECT_EQ(fran->lawDates[group], today);
+    } else {
+      EXPECT_TRUE(fran->HasLaw(c.old));
+    }
+  }
+}
+
+// The king's son living in Flanders is his heir under primogeniture, never under the elective law.
+TEST_F(Laws, AnHeirAbroadDisinheritedCostsTheRelationWithHisCountry) {
+  CCharacter* son = Character(realm::FLAN);
+  son->father = king->GetId();
+  son->birthDate = CDate(0, 0, 1050);
+  king->children.AddTail(son->GetId());
+  CList<CObjectId> heirs;
+  king->GetHeirs(heirs);
+  ASSERT_TRUE(heirs.Contains(son->GetId()));
+  struct Case {
+    const char* what;
+    bool sonRules;
+    float relation;
+  };
+  for (const Case& c : {Case{"a courtier abroad", false, -25.0f}, Case{"ruling abroad", true, -50.0f}}) {
+    SCOPED_TRACE(c.what);
+    fran->EnactLaw(1);
+    flan->SetRulerRecord(c.sonRules ? son : flanders);
+    fran->SetRelation(realm::FLAN, 0);
+    flan->SetRelation(realm::FRAN, 0);
+    Run(fran, Institute(6));
+    EXPECT_FLOAT_EQ(fran->GetRelation(realm::FLAN), c.relation);
+    EXPECT_FLOAT_EQ(flan->GetRelation(realm::FRAN), c.relation);
+  }
+  flan->SetRulerRecord(flanders);
+}
+
+}  // namespace
