@@ -109,11 +109,13 @@ public:
   virtual int OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request);
   // Hands the answer to the request; answers 3.
   virtual int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer);
-  virtual int OnGrantTitle(CQZEvent&) { return 0; }
-  virtual int OnGrabTitle(CQZEvent&) { return 0; }
-  virtual int OnUsurpTitle(CQZEvent&) { return 0; }
-  virtual int OnClaimTitle(CQZEvent&) { return 0; }
-  virtual int OnCreateBishopry(CQZEvent&) { return 0; }
+  // The title commands the host accepted (country_title_handlers.cpp); each answers 3. A grant or a
+  // bishopric needs a ruler who holds a title.
+  virtual int OnGrantTitle(CQZEvent& event);
+  virtual int OnGrabTitle(CQZEvent& event);
+  virtual int OnUsurpTitle(CQZEvent& event);
+  virtual int OnClaimTitle(CQZEvent& event);
+  virtual int OnCreateBishopry(CQZEvent& event);
   // Takes the unit out of the country and the map and orders its deletion (KILL). Answers 0.
   virtual int DeleteUnit(const CObjectId& unit);
   virtual void TrackObject(CTerritoryBlock* block);
@@ -304,8 +306,9 @@ public:
   // MOBILIZE_PROVINCE {province, source: 0 when the country raises it of its own accord}, at once here
   // and everywhere; only the host raises the troops.
   void IssueMobilizeProvince(uint32_t province, uint32_t source);
-  // CREATE_DIVISION addressed to this country, at once here and everywhere.
-  void IssueCreateDivision(const CObjectId& division, uint32_t home, const CCharacter& leader, uint32_t culture,
+  // CREATE_DIVISION addressed to this country, at once here and everywhere; a null leader travels as a
+  // null handle.
+  void IssueCreateDivision(const CObjectId& division, uint32_t home, const CCharacter* leader, uint32_t culture,
                            const CAdvanceSet& advances, const CMilitaryComposition& troops, uint8_t siegeTrain,
                            uint8_t winterEquipment, uint8_t mercenaries);
   // REQUEST_DISBAND_UNIT to the unit-request receiver, which the host judges.
@@ -346,6 +349,10 @@ public:
   void ProposePeace(const CPeaceTerms& terms);
   // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
   void IssueGodmode(uint8_t on);
+
+  // GRABTITLE (relation -25, badboy +1, the grab cost) or USURPTITLE (relation -50, the usurper's
+  // prestige change); the host's claim then moves the title.
+  int TakeTitle(CQZEvent& event, bool usurp);
 
   // --- AI preferences ---
   // On the host or in single play, when ai\<name> exists, reads it into the preferences. Only a plain

@@ -19,7 +19,7 @@ void CCountry::IssueMobilizeProvince(uint32_t province, uint32_t source) {
   ExecuteEventNow(std::make_unique<CTwoWordEvent>(_CQZEVT_MOBILIZE_PROVINCE_, GetId(), province, source));
 }
 
-void CCountry::IssueCreateDivision(const CObjectId& division, uint32_t home, const CCharacter& leader,
+void CCountry::IssueCreateDivision(const CObjectId& division, uint32_t home, const CCharacter* leader,
                                    uint32_t culture, const CAdvanceSet& advances,
                                    const CMilitaryComposition& troops, uint8_t siegeTrain,
                                    uint8_t winterEquipment, uint8_t mercenaries) {
@@ -27,7 +27,7 @@ void CCountry::IssueCreateDivision(const CObjectId& division, uint32_t home, con
   CCreateDivisionPayload& data = event->GetData();
   data.divisionId = division;
   data.home = home;
-  data.leader = leader.GetId();
+  data.leader = leader ? leader->GetId() : NullObjectId;
   data.culture = culture;
   for (int32_t i = 0; i < 5; ++i) data.advanceWords[i] = advances.GetWord(i);
   for (int32_t i = 0; i < 7; ++i) data.strength[i] = troops.GetValue(i);
@@ -55,17 +55,16 @@ int CCountry::OnMobilizeProvince(CQZEvent& event) {
   if (!ReadPayloadField(event, 20, provinceId) || !ReadPayloadField(event, 24, source)) return 3;
   if (!EventHooks().IsHostOrSinglePlayer() || provinceId < 1 || provinceId > uint32_t(MaxProvinceId)) return 3;
   CProvince* province = GetProvince(int32_t(provinceId));
-  CCharacter* leader = province ? province->ChooseDivisionLeader() : nullptr;
-  if (!leader) return 3;
-
+  if (!province) return 3;
   CObjectId divisionId;
   NewDynamicId(divisionId);
+  const CCharacter* leader = province->ChooseDivisionLeader();
   // Troops of another faith than their lord's march under his realm's culture.
   CCountry* owner = province->GetOwner();
   const CCharacter* lord = owner ? owner->GetRuler() : nullptr;
   uint32_t culture = uint32_t(province->GetCulture());
   if (owner && lord && lord->religion != uint32_t(province->GetReligion())) culture = owner->GetTagCulture();
-  IssueCreateDivision(divisionId, provinceId, *leader, culture, province->GetAdvances(), province->TakeCurrentLevy(),
+  IssueCreateDivision(divisionId, provinceId, leader, culture, province->GetAdvances(), province->TakeCurrentLevy(),
                       0, 0, 0);
 
   CCharacter* ruler = GetRuler();

@@ -312,3 +312,94 @@ TEST_F(Laws, AnHeirAbroadDisinheritedCostsTheRelationWithHisCountry) {
 }
 
 }  // namespace
+
+namespace {
+
+class Levies : public RealmCommands {
+protected:
+  Levies() {
+    for (int32_t id : {101, 102, 103, 104, 105, 111, 112})
+      GetProvince(id)->GetCurrentRegimentSize() = CMilitaryComposition(0, 0, 0, 0, 0, 0, 500);
+    GetProvince(106)->GetCurrentRegimentSize() = CMilitaryComposition(0, 0, 0, 0, 0, 0, 300);
+    CountryHooks().levyTotal = [](CProvince* p, bool maximum) {
+      return maximum ? 1000.0f : float(p->GetCurrentRegimentSize().Total());
+    };
+  }
+  ~Levies() override {
+    EventHooks().sessionExists = nullptr;
+    EventHooks().sessionActive = nullptr;
+    EventHooks().sessionIsHost = nullptr;
+  }
+  static std::unique_ptr<RawEvent> Raise(uint32_t province, uint32_t source) {
+    return TwoWords(_CQZEVT_MOBILIZE_PROVINCE_, province, source);
+  }
+  // The army of the country standing in the province, with its divisions' men.
+  static std::vector<float> ArmyIn(CCountry* country, uint32_t province) {
+    std::vector<float> men;
+    for (auto it = country->GetUnits().Begin(); !it.IsEnd(); it.PostIncrement())
+      if (it.GetElement()->GetLocationId() == province)
+        for (auto d = it.GetElement()->GetDivisions().Begin(); !d.IsEnd(); d.PostIncrement())
+          men.push_back(d.GetElement()->GetStoredStrength().GetValue(TroopMilitia));
+    return men;
+  }
+};
+
+// The king raises his duke's levy: of his own accord it costs the duke loyalty, more while most of the
+// king's own demesne stays at home.
+TEST_F(Levies, ALiegeRaisingAVassalsLevyCostsLoyaltyByHowMuchOfHisOwnStaysHome) {
+  struct Case {
+    const char* what;
+    uint32_t source;
+    int ownRaised;  // of the king's six demesne provinces
+    float loyalty;
+  };
+  const Case cases[] = {
+      {"none of his own raised", 0, 0, -0.2f},
+      {"half of his own raised", 0, 3, -0.1f},
+      {"most of his own raised", 0, 4, -0.1f},
+      {"asked for by a called host", 1, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::unique_ptr<CDivision>> home;
+    const std::vector<uint32_t> demesne = fran->GetRulerDemesne();
+    ASSERT_EQ(demesne.size(), 6u);
+    for (int i = 0; i < c.ownRaised; ++i) {
+      home.push_back(Division(fran, demesne[size_t(i)], 10));
+      CObjectId id;
+      NewDynamicId(id);
+      home.back()->Register(id);
+      GetProvince(int32_t(demesne[size_t(i)]))->SetDivisionId(id);
+    }
+    CProvince* p = GetProvince(105);
+    p->SetDivisionId(NullObjectId);
+    p->GetCurrentRegimentSize() = CMilitaryComposition(0, 0, 0, 0, 0, 0, 500);
+    duke->loyalty = 0.6f;
+    EXPECT_EQ(Run(fran, Raise(105, c.source)), 3);
+    EXPECT_NEAR(duke->loyalty, 0.6f + c.loyalty, 1e-6);
+    EXPECT_FLOAT_EQ(p->GetCurrentRegimentSize().GetValue(TroopMilitia), 0.0f) << "the levy left home";
+    for (uint32_t id : demesne) GetProvince(int32_t(id))->SetDivisionId(NullObjectId);
+  }
+  EXPECT_EQ(ArmyIn(fran, 105), (std::vector<float>{500, 500, 500, 500}));
+}
+
+TEST_F(Levies, ACalledHostRaisesEveryDemesneProvinceItMayAndAClientRaisesNothing) {
+  // Normandy's duke answers France's call: his two provinces march for France.
+  EXPECT_EQ(Run(norm, TwoWords(_CQZEVT_MOBILIZE_HOST_, realm::FRAN, 2)), 3);
+  EXPECT_EQ(ArmyIn(fran, 105), std::vector<float>{500});
+  EXPECT_EQ(ArmyIn(fran, 106), std::vector<float>{300});
+  EXPECT_TRUE(ArmyIn(norm, 105).empty());
+  // Nobody answers a country that is gone.
+  EXPECT_EQ(Run(fran, TwoWords(_CQZEVT_MOBILIZE_HOST_, 1300, 2)), 3);
+  EXPECT_EQ(fran->GetUnitCount(), 2u);
+
+  EventHooks().sessionExists = [] { return true; };
+  EventHooks().sessionActive = [] { return true; };
+  EventHooks().sessionIsHost = [] { return false; };
+  EXPECT_EQ(Run(fran, Raise(101, 0)), 3);
+  EXPECT_EQ(Run(fran, TwoWords(_CQZEVT_MOBILIZE_HOST_, realm::FRAN, 3)), 3);
+  EXPECT_EQ(fran->GetUnitCount(), 2u);
+  EXPECT_FLOAT_EQ(GetProvince(101)->GetCurrentRegimentSize().GetValue(TroopMilitia), 500.0f);
+}
+
+}  // namespace
