@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -14,7 +15,10 @@
 #include "map/four_estates.h"
 #include "map/province.h"
 #include "support/raw_event.h"
+#include "character/character_hooks.h"
+#include "character/title.h"
 #include "country/army_handlers.h"
+#include "country/country_tag.h"
 
 namespace {
 
@@ -400,6 +404,139 @@ TEST_F(Levies, ACalledHostRaisesEveryDemesneProvinceItMayAndAClientRaisesNothing
   EXPECT_EQ(Run(fran, TwoWords(_CQZEVT_MOBILIZE_HOST_, realm::FRAN, 3)), 3);
   EXPECT_EQ(fran->GetUnitCount(), 2u);
   EXPECT_FLOAT_EQ(GetProvince(101)->GetCurrentRegimentSize().GetValue(TroopMilitia), 500.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class TitleCommands : public RealmCommands {
+protected:
+  TitleCommands() {
+    anjou = Title(CountryIdOfTag("ANJO"), GetDuchyTier(), king);
+    england = CTitle::Get(CountryIdOfTag("ENGL"));
+    CharacterHooks().triggerCharacterEvent = [this](uint32_t id, CCharacter& subject) {
+      triggered.push_back({id, &subject});
+    };
+  }
+  ~TitleCommands() override {
+    CharacterHooks().triggerCharacterEvent = nullptr;
+    // The countries the commands made.
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]; country && std::find(made.begin(), made.end(), country) == made.end())
+        made.push_back(country);
+  }
+  static std::unique_ptr<RawEvent> Command(uint32_t type, uint32_t acting, const CCharacter* c, const CTitle* t) {
+    auto event = std::make_unique<RawEvent>(type, 40);
+    event->PutU32(20, acting);
+    event->PutId(24, c->GetId());
+    event->PutId(32, t->GetHandle());
+    return event;
+  }
+
+  CTitle* anjou = nullptr;
+  CTitle* england = nullptr;
+  std::vector<std::pair<uint32_t, CCharacter*>> triggered;
+};
+
+TEST_F(TitleCommands, AGrantToAVassalBuysLoyaltyByTheTitlesTier) {
+  struct Case {
+    const char* what;
+    CTitle* title;
+    float loyalty;
+  };
+  const Case cases[] = {{"a duchy", anjou, 0.5f}, {"a county", CTitle::Get(114), 0.2f}, {"a kingdom", england, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    duke->loyalty = 0.3f;
+    const float prestige = duke->GetScore().GetPrestige();
+    EXPECT_EQ(Run(fran, Command(_CQZEVT_GRANTTITLE_, realm::FRAN, duke, c.title)), 3);
+    EXPECT_NEAR(duke->loyalty, 0.3f + c.loyalty, 1e-6);
+    EXPECT_EQ(c.title->GetCurrentHolder(), duke);
+    EXPECT_FLOAT_EQ(duke->GetScore().GetPrestige(), prestige + c.title->GetPrestigeValue());
+  }
+  EXPECT_EQ(anjou->GetLiegeTitleId(), uint32_t(realm::FRAN)) << "under the granter's higher title";
+}
+
+// Three counts of Anjou serve the king; the duchy's new duke takes them over.
+TEST_F(TitleCommands, ADuchyGrantedTakesItsCountsAlongAndLowersBadboy) {
+  std::vector<CCharacter*> counts;
+  for (uint32_t county : {111u, 112u, 113u}) counts.push_back(Realm(county, GetCountyTier(), {county}, king)->GetRuler());
+  world->RebuildCountyList(*king);
+  king->RebuildVassalList();
+  struct Case {
+    float before;
+    float after;
+  };
+  for (const Case& c : {Case{3.0f, 1.6f}, Case{1.0f, 0.0f}}) {
+    SCOPED_TRACE(c.before);
+    anjou->SetHolder(king);
+    for (CCharacter* count : counts) count->SetLiege(king);
+    king->RebuildVassalList();
+    fran->badboy = c.before;
+    Run(fran, Command(_CQZEVT_GRANTTITLE_, realm::FRAN, duke, anjou));
+    for (CCharacter* count : counts) EXPECT_EQ(count->GetLiege(), duke);
+    EXPECT_NEAR(fran->badboy, c.after, 1e-5);
+  }
+  // Without a title of his own the king has nothing to grant from.
+  CCountry* empty = Make(CountryIdOfTag("BOUR"));
+  Character(empty->GetCountryId(), 0, 1, empty);
+  Run(empty, Command(_CQZEVT_GRANTTITLE_, empty->GetCountryId(), duke, CTitle::Get(114)));
+  EXPECT_EQ(CTitle::Get(114)->GetCurrentHolder(), nullptr);
+}
+
+TEST_F(TitleCommands, TheEldestSonsFirstTitleTriggersItsEventOnce) {
+  std::vector<CCharacter*> sons;
+  for (int16_t year : {1050, 1048, 1055}) {
+    CCharacter* son = Character(realm::FRAN);
+    son->father = king->GetId();
+    son->birthDate = CDate(0, 0, year);
+    king->children.AddTail(son->GetId());
+    sons.push_back(son);
+  }
+  Facts(sons[1]).alive = false;  // the eldest died
+  sons[1]->deathDate = CDate(0, 0, 1060);
+  const CTitle* kingdoms[] = {england, CTitle::Get(CountryIdOfTag("SCOT"))};
+  Run(fran, Command(_CQZEVT_GRANTTITLE_, realm::FRAN, sons[2], kingdoms[0]));
+  EXPECT_TRUE(triggered.empty()) << "a younger son";
+  Run(fran, Command(_CQZEVT_GRANTTITLE_, realm::FRAN, sons[0], kingdoms[1]));
+  ASSERT_EQ(triggered.size(), 1u);
+  EXPECT_EQ(triggered[0], std::make_pair(1095u, king));
+}
+
+TEST_F(TitleCommands, GrabbingCostsBadboyAndTwentyFiveUsurpingFifty) {
+  struct Case {
+    uint32_t type;
+    float badboy;
+    float relation;
+  };
+  for (const Case& c : {Case{_CQZEVT_GRABTITLE_, 1.0f, -25.0f}, Case{_CQZEVT_USURPTITLE_, 0.0f, -50.0f}}) {
+    SCOPED_TRACE(c.type);
+    norm->badboy = 2.0f;
+    norm->SetRelation(realm::FLAN, 0);
+    flan->SetRelation(realm::NORM, 0);
+    EXPECT_EQ(Run(norm, Command(c.type, realm::NORM, duke, CTitle::Get(121))), 3);
+    EXPECT_FLOAT_EQ(norm->badboy, 2.0f + c.badboy);
+    EXPECT_FLOAT_EQ(norm->GetRelation(realm::FLAN), c.relation);
+    EXPECT_FLOAT_EQ(flan->GetRelation(realm::NORM), c.relation);
+  }
+  // A title nobody holds cannot be taken.
+  norm->badboy = 0;
+  Run(norm, Command(_CQZEVT_GRABTITLE_, realm::NORM, duke, CTitle::Get(114)));
+  EXPECT_FLOAT_EQ(norm->badboy, 0.0f);
+}
+
+TEST_F(TitleCommands, ABishopricForAMissingCountryFoundsAFriendlyChurchRealm) {
+  const uint32_t see = CountryIdOfTag("BOUR");
+  ASSERT_EQ(Countries[see], nullptr);
+  EXPECT_EQ(Run(fran, Command(_CQZEVT_CREATEBISHOPRY_, realm::FRAN, courtier, CTitle::Get(see))), 3);
+  CCountry* church = Countries[see];
+  ASSERT_NE(church, nullptr);
+  EXPECT_EQ(church->GetFormOfGovernment(), 2u);
+  EXPECT_EQ(church->GetRuler(), courtier);
+  EXPECT_EQ(courtier->GetCountry(), church);
+  EXPECT_FLOAT_EQ(fran->GetRelation(see), 150.0f);
+  EXPECT_FLOAT_EQ(church->GetRelation(realm::FRAN), 150.0f);
 }
 
 }  // namespace
