@@ -177,7 +177,8 @@ public:
   virtual int OnCreateCountry(CQZEvent&) { return 0; }
   virtual int OnSetSendDate(CQZEvent&) { return 3; }
   virtual int OnSwitchAllegiance(CQZEvent& event);
-  virtual int OnAssassinate(CQZEvent&) { return 0; }
+  // The consequences of an attempt the host decided (country_assassination.cpp). Answers 0.
+  virtual int OnAssassinate(CQZEvent& event);
   virtual int OnAddCore(CQZEvent& event);
   virtual int OnRemoveCore(CQZEvent& event);
   virtual int OnExecSetAnnexation(CQZEvent& event);

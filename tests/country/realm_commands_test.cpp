@@ -19,6 +19,9 @@
 #include "character/title.h"
 #include "country/army_handlers.h"
 #include "country/country_tag.h"
+#include "country/payload_fields.h"
+#include "core/text_database.h"
+#include "events/scheduler.h"
 
 namespace {
 
@@ -537,6 +540,106 @@ TEST_F(TitleCommands, ABishopricForAMissingCountryFoundsAFriendlyChurchRealm) {
   EXPECT_EQ(courtier->GetCountry(), church);
   EXPECT_FLOAT_EQ(fran->GetRelation(see), 150.0f);
   EXPECT_FLOAT_EQ(church->GetRelation(realm::FRAN), 150.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class Assassinations : public RealmCommands {
+protected:
+  Assassinations() {
+    GetScheduler().Clear();
+    Facts(duke).assassinationCost = CScoreTriple(30, 5, 2);
+    Facts(king).assassinationCost = CScoreTriple(50, 0, 0);
+  }
+  static std::unique_ptr<RawEvent> Attempt(const CCharacter* plotter, const CCharacter* victim, uint8_t success,
+                                           uint8_t exposed) {
+    auto event = std::make_unique<RawEvent>(_CQZEVT_ASSASSINATE_, 40);
+    event->PutId(20, plotter->GetId());
+    event->PutId(28, victim->GetId());
+    event->GetPayload()[36] = success;
+    event->GetPayload()[37] = exposed;
+    return event;
+  }
+  // The queued events of the type, by the character handle at the offset.
+  static std::vector<CObjectId> Queued(uint32_t type, size_t offset) {
+    std::vector<CObjectId> ids;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      CObjectId id;
+      if (e.GetType() == type && ReadPayloadField(e, offset, id)) ids.push_back(id);
+    });
+    return ids;
+  }
+};
+
+// The king sends an assassin against his own duke.
+TEST_F(Assassinations, TheOutcomeDecidesRelationsBadboyLoyaltyClaimsAndDeath) {
+  struct Case {
+    const char* what;
+    uint8_t success, exposed;
+    float relation, franBadboy, normBadboy, loyalty;
+    const char* outcome;
+    const char* plotterShown;
+    bool dies, claims;
+  };
+  const Case cases[] = {
+      {"failed and found out", 0, 1, -50, 2, 0.5f, -0.5f, "ASS_4", "France", false, true},
+      {"succeeded unseen", 1, 0, 0, 0, 0, 0, "ASS_1", "ASS_5", true, false},
+      {"succeeded and found out", 1, 1, -50, 2, 0, -0.5f, "ASS_3", "France", true, true},
+      {"failed unseen", 0, 0, 0, 0, 0.5f, 0, "ASS_2", "ASS_5", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GetScheduler().Clear();
+    messages.clear();
+    fran->SetRelation(realm::NORM, 0);
+    norm->SetRelation(realm::FRAN, 0);
+    fran->badboy = 0;
+    norm->badboy = 0.5f;
+    duke->loyalty = 0.8f;
+    fran->assassinationAttempts = 0;
+    const CScoreTriple before = king->GetScore();
+    EXPECT_EQ(Run(fran, Attempt(king, duke, c.success, c.exposed)), 0);
+    EXPECT_EQ(fran->assassinationAttempts, 1u);
+    EXPECT_FLOAT_EQ(king->GetScore().GetGold(), before.GetGold() - 30);
+    EXPECT_FLOAT_EQ(king->GetScore().GetPiety(), before.GetPiety() - 2);
+    EXPECT_FLOAT_EQ(norm->GetRelation(realm::FRAN), c.relation);
+    EXPECT_FLOAT_EQ(fran->GetRelation(realm::NORM), c.relation);
+    EXPECT_FLOAT_EQ(fran->badboy, c.franBadboy);
+    EXPECT_FLOAT_EQ(norm->badboy, c.normBadboy);
+    EXPECT_NEAR(duke->loyalty, 0.8f + c.loyalty, 1e-6);
+    EXPECT_EQ(norm->lastPlotterCountry, c.exposed ? realm::FRAN : 0u);
+    norm->lastPlotterCountry = 0;
+    EXPECT_EQ(Queued(_CQZEVT_DEATH_, 20).size(), c.dies ? 1u : 0u);
+    EXPECT_EQ(Queued(_CQZEVT_CREATECLAIM_, 20).size(), c.claims ? 1u : 0u) << "the duke's claim on the king's title";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].type, 96u);
+    EXPECT_EQ(messages[0].country, uint32_t(realm::NORM));
+    EXPECT_EQ(messages[0].texts[1], c.exposed ? std::string(fran->GetName()) : TextDatabase().GetText(c.plotterShown));
+    EXPECT_EQ(messages[0].texts[3], TextDatabase().GetText(c.outcome));
+  }
+}
+
+TEST_F(Assassinations, OnlyAnExposedKinslayerIsBrandedAndVanishedCharactersChangeNothing) {
+  CCharacter* son = Character(realm::FRAN);
+  son->father = king->GetId();
+  king->children.AddTail(son->GetId());
+  for (uint8_t exposed : {0, 1}) {
+    GetScheduler().Clear();
+    Run(fran, Attempt(son, king, 0, exposed));
+    std::vector<uint32_t> traits;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      uint32_t trait = 0;
+      if (e.GetType() == _CQZEVT_ADD_TRAIT_ && ReadPayloadField(e, 20, trait)) traits.push_back(trait);
+    });
+    EXPECT_EQ(traits, exposed ? std::vector<uint32_t>{26} : std::vector<uint32_t>{}) << int(exposed);
+  }
+  fran->assassinationAttempts = 0;
+  auto gone = Attempt(king, duke, 1, 1);
+  gone->PutId(28, CObjectId(ObjectKind::Character, 999999));
+  EXPECT_EQ(Run(fran, gone), 0);
+  EXPECT_EQ(fran->assassinationAttempts, 0u);
 }
 
 }  // namespace
