@@ -1,6 +1,6 @@
 // The realm's accepted commands of any content handed to the countries of a small world of two land
-// provinces: province, law, levy, title, gift, assassination, core and annexation commands. Nothing reads
-// past a record, no province outside the map is touched and badboy never falls below 0.
+// provinces: province, law, levy, title, gift, assassination, core, creation and annexation commands.
+// Nothing reads past a record, no province outside the map is touched and badboy never falls below 0.
 //
 // The input: records of one selector byte (command, and which country takes it), one byte of payload
 // size and that many bytes after the header (zero where the input ends).
@@ -43,7 +43,7 @@ constexpr uint32_t kTypes[] = {
     _CQZEVT_MOBILIZE_HOST_, _CQZEVT_MOBILIZE_PROVINCE_, _CQZEVT_EVENT_CHANCE_, _CQZEVT_SENDGIFT_,
     _CQZEVT_EXEC_SET_ANNEXATION_, _CQZEVT_ADD_CORE_, _CQZEVT_REMOVE_CORE_, _CQZEVT_GRANTTITLE_, _CQZEVT_GRABTITLE_,
     _CQZEVT_USURPTITLE_, _CQZEVT_CLAIMTITLE_, _CQZEVT_CREATEBISHOPRY_, _CQZEVT_ASSASSINATE_,
-    _CQZEVT_ENABLE_GODMODE_, _CQZEVT_DISABLE_GODMODE_};
+    _CQZEVT_ENABLE_GODMODE_, _CQZEVT_DISABLE_GODMODE_, _CQZEVT_CREATE_COUNTRY_};
 
 CCharacter* Ruler(uint32_t id, CCountry* country) {
   auto* c = new CCharacter;

@@ -174,7 +174,9 @@ public:
   virtual int OnRemoveDivision(CQZEvent& event);
   virtual int OnReinforceDivision(CQZEvent& event);
   virtual int OnKillDivision(CQZEvent& event);
-  virtual int OnCreateCountry(CQZEvent&) { return 0; }
+  // A new country of the asked id (or another free one) ruled by the character, out of the titles and
+  // provinces of the payload (country_realm_commands.cpp). Answers 3.
+  virtual int OnCreateCountry(CQZEvent& event);
   virtual int OnSetSendDate(CQZEvent&) { return 3; }
   virtual int OnSwitchAllegiance(CQZEvent& event);
   // The consequences of an attempt the host decided (country_assassination.cpp). Answers 0.

@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "character/character.h"
+#include "character/title.h"
+#include "country/character_world.h"
+#include "country/country_handler_hooks.h"
+#include "events/event_hooks.h"
 #include "core/score_income.h"
 #include "country/country.h"
 #include "country/payload_fields.h"
@@ -18,6 +23,7 @@ namespace {
 // Estates as ShiftPrivileges counts them.
 constexpr int32_t Peasants = 0, Burghers = 1, Clergy = 2, Nobles = 3;
 constexpr uint32_t ReligionCount = 5, CultureCount = 50;
+constexpr uint32_t NewNationMessage = 7;
 
 // The land province of the id in the payload at the offset; null for an id outside 1..1003.
 CProvince* ProvinceAt(const CQZEvent& event, size_t offset) {
@@ -181,4 +187,46 @@ int CCountry::OnRemoveCore(CQZEvent& event) {
 int CCountry::OnGodmode(uint8_t on) {
   godMode = on;
   return 0;
+}
+
+int CCountry::OnCreateCountry(CQZEvent& event) {
+  uint32_t asked = 0;
+  CObjectId handle;
+  uint8_t independent = 0;
+  uint16_t count = 0;
+  if (!ReadPayloadField(event, 20, asked) || !ReadPayloadField(event, 28, handle) ||
+      !ReadPayloadField(event, 36, independent) || !ReadPayloadField(event, 40, count))
+    return 3;
+  CCharacter* ruler = CCharacter::FromObjectId(handle);
+  if (!ruler) return 3;
+  // The count is the sender's word: the ids end with the payload whatever it says.
+  constexpr size_t ListOffset = 44;
+  const size_t room = event.GetSize() > ListOffset ? (event.GetSize() - ListOffset) / 4 : 0;
+  std::vector<CProvince*> provinces;
+  for (size_t i = 0; i < count && i < room; ++i)
+    if (CProvince* province = ProvinceAt(event, ListOffset + 4 * i)) provinces.push_back(province);
+
+  std::vector<CTitle*> titles;
+  if (CTitle* own = CTitle::Get(asked)) titles.push_back(own);
+  for (CProvince* province : provinces)
+    if (CTitle* county = CTitle::Get(province->GetId())) titles.push_back(county);
+  // The former holders of the counties keep a claim on them; the new country's own title gives none.
+  if (EventHooks().IsHostOrSinglePlayer())
+    for (CProvince* province : provinces)
+      if (CTitle* county = CTitle::Get(province->GetId()); county && county->GetCurrentHolder())
+        county->GetCurrentHolder()->PostCreateClaim(county->GetId());
+  for (CTitle* title : titles) {
+    title->SetHolder(ruler);
+    if (independent) title->SetLiegeTitle(nullptr);
+  }
+  CCountry* made = CreateCountryForHolder(titles, ruler, asked);
+  if (!made) return 3;
+  if (ICharacterWorld* world = CharacterWorld()) world->SetCountry(*ruler, made);
+  if (const auto& send = CountryHandlerHooks().sendMessage)
+    send(NewNationMessage, made->GetCountryId(), "", made->GetName(), GetName(), nullptr, 0);
+  for (CProvince* province : provinces) province->SetController(made);
+  // The papacy is a church realm and the three orders are knights, whatever id they were given.
+  if (asked == 1323) made->SetFormOfGovernment(2);
+  if (asked == 1349 || asked == 1365 || asked == 1400) made->SetFormOfGovernment(3);
+  return 3;
 }

@@ -529,6 +529,79 @@ TEST_F(TitleCommands, GrabbingCostsBadboyAndTwentyFiveUsurpingFifty) {
   EXPECT_FLOAT_EQ(norm->badboy, 0.0f);
 }
 
+std::unique_ptr<RawEvent> CreateCountryEvent(uint32_t asked, const CCharacter* ruler, uint8_t independent,
+                                             std::vector<uint32_t> provinces, uint16_t count) {
+  auto event = std::make_unique<RawEvent>(_CQZEVT_CREATE_COUNTRY_, uint16_t(44 + 4 * provinces.size()));
+  event->PutU32(20, asked);
+  event->PutId(28, ruler->GetId());
+  event->GetPayload()[36] = independent;
+  event->PutU16(40, count);
+  for (size_t i = 0; i < provinces.size(); ++i) event->PutU32(44 + 4 * i, provinces[i]);
+  return event;
+}
+
+// The king gives Vexin and Orleans to his courtier as a new country of the asked id.
+TEST_F(TitleCommands, ANewCountryTakesTheCountiesAndItsFormOfGovernmentFromTheAskedId) {
+  Make(1323);
+  struct Case {
+    uint32_t asked;
+    uint32_t government;
+  };
+  const uint32_t plain = fran->GetFormOfGovernment();
+  const Case cases[] = {{1323, 2}, {1349, 3}, {1365, 3}, {1400, 3}, {uint32_t(CountryIdOfTag("BOUR")), plain}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    CCharacter* founder = Character(realm::FRAN);
+    for (uint32_t county : {103u, 104u}) world->SetHolder(*world->GetTitle(county), king);
+    EXPECT_EQ(Run(fran, CreateCountryEvent(c.asked, founder, 0, {103, 104}, 2)), 3);
+    CCountry* made = founder->GetCountry();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, fran);
+    EXPECT_EQ(made->GetRuler(), founder);
+    EXPECT_EQ(made->GetFormOfGovernment(), c.government);
+    EXPECT_EQ(c.asked == 1323, made->GetCountryId() != c.asked) << "1323 was taken";
+    for (int32_t id : {103, 104}) EXPECT_EQ(GetProvince(id)->GetController(), made);
+  }
+}
+
+TEST_F(TitleCommands, IndependenceFreesTheCountiesAndTheirFormerHoldersClaimThemOnTheHostOnly) {
+  struct Case {
+    uint8_t independent;
+    bool client;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{1, true}}) {
+    SCOPED_TRACE(int(c.independent) + 2 * c.client);
+    EventHooks().sessionExists = [c] { return c.client; };
+    EventHooks().sessionActive = [] { return true; };
+    EventHooks().sessionIsHost = [] { return false; };
+    GetScheduler().Clear();
+    CCharacter* founder = Character(realm::FRAN);
+    for (uint32_t county : {103u, 104u}) {
+      world->SetHolder(*world->GetTitle(county), king);
+      CTitle::Get(county)->SetLiegeTitle(CTitle::Get(realm::FRAN));
+    }
+    // The count says three; the payload holds two.
+    Run(fran, CreateCountryEvent(CountryIdOfTag("BOUR") + c.independent + 2 * c.client, founder, c.independent,
+                                 {103, 104}, 3));
+    for (uint32_t county : {103u, 104u}) {
+      EXPECT_EQ(CTitle::Get(county)->GetCurrentHolder(), founder);
+      EXPECT_EQ(CTitle::Get(county)->GetLiegeTitleId(), c.independent ? 0u : uint32_t(realm::FRAN)) << county;
+    }
+    std::vector<uint32_t> claimed;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      CObjectId who;
+      uint32_t title = 0;
+      if (e.GetType() == _CQZEVT_CREATECLAIM_ && ReadPayloadField(e, 20, who) && who == king->GetId() &&
+          ReadPayloadField(e, 28, title))
+        claimed.push_back(title);
+    });
+    EXPECT_EQ(claimed, (c.client ? std::vector<uint32_t>() : std::vector<uint32_t>{103, 104}));
+  }
+  EventHooks().sessionExists = nullptr;
+  EventHooks().sessionActive = nullptr;
+  EventHooks().sessionIsHost = nullptr;
+}
+
 TEST_F(TitleCommands, ABishopricForAMissingCountryFoundsAFriendlyChurchRealm) {
   const uint32_t see = CountryIdOfTag("BOUR");
   ASSERT_EQ(Countries[see], nullptr);
