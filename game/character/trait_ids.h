@@ -7,6 +7,7 @@ constexpr uint32_t TraitCount = 94;
 enum TraitId : uint32_t {
   TRAIT_CHASTE = 0,
   TRAIT_ENERGETIC = 2,
+  TRAIT_KINSLAYER = 26,
   TRAIT_HERETIC = 27,
   TRAIT_PLAGUE_INFESTED = 29,
   TRAIT_LEPER = 30,

@@ -20,6 +20,8 @@
 #include "military/unit_list.h"
 
 class CAIPreferences;
+class CAdvanceSet;
+class CMilitaryComposition;
 class CParser;
 class CCharacter;
 class CProvince;
@@ -97,18 +99,23 @@ public:
   virtual int OnScriptedEventHook(CScriptedEvent* event, const CEvaluationContext& context);
   virtual int OnNewRuler(CQZEvent& event);
   virtual int OnCreateRandomCousin(CQZEvent& event);
-  virtual int OnMobilizeHost(CQZEvent&) { return 0; }
-  virtual int OnMobilizeProvince(CQZEvent&) { return 0; }
+  // On the host: the calling country raises each demesne province this country controls and may levy.
+  virtual int OnMobilizeHost(CQZEvent& event);
+  // On the host: the province's levy becomes a division in a new army of this country; a liege who
+  // raises his vassal's levy of his own accord costs the vassal loyalty (country_levies.cpp).
+  virtual int OnMobilizeProvince(CQZEvent& event);
   // A request another country sent; this country owns it from now on. The local player accepts at
   // once what he must accept and what he sent himself; the rest goes to his answer pop-up. Answers 3.
   virtual int OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request);
   // Hands the answer to the request; answers 3.
   virtual int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer);
-  virtual int OnGrantTitle(CQZEvent&) { return 0; }
-  virtual int OnGrabTitle(CQZEvent&) { return 0; }
-  virtual int OnUsurpTitle(CQZEvent&) { return 0; }
-  virtual int OnClaimTitle(CQZEvent&) { return 0; }
-  virtual int OnCreateBishopry(CQZEvent&) { return 0; }
+  // The title commands the host accepted (country_title_handlers.cpp); each answers 3. A grant or a
+  // bishopric needs a ruler who holds a title.
+  virtual int OnGrantTitle(CQZEvent& event);
+  virtual int OnGrabTitle(CQZEvent& event);
+  virtual int OnUsurpTitle(CQZEvent& event);
+  virtual int OnClaimTitle(CQZEvent& event);
+  virtual int OnCreateBishopry(CQZEvent& event);
   // Takes the unit out of the country and the map and orders its deletion (KILL). Answers 0.
   virtual int DeleteUnit(const CObjectId& unit);
   virtual void TrackObject(CTerritoryBlock* block);
@@ -117,7 +124,8 @@ public:
   virtual int ReservedHandlerB(CQZEvent&) { return 3; }
   // The six levels from the payload; a value that is no finite number leaves its level.
   virtual int OnChangeBudget(CQZEvent& event);
-  virtual int OnGodmode(uint8_t) { return 0; }
+  // Stores the flag; only the console reads it. Answers 0.
+  virtual int OnGodmode(uint8_t on);
   virtual int OnDiplomaticEvent(CQZEvent& event);
   virtual int OnChangeTag(CQZEvent& event);
   virtual int OnExecuteEvent(CQZEvent&) { return 0; }
@@ -143,10 +151,11 @@ public:
   virtual int OnProvSiegeLost(CQZEvent& event);
   virtual int OnUnitDelete(CQZEvent& event);
   virtual int OnExecRelation(CQZEvent& event);
-  virtual int OnSendGift(CQZEvent&) { return 0; }
+  // Gold from the ruler of the giving country to this one's; a liege's gift buys his vassal's loyalty.
+  virtual int OnSendGift(CQZEvent& event);
   virtual int OnDisbandUnit(CQZEvent& event);
   virtual int OnRenameObject(CQZEvent& event);
-  virtual int OnChangeModifier(CQZEvent&) { return 0; }
+  virtual int OnChangeModifier(CQZEvent&) { return 3; }
   virtual int OnTransferAllArmies(CQZEvent& event);
   // Every frame: the acting capital, the end of a realm without land, the units, the tag of the
   // ruler's first title, the elective law of a republic or church realm. Answers 0.
@@ -165,34 +174,40 @@ public:
   virtual int OnRemoveDivision(CQZEvent& event);
   virtual int OnReinforceDivision(CQZEvent& event);
   virtual int OnKillDivision(CQZEvent& event);
-  virtual int OnCreateCountry(CQZEvent&) { return 0; }
-  virtual int OnSetSendDate(CQZEvent&) { return 0; }
+  // A new country of the asked id (or another free one) ruled by the character, out of the titles and
+  // provinces of the payload (country_realm_commands.cpp). Answers 3.
+  virtual int OnCreateCountry(CQZEvent& event);
+  virtual int OnSetSendDate(CQZEvent&) { return 3; }
   virtual int OnSwitchAllegiance(CQZEvent& event);
-  virtual int OnAssassinate(CQZEvent&) { return 0; }
-  virtual int OnAddCore(CQZEvent&) { return 0; }
-  virtual int OnRemoveCore(CQZEvent&) { return 0; }
-  virtual int OnExecSetAnnexation(CQZEvent&) { return 0; }
-  virtual int OnCheckEcoData(CQZEvent&) { return 0; }
+  // The consequences of an attempt the host decided (country_assassination.cpp). Answers 0.
+  virtual int OnAssassinate(CQZEvent& event);
+  virtual int OnAddCore(CQZEvent& event);
+  virtual int OnRemoveCore(CQZEvent& event);
+  virtual int OnExecSetAnnexation(CQZEvent& event);
+  virtual int OnCheckEcoData(CQZEvent&) { return 3; }
   // The siege of the event's province completes at once for this country. Answers 3.
   virtual int OnWinSiege(CQZEvent& event);
   virtual int OnRebelSpawnRate(CQZEvent&) { return 3; }
-  virtual int OnEventChance(CQZEvent&) { return 0; }
-  virtual int OnSetObjectCountry(CQZEvent&) { return 0; }
+  virtual int OnEventChance(CQZEvent& event);
+  virtual int OnSetObjectCountry(CQZEvent& event);
   virtual int OnPeace(CQZEvent&) { return 3; }
-  virtual int OnStartBuildingImprovement(CQZEvent&) { return 0; }
-  virtual int OnCancelBuildingImprovement(CQZEvent&) { return 0; }
-  virtual int OnCreateProvinceImprovement(CQZEvent&) { return 0; }
-  virtual int OnDestroyProvinceImprovement(CQZEvent&) { return 0; }
-  virtual int OnAddAdvance(CQZEvent&) { return 0; }
-  virtual int OnRemoveAdvance(CQZEvent&) { return 0; }
-  virtual int OnSetProvReligion(CQZEvent&) { return 0; }
-  virtual int OnSetProvCulture(CQZEvent&) { return 0; }
-  virtual int OnAddProvinceEffect(CQZEvent&) { return 0; }
-  virtual int OnRemoveProvinceEffect(CQZEvent&) { return 0; }
-  virtual int OnChangePeasantNoblesPrivileges(CQZEvent&) { return 0; }
-  virtual int OnChangeBurgherClergyPrivileges(CQZEvent&) { return 0; }
-  virtual int OnInstituteLaw(CQZEvent&) { return 0; }
-  virtual int OnSetDevelopmentFocus(CQZEvent&) { return 0; }
+  // The province commands (country_realm_commands.cpp): each id is range-checked, each answers 3.
+  virtual int OnStartBuildingImprovement(CQZEvent& event);
+  virtual int OnCancelBuildingImprovement(CQZEvent& event);
+  virtual int OnCreateProvinceImprovement(CQZEvent& event);
+  virtual int OnDestroyProvinceImprovement(CQZEvent& event);
+  virtual int OnAddAdvance(CQZEvent& event);
+  virtual int OnRemoveAdvance(CQZEvent& event);
+  virtual int OnSetProvReligion(CQZEvent& event);
+  virtual int OnSetProvCulture(CQZEvent& event);
+  virtual int OnAddProvinceEffect(CQZEvent& event);
+  virtual int OnRemoveProvinceEffect(CQZEvent& event);
+  virtual int OnChangePeasantNoblesPrivileges(CQZEvent& event);
+  virtual int OnChangeBurgherClergyPrivileges(CQZEvent& event);
+  // The law in force from today (country_laws.cpp): a change of succession costs the vassals' and the
+  // demesne's loyalty and disinherits heirs, one of the other laws of its group what that law gave.
+  virtual int OnInstituteLaw(CQZEvent& event);
+  virtual int OnSetDevelopmentFocus(CQZEvent& event);
   virtual int OnStartCrusades(CQZEvent&) { return 0; }
   virtual int OnCrusadesLost() { return 0; }
   virtual int OnCrusadesWon() { return 0; }
@@ -294,6 +309,14 @@ public:
   // KILL_DIVISION, at once here and everywhere. Ordered: the owner disbands it by order; notify: the
   // human owner of its home province hears of it.
   void IssueKillDivision(const CDynamicObject& division, uint8_t ordered, uint8_t notify);
+  // MOBILIZE_PROVINCE {province, source: 0 when the country raises it of its own accord}, at once here
+  // and everywhere; only the host raises the troops.
+  void IssueMobilizeProvince(uint32_t province, uint32_t source);
+  // CREATE_DIVISION addressed to this country, at once here and everywhere; a null leader travels as a
+  // null handle.
+  void IssueCreateDivision(const CObjectId& division, uint32_t home, const CCharacter* leader, uint32_t culture,
+                           const CAdvanceSet& advances, const CMilitaryComposition& troops, uint8_t siegeTrain,
+                           uint8_t winterEquipment, uint8_t mercenaries);
   // REQUEST_DISBAND_UNIT to the unit-request receiver, which the host judges.
   void IssueDisbandUnit(const CDynamicObject& army);
 
@@ -332,6 +355,10 @@ public:
   void ProposePeace(const CPeaceTerms& terms);
   // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
   void IssueGodmode(uint8_t on);
+
+  // GRABTITLE (relation -25, badboy +1, the grab cost) or USURPTITLE (relation -50, the usurper's
+  // prestige change); the host's claim then moves the title.
+  int TakeTitle(CQZEvent& event, bool usurp);
 
   // --- AI preferences ---
   // On the host or in single play, when ai\<name> exists, reads it into the preferences. Only a plain

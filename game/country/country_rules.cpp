@@ -10,6 +10,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "events/create_country_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
@@ -66,39 +67,6 @@ constexpr float ChurchLawCosts[4][4][2] = {
     {{25, 100}, {0, 0}, {25, 50}, {50, 25}},
     {{25, 50}, {50, 25}, {0, 0}, {100, 25}},
     {{0, 200}, {25, 50}, {25, 100}, {0, 0}},
-};
-
-// CREATE_COUNTRY: the new and the old country, the character who gets it, a flag and the provinces.
-struct CCreateCountryPayload {
-  CEventHeader header;
-  uint32_t newCountry;
-  uint32_t oldCountry;
-  CObjectId character;
-  uint32_t flag;
-  uint16_t count;
-  uint16_t unused;
-  uint32_t provinces[1];  // the list runs on past the record
-};
-static_assert(sizeof(CCreateCountryPayload) == 48);
-static_assert(offsetof(CCreateCountryPayload, character) == 28);
-static_assert(offsetof(CCreateCountryPayload, count) == 40);
-
-class CCreateCountryEvent : public CTypedEvent<CCreateCountryPayload> {
-public:
-  CCreateCountryEvent(uint32_t newCountry, uint32_t oldCountry, uint32_t province)
-      : CTypedEvent(_CQZEVT_CREATE_COUNTRY_, CObjectId(ObjectKind::FixedReceiver, 6),
-                    sizeof(CCreateCountryPayload) + 2 + 4, 0) {
-    CCreateCountryPayload& data = GetData();
-    data.newCountry = newCountry;
-    data.oldCountry = oldCountry;
-    data.character = NullObjectId;
-    data.flag = 1;
-    data.count = 1;
-    data.provinces[0] = province;
-  }
-  uint16_t GetSize() const override {
-    return uint16_t(sizeof(CCreateCountryPayload) + 2 + 4 * (GetData().count - 1) + 4);
-  }
 };
 
 // SWITCH_ALLEGIANCE: the unit and a flag.

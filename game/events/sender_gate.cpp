@@ -45,6 +45,7 @@ constexpr CSenderRow SenderRows[] = {
     {104, 107, R::OwnCountry, 0, 0},           // create, add, remove and kill division
     {449, 450, R::OwnCountry, 0, 0},           // mobilise province
     {166, 167, R::OwnCountry, 0, 0},           // god mode on and off
+    {222, 222, R::OwnCountryAtFromAnyPeer, 0, 24},  // a gift: the giving country
     {490, 494, R::CountryAt, 9, 20},           // title commands
     {230, 230, R::CountryAt, 9, 24},           // liberate a vassal
     {196, 196, R::CountryAt, 9, 28},           // declare war
@@ -156,6 +157,10 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
   if (row.rule == SenderRule::ReceiverChecks) return AddressedTo(event, row);
   if (country < 0) return false;
   if (row.rule == SenderRule::OwnCountry) return event.GetHeader().target == CObjectId(ObjectKind::Country, country);
+  if (row.rule == SenderRule::OwnCountryAtFromAnyPeer) {
+    uint32_t giver = 0;
+    return ReadU32(event, row.offset, giver) && giver == uint32_t(country);
+  }
   if (!AddressedTo(event, row)) return false;
   uint32_t value = 0;
   CObjectId id;
@@ -199,7 +204,9 @@ bool Decide(const CQZEvent& event, const INetTransport& session) {
   }
   if (fromHost) return true;
   // Another client: its session traffic, and the orders on its own armies, which run everywhere at once.
-  return row && (row->rule == SenderRule::Session || row->rule == SenderRule::OwnCountry) &&
+  return row &&
+         (row->rule == SenderRule::Session || row->rule == SenderRule::OwnCountry ||
+          row->rule == SenderRule::OwnCountryAtFromAnyPeer) &&
          Passes(event, *row, SenderCountry(event));
 }
 

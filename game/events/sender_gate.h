@@ -28,6 +28,9 @@ enum class SenderRule : uint8_t {
   // An order on the sender's own armies or god mode: addressed to the sender's country {3, id}. Also
   // taken by a client from another peer.
   OwnCountry,
+  // The u32 at offset is the sender's own country (the giver of a gift), whatever country it is
+  // addressed to. Also taken by a client from another peer: it runs on every machine at once.
+  OwnCountryAtFromAnyPeer,
   // Addressed to its fixed receiver {2, receiver}; the u32 at offset is the sender's country id.
   CountryAt,
   // Addressed to its fixed receiver; the character (its country) or the country at offset belongs to the

@@ -223,6 +223,7 @@ public:
   int32_t GetCulture() const { return culture_; }
   int32_t GetReligion() const { return religion_; }
   void SetReligion(int32_t religion) { religion_ = religion; }
+  void SetCulture(int32_t culture) { culture_ = culture; }
   int32_t GetShadeLevel() const { return shadeLevel_; }
   // 0..31, clamped; 15 is neutral, lower is brighter.
   int32_t GetLevel() const { return level_; }

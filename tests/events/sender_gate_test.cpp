@@ -137,6 +137,7 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        Event(_CQZEVT_TIMER_DATE_, BroadcastObjectId)},
       {"an army of its own", Event(_CQZEVT_CREATE_ARMY_, flan), Event(_CQZEVT_CREATE_ARMY_, fran)},
       {"god mode", Event(_CQZEVT_ENABLE_GODMODE_, flan), Event(_CQZEVT_DISABLE_GODMODE_, fran)},
+      {"a gift it gives", WithU32(_CQZEVT_SENDGIFT_, fran, 24, FLAN), WithU32(_CQZEVT_SENDGIFT_, flan, 24, FRAN)},
       {"a title command", WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, FLAN),
        WithU32(_CQZEVT_USURPTITLE_, TitleReceiverId, 20, FRAN)},
       {"liberating a vassal", WithU32(_CQZEVT_LIBERATE_VASSAL_, TitleReceiverId, 24, FLAN),
@@ -221,6 +222,9 @@ TEST_F(SenderGate, AClientTakesGameStateOnlyFromTheHost) {
   EXPECT_TRUE(Arrives(flanders, normandy, *Ping(2)));
   EXPECT_TRUE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, norm)));
   EXPECT_FALSE(Arrives(flanders, normandy, *Event(_CQZEVT_KILL_DIVISION_, CObjectId(ObjectKind::Country, FLAN))));
+  EXPECT_TRUE(Arrives(flanders, normandy, *WithU32(_CQZEVT_SENDGIFT_, CObjectId(ObjectKind::Country, FLAN), 24, NORM)));
+  EXPECT_FALSE(Arrives(flanders, normandy, *WithU32(_CQZEVT_SENDGIFT_, norm, 24, FRAN)))
+      << "a gift in another's name";
   EXPECT_FALSE(Arrives(flanders, normandy, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, NORM)))
       << "the host's receiver decides it";
   EXPECT_FALSE(Arrives(flanders, normandy, *WithId(_CQZEVT_DEATH_, courtier->GetId(), 20, courtier->GetId())));

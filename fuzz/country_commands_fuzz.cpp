@@ -1,0 +1,132 @@
+// The realm's accepted commands of any content handed to the countries of a small world of two land
+// provinces: province, law, levy, title, gift, assassination, core, creation and annexation commands.
+// Nothing reads past a record, no province outside the map is touched and badboy never falls below 0.
+//
+// The input: records of one selector byte (command, and which country takes it), one byte of payload
+// size and that many bytes after the header (zero where the input ends).
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "character/character.h"
+#include "character/character_record_world.h"
+#include "character/title.h"
+#include "core/registry.h"
+#include "core/table_reader.h"
+#include "country/character_world.h"
+#include "country/country.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/event_router.h"
+#include "events/posting.h"
+#include "events/scheduler.h"
+#include "fuzz_events.h"
+#include "fuzz_support.h"
+#include "map/map_hooks.h"
+#include "map/province.h"
+#include "military/unit_list.h"
+
+namespace {
+
+constexpr uint32_t kLand[] = {10, 11};
+constexpr uint32_t kFirst = 1271, kSecond = 1395;
+
+constexpr uint32_t kTypes[] = {
+    _CQZEVT_START_BUILDING_PROVINCE_IMPROVEMENT_, _CQZEVT_CANCEL_BUILDING_PROVINCE_IMPROVEMENT_,
+    _CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, _CQZEVT_ADD_ADVANCE_,
+    _CQZEVT_REMOVE_ADVANCE_, _CQZEVT_SET_PROV_RELIGION_, _CQZEVT_SET_PROV_CULTURE_, _CQZEVT_ADD_PROVINCE_EFFECT_,
+    _CQZEVT_REMOVE_PROVINCE_EFFECT_, _CQZEVT_CHANGE_PEASANT_NOBLES_PRIVILEGES_,
+    _CQZEVT_CHANGE_BURGHER_CLERGY_PRIVILEGES_, _CQZEVT_INSTITUTE_LAW_, _CQZEVT_SET_DEVELOPMENT_FOCUS_,
+    _CQZEVT_MOBILIZE_HOST_, _CQZEVT_MOBILIZE_PROVINCE_, _CQZEVT_EVENT_CHANCE_, _CQZEVT_SENDGIFT_,
+    _CQZEVT_EXEC_SET_ANNEXATION_, _CQZEVT_ADD_CORE_, _CQZEVT_REMOVE_CORE_, _CQZEVT_GRANTTITLE_, _CQZEVT_GRABTITLE_,
+    _CQZEVT_USURPTITLE_, _CQZEVT_CLAIMTITLE_, _CQZEVT_CREATEBISHOPRY_, _CQZEVT_ASSASSINATE_,
+    _CQZEVT_ENABLE_GODMODE_, _CQZEVT_DISABLE_GODMODE_, _CQZEVT_CREATE_COUNTRY_};
+
+CCharacter* Ruler(uint32_t id, CCountry* country) {
+  auto* c = new CCharacter;
+  c->Register(CObjectId(ObjectKind::Character, int32_t(id)));
+  c->SetCountryIndex(country->GetCountryId());
+  AllCharacters()->Add(c);
+  country->SetRulerRecord(c);
+  return c;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRun run;
+  FuzzBytes input(data, size);
+  EventHooks() = CEventHooks();
+  GetScheduler().Clear();
+  ResetIdRegistries(NullObjectId, 0);
+  CDate today(0, 0, 1066);
+  EventHooks().today = [&today] { return today; };
+  InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
+  CreateTitleTable();
+  CreateCharacterList();
+
+  std::string rows = "id;name\r\n";
+  for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
+  run.Write("db/province.csv", rows);
+  CreateProvinceArray();
+  {
+    CTableReader reader("db\\province.csv");
+    reader.SkipLines(1);
+    for (uint32_t id : kLand) GetProvince(int32_t(id))->ReadCsvRow(reader, int32_t(id));
+  }
+  FillUnitListSlots();
+  {
+    auto* first = new CCountry;
+    auto* second = new CCountry;
+    first->SetId(CObjectId(ObjectKind::Country, int32_t(kFirst)));
+    second->SetId(CObjectId(ObjectKind::Country, int32_t(kSecond)));
+    Countries.Set(kFirst, first);
+    Countries.Set(kSecond, second);
+    CCharacter* king = Ruler(1, first);
+    CCharacter* duke = Ruler(2, second);
+    CTitle::Get(kFirst)->SetHolder(king);
+    CTitle::Get(kSecond)->SetHolder(duke);
+    CTitle::Get(kLand[0])->SetHolder(king);
+    CTitle::Get(kLand[1])->SetHolder(duke);
+    duke->SetLiege(king);
+    GetProvince(int32_t(kLand[0]))->LinkController(first);
+    GetProvince(int32_t(kLand[1]))->LinkController(second);
+    {
+      CEventRouter router;
+      while (!input.Empty()) {
+        const uint8_t selector = input.Byte();
+        const std::string_view tail = input.Take(input.Byte());
+        const size_t kind = selector % 32;
+        if (kind >= std::size(kTypes)) {
+          today.AddDays(1);
+          continue;
+        }
+        CCountry* to = Countries[selector & 32 ? kSecond : kFirst];
+        if (!to) continue;  // annexed
+        RunEvent(std::make_unique<FuzzEvent>(kTypes[kind], to->GetId(), tail));
+        GetScheduler().Drain();
+        for (uint32_t id = 1; id < CountryTagCount; ++id)
+          if (const CCountry* country = Countries[id]) FUZZ_CHECK(country->badboy >= 0.0f);
+      }
+      GetScheduler().Clear();
+    }
+    for (uint32_t id : kLand) GetProvince(int32_t(id))->SetControllerRecord(nullptr);
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]) {
+        delete country;
+        Countries.Set(id, nullptr);
+      }
+  }
+  GetScheduler().Clear();
+  FreeTitleTable();
+  DeleteCharacterList();
+  InstallCharacterWorld(nullptr);
+  MapHooks() = CMapHooks();
+  FreeProvinceArray();
+  DestroyIdRegistries();
+  EventHooks() = CEventHooks();
+  return 0;
+}
