@@ -41,6 +41,7 @@
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/message_types.h"
 #include "ui/scenario_info_box.h"
 
 void FillProgramSlots() {
@@ -83,4 +84,5 @@ void FillProgramSlots() {
   FillNetworkSlots();
   FillMainInterfaceSlots();
   FillScenarioInfoBoxSlots();
+  FillMessageTypeSlots();
 }
