@@ -42,6 +42,7 @@
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/message_types.h"
 #include "ui/scenario_info_box.h"
 
 void FillProgramSlots() {
@@ -86,4 +87,5 @@ void FillProgramSlots() {
   FillTransferSlots();
   FillMainInterfaceSlots();
   FillScenarioInfoBoxSlots();
+  FillMessageTypeSlots();
 }

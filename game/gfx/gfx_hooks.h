@@ -41,6 +41,9 @@ struct CGfxHooks {
   std::function<void()> invalidateMap;
   // Main interface: the country becomes its target and the actions panel (15) shows, without history.
   std::function<void(uint32_t country)> showCountryActions;
+  // Messages (FillMessageTypeSlots): the current pause flag of a message type (CPausingTextWindow);
+  // empty: the flag saved in the settings record.
+  std::function<bool(uint32_t messageType)> messagePauseFlag;
 };
 
 CGfxHooks& GfxHooks();

@@ -244,8 +244,10 @@ bool TextWindowMayPause() {
 CPausingTextWindow::CPausingTextWindow(uint32_t messageType, uint32_t subject)
     : CTextWindow(subject), messageType(messageType) {
   const CSettings* settings = GetSettings();
-  const bool asked =
-      settings && messageType < CSettingsRecord::MessageTypeCount && settings->record.pauseMessage[messageType];
+  const std::function<bool(uint32_t)>& current = GfxHooks().messagePauseFlag;
+  const bool asked = current ? current(messageType)
+                             : settings && messageType < CSettingsRecord::MessageTypeCount &&
+                                   settings->record.pauseMessage[messageType];
   if (asked && TextWindowMayPause() && Ask(ShellHooks().gameStarted)) EventHooks().mainInterfacePause.Set(1);
 }
 

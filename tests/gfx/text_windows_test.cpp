@@ -150,6 +150,27 @@ TEST_P(TextWindows, PausingWindowsPauseASinglePlayerGameOnly) {
   EXPECT_TRUE(pause.IsAbsent()) << "no main interface, nothing set";
 }
 
+TEST_P(TextWindows, PausingWindowsAskTheMessagesForTheCurrentFlagWhenTheyCan) {
+  GetSettings()->record.pauseMessage[3] = 1;  // the saved flag, older than the current choice
+  std::vector<uint32_t> asked;
+  GfxHooks().messagePauseFlag = [&](uint32_t type) {
+    asked.push_back(type);
+    return type == 4;
+  };
+  ShellHooks().gameExists = [] { return true; };
+  ShellHooks().gameStarted = [] { return true; };
+  ShellHooks().isMultiplayerGame = [] { return false; };
+  CPauseFlag& pause = EventHooks().mainInterfacePause;
+  pause.Set(0);
+  {
+    CPausingTextWindow saved(3, 0);
+    EXPECT_TRUE(pause.AllowsGameTicks());
+  }
+  CPausingTextWindow current(4, 0);
+  EXPECT_FALSE(pause.AllowsGameTicks());
+  EXPECT_EQ(asked, (std::vector<uint32_t>{3, 4}));
+}
+
 TEST_P(TextWindows, AClickOnTheArmsGoesToTheSubjectsCapital) {
   std::vector<std::string> calls;
   CGfxHooks& hooks = GfxHooks();
