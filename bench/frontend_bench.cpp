@@ -1,9 +1,11 @@
 // The front end's screens that read a game file: building the ruler selection of the 1066 sample, and
-// a whole 1024 x 768 frame of the single-player screen with France chosen beside its map frame.
+// a whole 1024 x 768 frame of the single-player screen with France chosen beside its map frame; the
+// credits' frame and the playlist's pass.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/shell_hooks.h"
@@ -18,13 +20,16 @@
 #include "events/scheduler.h"
 #include "gfx/display_manager.h"
 #include "gfx/font.h"
+#include "gfx/music_player.h"
 #include "gfx/scroll_list.h"
 #include "map/map_loading.h"
 #include "map/map_view.h"
 #include "map/terrain.h"
+#include "net/credits_screen.h"
 #include "net/game_file_list.h"
 #include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
+#include "platform/music_output.h"
 #include "platform/window.h"
 
 namespace {
@@ -112,3 +117,34 @@ static void BM_SinglePlayerFrameWithMapFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SinglePlayerFrameWithMapFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the sample credits after a few hundred ticks: black, back field, 39 lines, two bars.
+// Goal: under 1 ms.
+static void BM_CreditsFrame(benchmark::State& state) {
+  FrontEndWorld world;
+  CCreditsScreen screen;
+  screen.inputLock = 0;
+  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  for (int i = 0; i < 300; ++i) screen.Update(tick);
+  for (auto _ : state) screen.Draw(0);
+}
+BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond);
+
+// The playlist's pass of the main loop while a song plays. Goal: under 5 us.
+static void BM_PlaylistUpdate(benchmark::State& state) {
+  // A folder of one song, the current directory while the playlist lives.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vordane_bench_music";
+  std::filesystem::create_directories(folder / "music");
+  std::ofstream(folder / "music" / "music.txt") << "song\r\n";
+  std::ofstream(folder / "music" / "song.mp3") << "x";
+  std::filesystem::current_path(folder);
+  {
+    CPlaylist playlist(std::make_unique<NullMusicOutput>());
+    if (playlist.GetState() != CMusicPlayerBase::Playing) state.SkipWithError("no song plays");
+    for (auto _ : state) playlist.Update();
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PlaylistUpdate)->Unit(benchmark::kNanosecond);

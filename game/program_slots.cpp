@@ -16,6 +16,7 @@
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
+#include "gfx/music_player.h"
 #include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
@@ -50,6 +51,7 @@ void FillProgramSlots() {
   FillDrawSlots();
   FillFontSlots();
   FillInputSlots();
+  FillMusicSlots();
   FillScreenRootSlots();
   FillButtonSkinSlots();
   FillGameSlots();

@@ -5,6 +5,7 @@
 
 #include "app/shell_hooks.h"
 #include "events/event_hooks.h"
+#include "net/credits_screen.h"
 #include "net/front_end.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
@@ -28,6 +29,7 @@ void FillFrontEndSlots() {
   auto& makers = CFrontEnd::Makers();
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
+  if (!makers[12]) makers[12] = [](CFrontEndScreen*) { return std::make_unique<CCreditsScreen>(); };
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };
   // The end screen the game's end has just switched to.

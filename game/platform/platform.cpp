@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/message_box.h"
+#include "platform/music_output.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_sound_output.h"
 #include "platform/sdl_window.h"
@@ -65,4 +66,9 @@ std::unique_ptr<IWindow> CreatePlatformWindow() {
 std::unique_ptr<ISoundOutput> CreatePlatformSoundOutput() {
   if (g_kind == PlatformKind::Real) return std::make_unique<SdlSoundOutput>();
   return std::make_unique<NullSoundOutput>();
+}
+
+std::unique_ptr<IMusicOutput> CreatePlatformMusicOutput() {
+  if (g_kind == PlatformKind::Real) return CreateSdlMusicOutput();
+  return std::make_unique<NullMusicOutput>();
 }

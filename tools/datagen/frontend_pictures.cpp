@@ -171,6 +171,13 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\frontend\\bg_winner.bmp", Backdrop({196, 156, 64}, {96, 64, 20}, 23)});
   files.push_back({"gfx\\interface\\frontend\\bg_loser.bmp", Backdrop({70, 60, 60}, {20, 12, 12}, 24)});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend_big.bmp", Button(200, 48)});
+  // The credits' bars above and below, and the dim field the lines rise over.
+  files.push_back({"gfx\\interface\\frontend\\credits\\bar.bmp", Bitmap24(640, 20, [](int x, int y) {
+                     return Mix(Rgb{150, 110, 50}, Rgb{60, 40, 16}, std::min(1.0, std::abs(y - 10) / 10.0 + (x % 40 == 0 ? 0.2 : 0.0)));
+                   })});
+  files.push_back({"gfx\\interface\\frontend\\credits\\back.bmp", Bitmap24(640, 440, [](int x, int y) {
+                     return Mix(Rgb{24, 18, 12}, Rgb{4, 4, 8}, std::min(1.0, double(y) / 440 * 0.8 + double(x % 64) / 640));
+                   })});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
   files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
