@@ -8,6 +8,7 @@
 #include "net/front_end.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
+#include "net/setup_screens.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "ui/main_interface.h"
@@ -28,6 +29,7 @@ void FillFrontEndSlots() {
   auto& makers = CFrontEnd::Makers();
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
+  FillSetupScreenSlots();
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };
   // The end screen the game's end has just switched to.
