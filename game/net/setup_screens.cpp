@@ -32,12 +32,10 @@
 #include "net/net_session.h"
 #include "net/player_line.h"
 #include "net/ruler_selection.h"
+#include "net/single_player_screen.h"
 #include "platform/paths.h"
 
 namespace {
-
-constexpr const char* ButtonKeys[CGameSetupScreen::ButtonCount] = {
-    "FEBTN_OPTIONS", "FEBTN_START", "FEBTN_ACCEPT", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_BACK", "FEBTN_CANCEL"};
 
 uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 
@@ -65,18 +63,8 @@ CGameSetupScreen::CGameSetupScreen(const char* background, CFrontEndScreen* lobb
   CFont* text = CFontRegistry::GetFont(TextFont);
   entry_ = std::make_unique<CTextEntry>(290, 700, 740, 256, text, CDisplayManager::GetFrameImage(), "");
   entry_->colour = 0xFFFF;
-  CFont& label = *CFontRegistry::GetFont(LabelFont);
-  for (int32_t i = 0; i < ButtonCount; ++i) {
-    auto button = std::make_unique<CControl>(ButtonPicture, 0, CControl::NoHotkey);
-    button->MakeImagePrivate();
-    PrintButtonLabel(ButtonKeys[i], *button, label);
-    button->SetPosition(-100, -100);
-    buttons_[i] = std::move(button);
-  }
-  buttons_[Options]->momentary = 0;
-  buttons_[Options]->SetPosition(282, 718);
-  buttons_[Back]->SetPosition(518, 718);
-  buttons_[Start]->SetPosition(752, 718);
+  static_assert(int(ButtonCount) == int(CSinglePlayerScreen::ButtonCount));
+  MakeGameScreenButtons(buttons_);
   DisableButton(*buttons_[Start]);
   chat_ = std::make_unique<CScrollList>(664, 104, false, 0);
   chat_->SetPosition(290, 580);
@@ -292,9 +280,7 @@ CHostSetupScreen::CHostSetupScreen(const char* background, CFrontEndScreen* lobb
   files_->SetPosition(44, 78);
   FillGameFileList(*files_, ScenarioFolder, "qzg", true);
   FillGameFileList(*files_, SavedGameFolder, "qzg", false);
-  ban_ = std::make_unique<CControl>(ButtonPicture, 0, CControl::NoHotkey);
-  ban_->MakeImagePrivate();
-  PrintButtonLabel("FEBTN_BAN", *ban_, *CFontRegistry::GetFont(LabelFont));
+  ban_ = MakeFrontEndButton("FEBTN_BAN");
   ban_->SetPosition(18, 712);
   DisableButton(*ban_);
 }

@@ -20,8 +20,6 @@ class CTextEntry;
 class CGameSetupScreen : public CFrontEndScreen {
 public:
   static constexpr const char* Background = "GFX\\interface\\frontend\\bg_frontend.bmp";
-  static constexpr const char* ButtonPicture = "GFX\\interface\\frontend\\btn_frontend.bmp";
-  static constexpr const char* LabelFont = "gfx\\fonts\\proformaB12.bmp";
   static constexpr const char* CaptionFont = "gfx\\fonts\\Lafayette30.bmp";
   static constexpr const char* TextFont = "gfx\\fonts\\proforma12.bmp";
   static constexpr size_t PathSize = 256;
