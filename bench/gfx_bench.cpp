@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,10 @@
 #include "core/settings.h"
 #include "core/text_database.h"
 #include "country/country.h"
+#include "events/chat_event.h"
 #include "events/event_hooks.h"
+#include "events/scheduler.h"
+#include "events/setup_events.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
@@ -33,6 +37,8 @@
 #include "net/game_options_window.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
+#include "net/net_session.h"
+#include "net/setup_screens.h"
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
@@ -447,3 +453,36 @@ static void BM_OptionsWindowFrame1024(benchmark::State& state) {
   CPictureCache::DeleteAll();
 }
 BENCHMARK(BM_OptionsWindowFrame1024)->Unit(benchmark::kMicrosecond);
+
+// The host's game setup frame at 1024 x 768 with eight players in its list and 100 chat lines: the
+// backdrop, the captions, the file list, the chat and the player lines. Goal: under 2 ms.
+static void BM_HostSetupScreenFrame1024(benchmark::State& state) {
+  Display display;
+  FrontEndWorld world;
+  auto session = std::make_unique<CNetSession>(nullptr);
+  for (uint32_t i = 0; i < 8; ++i) {
+    CPlayerDataEvent record;
+    CPlayerDataPayload& data = record.GetData();
+    data.index = i;
+    data.id = 100 + i;
+    std::snprintf(data.name, sizeof data.name, "Player number %u", i + 1);
+    data.country = -1;
+    data.playerCount = 8;
+    session->ApplyPlayerData(data);
+  }
+  SetNetSession(std::move(session));
+  {
+    CHostSetupScreen screen;
+    screen.inputLock = 0;
+    for (int i = 0; i < 100; ++i) {
+      CChatEvent line(("<Player number 2> : line " + std::to_string(i)).c_str(), 1, BroadcastObjectId);
+      line.senderPlayer = 101;
+      screen.Update(line);
+    }
+    for (auto _ : state) screen.Draw(0);
+  }
+  SetNetSession(nullptr);
+  GetScheduler().Clear();
+  CPictureCache::DeleteAll();
+}
+BENCHMARK(BM_HostSetupScreenFrame1024)->Unit(benchmark::kMicrosecond);

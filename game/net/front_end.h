@@ -91,6 +91,8 @@ public:
   int32_t GetScreenId() const;
   const char* GetStartPath() const { return startPath_; }
   uint32_t GetSeed() const { return seed_; }
+  // A client takes the host's seed with the announced game file.
+  void SetSeed(uint32_t seed) { seed_ = seed; }
   uint32_t GetTransport() const { return transport_; }
   uint32_t GetHistoryCount() const { return historyCount_; }
   uint32_t GetHistory(uint32_t i) const { return history_[i % HistorySize]; }

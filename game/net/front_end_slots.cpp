@@ -9,6 +9,7 @@
 #include "net/front_end.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
+#include "net/setup_screens.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "ui/main_interface.h"
@@ -30,6 +31,7 @@ void FillFrontEndSlots() {
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
   if (!makers[12]) makers[12] = [](CFrontEndScreen*) { return std::make_unique<CCreditsScreen>(); };
+  FillSetupScreenSlots();
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };
   // The end screen the game's end has just switched to.

@@ -181,7 +181,17 @@ void CGameOptionsWindow::Accept() {
         break;
     }
   }
-  if (!EventHooks().IsSessionActive()) return;
+  SendGameOptions();
+}
+
+void SendGameOptions() {
+  CSettings* settings = GetSettings();
+  if (!settings || !EventHooks().IsSessionActive()) return;
+  const CSettingsRecord& record = settings->record;
+  std::vector<const CNamedFlag*> named;
+  if (settings->optionFlags)
+    for (auto it = settings->optionFlags->Entries().Begin(); !it.IsEnd();)
+      named.push_back(it.PostIncrement().GetElement());
   // Both only to the others: this machine has its values already.
   uint8_t bytes[CSettingsRecord::RecordSize];
   record.Encode(bytes);

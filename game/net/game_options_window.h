@@ -87,5 +87,9 @@ private:
   COptionRow* underSelection_ = nullptr;
 };
 
+// The settings' nine option words (APPSET_OPTIONS) and named flags (_CQZEVT_SET_OPTIONS_) to the other
+// machines of an active session.
+void SendGameOptions();
+
 // Writes the options a scenario imposes (those not -1) into the settings, each kept to its range.
 void ApplyImposedOptions(const ScenarioInfo& info);

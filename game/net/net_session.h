@@ -171,6 +171,10 @@ private:
   std::unique_ptr<CNetGroup> groups_[GroupSlots];
 };
 
+// The length and byte sum (each byte a signed 8-bit value) of the game file of a path without its
+// extension; false when it cannot be read.
+bool MeasureGameFile(const char* name, uint32_t& size, uint32_t& sum);
+
 // The one session object, null while there is none. The network facade makes it at start-up.
 CNetSession* GetNetSession();
 // Takes the session over (null deletes it).

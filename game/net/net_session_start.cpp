@@ -48,17 +48,23 @@ void CNetSession::StartLoading() {
   players_[0].active = 1;
 }
 
-bool CNetSession::AnnounceScenario(const char* name, uint32_t seed) {
-  if (!inSession_ || !name || std::strlen(name) > MaxAnnouncedName) return false;
+bool MeasureGameFile(const char* name, uint32_t& size, uint32_t& sum) {
   std::ifstream file(MapGamePath(std::string(name) + ".qzg"), std::ios::binary);
   if (!file) return false;
-  uint32_t size = 0;
-  int32_t sum = 0;
+  size = 0;
+  sum = 0;
   for (std::istreambuf_iterator<char> it(file), end; it != end; ++it) {
-    sum = int32_t(uint32_t(sum) + uint32_t(int32_t(static_cast<int8_t>(*it))));
+    sum += uint32_t(int32_t(static_cast<int8_t>(*it)));
     ++size;
   }
-  SendEventOnly(std::make_unique<CScenarioEvent>(seed, name, size, uint32_t(sum)));
+  return true;
+}
+
+bool CNetSession::AnnounceScenario(const char* name, uint32_t seed) {
+  if (!inSession_ || !name || std::strlen(name) > MaxAnnouncedName) return false;
+  uint32_t size = 0, sum = 0;
+  if (!MeasureGameFile(name, size, sum)) return false;
+  SendEventOnly(std::make_unique<CScenarioEvent>(seed, name, size, sum));
   return true;
 }
 

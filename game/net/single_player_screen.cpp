@@ -36,20 +36,26 @@ const char* KeyOf(const char* const (&keys)[N], int64_t index) {
 
 }  // namespace
 
-CSinglePlayerScreen::CSinglePlayerScreen(const char* background) : CFrontEndScreen(background) {
-  CFont& font = *CFontRegistry::GetFont(LabelFont);
-  for (int32_t i = 0; i < ButtonCount; ++i) {
-    auto button = std::make_unique<CControl>(ButtonPicture, 0, CControl::NoHotkey);
-    button->MakeImagePrivate();
-    PrintButtonLabel(ButtonKeys[i], *button, font);
-    button->SetPosition(-100, -100);
-    buttons_[i] = std::move(button);
-  }
+std::unique_ptr<CControl> MakeFrontEndButton(const char* textKey) {
+  auto button = std::make_unique<CControl>(CSinglePlayerScreen::ButtonPicture, 0, CControl::NoHotkey);
+  button->MakeImagePrivate();
+  PrintButtonLabel(textKey, *button, *CFontRegistry::GetFont(CSinglePlayerScreen::LabelFont));
+  button->SetPosition(-100, -100);
+  return button;
+}
+
+void MakeGameScreenButtons(std::unique_ptr<CControl> (&buttons)[CSinglePlayerScreen::ButtonCount]) {
+  using Screen = CSinglePlayerScreen;
+  for (int32_t i = 0; i < Screen::ButtonCount; ++i) buttons[i] = MakeFrontEndButton(ButtonKeys[i]);
   // OPTIONS stays down while the window is open.
-  buttons_[Options]->momentary = 0;
-  buttons_[Options]->SetPosition(282, 718);
-  buttons_[Back]->SetPosition(518, 718);
-  buttons_[Start]->SetPosition(752, 718);
+  buttons[Screen::Options]->momentary = 0;
+  buttons[Screen::Options]->SetPosition(282, 718);
+  buttons[Screen::Back]->SetPosition(518, 718);
+  buttons[Screen::Start]->SetPosition(752, 718);
+}
+
+CSinglePlayerScreen::CSinglePlayerScreen(const char* background) : CFrontEndScreen(background) {
+  MakeGameScreenButtons(buttons_);
   buttons_[Start]->Disable();
 
   lists_[Scenarios] = std::make_unique<CScrollList>(194, 220, false, 0);

@@ -78,3 +78,10 @@ private:
   // difficulty, game speed, music and sound volume, autosave, hints, hint page, the last word.
   uint32_t optionValues_[9] = {};
 };
+
+// A button of the front end's button picture labelled with the key's text, out of sight at (-100, -100).
+std::unique_ptr<CControl> MakeFrontEndButton(const char* textKey);
+// The seven buttons of the screens that set up a game, in the order of CSinglePlayerScreen::Button:
+// OPTIONS (staying down while pressed), START and the first BACK placed at the bottom, the rest out of
+// sight.
+void MakeGameScreenButtons(std::unique_ptr<CControl> (&buttons)[CSinglePlayerScreen::ButtonCount]);

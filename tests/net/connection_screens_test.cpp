@@ -220,8 +220,8 @@ TEST_F(ConnectionScreenTest, TheSessionListShowsJoinableSessionsOfThisVersionOnc
   EXPECT_FALSE(screen.GetButton(CSessionListScreen::Join)->disabled);
   Choose(*screen.GetList(), "C");
   EXPECT_EQ(screen.GetList()->GetSelectedId(), 2) << "its place in the found table";
-  EXPECT_EQ(ClickOn(*screen.GetButton(CSessionListScreen::Join)), 3u) << "the client's set-up is not there yet";
-  EXPECT_EQ(screen.GetNextId(), 6);
+  EXPECT_EQ(ClickOn(*screen.GetButton(CSessionListScreen::Join)), 3u);
+  EXPECT_EQ(FrontEnd().GetScreenId(), 6) << "the client's set-up";
   ASSERT_TRUE(GetNetSession() && GetNetSession()->IsActive());
   EXPECT_EQ(c.Players().size(), 2u) << "C's own session joined";
 }
@@ -249,7 +249,7 @@ TEST_F(ConnectionScreenTest, AnAddressWithNobodyThereIsSearchedExactly101Times) 
 TEST_F(ConnectionScreenTest, AHostOfAnotherVersionIsRefusedAndOneOfThisVersionJoined) {
   ISessionTransport& other = Host(Description("Old", 1));
   auto& screen = Open<CAddressScreen>(5);
-  TypeInto(*screen.GetEntry(), "localhost");
+  TypeInto(*screen.GetEntry(), "127.0.0.1");  // letters would reach the buttons' hotkeys
   ClickOn(*screen.GetButton(CAddressScreen::Join));
   EXPECT_NE(OpenBox(), nullptr) << "MN_WRONG_VERSION";
   EXPECT_FALSE(GetNetSession()->IsActive());
@@ -260,7 +260,7 @@ TEST_F(ConnectionScreenTest, AHostOfAnotherVersionIsRefusedAndOneOfThisVersionJo
   other.Close();
   ISessionTransport& current = Host(Description("New"));
   EXPECT_EQ(ClickOn(*screen.GetButton(CAddressScreen::Join)), 3u);
-  EXPECT_EQ(screen.GetNextId(), 6);
+  EXPECT_EQ(FrontEnd().GetScreenId(), 6);
   EXPECT_EQ(OpenBox(), nullptr);
   EXPECT_EQ(current.Players().size(), 2u);
 }
@@ -325,14 +325,14 @@ TEST_F(ConnectionScreenTest, ASessionOfAnotherProcessIsListedAndJoinedOverEnet) 
   }
   EXPECT_EQ(Listed(*list.GetList()), (std::vector<std::string>{"Loopback"}));
   ClickOn(*list.GetButton(CSessionListScreen::Join));
-  EXPECT_EQ(list.GetNextId(), 6);
+  EXPECT_EQ(FrontEnd().GetScreenId(), 6);
   EXPECT_TRUE(GetNetSession()->IsActive());
 
   CAddressScreen::Sleep() = savedSleep;
   auto& address = Open<CAddressScreen>(5);
   TypeInto(*address.GetEntry(), "127.0.0.1");
   ClickOn(*address.GetButton(CAddressScreen::Join));
-  EXPECT_EQ(address.GetNextId(), 6);
+  EXPECT_EQ(FrontEnd().GetScreenId(), 6);
   EXPECT_TRUE(GetNetSession()->IsActive());
   EXPECT_EQ(OpenBox(), nullptr);
 
