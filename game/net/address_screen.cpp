@@ -102,6 +102,19 @@ int CAddressScreen::PressJoin() {
 
 int CAddressScreen::Update(CQZEvent& event) {
   if (const int locked = CFrontEndScreen::Update(event)) return locked;
+  // The entry goes first: while it is active its keys are the address, not the buttons' hotkeys.
+  const int answer = entry_->HandleEvent(event);
+  if (entry_->GetLength() == 0)
+    buttons_[Join]->Disable();
+  else if (buttons_[Join]->disabled)
+    buttons_[Join]->Enable();
+  if (answer != 0) {
+    if (entry_->entered) {
+      entry_->entered = 0;
+      StoreAddress();
+    }
+    return answer;
+  }
   switch (ClickedButton(buttons_, Buttons, event)) {
     case Host:
       return PressHost();
@@ -112,21 +125,8 @@ int CAddressScreen::Update(CQZEvent& event) {
       forward = 0;
       return 1;
     default:
-      break;
+      return 0;
   }
-  const int answer = entry_->HandleEvent(event);
-  if (answer == 0) {
-    if (entry_->GetLength() == 0)
-      buttons_[Join]->Disable();
-    else if (buttons_[Join]->disabled)
-      buttons_[Join]->Enable();
-    return 0;
-  }
-  if (entry_->entered) {
-    entry_->entered = 0;
-    StoreAddress();
-  }
-  return answer;
 }
 
 int32_t CAddressScreen::Draw(int32_t layer) {

@@ -246,10 +246,20 @@ TEST_F(ConnectionScreenTest, AnAddressWithNobodyThereIsSearchedExactly101Times) 
   EXPECT_EQ(FrontEnd().GetScreen(), &screen);
 }
 
+TEST_F(ConnectionScreenTest, LettersTypedIntoTheAddressAreTheAddressNotTheButtonsHotkeys) {
+  auto& screen = Open<CAddressScreen>(5);
+  TypeInto(*screen.GetEntry(), "hj.local");  // h and j are HOST's and JOIN's hotkeys
+  EXPECT_STREQ(screen.GetEntry()->GetText(), "hj.local");
+  EXPECT_EQ(FrontEnd().GetScreen(), &screen);
+  EXPECT_FALSE(GetNetSession() && GetNetSession()->IsActive());
+  EXPECT_FALSE(screen.GetButton(CAddressScreen::Join)->disabled);
+  EXPECT_EQ(sleeps, 0) << "no search started";
+}
+
 TEST_F(ConnectionScreenTest, AHostOfAnotherVersionIsRefusedAndOneOfThisVersionJoined) {
   ISessionTransport& other = Host(Description("Old", 1));
   auto& screen = Open<CAddressScreen>(5);
-  TypeInto(*screen.GetEntry(), "127.0.0.1");  // letters would reach the buttons' hotkeys
+  TypeInto(*screen.GetEntry(), "127.0.0.1");
   ClickOn(*screen.GetButton(CAddressScreen::Join));
   EXPECT_NE(OpenBox(), nullptr) << "MN_WRONG_VERSION";
   EXPECT_FALSE(GetNetSession()->IsActive());
