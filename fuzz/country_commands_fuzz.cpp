@@ -59,11 +59,8 @@ CCharacter* Ruler(uint32_t id, CCountry* country) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   FuzzBytes input(data, size);
-  EventHooks() = CEventHooks();
-  GetScheduler().Clear();
-  ResetIdRegistries(NullObjectId, 0);
-  CDate today(0, 0, 1066);
-  EventHooks().today = [&today] { return today; };
+  CDate today;
+  StartEventRun(today);
   InstallCharacterWorld(std::make_unique<CCharacterRecordWorld>());
   CreateTitleTable();
   CreateCharacterList();

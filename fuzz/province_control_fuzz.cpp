@@ -47,11 +47,8 @@ constexpr uint32_t kCountryTypes[] = {_CQZEVT_PROVCHANGECONTROL_, _CQZEVT_PROVCH
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   FuzzBytes input(data, size);
-  EventHooks() = CEventHooks();
-  GetScheduler().Clear();
-  ResetIdRegistries(NullObjectId, 0);
-  CDate today(0, 0, 1066);
-  EventHooks().today = [&today] { return today; };
+  CDate today;
+  StartEventRun(today);
 
   std::string rows = "id;name\r\n";
   for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
