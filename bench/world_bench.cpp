@@ -25,6 +25,7 @@
 #include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
+#include "country/crusade.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -168,6 +169,9 @@ public:
     EventHooks().today = [this] { return today; };
     GameHooks().country = nullptr;
     FillCountrySlots();
+    // The crusade (under way: the world has no block of its own) and the papacy, as the game makes them.
+    FillCrusadeSlots();
+    CreatePapacyAndCrusade();
     CreateTitleTable();
     CreateCharacterList();
     CreateRelationList();
@@ -179,6 +183,7 @@ public:
     hooks.createFixedCountries();
     hooks.settleProvinces();
     hooks.buildTerritoryBlocks();
+    hooks.choosePope();
     SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
   }
   ~FullSizeGame() {
@@ -187,6 +192,7 @@ public:
     GetScheduler().Clear();
     DestroyEventManager();
     GameHooks().destroyTerritoryBlocks();
+    DeletePapacyAndCrusade();
     SampleGame::FreeTables();
   }
   FullSizeGame(const FullSizeGame&) = delete;

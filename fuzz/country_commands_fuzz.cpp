@@ -1,9 +1,12 @@
 // The realm's accepted commands of any content handed to the countries of a small world of two land
-// provinces: province, law, levy, title, gift, assassination, core, creation and annexation commands.
-// Nothing reads past a record, no province outside the map is touched and badboy never falls below 0.
+// provinces: province, law, levy, title, gift, assassination, core, creation and annexation commands;
+// and the crusade's and the papacy's events with the papacy's choices after each. Nothing reads past a
+// record, no province outside the map is touched, badboy never falls below 0, the crusade's target is a
+// province and the papacy is held by a character or nobody.
 //
 // The input: records of one selector byte (command, and which country takes it), one byte of payload
-// size and that many bytes after the header (zero where the input ends).
+// size and that many bytes after the header (zero where the input ends). Selector 31 is an event of the
+// crusade (by the payload's first byte), 63 the papacy's controller event.
 
 #include <cmath>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include "core/table_reader.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "country/crusade.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/event_router.h"
@@ -32,7 +36,8 @@
 namespace {
 
 constexpr uint32_t kLand[] = {10, 11};
-constexpr uint32_t kFirst = 1271, kSecond = 1395;
+constexpr uint32_t kFirst = 1271, kSecond = 1395, kPapa = CPapacy::PapalCountryId;
+constexpr uint32_t kCrusade[] = {_CQZEVT_START_CRUSADES_, _CQZEVT_CRUSADES_LOST_, _CQZEVT_CRUSADES_WON_};
 
 constexpr uint32_t kTypes[] = {
     _CQZEVT_START_BUILDING_PROVINCE_IMPROVEMENT_, _CQZEVT_CANCEL_BUILDING_PROVINCE_IMPROVEMENT_,
@@ -75,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t id : kLand) GetProvince(int32_t(id))->ReadCsvRow(reader, int32_t(id));
   }
   FillUnitListSlots();
+  CreatePapacyAndCrusade();
   {
     auto* first = new CCountry;
     auto* second = new CCountry;
@@ -82,6 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     second->SetId(CObjectId(ObjectKind::Country, int32_t(kSecond)));
     Countries.Set(kFirst, first);
     Countries.Set(kSecond, second);
+    auto* papa = new CCountry;
+    papa->SetId(CObjectId(ObjectKind::Country, int32_t(kPapa)));
+    papa->SetFormOfGovernment(2);
+    Countries.Set(kPapa, papa);
+    Ruler(3, papa);
     CCharacter* king = Ruler(1, first);
     CCharacter* duke = Ruler(2, second);
     CTitle::Get(kFirst)->SetHolder(king);
@@ -97,6 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t selector = input.Byte();
         const std::string_view tail = input.Take(input.Byte());
         const size_t kind = selector % 32;
+        if (kind == 31) {
+          const bool papal = selector & 32;
+          const uint32_t type = papal ? uint32_t(_CQZEVT_SETPAPALCONTROLLER_)
+                                      : kCrusade[tail.empty() ? 0 : uint8_t(tail[0]) % std::size(kCrusade)];
+          RunEvent(std::make_unique<FuzzEvent>(type, papal ? PapacyId : CrusadeId, tail));
+          GetScheduler().Drain();
+          CPapacy& papacy = *GetPapacy();
+          papacy.GetPapalCandidates();
+          papacy.GetPapalSuccessor();
+          papacy.ChooseNewPope();
+          GetScheduler().Drain();
+          GetCrusade()->GetCrusadeValue();
+          FUZZ_CHECK(GetCrusade()->GetTarget() <= 1003);
+          FUZZ_CHECK(papacy.GetControllerId().IsNull() || papacy.GetController() != nullptr);
+          continue;
+        }
         if (kind >= std::size(kTypes)) {
           today.AddDays(1);
           continue;
@@ -118,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
   }
   GetScheduler().Clear();
+  DeletePapacyAndCrusade();
   FreeTitleTable();
   DeleteCharacterList();
   InstallCharacterWorld(nullptr);

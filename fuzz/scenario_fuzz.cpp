@@ -2,21 +2,29 @@
 // include of itself ("db\inc.txt"): every read ends, includes stay in the game folder and stop where
 // they would circle, and the header keeps its fields inside their arrays and texts. The blocks it
 // passes over by their braces end where reading them token by token ends. The front end's ruler selection
-// lists from the same header only whole nation blocks, one row each, and every title line is made.
+// lists from the same header only whole nation blocks, one row each, and every title line is made. The
+// global data reads its wars, flags, papacy and crusade: the crusade's target is a province and the
+// papacy's controller a character's handle or none.
 
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/game_hooks.h"
 #include "app/scenario_info.h"
 #include "app/scenario_reader.h"
 #include "app/shell_slots.h"
+#include "character/character.h"
 #include "core/lexer.h"
 #include "core/parser.h"
 #include "core/registry.h"
+#include "core/named_value_dictionary.h"
 #include "core/settings.h"
 #include "core/token.h"
+#include "country/crusade.h"
+#include "country/globals.h"
+#include "military/war_list.h"
 #include "fuzz_support.h"
 #include "gfx/scroll_list.h"
 #include "net/ruler_selection.h"
@@ -80,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Write("db/inc.txt", bytes);
   SetTagToIdHook(FuzzTagToId);
   SettingsSlot() = std::make_unique<CSettings>();
+  CreatePapacyAndCrusade();
+  GameHooks().globalData = [](CParser& parser) { return Globals().Read(parser); };
   {
     CParser parser("scenarios\\game.qzg", "r");
     FUZZ_CHECK(ReadScenario(parser) == 0);
@@ -102,6 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   CheckSkippedBlock("scenarios\\game.qzg");
+  FUZZ_CHECK(GetCrusade()->GetTarget() <= 1003);
+  const CObjectId controller = GetPapacy()->GetControllerId();
+  FUZZ_CHECK(controller.IsNull() || controller.kind == ObjectKind::Character);
+  GameHooks().globalData = nullptr;
+  GetWarList().DestroyAll();
+  Globals().Flags().RemoveAll();
+  DeletePapacyAndCrusade();
   SetScenarioInfo(nullptr);
   savedCountryId = 0;
   DestroyIdRegistries();

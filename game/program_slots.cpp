@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
+#include "country/crusade.h"
 #include "country/globals.h"
 #include "events/character_receiver.h"
 #include "events/title_receiver.h"
@@ -77,6 +78,7 @@ void FillProgramSlots() {
   FillWarOfferSlots();
   FillDiplomaticRequestSlots();
   FillGlobalSlots();
+  FillCrusadeSlots();
   FillBattleResultSlots();
   FillCharacterReceiverSlots();
   FillAIObjectSlots();

@@ -22,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "country/relation_drift.h"
 #include "events/event_catalogue.h"
@@ -536,10 +537,18 @@ int CGlobals::Read(CParser& parser) {
         if (OpensBlock(parser)) flags_->Read(parser);
         break;
       case KW_PAPACY:
-      case KW_CRUSADE:
-        // Their owners read them once they exist; until then the block is passed over whole.
-        if (SkipValue(parser) != 0) return -2;
+      case KW_CRUSADE: {
+        // The crusade and the papacy read their own blocks; without them the block is passed over.
+        CPapacy* papacy = GetPapacy();
+        CCrusade* crusade = GetCrusade();
+        int answer = 0;
+        if (!OpensBlock(parser) || (key == KW_PAPACY ? !papacy : !crusade))
+          answer = SkipValue(parser);
+        else
+          answer = FinishBlock(parser, key == KW_PAPACY ? papacy->Read(parser) : crusade->Read(parser));
+        if (answer != 0) return -2;
         break;
+      }
       case KW_DESC:
         fantasy_ = true;
         if (SkipValue(parser) != 0) return -2;
@@ -564,6 +573,14 @@ CSaveNode* CGlobals::Write() const {
   Trace("Saving:   -wars written\n");
   add(KW_FLAGS, flags_->Write());
   Trace("Saving:   -flags written\n");
+  if (const CPapacy* papacy = GetPapacy()) {
+    add(KW_PAPACY, papacy->Write());
+    Trace("Saving:   -papacy written\n");
+  }
+  if (const CCrusade* crusade = GetCrusade()) {
+    add(KW_CRUSADE, crusade->Write());
+    Trace("Saving:   -crusades written\n");
+  }
   return block;
 }
 

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "events/event_hooks.h"
 #include "gfx/control.h"
@@ -387,6 +388,11 @@ void FillMainInterfaceSlots() {
     return GetMinimap() && GetMinimap()->Contains(x, y);
   };
   MainInterfaceHooks().minimapToMap = [](int32_t x, int32_t y) { return CMapCamera::MinimapToMap(x, y); };
+  MainInterfaceHooks().crusadeInstantText = [] {
+    const CCrusade* crusade = GetCrusade();
+    return crusade ? crusade->GetTooltipText(g_mainInterface) : std::string();
+  };
+  MainInterfaceHooks().crusadeDelayedText = CCrusade::GetDelayedRolloverText;
 
   CScreenRootHooks& root = ScreenRootHooks();
   root.mainInterfaceExists = [] { return g_mainInterface != nullptr; };

@@ -21,6 +21,8 @@
 #include "country/country_tag.h"
 #include "country/payload_fields.h"
 #include "core/text_database.h"
+#include "core/score_income.h"
+#include "map/modifier.h"
 #include "events/scheduler.h"
 
 namespace {
@@ -95,6 +97,23 @@ TEST_F(RealmCommands, ProvinceCommandsReachTheProvinceOnlyWithIdsInRange) {
   EXPECT_FALSE(p->HasAdvance(5));
   EXPECT_FALSE(p->HasEffect(6));
   EXPECT_FALSE(p->HasImprovement(7));
+}
+
+// Plundering a province pays its ruler once: a province already plundered pays nothing more.
+TEST_F(RealmCommands, TheFirstPlunderPaysTheRulerTheProvincesPlunder) {
+  CProvince* p = GetProvince(105);
+  p->RemoveEffect(0);
+  const CScoreTriple plunder = p->GetModifier().GetProvincePlunder(*p).GetTotal();
+  ASSERT_GT(plunder.GetGold(), 0.0f);
+  const CScoreTriple before = duke->GetScore();
+  Run(norm, TwoWords(_CQZEVT_ADD_PROVINCE_EFFECT_, 105, 0));
+  EXPECT_TRUE(p->HasEffect(0));
+  EXPECT_FLOAT_EQ(duke->GetScore().GetGold(), before.GetGold() + plunder.GetGold());
+  EXPECT_FLOAT_EQ(duke->GetScore().GetPrestige(), before.GetPrestige() + plunder.GetPrestige());
+  Run(norm, TwoWords(_CQZEVT_ADD_PROVINCE_EFFECT_, 105, 0));
+  EXPECT_FLOAT_EQ(duke->GetScore().GetGold(), before.GetGold() + plunder.GetGold()) << "plundered already";
+  Run(norm, TwoWords(_CQZEVT_ADD_PROVINCE_EFFECT_, 105, 1));
+  EXPECT_FLOAT_EQ(duke->GetScore().GetGold(), before.GetGold() + plunder.GetGold()) << "another effect pays nothing";
 }
 
 // A rise goes to the nobles (clergy), anything else, 0.0 included, to the peasants (burghers) by its fall;
@@ -527,6 +546,47 @@ TEST_F(TitleCommands, GrabbingCostsBadboyAndTwentyFiveUsurpingFifty) {
   norm->badboy = 0;
   Run(norm, Command(_CQZEVT_GRABTITLE_, realm::NORM, duke, CTitle::Get(114)));
   EXPECT_FLOAT_EQ(norm->badboy, 0.0f);
+}
+
+// The count of Evreux, under the duke of Normandy under the king, takes titles by claim: one below his
+// liege's hangs under it, one of his liege's rank goes up to the king with him, a higher one frees him.
+TEST_F(TitleCommands, AClaimedTitleHangsByItsRankAndItsClaimantsLiegeClaimsBack) {
+  struct Case {
+    const char* what;
+    CTitle* title;
+    uint32_t liegeTitle;  // of the claimed title afterwards
+    CCharacter* liege;    // the count's afterwards
+    size_t dukesClaims;   // queued for the duke on the host, one for each of the count's two titles
+  };
+  anjou->SetLiegeTitle(CTitle::Get(realm::NORM));  // the duchy answers to Normandy as it changes hands
+  const Case cases[] = {
+      {"a county", CTitle::Get(114), realm::NORM, duke, 0},
+      {"a duchy", anjou, realm::FRAN, king, 2},
+      {"a kingdom", england, 0, nullptr, 0},  // his first title now answers to nobody
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    count->SetLiege(duke);
+    GetScheduler().Clear();
+    const float worth = c.title->GetWorth();  // while its former holder still holds it
+    const CScoreTriple before = count->GetScore();
+    EXPECT_EQ(Run(c107, Command(_CQZEVT_CLAIMTITLE_, realm::C107, count, c.title)), 3);
+    EXPECT_EQ(c.title->GetCurrentHolder(), count);
+    EXPECT_FLOAT_EQ(count->GetScore().GetGold(), before.GetGold() - worth);
+    EXPECT_FLOAT_EQ(count->GetScore().GetPrestige(), before.GetPrestige() + worth);
+    EXPECT_EQ(c.title->GetLiegeTitleId(), c.liegeTitle);
+    EXPECT_EQ(count->GetLiege(), c.liege);
+    size_t claims = 0;
+    GetScheduler().ForEach([&](CQZEvent& e) { claims += e.GetType() == _CQZEVT_CREATECLAIM_; });
+    EXPECT_EQ(claims, c.dukesClaims);
+    c.title->SetHolder(nullptr);
+  }
+  // A character that resolves to nobody only frees the title from its liege.
+  anjou->SetLiegeTitle(CTitle::Get(realm::FRAN));
+  auto lost = Command(_CQZEVT_CLAIMTITLE_, realm::C107, count, anjou);
+  lost->PutId(24, CObjectId(ObjectKind::Character, 9999));
+  EXPECT_EQ(Run(c107, lost), 3);
+  EXPECT_EQ(anjou->GetLiegeTitleId(), 0u);
 }
 
 std::unique_ptr<RawEvent> CreateCountryEvent(uint32_t asked, const CCharacter* ruler, uint8_t independent,
