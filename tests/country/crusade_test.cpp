@@ -215,6 +215,16 @@ TEST_F(Christendom, ACrusadeStartsOnAProvinceAndItsHolderDecidesHowItEnds) {
   EXPECT_EQ(crusade->GetTarget(), 121u);
 }
 
+// The banner's tooltip: the target's name, then the realm's crusade piety rounded to a whole number.
+TEST_F(Christendom, TheTooltipNamesTheTargetAndTheRoundedCrusadePiety) {
+  EXPECT_EQ(crusade->GetTooltipText(fran), "Your zeal for the crusade is worth 0 piety.") << "no target";
+  GetProvince(121)->SetName("Brugge");  // the rows were read before the texts
+  Start(121);
+  EXPECT_EQ(crusade->GetTooltipText(fran), "The crusade marches on Brugge. Your zeal for the crusade is worth 0 piety.");
+  EXPECT_EQ(CCrusade::GetDelayedRolloverText(),
+            "Catholic rulers who fight the infidel near the target earn piety and prestige.");
+}
+
 // --- The papacy ---
 
 // The pope's son rules Flanders: the line comes first, then piety among the catholic feudal rulers.
