@@ -337,6 +337,43 @@ TEST_F(Laws, AnHeirAbroadDisinheritedCostsTheRelationWithHisCountry) {
   flan->SetRulerRecord(flanders);
 }
 
+// The son put out of the succession claims each of his father's titles, on the deciding machine only.
+TEST_F(Laws, TheDisinheritedClaimEveryTitleOfTheRulerOnTheHostOnly) {
+  CCharacter* son = Character(realm::FRAN);
+  son->father = king->GetId();
+  son->birthDate = CDate(0, 0, 1050);
+  king->children.AddTail(son->GetId());
+  auto claimsOfSon = [&] {
+    std::vector<uint32_t> titles;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      CObjectId who;
+      uint32_t title = 0;
+      if (e.GetType() == _CQZEVT_CREATECLAIM_ && ReadPayloadField(e, 20, who) && who == son->GetId() &&
+          ReadPayloadField(e, 28, title))
+        titles.push_back(title);
+    });
+    return titles;
+  };
+  std::vector<uint32_t> held;
+  for (auto it = king->GetTitles().Begin(); !it.IsEnd(); it.PostIncrement()) held.push_back(it.GetElement()->GetId());
+  ASSERT_FALSE(held.empty());
+  for (bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "client");
+    fran->EnactLaw(1);
+    GetScheduler().Clear();
+    EventHooks().sessionExists = [] { return true; };
+    EventHooks().sessionActive = [] { return true; };
+    EventHooks().sessionIsHost = [host] { return host; };
+    Run(fran, Institute(6));
+    std::vector<uint32_t> claimed = claimsOfSon();
+    std::sort(claimed.begin(), claimed.end());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(claimed, host ? held : std::vector<uint32_t>{});
+  }
+  EventHooks().sessionExists = nullptr;
+  GetScheduler().Clear();
+}
+
 }  // namespace
 
 namespace {
