@@ -483,6 +483,13 @@ TEST_F(Christendom, SetUpChoosesAControllerOnlyWhenNoneResolves) {
   GameHooks().choosePope();
   EXPECT_TRUE(Chosen().IsNull());
   EXPECT_EQ(papacy->GetControllerId(), king->GetId());
+
+  // A client waits for the host's choice.
+  EventHooks().sessionExists = [] { return true; };
+  EventHooks().sessionActive = [] { return true; };
+  EventHooks().sessionIsHost = [] { return false; };
+  papacy->ChooseNewPope();
+  EXPECT_TRUE(Chosen().IsNull());
 }
 
 }  // namespace
