@@ -45,11 +45,7 @@ COfferMarriageRequest::COfferMarriageRequest(uint32_t senderId, uint32_t recipie
 }
 
 COfferMarriageRequest::COfferMarriageRequest(const CCharacterRequestPayload& data)
-    : first_(data.first), second_(data.second) {
-  id_ = data.request;
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.date;
+    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), first_(data.first), second_(data.second) {
   characters_.AddTail(first_);
   characters_.AddTail(second_);
 }
@@ -106,11 +102,8 @@ CSendFosterlingRequest::CSendFosterlingRequest(uint32_t senderId, uint32_t recip
   characters_.AddTail(child_);
 }
 
-CSendFosterlingRequest::CSendFosterlingRequest(const CCharacterRequestPayload& data) : child_(data.first) {
-  id_ = data.request;
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.date;
+CSendFosterlingRequest::CSendFosterlingRequest(const CCharacterRequestPayload& data)
+    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), child_(data.first) {
   characters_.AddTail(child_);
 }
 

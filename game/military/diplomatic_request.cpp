@@ -31,6 +31,11 @@ CDiplomaticRequest::CDiplomaticRequest(uint32_t senderId, uint32_t recipientId)
   ++g_openRequests;
 }
 
+CDiplomaticRequest::CDiplomaticRequest(const CObjectId& id, uint32_t senderId, uint32_t recipientId, const CDate& date)
+    : id_(id), senderId_(senderId), recipientId_(recipientId), date_(date) {
+  ++g_openRequests;
+}
+
 CDiplomaticRequest::~CDiplomaticRequest() { --g_openRequests; }
 
 int32_t CDiplomaticRequest::OpenCount() { return g_openRequests; }

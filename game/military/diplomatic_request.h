@@ -87,6 +87,9 @@ public:
   static int32_t OpenCount();
 
 protected:
+  // A request as its event carries it: the event's handle, countries and date.
+  CDiplomaticRequest(const CObjectId& id, uint32_t senderId, uint32_t recipientId, const CDate& date);
+
   // The kind's request event addressed to the target, its common fields filled from this request; null
   // for a request that has none (nothing is posted).
   virtual std::unique_ptr<CQZEvent> BuildEvent(const CObjectId& target) const;

@@ -16,6 +16,7 @@
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_handler_hooks.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/request_events.h"
 #include "map/map_modes.h"
@@ -24,15 +25,6 @@
 #include "military/peace_terms.h"
 
 namespace {
-
-constexpr uint32_t MessagePledgeAccepted = 50;        // PLAYERPLEDGEALLEGIENCEACCEPT
-constexpr uint32_t MessagePledgeDeclined = 53;        // PLAYERPLEDGEALLEGIENCEDECLINE
-constexpr uint32_t MessageVassalizationAccepted = 43;  // PLAYEROFFERVASSALIZATIONACCEPT
-constexpr uint32_t MessageVassalizationDeclined = 46;  // PLAYEROFFERVASSALIZATIONDECLINE
-constexpr uint32_t MessageHostAccepted = 14;           // MOBHOSTACC
-constexpr uint32_t MessageHostDeclined = 15;           // MOBHOSTDEC
-constexpr uint32_t MessageAllianceAccepted = 79;       // PLAYEROFFERALLIANCEACCEPT
-constexpr uint32_t MessageAllianceDeclined = 80;       // PLAYEROFFERALLIANCEDECLINE
 
 constexpr float CountyBadboy = 0.75f;
 constexpr float RefusedHostLoyalty = -0.1f;
@@ -60,32 +52,50 @@ void RefreshAfterRealmChange() {
   CMapCamera::InvalidateMap();
 }
 
-CRealmRequest::CRealmRequest(uint32_t type, const CRequestPayload& data) : type_(type) {
-  id_ = data.request;
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.date;
-}
+const CRealmRequestKind CPledgeAllegianceRequest::Kind = {
+    _CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_, 49 /* PLEDGEALLEGIENCE */, 50 /* PLAYERPLEDGEALLEGIENCEACCEPT */, 53 /* PLAYERPLEDGEALLEGIENCEDECLINE */,
+    "PLEDGEALLEGIENCE_", false, "PLEDGE_CURR_INFO", &CAICountry::AnswerPledgeAllegiance};
+const CRealmRequestKind COfferVassalizationRequest::Kind = {
+    _CQZEVT_REQUEST_OFFER_VASSALIZATION_, 42 /* OFFERVASSALIZATION */, 43 /* PLAYEROFFERVASSALIZATIONACCEPT */,
+    46 /* PLAYEROFFERVASSALIZATIONDECLINE */, "OFFERVASSALIZATION_", true, "PLEDGE_VASSAL_INFO",
+    &CAICountry::AnswerVassalization};
+const CRealmRequestKind CMobilizeHostRequest::Kind = {
+    _CQZEVT_REQUEST_MOBILIZE_HOST_, 13 /* MOBHOST */, 14 /* MOBHOSTACC */, 15 /* MOBHOSTDEC */, "MOBHOST_", true, "MOBHOST_CURR_INFO",
+    &CAICountry::AnswerMobilizeHost};
+const CRealmRequestKind COfferAllianceRequest::Kind = {
+    _CQZEVT_REQUEST_OFFER_ALLIANCE_, 78 /* OFFERALLIANCE */, 79 /* PLAYEROFFERALLIANCEACCEPT */, 80 /* PLAYEROFFERALLIANCEDECLINE */,
+    "OFFERALLIANCE_", false, "OFFERALLIANCE_CURR_INFO", &CAICountry::AnswerAlliance};
+
+CRealmRequest::CRealmRequest(const CRealmRequestKind& kind, const CRequestPayload& data)
+    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), kind_(kind) {}
 
 std::unique_ptr<CQZEvent> CRealmRequest::BuildEvent(const CObjectId& target) const {
-  return std::make_unique<CRequestEvent>(type_, target, GetId(), GetSenderId(), GetRecipientId(), GetDate());
+  return std::make_unique<CRequestEvent>(kind_.eventType, target, GetId(), GetSenderId(), GetRecipientId(), GetDate());
 }
 
-void CRealmRequest::ExplainInFive(const char* prefix, bool pronounOnSecond, std::vector<std::string>& lines) const {
+void CRealmRequest::AskRecipient(CAICountry& country) { (country.*kind_.answer)(*this); }
+
+std::string CRealmRequest::GetCurrentInfo() const {
+  return FormatPattern(Text(kind_.infoKey), {NameOf(RecipientRuler()), AnswerDateText()});
+}
+
+void CRealmRequest::ShowAnswerMessage(uint32_t answer) const {
+  TellLocal(answer == 1 ? kind_.acceptedMessage : kind_.declinedMessage, NameOf(RecipientRuler()),
+            NameOf(SenderRuler()));
+}
+
+void CRealmRequest::GetExplanation(std::vector<std::string>& lines) const {
   const CCharacter* sender = SenderRuler();
-  const std::string key = prefix;
-  lines.push_back(FormatPattern(Text((key + "HEADER").c_str()), {""}));
-  lines.push_back(FormatPattern(Text((key + "1").c_str()), {NameOf(sender)}));
-  if (pronounOnSecond)
-    lines.push_back(FormatPattern(Text((key + "2").c_str()), {sender ? sender->GetPossessivePronounText() : ""}));
+  const std::string prefix = kind_.explanationPrefix;
+  auto text = [&](const char* tail) { return Text((prefix + tail).c_str()); };
+  lines.push_back(FormatPattern(text("HEADER"), {""}));
+  lines.push_back(FormatPattern(text("1"), {NameOf(sender)}));
+  if (kind_.pronounOnSecondLine)
+    lines.push_back(FormatPattern(text("2"), {sender ? sender->GetPossessivePronounText() : ""}));
   else
-    lines.push_back(FormatPattern(Text((key + "2").c_str()), {}));
-  lines.push_back(FormatPattern(Text((key + "3").c_str()), {}));
-  lines.push_back(FormatPattern(Text((key + "4").c_str()), {AnswerDateText()}));
-}
-
-std::string CRealmRequest::RecipientAndDateInfo(const char* key) const {
-  return FormatPattern(Text(key), {NameOf(RecipientRuler()), AnswerDateText()});
+    lines.push_back(FormatPattern(text("2"), {}));
+  lines.push_back(FormatPattern(text("3"), {}));
+  lines.push_back(FormatPattern(text("4"), {AnswerDateText()}));
 }
 
 // --- Pledge of allegiance ---
@@ -101,19 +111,6 @@ void CPledgeAllegianceRequest::OnAnswer(uint32_t answer) {
   PostLiegeClaims(*s);
   s->SetLiege(r);
   s->SetLoyalty(1.0f);
-}
-
-void CPledgeAllegianceRequest::AskRecipient(CAICountry& country) { country.AnswerPledgeAllegiance(*this); }
-
-std::string CPledgeAllegianceRequest::GetCurrentInfo() const { return RecipientAndDateInfo("PLEDGE_CURR_INFO"); }
-
-void CPledgeAllegianceRequest::ShowAnswerMessage(uint32_t answer) const {
-  TellLocal(answer == 1 ? MessagePledgeAccepted : MessagePledgeDeclined, NameOf(RecipientRuler()),
-            NameOf(SenderRuler()));
-}
-
-void CPledgeAllegianceRequest::GetExplanation(std::vector<std::string>& lines) const {
-  ExplainInFive("PLEDGEALLEGIENCE_", false, lines);
 }
 
 // --- Offer of vassalization ---
@@ -133,19 +130,6 @@ void COfferVassalizationRequest::OnAnswer(uint32_t answer) {
   PostLiegeClaims(*r);
   r->SetLoyalty(1.0f);
   r->SetLiege(s);
-}
-
-void COfferVassalizationRequest::AskRecipient(CAICountry& country) { country.AnswerVassalization(*this); }
-
-std::string COfferVassalizationRequest::GetCurrentInfo() const { return RecipientAndDateInfo("PLEDGE_VASSAL_INFO"); }
-
-void COfferVassalizationRequest::ShowAnswerMessage(uint32_t answer) const {
-  TellLocal(answer == 1 ? MessageVassalizationAccepted : MessageVassalizationDeclined, NameOf(RecipientRuler()),
-            NameOf(SenderRuler()));
-}
-
-void COfferVassalizationRequest::GetExplanation(std::vector<std::string>& lines) const {
-  ExplainInFive("OFFERVASSALIZATION_", true, lines);
 }
 
 // --- Calling up a vassal's host ---
@@ -172,18 +156,6 @@ void CMobilizeHostRequest::OnAnswer(uint32_t answer) {
   }
 }
 
-void CMobilizeHostRequest::AskRecipient(CAICountry& country) { country.AnswerMobilizeHost(*this); }
-
-std::string CMobilizeHostRequest::GetCurrentInfo() const { return RecipientAndDateInfo("MOBHOST_CURR_INFO"); }
-
-void CMobilizeHostRequest::ShowAnswerMessage(uint32_t answer) const {
-  TellLocal(answer == 1 ? MessageHostAccepted : MessageHostDeclined, NameOf(RecipientRuler()), NameOf(SenderRuler()));
-}
-
-void CMobilizeHostRequest::GetExplanation(std::vector<std::string>& lines) const {
-  ExplainInFive("MOBHOST_", true, lines);
-}
-
 // --- Offer of alliance ---
 
 bool COfferAllianceRequest::IsStillValid() const {
@@ -199,17 +171,4 @@ void COfferAllianceRequest::OnAnswer(uint32_t answer) {
   CCharacter* s = SenderRuler();
   CCharacter* r = RecipientRuler();
   if (answer == 1 && s && r) s->MakeAlliance(*r);
-}
-
-void COfferAllianceRequest::AskRecipient(CAICountry& country) { country.AnswerAlliance(*this); }
-
-std::string COfferAllianceRequest::GetCurrentInfo() const { return RecipientAndDateInfo("OFFERALLIANCE_CURR_INFO"); }
-
-void COfferAllianceRequest::ShowAnswerMessage(uint32_t answer) const {
-  TellLocal(answer == 1 ? MessageAllianceAccepted : MessageAllianceDeclined, NameOf(RecipientRuler()),
-            NameOf(SenderRuler()));
-}
-
-void COfferAllianceRequest::GetExplanation(std::vector<std::string>& lines) const {
-  ExplainInFive("OFFERALLIANCE_", false, lines);
 }

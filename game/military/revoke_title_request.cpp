@@ -50,12 +50,8 @@ std::vector<CCharacter*> VassalRulers(CCountry& liege) {
 CRevokeTitleRequest::CRevokeTitleRequest(uint32_t senderId, uint32_t recipientId, const CObjectId& title)
     : CDiplomaticRequest(senderId, recipientId), title_(title) {}
 
-CRevokeTitleRequest::CRevokeTitleRequest(const CTitleRequestPayload& data) : title_(data.title) {
-  id_ = data.request;
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.date;
-}
+CRevokeTitleRequest::CRevokeTitleRequest(const CTitleRequestPayload& data)
+    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), title_(data.title) {}
 
 CTitle* CRevokeTitleRequest::GetTitle() const { return CTitle::FromObjectId(title_); }
 

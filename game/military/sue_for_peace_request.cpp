@@ -27,13 +27,10 @@ constexpr uint32_t MessageDeclined = 74;  // SUEFORPEACEDECLINE
 CSueForPeaceRequest::CSueForPeaceRequest(uint32_t senderId, uint32_t recipientId, const CPeaceTerms& terms)
     : CDiplomaticRequest(senderId, recipientId), terms_(terms) {}
 
-CSueForPeaceRequest::CSueForPeaceRequest(const CPeaceOfferEvent& event) : terms_(event) {
-  const CPeaceOfferPayload& data = event.GetData();
-  id_ = CObjectId(data.requestId.kind, data.requestId.id);
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.requestDate;
-}
+CSueForPeaceRequest::CSueForPeaceRequest(const CPeaceOfferEvent& event)
+    : CDiplomaticRequest(CObjectId(event.GetData().requestId.kind, event.GetData().requestId.id), event.GetData().sender,
+                         event.GetData().recipient, event.GetData().requestDate),
+      terms_(event) {}
 
 bool CSueForPeaceRequest::MustAccept() const {
   const CCountry* sender = GetSender();
