@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t MarriageAge = 16;
 constexpr uint32_t GovernmentEcclesiastical = 2;  // ecclestical
-constexpr uint32_t GovernmentKnightOrder = 3;      // knight_order
+constexpr uint32_t GovernmentKnightOrder = 3;     // knight_order
 constexpr float MarriageRelationGain = 25.0f;
 constexpr uint32_t EventRulerMarries = 1093;
 constexpr uint32_t EventEldestDaughterMarries = 1094;

@@ -45,7 +45,9 @@ COfferMarriageRequest::COfferMarriageRequest(uint32_t senderId, uint32_t recipie
 }
 
 COfferMarriageRequest::COfferMarriageRequest(const CCharacterRequestPayload& data)
-    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), first_(data.first), second_(data.second) {
+    : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date),
+      first_(data.first),
+      second_(data.second) {
   characters_.AddTail(first_);
   characters_.AddTail(second_);
 }
@@ -81,8 +83,8 @@ std::string COfferMarriageRequest::GetCurrentInfo() const {
 }
 
 void COfferMarriageRequest::ShowAnswerMessage(uint32_t answer) const {
-  TellLocal((answer == 1 ? MessageMarriageAccepted : MessageMarriageDeclined) + GetAudience(),
-            NameOf(RecipientRuler()), NameOf(GetSecondCharacter()), NameOf(GetFirstCharacter()));
+  TellLocal((answer == 1 ? MessageMarriageAccepted : MessageMarriageDeclined) + GetAudience(), NameOf(RecipientRuler()),
+            NameOf(GetSecondCharacter()), NameOf(GetFirstCharacter()));
 }
 
 void COfferMarriageRequest::GetExplanation(std::vector<std::string>& lines) const {

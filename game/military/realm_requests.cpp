@@ -52,19 +52,34 @@ void RefreshAfterRealmChange() {
   CMapCamera::InvalidateMap();
 }
 
-const CRealmRequestKind CPledgeAllegianceRequest::Kind = {
-    _CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_, 49 /* PLEDGEALLEGIENCE */, 50 /* PLAYERPLEDGEALLEGIENCEACCEPT */, 53 /* PLAYERPLEDGEALLEGIENCEDECLINE */,
-    "PLEDGEALLEGIENCE_", false, "PLEDGE_CURR_INFO", &CAICountry::AnswerPledgeAllegiance};
-const CRealmRequestKind COfferVassalizationRequest::Kind = {
-    _CQZEVT_REQUEST_OFFER_VASSALIZATION_, 42 /* OFFERVASSALIZATION */, 43 /* PLAYEROFFERVASSALIZATIONACCEPT */,
-    46 /* PLAYEROFFERVASSALIZATIONDECLINE */, "OFFERVASSALIZATION_", true, "PLEDGE_VASSAL_INFO",
-    &CAICountry::AnswerVassalization};
-const CRealmRequestKind CMobilizeHostRequest::Kind = {
-    _CQZEVT_REQUEST_MOBILIZE_HOST_, 13 /* MOBHOST */, 14 /* MOBHOSTACC */, 15 /* MOBHOSTDEC */, "MOBHOST_", true, "MOBHOST_CURR_INFO",
-    &CAICountry::AnswerMobilizeHost};
+const CRealmRequestKind CPledgeAllegianceRequest::Kind = {_CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_,
+                                                          49 /* PLEDGEALLEGIENCE */,
+                                                          50 /* PLAYERPLEDGEALLEGIENCEACCEPT */,
+                                                          53 /* PLAYERPLEDGEALLEGIENCEDECLINE */,
+                                                          "PLEDGEALLEGIENCE_",
+                                                          false,
+                                                          "PLEDGE_CURR_INFO",
+                                                          &CAICountry::AnswerPledgeAllegiance};
+const CRealmRequestKind COfferVassalizationRequest::Kind = {_CQZEVT_REQUEST_OFFER_VASSALIZATION_,
+                                                            42 /* OFFERVASSALIZATION */,
+                                                            43 /* PLAYEROFFERVASSALIZATIONACCEPT */,
+                                                            46 /* PLAYEROFFERVASSALIZATIONDECLINE */,
+                                                            "OFFERVASSALIZATION_",
+                                                            true,
+                                                            "PLEDGE_VASSAL_INFO",
+                                                            &CAICountry::AnswerVassalization};
+const CRealmRequestKind CMobilizeHostRequest::Kind = {_CQZEVT_REQUEST_MOBILIZE_HOST_,
+                                                      13 /* MOBHOST */,
+                                                      14 /* MOBHOSTACC */,
+                                                      15 /* MOBHOSTDEC */,
+                                                      "MOBHOST_",
+                                                      true,
+                                                      "MOBHOST_CURR_INFO",
+                                                      &CAICountry::AnswerMobilizeHost};
 const CRealmRequestKind COfferAllianceRequest::Kind = {
-    _CQZEVT_REQUEST_OFFER_ALLIANCE_, 78 /* OFFERALLIANCE */, 79 /* PLAYEROFFERALLIANCEACCEPT */, 80 /* PLAYEROFFERALLIANCEDECLINE */,
-    "OFFERALLIANCE_", false, "OFFERALLIANCE_CURR_INFO", &CAICountry::AnswerAlliance};
+    _CQZEVT_REQUEST_OFFER_ALLIANCE_,     78 /* OFFERALLIANCE */,     79 /* PLAYEROFFERALLIANCEACCEPT */,
+    80 /* PLAYEROFFERALLIANCEDECLINE */, "OFFERALLIANCE_",           false,
+    "OFFERALLIANCE_CURR_INFO",           &CAICountry::AnswerAlliance};
 
 CRealmRequest::CRealmRequest(const CRealmRequestKind& kind, const CRequestPayload& data)
     : CDiplomaticRequest(data.request, data.sender, data.recipient, data.date), kind_(kind) {}

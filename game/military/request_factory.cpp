@@ -55,21 +55,32 @@ std::unique_ptr<CDiplomaticRequest> MakeSuit(CQZEvent& event) {
 std::unique_ptr<CDiplomaticRequest> CreateDiplomaticRequest(CQZEvent& event) {
   std::unique_ptr<CDiplomaticRequest> request;
   switch (event.GetType()) {
-    case _CQZEVT_REQUEST_MOBILIZE_HOST_: request = Make<CMobilizeHostRequest, CRequestPayload>(event); break;
+    case _CQZEVT_REQUEST_MOBILIZE_HOST_:
+      request = Make<CMobilizeHostRequest, CRequestPayload>(event);
+      break;
     case _CQZEVT_REQUEST_OFFER_VASSALIZATION_:
       request = Make<COfferVassalizationRequest, CRequestPayload>(event);
       break;
-    case _CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_: request = Make<CPledgeAllegianceRequest, CRequestPayload>(event); break;
+    case _CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_:
+      request = Make<CPledgeAllegianceRequest, CRequestPayload>(event);
+      break;
     case _CQZEVT_REQUEST_OFFER_MARRIGE_:
       request = Make<COfferMarriageRequest, CCharacterRequestPayload>(event);
       break;
     case CSendFosterlingRequest::EventType:
       request = Make<CSendFosterlingRequest, CCharacterRequestPayload>(event);
       break;
-    case _CQZEVT_REQUEST_SUE_FOR_PEACE_: request = MakeSuit(event); break;
-    case _CQZEVT_REQUEST_REVOKE_TITLE_: request = MakeRevoke(event); break;
-    case _CQZEVT_REQUEST_OFFER_ALLIANCE_: request = Make<COfferAllianceRequest, CRequestPayload>(event); break;
-    default: break;  // REQUEST_GRAND_MOBILIZATION (474) has no request of its own
+    case _CQZEVT_REQUEST_SUE_FOR_PEACE_:
+      request = MakeSuit(event);
+      break;
+    case _CQZEVT_REQUEST_REVOKE_TITLE_:
+      request = MakeRevoke(event);
+      break;
+    case _CQZEVT_REQUEST_OFFER_ALLIANCE_:
+      request = Make<COfferAllianceRequest, CRequestPayload>(event);
+      break;
+    default:
+      break;  // REQUEST_GRAND_MOBILIZATION (474) has no request of its own
   }
   if (request && !request->IsValid()) request.reset();
   return request;

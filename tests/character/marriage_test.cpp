@@ -61,7 +61,11 @@ TEST_F(Marriage, CanMarryTestsEachBarInTurn) {
     bool may;
   };
   const Case cases[] = {
-      {"a man and a woman of 40", [&] { return std::pair{Man(), Woman()}; }, true},
+      {"a man and a woman of 40",
+       [&] {
+         return std::pair{Man(), Woman()};
+       },
+       true},
       {"a widow whose marriage has ended",
        [&] {
          CCharacter *widow = Woman(), *late = Man();
@@ -92,7 +96,11 @@ TEST_F(Marriage, CanMarryTestsEachBarInTurn) {
          return std::pair{Man(), bride};
        },
        false},
-      {"two men", [&] { return std::pair{Man(), Man()}; }, false},
+      {"two men",
+       [&] {
+         return std::pair{Man(), Man()};
+       },
+       false},
       {"a bride of 15",
        [&] {
          CCharacter* bride = Woman();
@@ -154,7 +162,11 @@ TEST_F(Marriage, CanMarryTestsEachBarInTurn) {
          return std::pair{Ruler(++next, FRAN), queen};
        },
        false},
-      {"a ruler and a courtier", [&] { return std::pair{Ruler(++next, FRAN), Woman(GERM)}; }, true},
+      {"a ruler and a courtier",
+       [&] {
+         return std::pair{Ruler(++next, FRAN), Woman(GERM)};
+       },
+       true},
       {"the ruler of an ecclesiastical realm",
        [&] {
          Country(FLAN)->SetFormOfGovernment(2);

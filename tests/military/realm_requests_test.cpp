@@ -34,10 +34,10 @@
 #include "military/realm_requests.h"
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
+#include "peace_world.h"
 #include "platform/random.h"
 #include "support/raw_event.h"
 #include "support/texts.h"
-#include "peace_world.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ protected:
   static std::vector<uint32_t> Answers(const Events& posted) {
     std::vector<uint32_t> answers;
     for (const auto& event : posted)
-      if (event->GetType() == _CQZEVT_RESPONSE_) answers.push_back(static_cast<CResponseEvent&>(*event).GetData().answer);
+      if (event->GetType() == _CQZEVT_RESPONSE_)
+        answers.push_back(static_cast<CResponseEvent&>(*event).GetData().answer);
     return answers;
   }
   // The claims posted: claimant and title.
@@ -456,11 +457,19 @@ TEST_F(Requests, AnAcceptedFosterlingMovesTheChildWhoCanNoLongerMarry) {
 }
 
 TEST_F(Requests, TheKindsExplainThemselvesLineByLine) {
-  LoadTexts(dir, {{"SENDFOSTERLING_HEADER", "H"}, {"SENDFOSTERLING_1", "FROM %s"}, {"SENDFOSTERLING_2", "2"},
-                  {"SENDFOSTERLING_3", "CHILD %s"}, {"SENDFOSTERLING_4", "4"}, {"SENDFOSTERLING_5", "NEVER WED"},
-                  {"SENDFOSTERLING_6", "BY %s"}, {"OFFERVASSALIZATION_HEADER", "H"}, {"OFFERVASSALIZATION_1", "FROM %s"},
-                  {"OFFERVASSALIZATION_2", "UNDER %s"}, {"OFFERVASSALIZATION_3", "3"},
-                  {"OFFERVASSALIZATION_4", "BY %s"}, {"REVOKE_CURR_INFO", "%s OF %s UNTIL %s"}});
+  LoadTexts(dir, {{"SENDFOSTERLING_HEADER", "H"},
+                  {"SENDFOSTERLING_1", "FROM %s"},
+                  {"SENDFOSTERLING_2", "2"},
+                  {"SENDFOSTERLING_3", "CHILD %s"},
+                  {"SENDFOSTERLING_4", "4"},
+                  {"SENDFOSTERLING_5", "NEVER WED"},
+                  {"SENDFOSTERLING_6", "BY %s"},
+                  {"OFFERVASSALIZATION_HEADER", "H"},
+                  {"OFFERVASSALIZATION_1", "FROM %s"},
+                  {"OFFERVASSALIZATION_2", "UNDER %s"},
+                  {"OFFERVASSALIZATION_3", "3"},
+                  {"OFFERVASSALIZATION_4", "BY %s"},
+                  {"REVOKE_CURR_INFO", "%s OF %s UNTIL %s"}});
   const CSendFosterlingRequest fosterling(realm::FRAN, realm::FLAN, child->GetId());
   const std::string date = [&] {
     char text[64];
@@ -477,8 +486,8 @@ TEST_F(Requests, TheKindsExplainThemselvesLineByLine) {
   EXPECT_EQ(lines[2], std::string("UNDER ") + king->GetPossessivePronounText());
   const CRevokeTitleRequest revoke(realm::FRAN, realm::NORM, CObjectId(ObjectKind::Title, 105));
   ASSERT_EQ(revoke.GetAnswerDate(), fosterling.GetAnswerDate()) << "the same two countries";
-  EXPECT_EQ(revoke.GetCurrentInfo(), CTitle::Get(105)->FormatHolderTitle(duke) + " OF " + duke->FormatDisplayName() +
-                                         " UNTIL " + date);
+  EXPECT_EQ(revoke.GetCurrentInfo(),
+            CTitle::Get(105)->FormatHolderTitle(duke) + " OF " + duke->FormatDisplayName() + " UNTIL " + date);
 }
 
 TEST_F(Requests, TheSampleTextsTakeExactlyTheirValues) {
@@ -488,19 +497,25 @@ TEST_F(Requests, TheSampleTextsTakeExactlyTheirValues) {
     size_t values;
   };
   std::vector<Case> cases = {
-      {"OFFERVASSALIZATION_2", 1}, {"MOBHOST_2", 1}, {"PLEDGEALLEGIENCE_2", 0}, {"OFFERALLIANCE_2", 0},
+      {"OFFERVASSALIZATION_2", 1},
+      {"MOBHOST_2", 1},
+      {"PLEDGEALLEGIENCE_2", 0},
+      {"OFFERALLIANCE_2", 0},
   };
   for (const char* prefix : {"PLEDGEALLEGIENCE_", "OFFERVASSALIZATION_", "MOBHOST_", "OFFERALLIANCE_"})
     for (const auto& [tail, values] : {std::pair{"HEADER", 0}, {"1", 1}, {"3", 0}, {"4", 1}})
       cases.push_back({std::string(prefix) + tail, size_t(values)});
   const std::vector<Case> fixed = {
-      {"OFFERMARRIGE_HEADER", 0},  {"OFFERMARRIGE_1", 1},  {"OFFERMARRIGE_2", 0},  {"OFFERMARRIGE_3", 1},
-      {"OFFERMARRIGE_4", 0},       {"OFFERMARRIGE_5", 1},  {"OFFERMARRIGE_6", 1},  {"SENDFOSTERLING_HEADER", 0},
-      {"SENDFOSTERLING_1", 1},     {"SENDFOSTERLING_2", 0}, {"SENDFOSTERLING_3", 1}, {"SENDFOSTERLING_4", 0},
-      {"SENDFOSTERLING_5", 0},     {"SENDFOSTERLING_6", 1}, {"REVOKE_TITLE_HEADER", 0}, {"REVOKE_TITLE_1", 0},
-      {"REVOKE_TITLE_2", 1},       {"REVOKE_TITLE_3", 0},  {"REVOKE_TITLE_4", 1},  {"REVOKE_TITLE_5", 0},
-      {"REVOKE_TITLE_6", 1},       {"PLEDGE_CURR_INFO", 2}, {"PLEDGE_VASSAL_INFO", 2}, {"PLEDGE_MARRIAGE_INFO", 4},
-      {"SEND_FOSTERLING_INFO", 3}, {"MOBHOST_CURR_INFO", 2}, {"OFFERALLIANCE_CURR_INFO", 2}, {"REVOKE_CURR_INFO", 3},
+      {"OFFERMARRIGE_HEADER", 0},  {"OFFERMARRIGE_1", 1},        {"OFFERMARRIGE_2", 0},
+      {"OFFERMARRIGE_3", 1},       {"OFFERMARRIGE_4", 0},        {"OFFERMARRIGE_5", 1},
+      {"OFFERMARRIGE_6", 1},       {"SENDFOSTERLING_HEADER", 0}, {"SENDFOSTERLING_1", 1},
+      {"SENDFOSTERLING_2", 0},     {"SENDFOSTERLING_3", 1},      {"SENDFOSTERLING_4", 0},
+      {"SENDFOSTERLING_5", 0},     {"SENDFOSTERLING_6", 1},      {"REVOKE_TITLE_HEADER", 0},
+      {"REVOKE_TITLE_1", 0},       {"REVOKE_TITLE_2", 1},        {"REVOKE_TITLE_3", 0},
+      {"REVOKE_TITLE_4", 1},       {"REVOKE_TITLE_5", 0},        {"REVOKE_TITLE_6", 1},
+      {"PLEDGE_CURR_INFO", 2},     {"PLEDGE_VASSAL_INFO", 2},    {"PLEDGE_MARRIAGE_INFO", 4},
+      {"SEND_FOSTERLING_INFO", 3}, {"MOBHOST_CURR_INFO", 2},     {"OFFERALLIANCE_CURR_INFO", 2},
+      {"REVOKE_CURR_INFO", 3},
   };
   for (const Case& c : fixed) cases.push_back(c);
   for (const Case& c : cases) {
