@@ -34,6 +34,9 @@
 #include "events/title_receiver.h"
 #include "map/map_loading.h"
 #include "map/province.h"
+#include "military/character_requests.h"
+#include "military/realm_requests.h"
+#include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 #include "scriptevents/event_manager.h"
 #include "scriptevents/scripted_event.h"
@@ -346,8 +349,11 @@ void BM_FullSizeWorldSave(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSizeWorldSave)->Unit(benchmark::kMillisecond);
 
-// The host's daily review of 1,400 pending suits for peace between the countries of the full-size world,
-// each sender at war with its recipient and every answer date still to come, so that each stays pending.
+// The host's daily review of 1,400 pending requests of every kind between the countries of the
+// full-size world, each still standing (a suit's sender at war with its recipient, a marriage of two
+// who may marry, a demanded title still held) and every answer date still to come, so that each stays
+// pending. A kind that cannot stand between a pair (an alliance past its maximum) gives way to a pledge.
+// Goal: under 0.8 ms.
 void BM_PendingRequestsReview(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
@@ -358,22 +364,52 @@ void BM_PendingRequestsReview(benchmark::State& state) {
   for (uint32_t id = 1; id < CountryTagCount; ++id)
     if (CCountry* country = Countries[id]; country && IsRealCountry(id) && country->GetRuler())
       countries.push_back(country);
+  // Couples who may marry, each used once: a man and a woman who are no rulers.
+  std::vector<CCharacter*> men, women;
+  for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* c = it.GetElement();
+    if (c->IsAlive() && !c->IsRuler() && c->GetCountry() && c->GetAge() >= 16 && c->GetSpouseId().IsNull())
+      (c->IsFemale() ? women : men).push_back(c);
+  }
+  size_t couple = 0;
   CTitleReceiver receiver;
   for (size_t n = 0; n < 1400 && countries.size() > 1; ++n) {
     CCountry* sender = countries[n % countries.size()];
     CCountry* recipient = countries[(n + 1 + n / countries.size()) % countries.size()];
     if (sender == recipient) continue;
-    sender->atWarWith[recipient->GetCountryId()] = 1;
-    CSueForPeaceRequest(sender->GetCountryId(), recipient->GetCountryId(),
-                        CPeaceTerms(nullptr, sender->GetRuler(), recipient->GetRuler()))
-        .Send();
+    const uint32_t s = sender->GetCountryId(), r = recipient->GetCountryId();
+    std::unique_ptr<CDiplomaticRequest> request;
+    switch (n % 8) {
+      case 0:
+        sender->atWarWith[r] = 1;
+        request = std::make_unique<CSueForPeaceRequest>(s, r, CPeaceTerms(nullptr, sender->GetRuler(), recipient->GetRuler()));
+        break;
+      case 1: request = std::make_unique<CMobilizeHostRequest>(s, r); break;
+      case 2: request = std::make_unique<COfferVassalizationRequest>(s, r); break;
+      case 3: request = std::make_unique<COfferAllianceRequest>(s, r); break;
+      case 4:
+        for (; couple < std::min(men.size(), women.size()) && !request; ++couple)
+          if (men[couple]->CanMarry(*women[couple]))
+            request = std::make_unique<COfferMarriageRequest>(s, women[couple]->GetCountryIndex(), men[couple]->GetId(),
+                                                              women[couple]->GetId());
+        break;
+      case 5: request = std::make_unique<CSendFosterlingRequest>(s, r, recipient->GetRuler()->GetId()); break;
+      case 6:
+        if (!recipient->GetRuler()->GetTitles().IsEmpty())
+          request = std::make_unique<CRevokeTitleRequest>(
+              s, r, CObjectId(ObjectKind::Title, int64_t(recipient->GetRuler()->GetTitles().Begin().GetElement()->GetId())));
+        break;
+      default: break;
+    }
+    if (!request || !request->IsStillValid()) request = std::make_unique<CPledgeAllegianceRequest>(s, r);
+    request->Send();
     while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue())
       if (event->GetHeader().target == TitleReceiverId) receiver.HandleEvent(*event);
   }
   GetScheduler().Clear();
   CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
   for (auto _ : state) receiver.HandleEvent(day);
-  if (GetScheduler().PopDue()) state.SkipWithError("a pending suit was answered");
+  if (GetScheduler().PopDue()) state.SkipWithError("a pending request was answered");
   state.counters["pending"] = double(receiver.Count());
   GetScheduler().Clear();
   CountryHooks().createDiplomaticRequest = nullptr;

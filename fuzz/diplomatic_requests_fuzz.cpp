@@ -1,8 +1,9 @@
 // Requests and answers of any content (RESPONSE and REQUEST_MOBILIZE_HOST to REQUEST_OFFER_ALLIANCE)
 // from the network, handed to the host's title receiver and to the countries of a small world of three
-// realms, two of them at war, each ruler holding a county and the king two claims: nothing reads past a
-// record, and the pending lists of the receiver and of every country hold only requests between real
-// countries, suits only of whole terms.
+// realms, two of them at war, each ruler holding a county and the king two claims, with a man (4) at the
+// first court and a woman (5) at the second to marry or foster: nothing reads past a record, and the
+// pending lists of the receiver and of every country hold only requests between real countries, suits
+// only of whole terms, title demands only for titles of the table.
 //
 // The input: records of one selector byte (bits 0-3 the type, 471 or 473 + n; bit 4 to a country, not
 // the receiver, bits 6-7 which; bit 5 a day passes first), one byte of payload size past the header and that many bytes
@@ -33,6 +34,8 @@
 #include "events/simple_event.h"
 #include "events/title_receiver.h"
 #include "fuzz_support.h"
+#include "military/character_requests.h"
+#include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 #include "military/war.h"
 #include "military/war_list.h"
@@ -64,6 +67,12 @@ void CheckPending(const CList<CDiplomaticRequest*>& list) {
     FUZZ_CHECK(IsRealCountry(request->GetSenderId()) && IsRealCountry(request->GetRecipientId()));
     if (const auto* suit = dynamic_cast<const CSueForPeaceRequest*>(request))
       FUZZ_CHECK(suit->GetTerms().WasReadWhole());
+    if (const auto* revoke = dynamic_cast<const CRevokeTitleRequest*>(request)) {
+      const CTitle* title = revoke->GetTitle();
+      FUZZ_CHECK(title && title->GetId() >= 1 && title->GetId() <= 1422);
+    }
+    if (dynamic_cast<const COfferMarriageRequest*>(request)) FUZZ_CHECK(request->GetCharacters().Count() == 2);
+    if (dynamic_cast<const CSendFosterlingRequest*>(request)) FUZZ_CHECK(request->GetCharacters().Count() == 1);
   }
 }
 
@@ -99,6 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ruler->RebuildCountyList();
       countries.push_back(country);
       rulers.push_back(ruler);
+    }
+    for (uint32_t n : {4u, 5u}) {
+      auto* courtier = new CCharacter;
+      courtier->Register(CObjectId(ObjectKind::Character, n));
+      courtier->SetCountryIndex(kRealms[n - 4]);
+      courtier->female = n == 5 ? 1 : 0;
+      courtier->birthDate = CDate(0, 0, 1040);
+      AllCharacters()->Add(courtier);
     }
     // The claims' handles are {4712, 1} and {4712, 2}; the war's comes after them.
     for (uint32_t n : {1u, 2u}) {

@@ -194,6 +194,13 @@ public:
   bool IsRivalOf(const CCharacter& other) const { return GetRivalryWith(other) != nullptr; }
   // The other party of the first active marriage; the null handle without one.
   CObjectId GetSpouseId() const;
+  // May he marry the other: neither married, neither a fosterling, of two sexes and both 16 or older,
+  // not parent and child, not brother and sister (half ones too), not two rulers, and neither the ruler
+  // of an ecclesiastical realm or a knight order.
+  bool CanMarry(const CCharacter& other) const;
+  // Marries him to the other (callers ask CanMarry first): the prestige of the match, the countries'
+  // relation, the scripted events of the deciding side, the marriage and the move to one court.
+  void Marry(CCharacter& other);
   // Refilled with the other party of every marriage, active or ended, in relation-list order.
   const CList<CObjectId>& GetSpouseList();
   // Nothing when the relation exists; otherwise a new one dated today joins the global list and both

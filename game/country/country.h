@@ -353,6 +353,16 @@ public:
   // A suit for peace on the terms to the country of their second party, through the title receiver;
   // the local player is told it went. Nothing when that party has no country.
   void ProposePeace(const CPeaceTerms& terms);
+  // The other requests, each sent the same way: pledging this ruler to the recipient's ruler, offering
+  // the recipient's ruler vassalage under ours, an alliance, a marriage of the first character (ours)
+  // to the second (the recipient's); a child sent to the guardian's country and a title demanded from
+  // its current holder's country, nothing when that one has none.
+  void ProposePledgeAllegiance(const CCountry& recipient);
+  void ProposeVassalization(const CCountry& recipient);
+  void ProposeAlliance(const CCountry& recipient);
+  void ProposeMarriage(const CCountry& recipient, const CCharacter& first, const CCharacter& second);
+  void ProposeFosterling(const CCharacter& child, const CCharacter& guardian);
+  void ProposeRevokeTitle(const CTitle& title);
   // ENABLE_GODMODE (on not 0) or DISABLE_GODMODE to this country, at once here and on every peer.
   void IssueGodmode(uint8_t on);
 

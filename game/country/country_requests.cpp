@@ -1,5 +1,5 @@
-// A country's side of diplomatic requests: the local player's answers on arrival and the suits for
-// peace it sends.
+// A country's side of diplomatic requests: the local player's answers on arrival and the requests it
+// sends.
 
 #include <memory>
 #include <vector>
@@ -10,6 +10,9 @@
 #include "country/country.h"
 #include "country/country_handler_hooks.h"
 #include "military/diplomatic_request.h"
+#include "military/character_requests.h"
+#include "military/realm_requests.h"
+#include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 
 int CCountry::OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request) {
@@ -34,11 +37,46 @@ std::vector<CObjectId> CCountry::GetClaimIdsOn(uint32_t countryId) const {
   return found;
 }
 
+namespace {
+
+// The request goes to the title receiver; the local player hears it went.
+void Propose(const CCountry& proposer, CDiplomaticRequest&& request) {
+  request.Send();
+  if (proposer.IsHuman()) request.AnnounceSent();
+}
+
+}  // namespace
+
 void CCountry::ProposePeace(const CPeaceTerms& terms) {
   const CCharacter* other = terms.GetSecondParty();
   const CCountry* recipient = other ? other->GetCountry() : nullptr;
-  if (!recipient) return;
-  CSueForPeaceRequest request(GetCountryId(), recipient->GetCountryId(), terms);
-  request.Send();
-  if (IsHuman()) request.AnnounceSent();
+  if (recipient) Propose(*this, CSueForPeaceRequest(GetCountryId(), recipient->GetCountryId(), terms));
+}
+
+void CCountry::ProposePledgeAllegiance(const CCountry& recipient) {
+  Propose(*this, CPledgeAllegianceRequest(GetCountryId(), recipient.GetCountryId()));
+}
+
+void CCountry::ProposeVassalization(const CCountry& recipient) {
+  Propose(*this, COfferVassalizationRequest(GetCountryId(), recipient.GetCountryId()));
+}
+
+void CCountry::ProposeAlliance(const CCountry& recipient) {
+  Propose(*this, COfferAllianceRequest(GetCountryId(), recipient.GetCountryId()));
+}
+
+void CCountry::ProposeMarriage(const CCountry& recipient, const CCharacter& first, const CCharacter& second) {
+  Propose(*this, COfferMarriageRequest(GetCountryId(), recipient.GetCountryId(), first.GetId(), second.GetId()));
+}
+
+void CCountry::ProposeFosterling(const CCharacter& child, const CCharacter& guardian) {
+  if (const CCountry* recipient = guardian.GetCountry())
+    Propose(*this, CSendFosterlingRequest(GetCountryId(), recipient->GetCountryId(), child.GetId()));
+}
+
+void CCountry::ProposeRevokeTitle(const CTitle& title) {
+  const CCharacter* holder = title.GetCurrentHolder();
+  if (const CCountry* recipient = holder ? holder->GetCountry() : nullptr)
+    Propose(*this, CRevokeTitleRequest(GetCountryId(), recipient->GetCountryId(),
+                                         CObjectId(ObjectKind::Title, int64_t(title.GetId()))));
 }

@@ -6,6 +6,7 @@
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "core/registry.h"
+#include "core/text_database.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
@@ -27,6 +28,11 @@ CDiplomaticRequest::CDiplomaticRequest() { ++g_openRequests; }
 CDiplomaticRequest::CDiplomaticRequest(uint32_t senderId, uint32_t recipientId)
     : senderId_(senderId), recipientId_(recipientId), date_(EventHooks().Today()) {
   NewDynamicId(id_);
+  ++g_openRequests;
+}
+
+CDiplomaticRequest::CDiplomaticRequest(const CObjectId& id, uint32_t senderId, uint32_t recipientId, const CDate& date)
+    : id_(id), senderId_(senderId), recipientId_(recipientId), date_(date) {
   ++g_openRequests;
 }
 
@@ -75,14 +81,7 @@ CDate CDiplomaticRequest::GetAnswerDate() const {
 }
 
 void CDiplomaticRequest::AnnounceSent() const {
-  const auto& send = CharacterHooks().sendMessage2;
-  const CCountry* recipient = GetRecipient();
-  const CCharacter* ruler = recipient ? recipient->GetRuler() : nullptr;
-  if (!send || !ruler) return;
-  char date[64] = "";
-  FormatGameDate(date, sizeof date, GetAnswerDate());
-  const uint32_t local = EventHooks().localCountry ? EventHooks().localCountry() : 0;
-  send(MessageRequestSent, local, "", ruler->FormatDisplayName().c_str(), date);
+  if (const CCharacter* ruler = RecipientRuler()) TellLocal(MessageRequestSent, ruler->FormatDisplayName(), AnswerDateText());
 }
 
 uint32_t CDiplomaticRequest::GetAudience() const {
@@ -91,4 +90,40 @@ uint32_t CDiplomaticRequest::GetAudience() const {
   const CCountry* top = TopLiegeOf(Countries[localId]);
   if (top && (top == TopLiegeOf(GetSender()) || top == TopLiegeOf(GetRecipient()))) return 1;
   return 2;
+}
+
+CCharacter* CDiplomaticRequest::SenderRuler() const {
+  const CCountry* sender = GetSender();
+  return sender ? sender->GetRuler() : nullptr;
+}
+
+CCharacter* CDiplomaticRequest::RecipientRuler() const {
+  const CCountry* recipient = GetRecipient();
+  return recipient ? recipient->GetRuler() : nullptr;
+}
+
+std::string CDiplomaticRequest::AnswerDateText() const {
+  char date[64] = "";
+  FormatGameDate(date, sizeof date, GetAnswerDate());
+  return date;
+}
+
+std::string CDiplomaticRequest::NameOf(const CCharacter* character) {
+  return character ? character->FormatDisplayName() : "";
+}
+
+const char* CDiplomaticRequest::Text(const char* key) { return TextDatabase().GetText(key); }
+
+void CDiplomaticRequest::TellLocal(uint32_t type, const std::string& a, const std::string& b) {
+  const auto& send = CharacterHooks().sendMessage2;
+  if (!send) return;
+  const uint32_t local = EventHooks().localCountry ? EventHooks().localCountry() : 0;
+  send(type, local, "", a.c_str(), b.c_str());
+}
+
+void CDiplomaticRequest::TellLocal(uint32_t type, const std::string& a, const std::string& b, const std::string& c) {
+  const auto& send = CharacterHooks().sendMessage3;
+  if (!send) return;
+  const uint32_t local = EventHooks().localCountry ? EventHooks().localCountry() : 0;
+  send(type, local, "", a.c_str(), b.c_str(), c.c_str());
 }

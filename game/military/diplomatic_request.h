@@ -10,6 +10,7 @@
 #include "core/object_id.h"
 
 class CAICountry;
+class CCharacter;
 class CCountry;
 class CQZEvent;
 
@@ -86,9 +87,22 @@ public:
   static int32_t OpenCount();
 
 protected:
+  // A request as its event carries it: the event's handle, countries and date.
+  CDiplomaticRequest(const CObjectId& id, uint32_t senderId, uint32_t recipientId, const CDate& date);
+
   // The kind's request event addressed to the target, its common fields filled from this request; null
   // for a request that has none (nothing is posted).
   virtual std::unique_ptr<CQZEvent> BuildEvent(const CObjectId& target) const;
+  // The kinds' shared pieces: the parties' rulers (null when a country or its ruler is gone), the answer
+  // date as text, a character's display name (empty for none), a language text by key, and messages
+  // to the local player's country with two or three names after the empty first text.
+  CCharacter* SenderRuler() const;
+  CCharacter* RecipientRuler() const;
+  std::string AnswerDateText() const;
+  static std::string NameOf(const CCharacter* character);
+  static const char* Text(const char* key);
+  static void TellLocal(uint32_t type, const std::string& a, const std::string& b);
+  static void TellLocal(uint32_t type, const std::string& a, const std::string& b, const std::string& c);
 
   CObjectId id_;
   uint32_t senderId_ = 0;

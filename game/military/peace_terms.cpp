@@ -62,17 +62,6 @@ uint32_t FreeCountryId() {
   return 0;
 }
 
-// B, or someone met on the walk up A's lieges: the liege loop a new vassalage of A under B would close.
-bool StandsAtOrBelow(const CCharacter& a, const CCharacter& b) {
-  std::vector<const CCharacter*> met;
-  for (const CCharacter* at = &a; at; at = at->GetLiege()) {
-    if (at == &b) return true;
-    if (std::find(met.begin(), met.end(), at) != met.end()) return false;
-    met.push_back(at);
-  }
-  return false;
-}
-
 // The new vassal takes the liege at full loyalty, unless that closes a liege loop.
 void MakeVassal(CCharacter& vassal, CCharacter& liege) {
   if (StandsAtOrBelow(liege, vassal)) return;
@@ -272,6 +261,16 @@ void CPeaceTerms::Apply() const {
   if (const auto& refresh = CountryHandlerHooks().refreshView) refresh();
   CMapCamera::InvalidateMap();
   Globals().RebuildWarFlags();
+}
+
+bool StandsAtOrBelow(const CCharacter& a, const CCharacter& b) {
+  std::vector<const CCharacter*> met;
+  for (const CCharacter* at = &a; at; at = at->GetLiege()) {
+    if (at == &b) return true;
+    if (std::find(met.begin(), met.end(), at) != met.end()) return false;
+    met.push_back(at);
+  }
+  return false;
 }
 
 void EndWarsBetween(CCharacter& a, CCharacter& b) {

@@ -88,3 +88,5 @@ private:
 // Ends every war of A's country whose side opposite A is B or stands below B in B's realm: off the war
 // list (kept registered), the at-war bytes cleared, both countries' hosts disbanded, a truce made.
 void EndWarsBetween(CCharacter& a, CCharacter& b);
+// A is B or stands below B on the walk up A's lieges: making B a vassal of A would close a liege loop.
+bool StandsAtOrBelow(const CCharacter& a, const CCharacter& b);

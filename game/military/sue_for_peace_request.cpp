@@ -22,28 +22,15 @@ namespace {
 constexpr uint32_t MessageAccepted = 73;  // SUEFORPEACEACCEPT
 constexpr uint32_t MessageDeclined = 74;  // SUEFORPEACEDECLINE
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-std::string AnswerDateText(const CDiplomaticRequest& request) {
-  char date[64] = "";
-  FormatGameDate(date, sizeof date, request.GetAnswerDate());
-  return date;
-}
-
-std::string DisplayName(const CCharacter* c) { return c ? c->FormatDisplayName() : ""; }
-
 }  // namespace
 
 CSueForPeaceRequest::CSueForPeaceRequest(uint32_t senderId, uint32_t recipientId, const CPeaceTerms& terms)
     : CDiplomaticRequest(senderId, recipientId), terms_(terms) {}
 
-CSueForPeaceRequest::CSueForPeaceRequest(const CPeaceOfferEvent& event) : terms_(event) {
-  const CPeaceOfferPayload& data = event.GetData();
-  id_ = CObjectId(data.requestId.kind, data.requestId.id);
-  senderId_ = data.sender;
-  recipientId_ = data.recipient;
-  date_ = data.requestDate;
-}
+CSueForPeaceRequest::CSueForPeaceRequest(const CPeaceOfferEvent& event)
+    : CDiplomaticRequest(CObjectId(event.GetData().requestId.kind, event.GetData().requestId.id), event.GetData().sender,
+                         event.GetData().recipient, event.GetData().requestDate),
+      terms_(event) {}
 
 bool CSueForPeaceRequest::MustAccept() const {
   const CCountry* sender = GetSender();
@@ -75,17 +62,14 @@ void CSueForPeaceRequest::AskRecipient(CAICountry& country) { country.AnswerSueF
 std::string CSueForPeaceRequest::GetCurrentInfo() const {
   const CCountry* recipient = GetRecipient();
   return FormatPattern(Text("PEACE_CURR_INFO"),
-                       {DisplayName(recipient ? recipient->GetRuler() : nullptr), AnswerDateText(*this)});
+                       {NameOf(recipient ? recipient->GetRuler() : nullptr), AnswerDateText()});
 }
 
 void CSueForPeaceRequest::ShowAnswerMessage(uint32_t answer) const {
   const CCharacter* first = terms_.GetFirstParty();
   const CCharacter* second = terms_.GetSecondParty();
-  const auto& send = CharacterHooks().sendMessage2;
-  if (!first || !second || !send) return;
-  const uint32_t local = EventHooks().localCountry ? EventHooks().localCountry() : 0;
-  send(answer == 1 ? MessageAccepted : MessageDeclined, local, "", second->FormatDisplayName().c_str(),
-       first->FormatDisplayName().c_str());
+  if (first && second)
+    TellLocal(answer == 1 ? MessageAccepted : MessageDeclined, second->FormatDisplayName(), first->FormatDisplayName());
 }
 
 void CSueForPeaceRequest::GetExplanation(std::vector<std::string>& lines) const {
@@ -96,7 +80,7 @@ void CSueForPeaceRequest::GetExplanation(std::vector<std::string>& lines) const 
   lines.push_back(FormatPattern(Text("SUE_FOR_PEACE_1"), {ruler->FormatDisplayName()}));
   lines.push_back(FormatPattern(Text("SUE_FOR_PEACE_2"), {}));
   lines.push_back(FormatPattern(Text("SUE_FOR_PEACE_3"), {}));
-  lines.push_back(FormatPattern(Text("SUE_FOR_PEACE_4"), {AnswerDateText(*this)}));
+  lines.push_back(FormatPattern(Text("SUE_FOR_PEACE_4"), {AnswerDateText()}));
   lines.push_back(terms_.GetRequestText());
 }
 
@@ -115,16 +99,3 @@ std::unique_ptr<CQZEvent> CSueForPeaceRequest::BuildEvent(const CObjectId& targe
                                             GetRecipientId(), GetDate(), terms);
 }
 
-std::unique_ptr<CDiplomaticRequest> CreateDiplomaticRequest(CQZEvent& event) {
-  std::unique_ptr<CDiplomaticRequest> request;
-  if (event.GetType() == _CQZEVT_REQUEST_SUE_FOR_PEACE_) {
-    const auto* offer = dynamic_cast<const CPeaceOfferEvent*>(&event);
-    if (!offer) return nullptr;
-    auto suit = std::make_unique<CSueForPeaceRequest>(*offer);
-    if (suit->GetTerms().WasReadWhole()) request = std::move(suit);
-  }
-  if (request && !request->IsValid()) request.reset();
-  return request;
-}
-
-void FillDiplomaticRequestSlots() { CountryHooks().createDiplomaticRequest = CreateDiplomaticRequest; }

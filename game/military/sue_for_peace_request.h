@@ -42,7 +42,8 @@ private:
 };
 
 // The request a request event makes, or null: for another type, for a REQUEST_GRAND_MOBILIZATION (474),
-// for an event that fails its checks, and for a request that is not valid. Only suits for peace so far.
+// for a record shorter than its kind's, for a suit of terms not read whole, for a title demand naming no
+// title, and for a request that is not valid.
 std::unique_ptr<CDiplomaticRequest> CreateDiplomaticRequest(CQZEvent& event);
 
 // CountryHooks().createDiplomaticRequest: the title receiver and the country dispatch make requests.

@@ -24,68 +24,15 @@
 #include "military/sue_for_peace_request.h"
 #include "military/war.h"
 #include "military/war_list.h"
+#include "sample_diplomacy_world.h"
 
 namespace {
 
 constexpr uint32_t BYZA = 1271, SELJ = 1395;
 const CObjectId Sultan(ObjectKind::Character, 145), Emperor(ObjectKind::Character, 123);
 
-class SamplePeace : public SamplePeopleWorld {
+class SamplePeace : public SampleDiplomacy {
 protected:
-  SamplePeace() {
-    FillGlobalSlots();
-    GameHooks().country = nullptr;
-    FillWarSlots();
-    FillDiplomaticRequestSlots();
-    EventHooks().titleReceiver = [this](CQZEvent& event) { return receiver.HandleEvent(event); };
-  }
-  ~SamplePeace() override {
-    Session(false, false);
-    EndGame();
-    FreeSampleTables();
-  }
-
-  void EndGame() {
-    GetScheduler().Clear();
-    DeleteAll(receiver);
-    GetWarList().DestroyAll();
-    Globals().EndOfGameCleanup();
-  }
-
-  // Either machine's game: the scenario read, the realms seated, the war flags raised as on the first day.
-  void StartGame(bool host) {
-    today = CDate(0, 0, 1066);
-    Session(true, host);
-    {
-      CParser parser("scenarios\\sample_1066.qzg", "r");
-      ReadScenario(parser);
-    }
-    for (uint32_t id : SampleRealms) Country(id)->SetRulerRecord(CTitle::Get(id)->GetCurrentHolder());
-    Country(NoneCountryId);
-    Globals().RebuildWarFlags();
-  }
-
-  void Session(bool active, bool host) {
-    CEventHooks& hooks = EventHooks();
-    hooks.sessionExists = hooks.sessionActive = active ? std::function<bool()>([] { return true; }) : nullptr;
-    hooks.sessionIsHost = active ? std::function<bool()>([host] { return host; }) : nullptr;
-    hooks.sendToAll = active ? std::function<void(CNetMessage&)>([this](CNetMessage& message) {
-      wire.emplace_back(message.GetBuffer(), message.GetBuffer() + message.GetByteCount());
-    })
-                             : nullptr;
-  }
-
-  void Run() {
-    GetScheduler().Drain();
-    GetScheduler().FlushNetworkOut();
-  }
-  // A day on the host: the receiver reviews its pending requests.
-  void HostDay() {
-    today.AddDays(1);
-    CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
-    receiver.HandleEvent(day);
-    Run();
-  }
   void SueForWhitePeace() {
     CCharacter* sultan = CCharacter::FromObjectId(Sultan);
     CCharacter* emperor = CCharacter::FromObjectId(Emperor);
@@ -96,24 +43,6 @@ protected:
     Countries[SELJ]->ProposePeace(CPeaceTerms(war, sultan, emperor));
     Run();
   }
-  // The client reads the same world and runs what the host sent it, in order.
-  void Client() {
-    EndGame();
-    RenewRecords();
-    StartGame(false);
-    const std::vector<std::vector<uint8_t>> sent = std::move(wire);
-    wire.clear();
-    for (const std::vector<uint8_t>& bytes : sent) {
-      CNetMessage message;
-      ASSERT_TRUE(message.Attach(bytes.data(), bytes.size(), 100));
-      std::unique_ptr<CQZEvent> event = CreateEventFromMessage(message);
-      ASSERT_TRUE(event);
-      QueueEvent(std::move(event));
-      Run();
-    }
-    EXPECT_TRUE(wire.empty()) << "a client sends nothing of its own here";
-  }
-
   struct State {
     bool atWar, truce;
     uint32_t wars, pending;
@@ -135,9 +64,6 @@ protected:
     EXPECT_EQ(got.emperorGold, want.emperorGold);
   }
 
-  CEventRouter router;
-  CTitleReceiver receiver;
-  std::vector<std::vector<uint8_t>> wire;
 };
 
 TEST_F(SamplePeace, AnAcceptedWhitePeaceEndsTheWarWithATruceOnBothMachines) {
