@@ -23,6 +23,7 @@
 #include "core/settings.h"
 #include "country/country_tag.h"
 #include "gfx/scroll_list.h"
+#include "gfx/text_entry.h"
 #include "gfx/text_widgets.h"
 #include "net/front_end.h"
 #include "net/net_session.h"
@@ -87,7 +88,7 @@ uint32_t SdlScancode(uint32_t virtualKey) {
   }
 }
 
-SetupRun RunHost(ScenarioInput& input, bool sdl, const fs::path& clientFolder) {
+SetupRun RunHost(ScenarioInput& input, const fs::path& clientFolder) {
   std::filesystem::remove(CSettings::FileName);
   FillProgramSlots();
   LoadCountryTags();
@@ -141,9 +142,10 @@ SetupRun RunHost(ScenarioInput& input, bool sdl, const fs::path& clientFolder) {
       run.hostRealm = host ? host->GetChosenCountry() : -1;
       run.clientRealm = session ? session->Player(1).country : -1;
       for (auto* node = host ? host->GetChatList()->GetHeadNode() : nullptr; node; node = node->next)
-        if (auto* line = dynamic_cast<CTextLine*>(node->element)) run.chatLine = line->GetText();
+        if (auto* line = dynamic_cast<CTextLine*>(node->element)) run.chatLine = line->GetFullText();
       MainWindow()->ReadFrame(run.frame);
-      if (sdl) run.screenshotSaved = CDisplayManager::SaveScreenshot();
+      // ScreenSave0.bmp on the null platform, ScreenSave1.bmp through SDL.
+      run.screenshotSaved = CDisplayManager::SaveScreenshot();
       input.Close();
     } else if (std::chrono::steady_clock::now() - begin > std::chrono::seconds(90)) {
       ADD_FAILURE() << "the client did not come: " << (session ? session->PlayerCount() : 0) << " players";
@@ -175,7 +177,7 @@ protected:
 TEST_F(GuiHostSetup, TwoPlayersTheirRealmsAndAChatLineOnSdlAsOnTheNullPlatform) {
   const fs::path client = clientFolder;
   const std::array<SetupRun, 2> runs =
-      RunOnBothPlatforms<SetupRun>([&client](ScenarioInput& input, bool sdl) { return RunHost(input, sdl, client); });
+      RunOnBothPlatforms<SetupRun>([&client](ScenarioInput& input, bool) { return RunHost(input, client); });
   for (const SetupRun& run : runs) {
     EXPECT_TRUE(run.hostScreen);
     EXPECT_EQ(run.players, 2u);
@@ -183,8 +185,8 @@ TEST_F(GuiHostSetup, TwoPlayersTheirRealmsAndAChatLineOnSdlAsOnTheNullPlatform) 
     EXPECT_EQ(run.hostRealm, run.fran);
     EXPECT_EQ(run.clientRealm, run.germ);
     EXPECT_EQ(run.chatLine, std::string("<Harald> : ") + ChatText);
+    EXPECT_TRUE(run.screenshotSaved);
   }
-  EXPECT_TRUE(runs[1].screenshotSaved);
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_host_setup.bmp");
 }
 

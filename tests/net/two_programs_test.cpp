@@ -50,7 +50,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   }
 }
 
-struct Run {
+struct ProgramRun {
   int exitCode = -1;
   double seconds = 0;
   std::string out;
@@ -58,12 +58,12 @@ struct Run {
 };
 
 // A program in its folder, the environment given; at most 120 s.
-Run Start(const fs::path& folder, const std::string& environment) {
+ProgramRun Start(const fs::path& folder, const std::string& environment) {
   const auto begin = std::chrono::steady_clock::now();
   const std::string command = "cd '" + folder.string() + "' && timeout 120 env VORDANE_PLATFORM=null " + environment +
                               " " + VORDANE_PROGRAM + " > run.out 2> run.err";
   const int status = std::system(command.c_str());
-  Run run;
+  ProgramRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   run.out = ReadAll(folder / "run.out");
@@ -95,10 +95,10 @@ protected:
                            common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
                                     " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Run client =
+    const ProgramRun client =
         Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
-    const Run hosted = host.get();
-    for (const Run* run : {&hosted, &client}) {
+    const ProgramRun hosted = host.get();
+    for (const ProgramRun* run : {&hosted, &client}) {
       const char* who = run == &hosted ? "host" : "client";
       EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
       EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
