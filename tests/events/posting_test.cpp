@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/date.h"
@@ -160,4 +161,59 @@ TEST_F(Posting, StampAndProcessDatesTheEventTodayAndLeavesItToTheCaller) {
   EXPECT_EQ(StampAndProcessEvent(event), 5);
   EXPECT_EQ(CDate(event.GetHeader().dueDate), CDate(9, 10, 1071));
   EXPECT_EQ(receiver.types.size(), 1u);
+}
+
+namespace {
+
+// Runs a command it sends and executes at once from inside the event it handles, as an AI's declaration
+// of war runs inside the day.
+class NestingReceiver : public CIdentifiedObject {
+public:
+  NestingReceiver() : CIdentifiedObject(SessionReceiverId) {}
+  int HandleEvent(CQZEvent& event) override {
+    log.push_back(event.GetType() == _CQZEVT_EXECUTE_EVENT_ ? "outer" : "inner");
+    if (event.GetType() == _CQZEVT_EXECUTE_EVENT_) {
+      ExecuteEventNow(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, SessionReceiverId));
+      log.push_back("outer done");
+    }
+    return 3;
+  }
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+// A client runs each message from the host to its end before the next; the host runs a command it sends
+// from inside another event only after that event, as its clients will. Alone, on a client, or outside
+// any event, it runs at once.
+TEST_F(Posting, OnASessionHostACommandSentFromInsideAnEventRunsAfterIt) {
+  NestingReceiver nesting;
+  EventHooks().sessionReceiver = &nesting;
+  const std::vector<std::string> after = {"outer", "outer done", "inner"};
+  const std::vector<std::string> inside = {"outer", "inner", "outer done"};
+  const struct {
+    const char* name;
+    bool session, host;
+    const std::vector<std::string>& order;
+  } cases[] = {{"host", true, true, after}, {"client", true, false, inside}, {"alone", false, true, inside}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nesting.log.clear();
+    sent.clear();
+    GetScheduler().Clear();
+    if (c.session)
+      JoinSession(c.host);
+    else
+      EventHooks().sessionExists = [] { return false; };
+    RunEvent(std::make_unique<CSimpleEvent>(_CQZEVT_EXECUTE_EVENT_, SessionReceiverId));
+    GetScheduler().Drain();
+    EXPECT_EQ(nesting.log, c.order);
+    GetScheduler().FlushNetworkOut();
+    EXPECT_EQ(sent.size(), c.session ? 1u : 0u) << "the command is sent once";
+  }
+  // Outside any event the host runs it at once.
+  nesting.log.clear();
+  JoinSession(true);
+  ExecuteEventNow(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, SessionReceiverId));
+  EXPECT_EQ(nesting.log, std::vector<std::string>{"inner"});
 }

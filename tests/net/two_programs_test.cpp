@@ -17,6 +17,7 @@
 #include <thread>
 #include <string>
 
+#include "app/headless_run_fixture.h"
 #include "net_ports.h"
 #include "support/temp_dir.h"
 
@@ -24,30 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // The header's saved line taken out.
 std::string WithoutSavedLine(const std::string& text) {
   const size_t at = text.find("\n    saved = ");
   if (at == std::string::npos) return text;
   return text.substr(0, at) + text.substr(text.find('\n', at + 1));
-}
-
-// The first line where the two texts part, for a readable failure.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  std::istringstream ia(a), ib(b);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool moreA = bool(std::getline(ia, la)), moreB = bool(std::getline(ib, lb));
-    if (!moreA && !moreB) return "no difference";
-    if (!moreA || !moreB || la != lb)
-      return "line " + std::to_string(line) + ":\n  host:   " + la.substr(0, 200) + "\n  client: " + lb.substr(0, 200);
-  }
 }
 
 struct ProgramRun {
@@ -66,8 +48,8 @@ ProgramRun Start(const fs::path& folder, const std::string& environment) {
   ProgramRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  run.out = ReadAll(folder / "run.out");
-  run.err = ReadAll(folder / "run.err").substr(0, 2000);
+  run.out = ReadFile(folder / "run.out");
+  run.err = ReadFile(folder / "run.err").substr(0, 2000);
   return run;
 }
 
@@ -83,7 +65,7 @@ protected:
   fs::path Host() const { return dir.Path() / "host"; }
   fs::path Client() const { return dir.Path() / "client"; }
   fs::path Scenario(const fs::path& folder) const { return folder / "scenarios" / "sample_1066.qzg"; }
-  std::string Saved(const fs::path& folder) const { return ReadAll(folder / "scenarios" / "save games" / "net.qzg"); }
+  std::string Saved(const fs::path& folder) const { return ReadFile(folder / "scenarios" / "save games" / "net.qzg"); }
 
   // Both programs, the client a moment after the host; each one's line and exit code are checked.
   void PlayFortyDays() {
@@ -122,7 +104,7 @@ TEST_F(TwoPrograms, HostAndClientPlayFortyDaysInStepAndSaveTheSameGame) {
 // The client's copy of the game file is missing, or one byte of it differs: the host sends its own, which
 // the client then plays.
 TEST_F(TwoPrograms, AClientWithoutTheHostsFileGetsItSentAndPlaysInStep) {
-  const std::string original = ReadAll(Scenario(Host()));
+  const std::string original = ReadFile(Scenario(Host()));
   const std::function<void()> damages[] = {
       [&] { fs::remove(Scenario(Client())); },
       [&] {
@@ -135,10 +117,31 @@ TEST_F(TwoPrograms, AClientWithoutTheHostsFileGetsItSentAndPlaysInStep) {
     fs::remove_all(Client() / "scenarios" / "save games");
     fs::remove_all(Host() / "scenarios" / "save games");
     damages[i]();
-    ASSERT_NE(ReadAll(Scenario(Client())), original);
+    ASSERT_NE(ReadFile(Scenario(Client())), original);
     PlayFortyDays();
-    EXPECT_TRUE(ReadAll(Scenario(Client())) == original);
+    EXPECT_TRUE(ReadFile(Scenario(Client())) == original);
     EXPECT_FALSE(fs::exists(Client() / "scenarios" / "sample_1066.bz2"));
+  }
+}
+
+// Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
+TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
+  const struct {
+    const char* environment;
+    const char* named;
+  } cases[] = {
+      {"VORDANE_RUN_NET=serve VORDANE_PLAY=FRAN", "serve"},
+      {"VORDANE_RUN_NET=join: VORDANE_PLAY=FRAN", "join:"},
+      {"VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=XXXX", "XXXX"},
+      {"VORDANE_RUN_NET=join:127.0.0.1", "tag"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\missing.qzg' VORDANE_PLAY=FRAN", "missing"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN=..\\outside.qzg' VORDANE_PLAY=FRAN", "outside"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Start(Host(), c.environment);
+    EXPECT_EQ(run.exitCode, 2) << c.environment;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.environment << ": " << run.err;
+    EXPECT_EQ(run.out.rfind("headless run: 0 days, 0 files", 0), 0u) << run.out;
   }
 }
 
