@@ -12,7 +12,7 @@
 #include "events/event_hooks.h"
 #include "events/input_event.h"
 #include "events/net_message.h"
-#include "events/process_depth.h"
+#include "events/day_run.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 
@@ -82,14 +82,17 @@ int32_t Broadcast(CQZEvent& event, bool* done) {
   return result;
 }
 
-// How deep Process calls are nested now.
-int32_t processDepth = 0;
+// How many runs of the host's days (_CQZEVT_TIMER_DATE_) are under way now.
+int32_t dayDepth = 0;
 
-struct CDepth {
-  CDepth() { ++processDepth; }
-  ~CDepth() { --processDepth; }
-  CDepth(const CDepth&) = delete;
-  CDepth& operator=(const CDepth&) = delete;
+struct CDayRun {
+  explicit CDayRun(bool day) : day_(day) { dayDepth += day_; }
+  ~CDayRun() { dayDepth -= day_; }
+  CDayRun(const CDayRun&) = delete;
+  CDayRun& operator=(const CDayRun&) = delete;
+
+private:
+  bool day_;
 };
 
 bool IsRegistryKind(uint16_t kind) { return kind == 10 || kind == 14 || kind == ObjectKind::Province || kind == 18; }
@@ -131,10 +134,8 @@ int32_t Deliver(CQZEvent& event, const CObjectId& target, bool* done) {
 
 }  // namespace
 
-int32_t ProcessDepth() { return processDepth; }
-
 bool DeferOnSessionHost(std::unique_ptr<CQZEvent>& event) {
-  if (processDepth == 0 || !event || !event->sendFlag || !event->executeFlag) return false;
+  if (dayDepth == 0 || !event || !event->sendFlag || !event->executeFlag) return false;
   const CEventHooks& hooks = EventHooks();
   if (!hooks.IsSessionActive() || !hooks.IsHostOrSinglePlayer()) return false;
   GetScheduler().Post(std::move(event), 1);
@@ -153,7 +154,7 @@ int32_t CQZEvent::Process() {
   if (!executeFlag) return 0;
 
   bool done = false;
-  const CDepth depth;
+  const CDayRun days(GetType() == _CQZEVT_TIMER_DATE_);
   const int32_t result = target == BroadcastObjectId ? Broadcast(*this, &done) : Deliver(*this, target, &done);
   if (done) return result;
 

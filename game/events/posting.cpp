@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "events/event_hooks.h"
-#include "events/process_depth.h"
+#include "events/day_run.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 

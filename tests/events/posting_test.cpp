@@ -165,14 +165,15 @@ TEST_F(Posting, StampAndProcessDatesTheEventTodayAndLeavesItToTheCaller) {
 
 namespace {
 
-// Runs a command it sends and executes at once from inside the event it handles, as an AI's declaration
-// of war runs inside the day.
+// Runs a command it sends and executes at once from inside the event it handles, as a computer player
+// declares war inside the day.
 class NestingReceiver : public CIdentifiedObject {
 public:
   NestingReceiver() : CIdentifiedObject(SessionReceiverId) {}
   int HandleEvent(CQZEvent& event) override {
-    log.push_back(event.GetType() == _CQZEVT_EXECUTE_EVENT_ ? "outer" : "inner");
-    if (event.GetType() == _CQZEVT_EXECUTE_EVENT_) {
+    const bool outer = event.GetType() != _CQZEVT_UPDATE_PLAYERS_;
+    log.push_back(outer ? "outer" : "inner");
+    if (outer) {
       ExecuteEventNow(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, SessionReceiverId));
       log.push_back("outer done");
     }
@@ -183,10 +184,10 @@ public:
 
 }  // namespace
 
-// A client runs each message from the host to its end before the next; the host runs a command it sends
-// from inside another event only after that event, as its clients will. Alone, on a client, or outside
-// any event, it runs at once.
-TEST_F(Posting, OnASessionHostACommandSentFromInsideAnEventRunsAfterIt) {
+// A client runs the host's days to their end before the next message; the host runs a command it sends
+// while the days run only after them, as its clients will. Alone, on a client, or inside any other event
+// it runs at once.
+TEST_F(Posting, OnASessionHostACommandSentWhileTheDaysRunRunsAfterThem) {
   NestingReceiver nesting;
   EventHooks().sessionReceiver = &nesting;
   const std::vector<std::string> after = {"outer", "outer done", "inner"};
@@ -194,8 +195,12 @@ TEST_F(Posting, OnASessionHostACommandSentFromInsideAnEventRunsAfterIt) {
   const struct {
     const char* name;
     bool session, host;
+    uint32_t outer;
     const std::vector<std::string>& order;
-  } cases[] = {{"host", true, true, after}, {"client", true, false, inside}, {"alone", false, true, inside}};
+  } cases[] = {{"host", true, true, _CQZEVT_TIMER_DATE_, after},
+               {"host, another event", true, true, _CQZEVT_EXECUTE_EVENT_, inside},
+               {"client", true, false, _CQZEVT_TIMER_DATE_, inside},
+               {"alone", false, true, _CQZEVT_TIMER_DATE_, inside}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     nesting.log.clear();
@@ -205,15 +210,10 @@ TEST_F(Posting, OnASessionHostACommandSentFromInsideAnEventRunsAfterIt) {
       JoinSession(c.host);
     else
       EventHooks().sessionExists = [] { return false; };
-    RunEvent(std::make_unique<CSimpleEvent>(_CQZEVT_EXECUTE_EVENT_, SessionReceiverId));
+    RunEvent(std::make_unique<CSimpleEvent>(c.outer, SessionReceiverId));
     GetScheduler().Drain();
     EXPECT_EQ(nesting.log, c.order);
     GetScheduler().FlushNetworkOut();
     EXPECT_EQ(sent.size(), c.session ? 1u : 0u) << "the command is sent once";
   }
-  // Outside any event the host runs it at once.
-  nesting.log.clear();
-  JoinSession(true);
-  ExecuteEventNow(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, SessionReceiverId));
-  EXPECT_EQ(nesting.log, std::vector<std::string>{"inner"});
 }
