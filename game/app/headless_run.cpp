@@ -261,6 +261,17 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   if (options.IsNet()) {
     // The real front end, the host's seed and the real introduction box: the driver plays them.
     if (!InstallNetRun(options)) return false;
+    // A game that never comes (nobody to join, nobody joining) ends the run too.
+    const auto draw = shell.drawFrontEnd;
+    shell.drawFrontEnd = [draw] {
+      if (draw) draw();
+      CRunState& run = State();
+      if (!run.finished && !run.gameMade && Clock::now() - run.started > NetRunLimit) {
+        std::fprintf(stderr, "headless run: no game began\n");
+        run.failed = true;
+        Finish();
+      }
+    };
   } else {
     shell.frontEndShown = [] { return false; };
     shell.frontEndChosenName = [] { return State().chosen.c_str(); };
