@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
   CHeadlessRunOptions run;
   const bool headless = ReadHeadlessRunOptions(run);
   if (headless && !InstallHeadlessRun(run)) return FinishHeadlessRun(2);
-  // A game begun at once, and the country played here.
+  // A game begun at once, and the country played here; a network run chooses it on the setup screen.
   CDirectStartOptions direct;
-  if (ReadDirectStartOptions(direct)) {
+  if (!(headless && run.IsNet()) && ReadDirectStartOptions(direct)) {
     uint32_t played = 0;
     if (!direct.play.empty()) {
       LoadCountryTags();

@@ -1,17 +1,21 @@
 #include "app/headless_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "app/game.h"
 #include "app/game_hooks.h"
+#include "app/headless_net_run.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "core/file.h"
 #include "core/object_id.h"
 #include "core/script_errors.h"
+#include "country/country_tag.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
@@ -27,6 +31,12 @@ namespace {
 
 constexpr const char* SaveFolder = "scenarios\\save games\\";
 constexpr uint32_t RunSpeed = 7;
+// A network run gives up when its days have not passed by then; the host waits this long for the
+// clients to leave after its save.
+constexpr std::chrono::seconds NetRunLimit{100};
+constexpr std::chrono::seconds HostWaitAfterSave{60};
+
+using Clock = std::chrono::steady_clock;
 
 struct CRunState {
   CHeadlessRunOptions options;
@@ -44,6 +54,9 @@ struct CRunState {
   std::string pendingSave;  // the save requested this frame
   int lastWriteAnswer = 0;
   CGameHooks::Step originalServe;
+  Clock::time_point started;
+  Clock::time_point saved;  // the network host's last save
+  bool waitingForClients = false;
 };
 
 CRunState& State() {
@@ -95,9 +108,20 @@ void AfterFrame() {
   CRunState& state = State();
   if (state.finished) return;
   ++state.frames;
+  const bool net = state.options.IsNet();
+  if (net) StepNetRunInGame();
+  if (state.waitingForClients) {
+    if (NetRunAlone() || Clock::now() - state.saved > HostWaitAfterSave) Finish();
+    return;
+  }
   if (state.finalRequested) {
     if (state.originalServe) state.originalServe();
     CheckSaved();
+    if (net && state.options.net == "host") {
+      state.saved = Clock::now();
+      state.waitingForClients = true;
+      return;
+    }
     Finish();
     return;
   }
@@ -119,8 +143,9 @@ void AfterFrame() {
     }
     return;
   }
-  // Far more frames than days: the clock does not run.
-  if (state.frames > 50 * (state.options.days + 10)) {
+  // Far more frames than days: the clock does not run. A network game waits for the others: there the
+  // time counts.
+  if (net ? Clock::now() - state.started > NetRunLimit : state.frames > 50 * (state.options.days + 10)) {
     std::fprintf(stderr, "headless run: the days did not pass\n");
     state.failed = true;
     Finish();
@@ -159,22 +184,65 @@ void AfterGameMade() {
 
 bool ReadHeadlessRunOptions(CHeadlessRunOptions& options) {
   const char* run = std::getenv("VORDANE_RUN");
-  if (!run || !*run || CurrentPlatformKind() != PlatformKind::Null) return false;
-  options.run = run;
+  const char* net = std::getenv("VORDANE_RUN_NET");
+  const bool asked = (run && *run) || (net && *net);
+  if (!asked || CurrentPlatformKind() != PlatformKind::Null) return false;
+  if (run) options.run = run;
+  if (net && *net) {
+    options.net = net;
+    if (const char* play = std::getenv("VORDANE_PLAY")) options.play = play;
+    if (const char* players = std::getenv("VORDANE_RUN_PLAYERS"); players && *players)
+      options.players = std::atoi(players);
+    if (const char* name = std::getenv("VORDANE_RUN_NAME")) options.name = name;
+  }
   if (const char* days = std::getenv("VORDANE_RUN_DAYS"); days && *days) options.days = std::atoi(days);
   if (const char* save = std::getenv("VORDANE_RUN_SAVE")) options.save = save;
   if (const char* every = std::getenv("VORDANE_RUN_SAVE_EVERY"); every && *every) options.saveEvery = std::atoi(every);
   return true;
 }
 
+namespace {
+
+// The network run's own checks and its driver, in place of the front end's overrides.
+bool InstallNetRun(const CHeadlessRunOptions& options) {
+  CNetRunOptions net;
+  net.host = options.net == "host";
+  constexpr const char* JoinPrefix = "join:";
+  if (!net.host) {
+    if (options.net.rfind(JoinPrefix, 0) != 0 || options.net.size() == std::strlen(JoinPrefix)) {
+      std::fprintf(stderr, "headless run: VORDANE_RUN_NET is host or join:<address>, not %s\n", options.net.c_str());
+      return false;
+    }
+    net.address = options.net.substr(std::strlen(JoinPrefix));
+  }
+  if (net.host && (!IsSafeRelativePath(options.run) || !FileExists(options.run.c_str()))) {
+    std::fprintf(stderr, "headless run: %s cannot be read\n", options.run.c_str());
+    return false;
+  }
+  LoadCountryTags();
+  net.country = CountryIdOfTag(options.play.c_str());
+  if (options.play.empty() || net.country == 0) {
+    std::fprintf(stderr, "headless run: no country has the tag %s\n", options.play.c_str());
+    return false;
+  }
+  net.run = options.run;
+  net.players = options.players < 2 ? 2 : options.players;
+  net.name = options.name.empty() ? (net.host ? "Host" : "Client") : options.name;
+  InstallNetRunDriver(net);
+  return true;
+}
+
+}  // namespace
+
 bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   CRunState& state = State();
   state = CRunState();
+  state.started = Clock::now();
   // The boxes count from here, the program's start: one shown while the game is set up counts too.
   state.boxesAtStart = NullPlatformMessageBox().ShownCount();
   state.options = options;
   if (state.options.days < 0) state.options.days = 0;
-  if (!IsSafeRelativePath(options.run) || !FileExists(options.run.c_str())) {
+  if (!options.IsNet() && (!IsSafeRelativePath(options.run) || !FileExists(options.run.c_str()))) {
     std::fprintf(stderr, "headless run: %s cannot be read\n", options.run.c_str());
     return false;
   }
@@ -190,10 +258,30 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   state.chosen = WithoutGameFileExtension(options.run);
 
   CShellHooks& shell = ShellHooks();
-  shell.frontEndShown = [] { return false; };
-  shell.frontEndChosenName = [] { return State().chosen.c_str(); };
-  // The run's generator keeps the seed start-up gave it.
-  shell.frontEndSeed = nullptr;
+  if (options.IsNet()) {
+    // The real front end, the host's seed and the real introduction box: the driver plays them.
+    if (!InstallNetRun(options)) return false;
+    // A game that never comes (nobody to join, nobody joining) ends the run too.
+    const auto draw = shell.drawFrontEnd;
+    shell.drawFrontEnd = [draw] {
+      if (draw) draw();
+      CRunState& run = State();
+      if (!run.finished && !run.gameMade && Clock::now() - run.started > NetRunLimit) {
+        std::fprintf(stderr, "headless run: no game began\n");
+        run.failed = true;
+        Finish();
+      }
+    };
+  } else {
+    shell.frontEndShown = [] { return false; };
+    shell.frontEndChosenName = [] { return State().chosen.c_str(); };
+    // The run's generator keeps the seed start-up gave it.
+    shell.frontEndSeed = nullptr;
+    // The introduction box, closed at once.
+    GameHooks().openIntroBox = [](const char*) {
+      QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
+    };
+  }
   const auto createGame = shell.createGame;
   shell.createGame = [createGame](const char* name) {
     if (createGame) createGame(name);
@@ -201,10 +289,6 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   };
   State().originalServe = shell.serviceRequests;
   shell.serviceRequests = AfterFrame;
-  // The introduction box, closed at once.
-  GameHooks().openIntroBox = [](const char*) {
-    QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
-  };
   // What the writer answered, for the run's verdict.
   const auto writer = GameHooks().writeSavedGame;
   GameHooks().writeSavedGame = [writer](CParser& parser) {

@@ -8,11 +8,22 @@
 // (default 40) days are played at the top speed, one day's timer ticks a frame; VORDANE_RUN_SAVE
 // names the file written under "scenarios\save games\" at the end and VORDANE_RUN_SAVE_EVERY k adds
 // "<stem>_<day>.qzg" every k days. With 0 days the file is written as soon as the game is set up.
+//
+// The same run in a network game (VORDANE_RUN_NET = host or join:<address>, see headless_net_run.h):
+// VORDANE_RUN is then the host's file, VORDANE_PLAY the tag of the realm chosen on the setup screen,
+// VORDANE_RUN_PLAYERS how many the host waits for (2) and VORDANE_RUN_NAME the player's name. The days
+// are the host's; the host ends after its save once every client has left, or 60 s after it.
 struct CHeadlessRunOptions {
   std::string run;  // the game path of the file to play
   int32_t days = 40;
   std::string save;  // plain name; empty: nothing is written
   int32_t saveEvery = 0;
+  std::string net;   // "", "host" or "join:<address>"
+  std::string play;  // the tag played here, in a network run
+  int32_t players = 2;
+  std::string name;
+
+  bool IsNet() const { return !net.empty(); }
 };
 
 // From the environment; false when no run is asked for, or the platform is not the null one.

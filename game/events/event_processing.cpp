@@ -12,6 +12,7 @@
 #include "events/event_hooks.h"
 #include "events/input_event.h"
 #include "events/net_message.h"
+#include "events/day_run.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 
@@ -81,6 +82,19 @@ int32_t Broadcast(CQZEvent& event, bool* done) {
   return result;
 }
 
+// How many runs of the host's days (_CQZEVT_TIMER_DATE_) are under way now.
+int32_t dayDepth = 0;
+
+struct CDayRun {
+  explicit CDayRun(bool day) : day_(day) { dayDepth += day_; }
+  ~CDayRun() { dayDepth -= day_; }
+  CDayRun(const CDayRun&) = delete;
+  CDayRun& operator=(const CDayRun&) = delete;
+
+private:
+  bool day_;
+};
+
 bool IsRegistryKind(uint16_t kind) { return kind == 10 || kind == 14 || kind == ObjectKind::Province || kind == 18; }
 
 // Resolution by the kind of the handle. *done as for Broadcast.
@@ -120,6 +134,14 @@ int32_t Deliver(CQZEvent& event, const CObjectId& target, bool* done) {
 
 }  // namespace
 
+bool DeferOnSessionHost(std::unique_ptr<CQZEvent>& event) {
+  if (dayDepth == 0 || !event || !event->sendFlag || !event->executeFlag) return false;
+  const CEventHooks& hooks = EventHooks();
+  if (!hooks.IsSessionActive() || !hooks.IsHostOrSinglePlayer()) return false;
+  GetScheduler().Post(std::move(event), 1);
+  return true;
+}
+
 int32_t CQZEvent::Process() {
   const bool trace = DebugSwitch() && GetType() != _CQZEVT_TIMER_TICK_LOOP_;
   // A copy: a receiver may readdress the event.
@@ -132,6 +154,7 @@ int32_t CQZEvent::Process() {
   if (!executeFlag) return 0;
 
   bool done = false;
+  const CDayRun days(GetType() == _CQZEVT_TIMER_DATE_);
   const int32_t result = target == BroadcastObjectId ? Broadcast(*this, &done) : Deliver(*this, target, &done);
   if (done) return result;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "events/event_hooks.h"
+#include "events/day_run.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 
@@ -42,13 +43,14 @@ void ScheduleLocalEvent(std::unique_ptr<CQZEvent> event, const CDate& date) {
 }
 
 int32_t RunEvent(std::unique_ptr<CQZEvent> event) {
-  if (!event) return 0;
+  if (!event || DeferOnSessionHost(event)) return 0;
   return event->Process();
 }
 
 int32_t ExecuteEventNow(std::unique_ptr<CQZEvent> event) {
   if (!event) return 0;
   SetFlags(*event, 1, 1);
+  if (DeferOnSessionHost(event)) return 0;
   return event->Process();
 }
 

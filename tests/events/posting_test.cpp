@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/date.h"
@@ -160,4 +161,59 @@ TEST_F(Posting, StampAndProcessDatesTheEventTodayAndLeavesItToTheCaller) {
   EXPECT_EQ(StampAndProcessEvent(event), 5);
   EXPECT_EQ(CDate(event.GetHeader().dueDate), CDate(9, 10, 1071));
   EXPECT_EQ(receiver.types.size(), 1u);
+}
+
+namespace {
+
+// Runs a command it sends and executes at once from inside the event it handles, as a computer player
+// declares war inside the day.
+class NestingReceiver : public CIdentifiedObject {
+public:
+  NestingReceiver() : CIdentifiedObject(SessionReceiverId) {}
+  int HandleEvent(CQZEvent& event) override {
+    const bool outer = event.GetType() != _CQZEVT_UPDATE_PLAYERS_;
+    log.push_back(outer ? "outer" : "inner");
+    if (outer) {
+      ExecuteEventNow(std::make_unique<CSimpleEvent>(_CQZEVT_UPDATE_PLAYERS_, SessionReceiverId));
+      log.push_back("outer done");
+    }
+    return 3;
+  }
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+// A client runs the host's days to their end before the next message; the host runs a command it sends
+// while the days run only after them, as its clients will. Alone, on a client, or inside any other event
+// it runs at once.
+TEST_F(Posting, OnASessionHostACommandSentWhileTheDaysRunRunsAfterThem) {
+  NestingReceiver nesting;
+  EventHooks().sessionReceiver = &nesting;
+  const std::vector<std::string> after = {"outer", "outer done", "inner"};
+  const std::vector<std::string> inside = {"outer", "inner", "outer done"};
+  const struct {
+    const char* name;
+    bool session, host;
+    uint32_t outer;
+    const std::vector<std::string>& order;
+  } cases[] = {{"host", true, true, _CQZEVT_TIMER_DATE_, after},
+               {"host, another event", true, true, _CQZEVT_EXECUTE_EVENT_, inside},
+               {"client", true, false, _CQZEVT_TIMER_DATE_, inside},
+               {"alone", false, true, _CQZEVT_TIMER_DATE_, inside}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nesting.log.clear();
+    sent.clear();
+    GetScheduler().Clear();
+    if (c.session)
+      JoinSession(c.host);
+    else
+      EventHooks().sessionExists = [] { return false; };
+    RunEvent(std::make_unique<CSimpleEvent>(c.outer, SessionReceiverId));
+    GetScheduler().Drain();
+    EXPECT_EQ(nesting.log, c.order);
+    GetScheduler().FlushNetworkOut();
+    EXPECT_EQ(sent.size(), c.session ? 1u : 0u) << "the command is sent once";
+  }
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,12 @@
 #include "core/text_database.h"
 #include "net/front_end.h"
 #include "events/chat_event.h"
+#include "events/event_factory.h"
 #include "events/net_message.h"
 #include "events/posting.h"
 #include "events/scenario_event.h"
+#include "events/sender_gate.h"
+#include "events/set_options_event.h"
 #include "events/setup_events.h"
 #include "events/value_event.h"
 #include "gfx/control.h"
@@ -30,6 +35,7 @@
 #include "net/ruler_selection.h"
 #include "platform/session_transport.h"
 #include "ruler_screens.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -312,6 +318,55 @@ TEST_F(ClientSetup, TheHostsOptionsShowAsLinesAndABanEndsOnlyTheBannedClient) {
   EXPECT_EQ(screen->Update(own), 1);
   EXPECT_EQ(screen->forward, 0);
   EXPECT_FALSE(carl_->IsActive());
+}
+
+// What a host sends while its players set up a game of the sample scenario, cut and overwritten on the
+// way: the client rebuilds what it can and stays sound, and the whole messages still give it the realms.
+TEST_F(ClientSetup, DamagedCopiesOfTheHostsMessagesLeaveTheClientSound) {
+  const std::string file = dir.Read("scenarios/sample_1066.qzg");
+  uint32_t sum = 0;
+  for (char c : file) sum += uint32_t(int32_t(static_cast<int8_t>(c)));
+  const uint32_t words[9] = {1, 3, 5, 0, 0, 0, 0, 0, 0};
+  const uint8_t flags[] = {1, 0, 1};
+  std::vector<std::unique_ptr<CQZEvent>> sent;
+  sent.push_back(std::make_unique<CScenarioEvent>(1066, "scenarios\\sample_1066", uint32_t(file.size()), sum));
+  sent.push_back(std::make_unique<COptionsEvent>(words));
+  sent.push_back(std::make_unique<CSetOptionsEvent>(BroadcastObjectId, std::span<const uint8_t>(flags)));
+  sent.push_back(std::make_unique<CChatEvent>("<Hugo> : welcome", 0, BroadcastObjectId));
+  sent.push_back(std::make_unique<CCountryChoiceEvent>(host_->Player(0).id, int32_t(FRAN), true));
+  sent.push_back(std::make_unique<CValueEvent>(_CQZEVT_KICKOUT_PLAYER_, BroadcastObjectId));
+  static_cast<CValueEvent&>(*sent.back()).GetData().value = 0;  // another's record
+  std::vector<std::string> wires;
+  for (const auto& event : sent) {
+    const CNetMessage message(*event);
+    wires.emplace_back(reinterpret_cast<const char*>(message.GetBuffer()), message.GetByteCount());
+  }
+
+  CRandom random;
+  random.Seed(57);
+  for (int n = -1; n < 24; ++n) {
+    SCOPED_TRACE(n);
+    auto& client = Open<CClientSetupScreen>();
+    for (const std::string& wire : wires) {
+      const std::string bytes = n < 0 ? wire : Damaged(wire, n, random);
+      CNetMessage message;
+      if (!message.Attach(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), host_->OwnPlayerId())) continue;
+      const std::unique_ptr<CQZEvent> event = CreateEventFromMessage(message);
+      if (!event || !AcceptFromSender(*event, *carl_)) continue;
+      screen->Update(*event);
+      client.Draw(0);
+      const char* path = client.GetStartPath();
+      EXPECT_TRUE(path[0] == 0 || IsTransferPath(path, std::strlen(path) + 1)) << path;
+      EXPECT_TRUE(client.GetButton(CGameSetupScreen::Start)->disabled);
+    }
+    if (n < 0) {
+      EXPECT_NE(client.GetRulerSelection(), nullptr) << "the whole messages";
+      EXPECT_NE(LastLine(*client.GetChatList()), nullptr) << "the chat line";
+    }
+    EXPECT_TRUE(carl_->IsActive());
+    GetScheduler().Clear();
+  }
+  CFrontEnd::Instance().Reset();
 }
 
 TEST_F(SetupScreens, TheFrontEndOpensBothSetupScreens) {

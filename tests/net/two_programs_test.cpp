@@ -1,0 +1,148 @@
+// Two copies of the real program over 127.0.0.1, each in its own copy of the sample world on the null
+// platform: the host takes sample_1066 and FRAN, the client joins and takes GERM, both play 40 days and
+// save. Their saved games must be equal but for the header's "saved" line, which names the realm played
+// on the machine that wrote it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <thread>
+#include <string>
+
+#include "app/headless_run_fixture.h"
+#include "net_ports.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The header's saved line taken out.
+std::string WithoutSavedLine(const std::string& text) {
+  const size_t at = text.find("\n    saved = ");
+  if (at == std::string::npos) return text;
+  return text.substr(0, at) + text.substr(text.find('\n', at + 1));
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  double seconds = 0;
+  std::string out;
+  std::string err;
+};
+
+// A program in its folder, the environment given; at most 120 s.
+ProgramRun Start(const fs::path& folder, const std::string& environment) {
+  const auto begin = std::chrono::steady_clock::now();
+  const std::string command = "cd '" + folder.string() + "' && timeout 120 env VORDANE_PLATFORM=null " + environment +
+                              " " + VORDANE_PROGRAM + " > run.out 2> run.err";
+  const int status = std::system(command.c_str());
+  ProgramRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  run.out = ReadFile(folder / "run.out");
+  run.err = ReadFile(folder / "run.err").substr(0, 2000);
+  return run;
+}
+
+class TwoPrograms : public testing::Test {
+protected:
+  TwoPrograms() {
+    for (const fs::path& folder : {Host(), Client()}) {
+      fs::create_directories(folder);
+      fs::copy(VORDANE_SAMPLE_WORLD, folder, fs::copy_options::recursive);
+    }
+  }
+
+  fs::path Host() const { return dir.Path() / "host"; }
+  fs::path Client() const { return dir.Path() / "client"; }
+  fs::path Scenario(const fs::path& folder) const { return folder / "scenarios" / "sample_1066.qzg"; }
+  std::string Saved(const fs::path& folder) const { return ReadFile(folder / "scenarios" / "save games" / "net.qzg"); }
+
+  // Both programs, the client a moment after the host; each one's line and exit code are checked.
+  void PlayFortyDays() {
+    const uint16_t port = FreePortPair();
+    ASSERT_NE(port, 0);
+    const std::string common =
+        "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
+    auto host = std::async(std::launch::async, Start, Host(),
+                           common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                    " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const ProgramRun client =
+        Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
+    const ProgramRun hosted = host.get();
+    for (const ProgramRun* run : {&hosted, &client}) {
+      const char* who = run == &hosted ? "host" : "client";
+      EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
+      EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
+      EXPECT_LT(run->seconds, 120) << who;
+    }
+    const std::string hostSave = Saved(Host()), clientSave = Saved(Client());
+    ASSERT_FALSE(hostSave.empty());
+    EXPECT_NE(hostSave.find("\n    saved = FRAN"), std::string::npos);
+    EXPECT_NE(clientSave.find("\n    saved = GERM"), std::string::npos);
+    const std::string a = WithoutSavedLine(hostSave), b = WithoutSavedLine(clientSave);
+    EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(TwoPrograms, HostAndClientPlayFortyDaysInStepAndSaveTheSameGame) {
+  PlayFortyDays();
+}
+
+// The client's copy of the game file is missing, or one byte of it differs: the host sends its own, which
+// the client then plays.
+TEST_F(TwoPrograms, AClientWithoutTheHostsFileGetsItSentAndPlaysInStep) {
+  const std::string original = ReadFile(Scenario(Host()));
+  const std::function<void()> damages[] = {
+      [&] { fs::remove(Scenario(Client())); },
+      [&] {
+        std::string changed = original;
+        changed[changed.size() / 2] ^= 0x20;
+        std::ofstream(Scenario(Client()), std::ios::binary) << changed;
+      }};
+  for (size_t i = 0; i < std::size(damages); ++i) {
+    SCOPED_TRACE(i == 0 ? "missing" : "one byte changed");
+    fs::remove_all(Client() / "scenarios" / "save games");
+    fs::remove_all(Host() / "scenarios" / "save games");
+    damages[i]();
+    ASSERT_NE(ReadFile(Scenario(Client())), original);
+    PlayFortyDays();
+    EXPECT_TRUE(ReadFile(Scenario(Client())) == original);
+    EXPECT_FALSE(fs::exists(Client() / "scenarios" / "sample_1066.bz2"));
+  }
+}
+
+// Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
+TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
+  const struct {
+    const char* environment;
+    const char* named;
+  } cases[] = {
+      {"VORDANE_RUN_NET=serve VORDANE_PLAY=FRAN", "serve"},
+      {"VORDANE_RUN_NET=join: VORDANE_PLAY=FRAN", "join:"},
+      {"VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=XXXX", "XXXX"},
+      {"VORDANE_RUN_NET=join:127.0.0.1", "tag"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\missing.qzg' VORDANE_PLAY=FRAN", "missing"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN=..\\outside.qzg' VORDANE_PLAY=FRAN", "outside"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = Start(Host(), c.environment);
+    EXPECT_EQ(run.exitCode, 2) << c.environment;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.environment << ": " << run.err;
+    EXPECT_EQ(run.out.rfind("headless run: 0 days, 0 files", 0), 0u) << run.out;
+  }
+}
+
+}  // namespace
