@@ -11,6 +11,7 @@
 #include "net/main_menu_screen.h"
 #include "net/setup_screens.h"
 #include "net/single_player_screen.h"
+#include "net/tutorial_screen.h"
 #include "net/victory_screen.h"
 #include "ui/main_interface.h"
 
@@ -31,6 +32,7 @@ void FillFrontEndSlots() {
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
   if (!makers[12]) makers[12] = [](CFrontEndScreen*) { return std::make_unique<CCreditsScreen>(); };
+  if (!makers[1]) makers[1] = [](CFrontEndScreen*) { return std::make_unique<CTutorialScreen>(); };
   FillSetupScreenSlots();
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };

@@ -196,6 +196,27 @@ TEST_F(Playlist, TheShellSlotsMakeUpdateAndDeleteThePlaylist) {
   hooks.createPlaylist = hooks.updatePlaylist = hooks.deletePlaylist = nullptr;
 }
 
+// The options window's slider reaches the playlist through the shell's slot, clamped to 0..100.
+TEST_F(Playlist, TheVolumeSlotSetsThePlaylistsAttenuation) {
+  FillMusicSlots();
+  CShellHooks& hooks = ShellHooks();
+  hooks.setMusicVolume(50);  // no playlist: nothing happens
+  hooks.createPlaylist();
+  auto* null = dynamic_cast<NullMusicOutput*>(&GetPlaylist()->Output());
+  ASSERT_NE(null, nullptr);
+  NullMusicOutput& output = *null;
+  const struct {
+    uint32_t percent;
+    int32_t attenuation;
+  } cases[] = {{100, 0}, {50, -1000}, {5, -1900}, {4, -10000}, {250, 0}};
+  for (const auto& c : cases) {
+    hooks.setMusicVolume(c.percent);
+    EXPECT_EQ(output.GetVolume(), c.attenuation) << c.percent;
+  }
+  hooks.deletePlaylist();
+  hooks = CShellHooks();
+}
+
 // Half a second of 16-bit mono silence as a WAV file.
 std::string ShortWave() {
   const uint32_t rate = 22050, samples = rate / 2, data = samples * 2;

@@ -227,5 +227,6 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeImprovementPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
+  ok = MakeTutorialChapters(root) && ok;
   return ok ? 0 : 1;
 }
