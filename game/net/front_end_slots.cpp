@@ -7,6 +7,7 @@
 #include "events/event_hooks.h"
 #include "net/credits_screen.h"
 #include "net/front_end.h"
+#include "net/intro_screen.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
 #include "net/setup_screens.h"
@@ -33,6 +34,7 @@ void FillFrontEndSlots() {
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
   if (!makers[12]) makers[12] = [](CFrontEndScreen*) { return std::make_unique<CCreditsScreen>(); };
   if (!makers[1]) makers[1] = [](CFrontEndScreen*) { return std::make_unique<CTutorialScreen>(); };
+  if (!makers[11]) makers[11] = [](CFrontEndScreen*) { return std::make_unique<CIntroScreen>(); };
   FillSetupScreenSlots();
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };
