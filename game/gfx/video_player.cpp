@@ -69,6 +69,9 @@ CDrawImage* CVideoPlayer::PlayFile(const char* fileName, bool toScreen) {
   start_ = std::chrono::steady_clock::now();
   if (toScreen) {
     RunVideoUntilDone();
+    // A player the shell's slots do not reach (not the program's one) plays its clip out here.
+    while (Step()) {
+    }
     return nullptr;
   }
   frameImage_ = picture.release();
