@@ -64,13 +64,14 @@ struct Encoder {
 };
 
 AVCodecContext* OpenEncoder(AVCodecID id, AVFormatContext* format, AVStream** stream,
-                            void (*configure)(AVCodecContext*)) {
+                            void (*configure)(AVCodecContext*), int width = 0, int height = 0) {
   const AVCodec* codec = avcodec_find_encoder(id);
   if (!codec) return nullptr;
   AVCodecContext* context = avcodec_alloc_context3(codec);
   *stream = avformat_new_stream(format, nullptr);
   if (!context || !*stream) return context;
   configure(context);
+  context->width = width, context->height = height;
   context->thread_count = 1;  // the same bytes on every machine
   if (format->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(context, codec, nullptr) < 0 || avcodec_parameters_from_context((*stream)->codecpar, context) < 0) {
@@ -82,8 +83,8 @@ AVCodecContext* OpenEncoder(AVCodecID id, AVFormatContext* format, AVStream** st
 }
 
 // Frame n: a sunrise over hills with the sun climbing and a banner band sweeping across.
-uint8_t* IntroPixel(std::vector<uint8_t>& rgb, int n, int x, int y) {
-  uint8_t* p = &rgb[size_t(y * 320 + x) * 3];
+uint8_t* IntroPixel(std::vector<uint8_t>& rgb, int width, int n, int x, int y) {
+  uint8_t* p = &rgb[size_t(y * width + x) * 3];
   const double sky = double(y) / 240;
   const double sunX = 60 + n * 6, sunY = 200 - n * 4;
   const double d = std::hypot(x - sunX, y - sunY);
@@ -102,22 +103,25 @@ uint8_t* IntroPixel(std::vector<uint8_t>& rgb, int n, int x, int y) {
 }  // namespace
 
 bool MakeIntroClip(const std::filesystem::path& root) {
-  constexpr int Width = 320, Height = 240, Fps = 12, Frames = 36;
   std::filesystem::create_directories(root / "avi");
-  const std::string path = (root / "avi" / "qzintro.avi").string();
+  return WriteClip(root / "avi" / "qzintro.avi", 320, 240, 36);
+}
+
+bool WriteClip(const std::filesystem::path& file, int width, int height, int frames) {
+  constexpr int Fps = 12;
+  const std::string path = file.string();
   av_log_set_level(AV_LOG_ERROR);
   Encoder e;
   if (avformat_alloc_output_context2(&e.format, nullptr, "avi", path.c_str()) < 0 || !e.format || !e.packet) return false;
   e.format->flags |= AVFMT_FLAG_BITEXACT;
   e.video = OpenEncoder(AV_CODEC_ID_MPEG4, e.format, &e.videoStream, [](AVCodecContext* c) {
-    c->width = Width, c->height = Height;
     c->time_base = {1, Fps};
     c->framerate = {Fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->gop_size = Fps;
     c->bit_rate = 300000;
     c->flags |= AV_CODEC_FLAG_BITEXACT;
-  });
+  }, width, height);
   e.audio = OpenEncoder(AV_CODEC_ID_PCM_S16LE, e.format, &e.audioStream, [](AVCodecContext* c) {
     c->sample_rate = Rate;
     c->sample_fmt = AV_SAMPLE_FMT_S16;
@@ -133,28 +137,28 @@ bool MakeIntroClip(const std::filesystem::path& root) {
     return false;
   }
   // The sound: a rising fanfare of three notes a second.
-  std::vector<int16_t> pcm(size_t(Rate) * Frames / Fps, 0);
+  std::vector<int16_t> pcm(size_t(Rate) * frames / Fps, 0);
   const double notes[] = {262, 330, 392, 523, 392, 523, 659, 784, 659};
   for (size_t i = 0; i < std::size(notes); ++i) AddNote(pcm, i * Rate / 3, Rate / 2, notes[i], 0.8);
 
-  SwsContext* scaler = sws_getContext(Width, Height, AV_PIX_FMT_RGB24, Width, Height, AV_PIX_FMT_YUV420P,
+  SwsContext* scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
                                       SWS_POINT | SWS_BITEXACT, nullptr, nullptr, nullptr);
   AVFrame* picture = av_frame_alloc();
   AVFrame* sound = av_frame_alloc();
   bool ok = scaler && picture && sound;
   if (ok) {
-    picture->format = AV_PIX_FMT_YUV420P, picture->width = Width, picture->height = Height;
+    picture->format = AV_PIX_FMT_YUV420P, picture->width = width, picture->height = height;
     ok = av_frame_get_buffer(picture, 0) >= 0;
   }
-  std::vector<uint8_t> rgb(size_t(Width) * Height * 3);
+  std::vector<uint8_t> rgb(size_t(width) * height * 3);
   const int perFrame = Rate / Fps;
-  for (int n = 0; ok && n < Frames; ++n) {
-    for (int y = 0; y < Height; ++y)
-      for (int x = 0; x < Width; ++x) IntroPixel(rgb, n, x, y);
+  for (int n = 0; ok && n < frames; ++n) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) IntroPixel(rgb, width, n, x, y);
     const uint8_t* source[1] = {rgb.data()};
-    const int pitch[1] = {Width * 3};
+    const int pitch[1] = {width * 3};
     ok = av_frame_make_writable(picture) >= 0 &&
-         sws_scale(scaler, source, pitch, 0, Height, picture->data, picture->linesize) == Height;
+         sws_scale(scaler, source, pitch, 0, height, picture->data, picture->linesize) == height;
     picture->pts = n;
     ok = ok && e.Send(e.video, e.videoStream, picture);
     av_frame_unref(sound);
