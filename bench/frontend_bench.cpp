@@ -1,6 +1,6 @@
 // The front end's screens that read a game file: building the ruler selection of the 1066 sample, and
 // a whole 1024 x 768 frame of the single-player screen with France chosen beside its map frame; the
-// credits' frame and the playlist's pass.
+// credits' frame, the playlist's pass and a step of the intro clip.
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +19,11 @@
 #include "events/input_event.h"
 #include "events/scheduler.h"
 #include "gfx/display_manager.h"
+#include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/music_player.h"
 #include "gfx/scroll_list.h"
+#include "gfx/video_player.h"
 #include "map/map_loading.h"
 #include "map/map_view.h"
 #include "map/terrain.h"
@@ -148,3 +150,24 @@ static void BM_PlaylistUpdate(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PlaylistUpdate)->Unit(benchmark::kNanosecond);
+
+// One step of the sample intro clip: a 320 x 240 frame decoded, scaled into 16 bits and blitted onto the
+// display. Goal: under 0.5 ms.
+static void BM_VideoStep(benchmark::State& state) {
+  FrontEndWorld world;
+  CVideoPlayer player;
+  player.paced = false;
+  std::unique_ptr<CDrawImage> picture;
+  CDrawImage* display = CDisplayManager::GetDisplayImage();
+  for (auto _ : state) {
+    if (!player.Step()) {
+      state.PauseTiming();
+      picture.reset(player.PlayFile("avi\\qzintro.avi", false));
+      if (!picture) state.SkipWithError("the clip does not play");
+      state.ResumeTiming();
+      if (!picture || !player.Step()) break;
+    }
+    picture->BlitRect(352, 264, 0, 0, 320, 240, nullptr, display, nullptr);
+  }
+}
+BENCHMARK(BM_VideoStep)->Unit(benchmark::kMicrosecond);

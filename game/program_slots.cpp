@@ -18,6 +18,7 @@
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/music_player.h"
+#include "gfx/video_player.h"
 #include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
@@ -53,6 +54,7 @@ void FillProgramSlots() {
   FillFontSlots();
   FillInputSlots();
   FillMusicSlots();
+  FillVideoSlots();
   FillScreenRootSlots();
   FillButtonSkinSlots();
   FillGameSlots();

@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config
   libsdl2-dev libsdl2-mixer-dev libenet-dev libbz2-dev
+  # the video player (game/platform) and the sample world's intro clip (tools/datagen)
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # tools/datagen: the sample world's songs
+  libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   # tools/fontgen: the sample world's bitmap fonts

@@ -152,6 +152,9 @@ struct CShellHooks {
   Action createPlaylist;  // CreatePlaylist: an old playlist is deleted first
   Action updatePlaylist;  // CPlaylist::Update
   Action deletePlaylist;  // DeletePlaylist
+  // CPlaylist::SetVolume, the music volume 0..100 of the options window's slider and of the settings it
+  // stores; nothing without a playlist.
+  std::function<void(uint32_t percent)> setMusicVolume;
 
   // --- Loading screen (CLoadingScreen) ---
   Action createLoadingScreen;                                                   // made with 300 and shown

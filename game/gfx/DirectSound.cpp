@@ -173,6 +173,12 @@ std::unique_ptr<ISoundBuffer> CSoundDevice::CreateBuffer(const SoundFormat& form
   return output_->CreateBuffer(format, samples, length);
 }
 
+std::unique_ptr<ISoundBuffer> CSoundDevice::CreateStreamBuffer(const SoundFormat& format, const uint8_t* samples,
+                                                               uint32_t length) {
+  if (!hasDevice_ || !IsPlayableSound(format, length)) return nullptr;
+  return output_->CreateBuffer(format, samples, length);
+}
+
 void CSoundDevice::SetMasterVolume(int percent) {
   CSoundInterface::SetMasterVolume(percent);
   for (uint32_t slot = 0; slot < slotCount_; ++slot) SetVolume(int(slot), masterVolume);

@@ -104,6 +104,9 @@ public:
   // False for an id without a sound.
   bool IsPlaying(int id) override;
 
+  // A buffer of the output outside the slots (a video's sound track); null without a device, silently.
+  std::unique_ptr<ISoundBuffer> CreateStreamBuffer(const SoundFormat& format, const uint8_t* samples, uint32_t length);
+
   bool HasDeviceObject() const { return hasDevice_; }
   int GetSlotCount() const { return int(slotCount_); }
   // -1 when the id has no sound.

@@ -152,4 +152,7 @@ void FillMusicSlots() {
     if (g_playlist) g_playlist->Update();
   };
   hooks.deletePlaylist = [] { DestroyPlaylist(); };
+  hooks.setMusicVolume = [](uint32_t percent) {
+    if (g_playlist) g_playlist->SetMusicVolume(int(std::min<uint32_t>(percent, 100)));
+  };
 }

@@ -123,6 +123,6 @@ void QueuePointerMove();
 void PrintButtonLabel(const char* textKey, CControl& control, CFont& font);
 
 // The shell's front-end slots, the event hooks' front-end handler, the screens of rows 0 (main menu),
-// 2 (single player), 8 and 9 (victory and defeat) unless a test put its own there, and the main
+// 1 (tutorial chapters), 2 (single player), 8 and 9 (victory and defeat), 11 (intro), 12 (credits) unless a test put its own there, and the main
 // interface's end-screen slot. The program calls it once.
 void FillFrontEndSlots();

@@ -7,10 +7,12 @@
 #include "events/event_hooks.h"
 #include "net/credits_screen.h"
 #include "net/front_end.h"
+#include "net/intro_screen.h"
 #include "net/loading_screen.h"
 #include "net/main_menu_screen.h"
 #include "net/setup_screens.h"
 #include "net/single_player_screen.h"
+#include "net/tutorial_screen.h"
 #include "net/victory_screen.h"
 #include "ui/main_interface.h"
 
@@ -31,6 +33,8 @@ void FillFrontEndSlots() {
   if (!makers[0]) makers[0] = [](CFrontEndScreen*) { return std::make_unique<CMainMenuScreen>(); };
   if (!makers[2]) makers[2] = [](CFrontEndScreen*) { return std::make_unique<CSinglePlayerScreen>(); };
   if (!makers[12]) makers[12] = [](CFrontEndScreen*) { return std::make_unique<CCreditsScreen>(); };
+  if (!makers[1]) makers[1] = [](CFrontEndScreen*) { return std::make_unique<CTutorialScreen>(); };
+  if (!makers[11]) makers[11] = [](CFrontEndScreen*) { return std::make_unique<CIntroScreen>(); };
   FillSetupScreenSlots();
   if (!makers[8]) makers[8] = [](CFrontEndScreen*) { return std::make_unique<CVictoryScreen>(); };
   if (!makers[9]) makers[9] = [](CFrontEndScreen*) { return std::make_unique<CDefeatScreen>(); };

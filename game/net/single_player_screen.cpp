@@ -44,6 +44,18 @@ std::unique_ptr<CControl> MakeFrontEndButton(const char* textKey) {
   return button;
 }
 
+void SeatLocalHuman(uint32_t country) {
+  CGlobals::ResetPlayerTypes();
+  PlayerType[country] = Player::LocalHuman;
+  if (CNetSession* session = GetNetSession()) {
+    CNetPlayer& local = session->Player(uint32_t(session->GetLocalIndex()));
+    if (local.country != int32_t(country)) {
+      local.country = int32_t(country);
+      session->SendCountryChoice();
+    }
+  }
+}
+
 void MakeGameScreenButtons(std::unique_ptr<CControl> (&buttons)[CSinglePlayerScreen::ButtonCount]) {
   using Screen = CSinglePlayerScreen;
   for (int32_t i = 0; i < Screen::ButtonCount; ++i) buttons[i] = MakeFrontEndButton(ButtonKeys[i]);
@@ -232,15 +244,7 @@ int CSinglePlayerScreen::Update(CQZEvent& event) {
       case Start: {
         // A realm is needed, and the button may have taken its hotkey while disabled.
         if (chosenRealm_ == NoRealm || chosenRealm_ >= CountryTagCount) return 3;
-        CGlobals::ResetPlayerTypes();
-        PlayerType[chosenRealm_] = Player::LocalHuman;
-        if (CNetSession* session = GetNetSession()) {
-          CNetPlayer& local = session->Player(uint32_t(session->GetLocalIndex()));
-          if (local.country != int32_t(chosenRealm_)) {
-            local.country = int32_t(chosenRealm_);
-            session->SendCountryChoice();
-          }
-        }
+        SeatLocalHuman(chosenRealm_);
         return 1;
       }
       default:

@@ -81,6 +81,9 @@ private:
 
 // A button of the front end's button picture labelled with the key's text, out of sight at (-100, -100).
 std::unique_ptr<CControl> MakeFrontEndButton(const char* textKey);
+// Every country computer-played but this one, played here; the session's record of this machine takes
+// it, and the others hear of a change.
+void SeatLocalHuman(uint32_t country);
 // The seven buttons of the screens that set up a game, in the order of CSinglePlayerScreen::Button:
 // OPTIONS (staying down while pressed), START and the first BACK placed at the bottom, the rest out of
 // sight.

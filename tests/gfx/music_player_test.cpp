@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <string>
@@ -196,6 +199,27 @@ TEST_F(Playlist, TheShellSlotsMakeUpdateAndDeleteThePlaylist) {
   hooks.createPlaylist = hooks.updatePlaylist = hooks.deletePlaylist = nullptr;
 }
 
+// The options window's slider reaches the playlist through the shell's slot, clamped to 0..100.
+TEST_F(Playlist, TheVolumeSlotSetsThePlaylistsAttenuation) {
+  FillMusicSlots();
+  CShellHooks& hooks = ShellHooks();
+  hooks.setMusicVolume(50);  // no playlist: nothing happens
+  hooks.createPlaylist();
+  auto* null = dynamic_cast<NullMusicOutput*>(&GetPlaylist()->Output());
+  ASSERT_NE(null, nullptr);
+  NullMusicOutput& output = *null;
+  const struct {
+    uint32_t percent;
+    int32_t attenuation;
+  } cases[] = {{100, 0}, {50, -1000}, {5, -1900}, {4, -10000}, {250, 0}};
+  for (const auto& c : cases) {
+    hooks.setMusicVolume(c.percent);
+    EXPECT_EQ(output.GetVolume(), c.attenuation) << c.percent;
+  }
+  hooks.deletePlaylist();
+  hooks = CShellHooks();
+}
+
 // Half a second of 16-bit mono silence as a WAV file.
 std::string ShortWave() {
   const uint32_t rate = 22050, samples = rate / 2, data = samples * 2;
@@ -232,6 +256,39 @@ TEST_F(Playlist, TheMixerPlaysASongToItsEnd) {
     EXPECT_FALSE(player.CheckFinished());
     EXPECT_EQ(player.GetState(), uint32_t(CMusicPlayerBase::Playing));
     EXPECT_FALSE(player.Open("music/missing.mp3", false));
+  }
+  sound->Close();
+}
+
+// The sample world's first song, an mp3 of 5 to 8 s, plays on the silent driver and ends within its length
+// and a second.
+TEST_F(Playlist, TheMixerPlaysTheSampleWorldsFirstSong) {
+  const std::filesystem::path music = std::filesystem::path(VORDANE_SAMPLE_WORLD) / "music";
+  std::ifstream list(music / "music.txt", std::ios::binary);
+  std::string first;
+  ASSERT_TRUE(std::getline(list, first));
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  std::ifstream song(music / (first + ".mp3"), std::ios::binary);
+  ASSERT_TRUE(song) << first;
+  dir.Write("music/sample.mp3", std::string(std::istreambuf_iterator<char>(song), {}));
+
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto sound = std::make_unique<SdlSoundOutput>();
+  ASSERT_TRUE(sound->Open());
+  unsetenv("SDL_AUDIODRIVER");
+  {
+    CMusicPlayer player(CreateSdlMusicOutput());
+    ASSERT_TRUE(player.Open("music/sample.mp3", false));
+    ASSERT_TRUE(player.Play(false));
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - start < std::chrono::seconds(9)) {
+      ended = player.CheckFinished();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(ended);
+    EXPECT_GE(took, std::chrono::seconds(4)) << "the song is not cut short";
   }
   sound->Close();
 }

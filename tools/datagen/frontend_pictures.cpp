@@ -1,6 +1,6 @@
 // The front end's full-screen backgrounds, its two sizes of menu button, the options window's plate,
 // the radio buttons of the settings, the ruler lists' tier buttons, the scenario map's frame, the
-// end-game picture, the connection screens' boxes, the dropdown buttons and the scroll thumb.
+// end-game picture, the victory conditions' edit box and the flame's stripe, the connection screens' boxes, the dropdown buttons and the scroll thumb.
 #include <algorithm>
 #include <cmath>
 
@@ -179,6 +179,18 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
                      return Mix(Rgb{24, 18, 12}, Rgb{4, 4, 8}, std::min(1.0, double(y) / 440 * 0.8 + double(x % 64) / 640));
                    })});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
+  // The victory conditions' year box: two frames side by side, open and greyed out.
+  files.push_back({"gfx\\interface\\frontend\\editbox.bmp", Bitmap24(2 * 76, 36, [](int x, int y) {
+                     const int fx = x % 76;
+                     const bool edge = fx < 2 || fx >= 74 || y < 2 || y >= 34;
+                     const Rgb face = x < 76 ? Rgb{36, 28, 20} : Rgb{70, 68, 66};
+                     return edge ? Rgb{196, 160, 96} : face;
+                   })});
+  // The flame's fuel: one row of 16 pixels rising and falling in heat.
+  files.push_back({"gfx\\interface\\frontend\\stripe16.bmp", Bitmap24(16, 1, [](int x, int) {
+                     const int heat = 255 - std::abs(2 * x - 15) * 16;
+                     return Rgb{uint8_t(heat), uint8_t(heat / 2), 0};
+                   })});
   files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
   files.push_back({"gfx\\interface\\frontend\\btn_kingdom.bmp",

@@ -71,3 +71,30 @@ bool MakeImposedScenario(const std::filesystem::path& root) {
   return Write(folder / "sample_imposed.qzg", text.data(), text.size()) &&
          Write(folder / "sample_imposed.cfg", record.data(), record.size());
 }
+
+bool MakeTutorialChapters(const std::filesystem::path& root) {
+  std::ifstream in(root / "scenarios" / "sample_1066.qzg", std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "datagen: no scenarios/sample_1066.qzg to copy\n");
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!ReplaceOnce(text, "    tutorial = no", "    tutorial = yes")) return false;
+  // Sweden alone is offered; the other realms of the header go.
+  for (const char* tag : {"FRAN", "GERM", "BYZA", "NORM", "BOUR", "FLAN", "C113"}) {
+    const size_t at = text.find(std::string("    ") + tag + " = { gender");
+    const size_t end = at == std::string::npos ? at : text.find('\n', at);
+    if (end == std::string::npos) {
+      std::fprintf(stderr, "datagen: sample_1066.qzg's header does not offer %s\n", tag);
+      return false;
+    }
+    text.erase(at, end + 1 - at);
+  }
+  std::filesystem::create_directories(root / "tutorial");
+  bool ok = true;
+  for (int chapter = 1; chapter <= 6; ++chapter) {
+    const std::filesystem::path path = root / "tutorial" / ("Chapter" + std::to_string(chapter) + ".qzg");
+    ok = Write(path, text.data(), text.size()) && ok;
+  }
+  return ok;
+}

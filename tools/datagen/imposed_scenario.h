@@ -7,3 +7,7 @@
 // scenarios\sample_imposed.cfg, a settings record of 460 bytes with difficulty 2 and speed 3. Made from
 // the copy of sample_1066.qzg already in the folder; false when it is missing or a file cannot be written.
 bool MakeImposedScenario(const std::filesystem::path& root);
+
+// tutorial\Chapter1..6.qzg: copies of the 1066 sample marked as tutorial games, offering Sweden alone.
+// The chapters' own scripts and armies are not written yet.
+bool MakeTutorialChapters(const std::filesystem::path& root);

@@ -15,6 +15,7 @@
 
 #include "gfx/sound_effects.h"
 #include "imposed_scenario.h"
+#include "media_files.h"
 #include "pictures.h"
 
 namespace {
@@ -227,5 +228,8 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeImprovementPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
+  ok = MakeTutorialChapters(root) && ok;
+  ok = MakeIntroClip(root) && ok;
+  ok = MakeSongs(root) && ok;
   return ok ? 0 : 1;
 }
