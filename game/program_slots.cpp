@@ -43,6 +43,7 @@
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/message_system.h"
 #include "ui/message_types.h"
 #include "ui/scenario_info_box.h"
 
@@ -90,4 +91,5 @@ void FillProgramSlots() {
   FillMainInterfaceSlots();
   FillScenarioInfoBoxSlots();
   FillMessageTypeSlots();
+  FillMessageSlots();
 }

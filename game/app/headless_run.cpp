@@ -95,6 +95,7 @@ void AfterFrame() {
   CRunState& state = State();
   if (state.finished) return;
   ++state.frames;
+  CallHook(ShellHooks().closeMessageBoxes);
   if (state.finalRequested) {
     if (state.originalServe) state.originalServe();
     CheckSaved();
