@@ -36,12 +36,16 @@ void Cut(std::string& text, size_t limit) {
 }  // namespace
 
 void ExpandMasterCall(std::string& text) {
-  if (!GetMainInterface()) return;
+  if (GetMainInterface()) ExpandMasterCall(text, TextDatabase().GetText(MasterCallKey));
+}
+
+void ExpandMasterCall(std::string& text, const char* address) {
+  if (!address) address = "";
   std::string out;
   size_t from = 0;
   for (size_t at = text.find("%t"); at != std::string::npos; at = text.find("%t", from)) {
     out.append(text, from, at - from);
-    out += TextDatabase().GetText(MasterCallKey);
+    out += address;
     from = at + 2;
     if (out.size() >= CMessageSystem::TextLimit) break;
   }

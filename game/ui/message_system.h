@@ -60,6 +60,8 @@ int MessageLogArgumentCount(MessageSender sender);
 // in one pass: a "%t" inside that text stays. Nothing changes while no main interface exists. Cut at
 // CMessageSystem::TextLimit.
 void ExpandMasterCall(std::string& text);
+// The same with the form of address given, whether a game runs or not.
+void ExpandMasterCall(std::string& text, const char* address);
 
 // The senders into the world's message slots (characters, country handlers, combat, units, countries).
 void FillMessageSystemSlots();

@@ -14,7 +14,7 @@
 #include "character/character_hooks.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
-#include "core/table_reader.h"
+#include "core/settings.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/input_event.h"
@@ -28,6 +28,8 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
+#include "platform/random.h"
+#include "support/damage.h"
 #include "military/combat_hooks.h"
 #include "military/unit_hooks.h"
 #include "net/net_hooks.h"
@@ -549,4 +551,33 @@ TEST(MessagesFile, EveryTextCarriesItsSendersConversions) {
   for (const char* key : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT"})
     for (const char* suffix : {"_HEADER", "_1", "_BTN1", "_BTN2"})
       EXPECT_TRUE(texts.contains(std::string(key) + suffix)) << key << suffix;
+}
+
+// Damaged copies of the messages file and of config.qz: the game starts on them and every type's
+// sender, box and line works within its limits.
+TEST_F(Messages, DamagedMessagesFilesAndSettingsLeaveEverySenderWithinItsLimits) {
+  FillMessageTypeSlots();
+  CSettings settings;
+  settings.SetDefaults();
+  settings.Save();
+  const std::string config = dir.Read("config.qz");
+  const std::string texts = dir.Read("config/messages.csv");
+  ASSERT_FALSE(config.empty());
+  CRandom random;
+  for (int n = 0; n < 12; ++n) {
+    dir.Write("config/messages.csv", Damaged(texts, n, random));
+    dir.Write("config.qz", Damaged(config, n, random));
+    TextDatabase().Load(0);
+    CSettings loaded;
+    loaded.Load();
+    for (uint32_t type = 0; type < CMessageType::Count; ++type) {
+      MS::Send5(type, FRAN, "a", "b", "c", "d", "e", "f");
+      MS::Send4Goto(type, FRAN, "a", "b", "c", "d", "e", 101);
+      MS::SendText(type, FRAN, "a");
+    }
+    for (const auto& entry : GetMessageLog()->GetEntries()) EXPECT_LE(entry->text.size(), MS::LineLimit);
+    for (CWindow* window : Windows()) delete window;
+    for (uint32_t type = 0; type < CMessageType::Count; ++type) RestoreDefaults(type);
+  }
+  EXPECT_EQ(GetMessageLog()->Count() > 0, true);
 }
