@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "app/shell_hooks.h"
+#include "app/shell_slots.h"
 #include "character/character_hooks.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
@@ -580,4 +583,80 @@ TEST_F(Messages, DamagedMessagesFilesAndSettingsLeaveEverySenderWithinItsLimits)
     for (uint32_t type = 0; type < CMessageType::Count; ++type) RestoreDefaults(type);
   }
   EXPECT_EQ(GetMessageLog()->Count() > 0, true);
+}
+
+TEST(MessageSettingsLayout, FourHeadingsAndEveryTypeFromEightOnceInTheScreensOrder) {
+  using Screen = CMessageSettingsScreen;
+  std::vector<uint32_t> rows;
+  std::vector<std::string> headings;
+  const Screen::CLayoutRecord* record = Screen::Layout();
+  for (; record->kind != Screen::End; ++record) {
+    if (record->kind == Screen::Heading)
+      headings.push_back(record->key);
+    else
+      rows.push_back(record->type);
+  }
+  EXPECT_EQ(record - Screen::Layout(), ptrdiff_t(Screen::LayoutSize - 1));
+  EXPECT_EQ(headings, (std::vector<std::string>{"HEADER_CHARACTER", "HEADER_ECONOMICAL", "HEADER_DIPLOMATIC",
+                                                "HEADER_BATTLES_AND_MILITARY"}));
+  ASSERT_EQ(rows.size(), 95u);
+  EXPECT_EQ(std::vector<uint32_t>(rows.begin(), rows.begin() + 4), (std::vector<uint32_t>{24, 25, 26, 27}));
+  EXPECT_EQ(std::vector<uint32_t>(rows.begin() + 17, rows.begin() + 21), (std::vector<uint32_t>{41, 92, 81, 91}));
+  EXPECT_EQ(std::vector<uint32_t>(rows.end() - 4, rows.end()), (std::vector<uint32_t>{14, 15, 22, 23}));
+  std::vector<uint32_t> sorted = rows;
+  std::sort(sorted.begin(), sorted.end());
+  for (uint32_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], i + 8);
+}
+
+TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
+  SettingsSlot() = std::make_unique<CSettings>();
+  CSettingsRecord& record = GetSettings()->record;
+  std::memset(record.showMessage, 7, sizeof record.showMessage);
+  CMessageSettingsScreen& screen = CMessageSettingsScreen::Get();
+  const auto open = [&] {
+    screen.Open(200, 100, 404, 480);
+    screen.Draw(0);
+  };
+  const auto select = [&](uint32_t type) {
+    for (auto* node = screen.GetList()->GetHeadNode(); node; node = node->next)
+      if (auto* row = dynamic_cast<CMessageSettingsRow*>(node->element); row && row->messageType == int32_t(type))
+        screen.GetList()->selected = row;
+    screen.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, 0, 0));
+  };
+
+  // OK before any row was chosen: closed, the record untouched; DEFAULT does nothing but press.
+  open();
+  EXPECT_EQ(Click(*screen.GetDefault()), 3);
+  EXPECT_EQ(screen.GetSelectedType(), -1);
+  EXPECT_EQ(Click(*screen.GetOk()), 1);
+  EXPECT_EQ(record.showMessage[40], 7);
+
+  // A type without a box offers only the box choices; another offers all four again.
+  open();
+  select(56);
+  EXPECT_EQ(screen.GetSelectedType(), 56);
+  EXPECT_TRUE(screen.GetRadio(MessageChoice::Hidden)->disabled && screen.GetRadio(MessageChoice::Log)->disabled);
+  select(40);
+  EXPECT_FALSE(screen.GetRadio(MessageChoice::Hidden)->disabled || screen.GetRadio(MessageChoice::Log)->disabled);
+  EXPECT_EQ(screen.GetRadios()->selected, MessageChoice::Log);
+  screen.Draw(0);
+  Click(*screen.GetRadio(MessageChoice::Pause));
+  EXPECT_EQ(ChoiceOf(40), MessageChoice::Pause);
+  // A setup window's change meanwhile goes back with CANCEL too.
+  ApplyChoice(1, MessageChoice::Hidden);
+  EXPECT_EQ(Click(*screen.GetCancel()), 1);
+  EXPECT_EQ(ChoiceOf(40), MessageChoice::Log);
+  EXPECT_EQ(ChoiceOf(1), MessageChoice::Pause);
+
+  // OK after a choice: every type's flags into the record.
+  open();
+  select(40);
+  screen.Draw(0);
+  Click(*screen.GetRadio(MessageChoice::Box));
+  EXPECT_EQ(Click(*screen.GetOk()), 1);
+  EXPECT_EQ(record.popupMessage[40], 1);
+  EXPECT_EQ(record.showMessage[40], 1);
+  EXPECT_EQ(record.showMessage[26], 0);
+  screen.Close();
+  SettingsSlot().reset();
 }
