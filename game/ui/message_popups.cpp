@@ -57,6 +57,8 @@ void PlaceOn(const CWindow& window, CTextButton& button, int32_t centreX, bool a
 // --- Message boxes ---
 
 CMessagePopup::CMessagePopup(uint32_t country, uint32_t type) : CPausingTextWindow(type, country) {
+  const CMessageType* record = MessageType(type);
+  pausing = record && record->pause2;
   OpenPopups().push_back(this);
 }
 
@@ -155,8 +157,7 @@ CMessagePopup* OpenMessagePopup(int32_t index) {
 void CloseMessagePopupsAsEnter() {
   std::vector<CMessagePopup*> closing;
   for (CMessagePopup* popup : OpenPopups()) {
-    const CMessageType* type = MessageType(popup->messageType);
-    const int32_t held = type && type->pause2 ? 3 : 2;
+    const int32_t held = popup->pausing ? 3 : 2;
     if (++popup->headlessFrames >= held) closing.push_back(popup);
   }
   for (CMessagePopup* popup : closing) delete popup;

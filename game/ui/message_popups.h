@@ -27,8 +27,10 @@ public:
   int32_t Draw(int32_t layer) override;
 
   CTextButton* GetCloseButton() const { return close_.get(); }
-  // Frames seen by a headless run, which closes the box as Enter would.
+  // Frames seen by a headless run, which closes the box as Enter would; a box of a pausing type (at its
+  // making) holds one frame more.
   int32_t headlessFrames = 0;
+  uint8_t pausing = 0;
 
 protected:
   // The buttons' hotkeys for this event: none in a multiplayer game while the chat entry line is open.

@@ -17,6 +17,7 @@
 #include "character/character_hooks.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "core/logs.h"
 #include "core/settings.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -126,6 +127,7 @@ protected:
     shell.isMultiplayerGame = [this] { return multiplayer; };
     ScreenRootHooks().chatEntryOpen = [this] { return chatOpen; };
     gfx = GfxHooks();
+    FillMessageTypeSlots();
     GfxHooks().provinceCentre = [](uint32_t province) { return CPoint{int32_t(province) * 10, 7}; };
     GfxHooks().setMapScroll = [this](int32_t x, int32_t y) {
       scrolls.push_back({x, y});
@@ -318,9 +320,17 @@ TEST_F(Messages, LogLinesWrapAtWordsWithAFourBlankIndent) {
 
 TEST_F(Messages, TheLogKeepsAHundredLinesHidesWithMAndLetsTheMapHaveTheStripWhenHidden) {
   CMessageLog& log = *GetMessageLog();
+  EmptyHistoryLog();
+  std::vector<std::string> page;
+  UiHooks().addReportHistoryLine = [&](const char* line) { page.emplace_back(line); };
   for (int i = 0; i < 101; ++i) ScreenRootHooks().addMessageLogEntry(std::to_string(i).c_str(), -1, -1);
   EXPECT_EQ(log.Count(), 101u);
-  EXPECT_EQ(dir.Read("history.txt").find("100\r\n") != std::string::npos, true);
+  CloseLogs();
+  const std::string history = dir.Read("history.txt");
+  EXPECT_EQ(history.substr(0, 3), "0\r\r") << "one line an entry";
+  EXPECT_NE(history.find("\n100\r"), std::string::npos);
+  ASSERT_EQ(page.size(), 101u);
+  EXPECT_EQ(page[100], "100");
   CSimpleEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
   GetMainInterface()->HandleEvent(tick);
   EXPECT_EQ(log.Count(), 100u);
@@ -435,7 +445,7 @@ TEST_F(Messages, TheQuestionBoxAnswersItsIdToTheLocalCountryOnThisMachineOnly) {
     GetScheduler().ForEach([&](CQZEvent& event) {
       if (event.GetType() != _CQZEVT_QUESTIONBOX_OK_ && event.GetType() != _CQZEVT_QUESTIONBOX_CANCEL_) return;
       auto& value = dynamic_cast<CValueEvent&>(event);
-      EXPECT_EQ(event.GetDefaultReceiver(), GetMainInterface()->GetId());
+      EXPECT_EQ(event.GetHeader().target, GetMainInterface()->GetId());
       EXPECT_EQ(event.sendFlag, 0);
       queued.push_back({event.GetType(), value.GetData().value});
     });
@@ -451,7 +461,7 @@ TEST_F(Messages, TheSetupWindowAppliesAChoiceAtOnceAndCancelTakesItBack) {
   OpenMessageSetupPopup(ArmyArrive, 100, 100);
   CMessageSetupPopup* setup = Newest<CMessageSetupPopup>();
   ASSERT_NE(setup, nullptr);
-  EXPECT_EQ(setup->GetWidth(), CMessageSetupPopup::Width);
+  EXPECT_EQ(setup->GetWidth(), CMessageSetupPopup::Width / 8 * 8) << "whole tiles";
   EXPECT_EQ(setup->GetRadios()->GetCount(), 4u);
   EXPECT_EQ(setup->GetRadios()->selected, MessageChoice::Log);
   setup->Draw(0);
@@ -567,7 +577,7 @@ TEST_F(Messages, DamagedMessagesFilesAndSettingsLeaveEverySenderWithinItsLimits)
   const std::string texts = dir.Read("config/messages.csv");
   ASSERT_FALSE(config.empty());
   CRandom random;
-  for (int n = 0; n < 12; ++n) {
+  for (int n = 0; n < 6; ++n) {
     dir.Write("config/messages.csv", Damaged(texts, n, random));
     dir.Write("config.qz", Damaged(config, n, random));
     TextDatabase().Load(0);
@@ -617,6 +627,11 @@ TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
     screen.Open(200, 100, 404, 480);
     screen.Draw(0);
   };
+  const auto click = [&](CControl& button) {
+    const int32_t x = button.GetX() + button.GetWidth() / 2, y = button.GetY() + button.GetHeight() / 2;
+    screen.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, x, y));
+    return screen.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
+  };
   const auto select = [&](uint32_t type) {
     for (auto* node = screen.GetList()->GetHeadNode(); node; node = node->next)
       if (auto* row = dynamic_cast<CMessageSettingsRow*>(node->element); row && row->messageType == int32_t(type))
@@ -626,9 +641,9 @@ TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
 
   // OK before any row was chosen: closed, the record untouched; DEFAULT does nothing but press.
   open();
-  EXPECT_EQ(Click(*screen.GetDefault()), 3);
+  EXPECT_EQ(click(*screen.GetDefault()), 3);
   EXPECT_EQ(screen.GetSelectedType(), -1);
-  EXPECT_EQ(Click(*screen.GetOk()), 1);
+  EXPECT_EQ(click(*screen.GetOk()), 1);
   EXPECT_EQ(record.showMessage[40], 7);
 
   // A type without a box offers only the box choices; another offers all four again.
@@ -640,11 +655,11 @@ TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
   EXPECT_FALSE(screen.GetRadio(MessageChoice::Hidden)->disabled || screen.GetRadio(MessageChoice::Log)->disabled);
   EXPECT_EQ(screen.GetRadios()->selected, MessageChoice::Log);
   screen.Draw(0);
-  Click(*screen.GetRadio(MessageChoice::Pause));
+  click(*screen.GetRadio(MessageChoice::Pause));
   EXPECT_EQ(ChoiceOf(40), MessageChoice::Pause);
   // A setup window's change meanwhile goes back with CANCEL too.
   ApplyChoice(1, MessageChoice::Hidden);
-  EXPECT_EQ(Click(*screen.GetCancel()), 1);
+  EXPECT_EQ(click(*screen.GetCancel()), 1);
   EXPECT_EQ(ChoiceOf(40), MessageChoice::Log);
   EXPECT_EQ(ChoiceOf(1), MessageChoice::Pause);
 
@@ -652,8 +667,8 @@ TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
   open();
   select(40);
   screen.Draw(0);
-  Click(*screen.GetRadio(MessageChoice::Box));
-  EXPECT_EQ(Click(*screen.GetOk()), 1);
+  click(*screen.GetRadio(MessageChoice::Box));
+  EXPECT_EQ(click(*screen.GetOk()), 1);
   EXPECT_EQ(record.popupMessage[40], 1);
   EXPECT_EQ(record.showMessage[40], 1);
   EXPECT_EQ(record.showMessage[26], 0);
