@@ -106,11 +106,7 @@ class Messages : public SampleGameTest {
 protected:
   Messages()
       : SampleGameTest(true, [] {
-          InputState() = CInputState{};
-          FillScreenRootSlots();
-          CallHook(ShellHooks().createSpanTable);
-          CallHook(ShellHooks().buildWindowFrames);
-          CallHook(ShellHooks().createScreenRoot);
+          MakeScreenRoot();
           FillMessageSlots();
         }) {
     std::string file;
@@ -141,9 +137,7 @@ protected:
   ~Messages() override {
     for (uint32_t type = 0; type < CMessageType::Count; ++type) RestoreDefaults(type);
     GetScheduler().Clear();
-    CallHook(ShellHooks().deleteScreenRoot);
-    CallHook(ShellHooks().freeWindowFrames);
-    CallHook(ShellHooks().freeSpanTable);
+    FreeScreenRoot();
     DeleteMessageLog();
     GfxHooks() = gfx;
     CShellHooks& shell = ShellHooks();

@@ -236,17 +236,7 @@ private:
     run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
     input_.Close();
   }
-  void PointAt(int x, int y) {
-    input_.MoveTo(x, y);
-    if (!sdl_) return;
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
-      motion.motion.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&motion);
-  }
+  void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
   void Click(int x, int y) {
     PointAt(x, y);
     input_.Press(x, y);
