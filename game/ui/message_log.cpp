@@ -9,9 +9,12 @@
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/gfx_hooks.h"
+#include "gfx/handler_group.h"
 #include "gfx/rect.h"
+#include "gfx/screen_root.h"
 #include "gfx/screen_root_hooks.h"
 #include "gfx/scroll_list.h"
+#include "gfx/window.h"
 #include "ui/main_interface.h"
 #include "ui/message_settings.h"
 #include "ui/ui_hooks.h"
@@ -21,6 +24,15 @@ namespace {
 std::unique_ptr<CMessageLog> g_log;
 
 constexpr const char* Indent = "    ";
+
+bool CoveredByWindow(int32_t x, int32_t y) {
+  CScreenRoot* root = GetScreenRoot();
+  if (!root) return false;
+  for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
+    if (auto* window = dynamic_cast<CWindow*>(node->element); window && !node->deleted && window->HitTest(x, y))
+      return true;
+  return false;
+}
 
 }  // namespace
 
@@ -156,6 +168,10 @@ void CMessageLog::HideForChat() {
 }
 
 int CMessageLog::HandleEvent(CQZEvent& event) {
+  // The strip is offered input before the windows, but a window standing over it (a box, the setup
+  // window opened from a line) keeps the clicks on itself.
+  int32_t px = 0, py = 0;
+  if (InputEventPoint(event, px, py) && event.GetType() != _CQZEVT_KEYUP_ && CoveredByWindow(px, py)) return 0;
   if (toggle_->HandleEvent(event) == 3) {
     shown_ = toggle_->IsDown() ? 0 : 1;
     return 3;

@@ -370,6 +370,10 @@ TEST_F(Messages, ALogLineOpensTheSetupOfItsTypeAndADoubleClickGoesToItsProvince)
   EXPECT_EQ(typed->HandleEvent(*Input(_CQZEVT_MOUSERBUP_, p.x, p.y)), 3);
   ASSERT_EQ(CountOf<CMessageSetupPopup>(), 1);
   EXPECT_EQ(Newest<CMessageSetupPopup>()->GetType(), ArmyArrive);
+  // The window stands over the strip where it opened: its clicks are its own, the strip's keys still work.
+  Newest<CMessageSetupPopup>()->SetPosition(p.x - 10, p.y - 10);
+  EXPECT_EQ(ScreenRootHooks().messageLogInput(*Input(_CQZEVT_MOUSERBUP_, p.x, p.y)), 0);
+  EXPECT_EQ(CountOf<CMessageSetupPopup>(), 1);
   EXPECT_EQ(typed->HandleEvent(*Input(_CQZEVT_MOUSELBDOUBLECLICK_, p.x, p.y)), 3);
   EXPECT_EQ(scrolls, (std::vector<std::pair<int32_t, int32_t>>{{1010, 7}}));
   EXPECT_EQ(invalidated, 1);

@@ -8,11 +8,13 @@
 #include <SDL.h>
 
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
 #include "app/game.h"
 #include "core/date.h"
+#include "core/settings.h"
 #include "core/text_database.h"
 #include "country/country.h"
 #include "country/globals.h"
@@ -56,6 +58,7 @@ struct MessagesRun {
   bool secondOnlyLogged = false;
   bool stripHidden = false;
   bool defeatQuit = false;
+  bool savedAsLogOnly = false;
   int screenshots = 0;
   Frame565 box;
 };
@@ -103,7 +106,10 @@ public:
       return;
     }
     ++inStep_;
-    if (step_ < 9 && !face) return;
+    if (step_ < 9 && !face) {
+      if (dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen())) Finish();
+      return;
+    }
     switch (step_) {
       case 0:
         // Still until Flanders declares: both platforms show the same day.
@@ -129,7 +135,7 @@ public:
         Tick(400);
         if (inStep_ < 20) return;
         run_.clockHeld = Today() == day_;
-        input_.Key(' ', SDL_SCANCODE_SPACE, ' ');
+        TypeKey(' ', SDL_SCANCODE_SPACE);
         Next();
         return;
       case 4:
@@ -171,6 +177,7 @@ public:
         if (inStep_ == 6) {
           CTextButton& ok = *setup->GetOk();
           Click(ok.GetX() + ok.GetWidth() / 2, ok.GetY() + ok.GetHeight() / 2);
+          Next();
         }
         return;
       }
@@ -191,7 +198,7 @@ public:
     }
     if (inStep_ == 10) {
       run_.secondOnlyLogged = LinesOfType(DeclaredWar) == lines_ + 1 && !Open<CMessagePopup>();
-      input_.Key('M', SDL_SCANCODE_M, 'm');
+      TypeKey('m', SDL_SCANCODE_M);
     }
     if (inStep_ == 14) {
       run_.stripHidden = GetMessageLog() && !GetMessageLog()->IsShown();
@@ -237,6 +244,11 @@ private:
     input_.Close();
   }
   void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
+  // A key with a character: SDL gives the character as text of its own.
+  void TypeKey(char character, SDL_Scancode scancode) {
+    input_.Key(uint32_t(std::toupper(character)), scancode, uint8_t(character));
+    if (sdl_) input_.Text(std::string(1, character).c_str());
+  }
   void Click(int x, int y) {
     PointAt(x, y);
     input_.Press(x, y);
@@ -256,8 +268,14 @@ private:
 
 MessagesRun RunMessages(ScenarioInput& input, bool sdl) {
   FillProgramSlots();
-  InstallDirectStartAsFran(true);
+  // Every type as it ships, in config.qz too: the run before kept its choices there.
   for (uint32_t type = 0; type < CMessageType::Count; ++type) RestoreDefaults(type);
+  {
+    CSettings settings;
+    settings.SetDefaults();
+    settings.Save();
+  }
+  InstallDirectStartAsFran(true);
   MessagesRun run;
   Script script(input, sdl, run);
   script.WatchTheMap();
@@ -267,7 +285,18 @@ MessagesRun RunMessages(ScenarioInput& input, bool sdl) {
     if (drawConsole) drawConsole();
     script.OnFrame();
   };
+  // After the game, the front end's frames: the defeat screen.
+  const auto drawFrontEnd = shell.drawFrontEnd;
+  shell.drawFrontEnd = [&script, drawFrontEnd] {
+    drawFrontEnd();
+    script.OnFrame();
+  };
   EXPECT_EQ(WinMain("WINDOW"), 0);
+  {
+    CSettings saved;
+    saved.Load();
+    run.savedAsLogOnly = saved.record.showMessage[DeclaredWar] && !saved.record.popupMessage[DeclaredWar];
+  }
   CFrontEnd::Instance().Reset();
   CFrontEnd::Makers() = {};
   CGlobals::ResetPlayerTypes();
@@ -297,6 +326,7 @@ TEST_F(GuiMessages, FlandersDeclarationPausesGoesToGentAndLogsThenQuitEndsTheGam
     EXPECT_TRUE(run.secondOnlyLogged);
     EXPECT_TRUE(run.stripHidden);
     EXPECT_TRUE(run.defeatQuit);
+    EXPECT_TRUE(run.savedAsLogOnly) << "the choice kept in config.qz";
     EXPECT_EQ(run.screenshots, 1);
     ASSERT_EQ(run.box.width, 1024);
     ASSERT_EQ(run.box.height, 768);
