@@ -30,8 +30,8 @@ std::vector<CMessagePopup*>& OpenPopups() {
 bool Ask(const std::function<bool()>& flag) { return flag && flag(); }
 
 std::unique_ptr<CTextButton> MakeButton(const char* caption, CImageBase* surface) {
-  auto button = std::make_unique<CTextButton>(caption ? caption : "",
-                                              CFontRegistry::GetFont(CMessagePopup::ButtonFont), 0);
+  auto button =
+      std::make_unique<CTextButton>(caption ? caption : "", CFontRegistry::GetFont(CMessagePopup::ButtonFont), 0);
   button->SetTarget(surface);
   return button;
 }

@@ -9,11 +9,11 @@
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
 #include "gfx/control.h"
-#include "gfx/graphic_element.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
-#include "gfx/screen_root.h"
+#include "gfx/graphic_element.h"
 #include "gfx/radio_group.h"
+#include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
@@ -38,8 +38,7 @@ std::unique_ptr<CTextButton> MakeButton(const char* key, int32_t hotkey) {
 
 }  // namespace
 
-CMessageSetupPopup::CMessageSetupPopup(uint32_t type, CPoint point)
-    : CWindow(&point, Width, Height, 8), type_(type) {
+CMessageSetupPopup::CMessageSetupPopup(uint32_t type, CPoint point) : CWindow(&point, Width, Height, 8), type_(type) {
   TakeSnapshot(type_);
   radios_ = std::make_unique<CRadioGroup>();
   for (uint32_t choice = MessageChoice::Hidden; choice <= MessageChoice::Pause; ++choice) {
@@ -76,7 +75,7 @@ void CMessageSetupPopup::PaintLabels() {
   if (!surface) return;
   const uint16_t white = FormColour(0xFFFF, 0x7FFF);
   CFontRegistry::GetFont(TitleFont)->DrawTextCentred(TextDatabase().GetText("MESSAGE_HEADER_PROPERTIES"), 140, 12,
-                                                      surface, white);
+                                                     surface, white);
   CFont* font = CFontRegistry::GetFont(TextFont);
   for (uint32_t choice = MessageChoice::Hidden; choice <= MessageChoice::Pause; ++choice)
     if (ChoiceOffered(type_, choice))
@@ -120,8 +119,8 @@ int32_t CMessageSetupPopup::Draw(int32_t layer) {
   radios_->originX = GetX();
   radios_->originY = GetY();
   radios_->Draw(0);
-  for (auto [button, x] : {std::pair{default_.get(), DefaultX}, std::pair{cancel_.get(), CancelX},
-                           std::pair{ok_.get(), OkX}}) {
+  for (auto [button, x] :
+       {std::pair{default_.get(), DefaultX}, std::pair{cancel_.get(), CancelX}, std::pair{ok_.get(), OkX}}) {
     Place(*button, x, false);
     button->Draw(0);
     Place(*button, x, true);
@@ -261,8 +260,8 @@ void CMessageSettingsScreen::Open(int32_t x, int32_t y, int32_t width, int32_t h
   for (const CLayoutRecord* record = Layout(); record->kind != End; ++record) {
     CFont* font = CFontRegistry::GetFont(record->font);
     if (record->kind == Heading) {
-      list_->AddTail(new CTextLine(font, TextDatabase().GetText(record->key), 250, FormColour(0xFFFF, 0x7FFF), true,
-                                   true));
+      list_->AddTail(
+          new CTextLine(font, TextDatabase().GetText(record->key), 250, FormColour(0xFFFF, 0x7FFF), true, true));
     } else {
       const std::string text = TextDatabase().GetText((std::string(MessageType(record->type)->key) + "_SETUP").c_str());
       auto* row = new CMessageSettingsRow(font, text.c_str(), 242, record->type);

@@ -3,18 +3,18 @@
 #include <cstdio>
 
 #include "app/game_date.h"
+#include "character/character_hooks.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
-#include "character/character_hooks.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
+#include "gfx/control.h"
 #include "gfx/screen_root.h"
 #include "map/province.h"
 #include "military/combat_hooks.h"
 #include "military/unit.h"
 #include "military/unit_hooks.h"
-#include "gfx/control.h"
 #include "ui/main_interface.h"
 #include "ui/message_log.h"
 #include "ui/message_popups.h"
@@ -140,8 +140,7 @@ int CMessageSystem::Send2(uint32_t type, uint32_t country, const char* a, const 
   return Send(type, country, NoProvince, true, {b, c}, {a, b, c});
 }
 
-int CMessageSystem::Send3(uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
-                          const char* d) {
+int CMessageSystem::Send3(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d) {
   return Send(type, country, NoProvince, true, {b, c, d}, {a, b, c, d});
 }
 
@@ -177,24 +176,19 @@ namespace {
 
 using S = MessageSender;
 constexpr MessageSender Senders[CMessageType::Count] = {
-    S::Send2, S::Send1Goto, S::None, S::None, S::None, S::Send2Goto,
-    S::Send3, S::Send2, S::None, S::Send3Goto, S::Send3Goto, S::Send3Goto,
-    S::Send2Goto, S::None, S::Send2, S::Send2, S::Send2Goto, S::Send1Goto,
-    S::Send4Goto, S::None, S::Send1Goto, S::Send2Goto, S::Send1Goto, S::Send2Goto,
-    S::None, S::None, S::None, S::Send3, S::None, S::None,
-    S::Send2, S::Send2, S::Send2, S::Send5, S::Send5, S::Send5,
-    S::Send1, S::Send1, S::Send2, S::Send2, S::Send2, S::Send2Goto,
-    S::None, S::Send2, S::None, S::None, S::Send2, S::None,
-    S::None, S::None, S::Send2, S::None, S::None, S::Send2,
-    S::None, S::None, S::None, S::Send3, S::Send3, S::Send3,
-    S::Send3, S::Send3, S::Send3, S::None, S::Send2, S::Send2,
-    S::Send2, S::Send2, S::Send2, S::Send2, S::None, S::None,
-    S::None, S::Send2, S::Send2, S::None, S::Send2, S::Send2,
-    S::None, S::Send2, S::Send2, S::Send2, S::None, S::Send3,
-    S::Send2, S::None, S::Send3, S::Send2, S::None, S::Send3,
-    S::Send2, S::Send2, S::Send1, S::Send2Goto, S::Send2, S::None,
-    S::Send3, S::Send2, S::Send2, S::Send1, S::Text, S::Text,
-    S::Text,
+    S::Send2,     S::Send1Goto, S::None,      S::None,      S::None,      S::Send2Goto, S::Send3,     S::Send2,
+    S::None,      S::Send3Goto, S::Send3Goto, S::Send3Goto, S::Send2Goto, S::None,      S::Send2,     S::Send2,
+    S::Send2Goto, S::Send1Goto, S::Send4Goto, S::None,      S::Send1Goto, S::Send2Goto, S::Send1Goto, S::Send2Goto,
+    S::None,      S::None,      S::None,      S::Send3,     S::None,      S::None,      S::Send2,     S::Send2,
+    S::Send2,     S::Send5,     S::Send5,     S::Send5,     S::Send1,     S::Send1,     S::Send2,     S::Send2,
+    S::Send2,     S::Send2Goto, S::None,      S::Send2,     S::None,      S::None,      S::Send2,     S::None,
+    S::None,      S::None,      S::Send2,     S::None,      S::None,      S::Send2,     S::None,      S::None,
+    S::None,      S::Send3,     S::Send3,     S::Send3,     S::Send3,     S::Send3,     S::Send3,     S::None,
+    S::Send2,     S::Send2,     S::Send2,     S::Send2,     S::Send2,     S::Send2,     S::None,      S::None,
+    S::None,      S::Send2,     S::Send2,     S::None,      S::Send2,     S::Send2,     S::None,      S::Send2,
+    S::Send2,     S::Send2,     S::None,      S::Send3,     S::Send2,     S::None,      S::Send3,     S::Send2,
+    S::None,      S::Send3,     S::Send2,     S::Send2,     S::Send1,     S::Send2Goto, S::Send2,     S::None,
+    S::Send3,     S::Send2,     S::Send2,     S::Send1,     S::Text,      S::Text,      S::Text,
 };
 
 const char* Given(const char* text) { return text ? text : ""; }
@@ -220,16 +214,35 @@ void SendHandlerMessage(uint32_t type, uint32_t country, const char* a, const ch
   }
   b = Given(b), c = Given(c), d = Given(d);
   switch (sender) {
-    case S::Text: CMessageSystem::SendText(type, country, a); break;
-    case S::Send1: CMessageSystem::Send1(type, country, a, b); break;
-    case S::Send2: CMessageSystem::Send2(type, country, a, b, c); break;
-    case S::Send3: CMessageSystem::Send3(type, country, a, b, c, d); break;
-    case S::Send5: CMessageSystem::Send5(type, country, a, b, c, d, "", ""); break;
-    case S::Send1Goto: CMessageSystem::Send1Goto(type, country, a, b, province); break;
-    case S::Send2Goto: CMessageSystem::Send2Goto(type, country, a, b, c, province); break;
-    case S::Send3Goto: CMessageSystem::Send3Goto(type, country, a, b, c, d, province); break;
-    case S::Send4Goto: CMessageSystem::Send4Goto(type, country, a, b, c, d, "", province); break;
-    case S::None: break;
+    case S::Text:
+      CMessageSystem::SendText(type, country, a);
+      break;
+    case S::Send1:
+      CMessageSystem::Send1(type, country, a, b);
+      break;
+    case S::Send2:
+      CMessageSystem::Send2(type, country, a, b, c);
+      break;
+    case S::Send3:
+      CMessageSystem::Send3(type, country, a, b, c, d);
+      break;
+    case S::Send5:
+      CMessageSystem::Send5(type, country, a, b, c, d, "", "");
+      break;
+    case S::Send1Goto:
+      CMessageSystem::Send1Goto(type, country, a, b, province);
+      break;
+    case S::Send2Goto:
+      CMessageSystem::Send2Goto(type, country, a, b, c, province);
+      break;
+    case S::Send3Goto:
+      CMessageSystem::Send3Goto(type, country, a, b, c, d, province);
+      break;
+    case S::Send4Goto:
+      CMessageSystem::Send4Goto(type, country, a, b, c, d, "", province);
+      break;
+    case S::None:
+      break;
   }
 }
 
@@ -261,7 +274,9 @@ void FillMessageSystemSlots() {
     CMessageSystem::Send2(type, country, Given(a), Given(b), Given(c));
   };
   characters.sendMessage3 = [](uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
-                               const char* d) { CMessageSystem::Send3(type, country, Given(a), Given(b), Given(c), Given(d)); };
+                               const char* d) {
+    CMessageSystem::Send3(type, country, Given(a), Given(b), Given(c), Given(d));
+  };
   characters.sendMessage5 = [](uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
                                const char* d, const char* e, const char* f) {
     CMessageSystem::Send5(type, country, Given(a), Given(b), Given(c), Given(d), Given(e), Given(f));

@@ -25,8 +25,7 @@ public:
                    const char* e, const char* f);
   static int Send1Goto(uint32_t type, uint32_t country, const char* a, const char* b, int32_t province);
   // Type 23 (THEYSLCOM) fills its log text with (c, b).
-  static int Send2Goto(uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
-                       int32_t province);
+  static int Send2Goto(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, int32_t province);
   static int Send3Goto(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d,
                        int32_t province);
   static int Send4Goto(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d,
@@ -48,7 +47,16 @@ private:
 
 // The sender through which the game posts each type (None: the type is never posted through one).
 enum class MessageSender : uint8_t {
-  None, Text, Send1, Send2, Send3, Send5, Send1Goto, Send2Goto, Send3Goto, Send4Goto
+  None,
+  Text,
+  Send1,
+  Send2,
+  Send3,
+  Send5,
+  Send1Goto,
+  Send2Goto,
+  Send3Goto,
+  Send4Goto
 };
 MessageSender SenderOf(uint32_t type);
 // How many values the sender fills into the type's box text (a included) and into its log text; the

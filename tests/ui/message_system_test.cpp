@@ -15,10 +15,10 @@
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "character/character_hooks.h"
-#include "country/country_handler_hooks.h"
-#include "country/country_hooks.h"
 #include "core/logs.h"
 #include "core/settings.h"
+#include "country/country_handler_hooks.h"
+#include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/input_event.h"
@@ -32,11 +32,11 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
-#include "platform/random.h"
-#include "support/damage.h"
 #include "military/combat_hooks.h"
 #include "military/unit_hooks.h"
 #include "net/net_hooks.h"
+#include "platform/random.h"
+#include "support/damage.h"
 #include "ui/message_log.h"
 #include "ui/message_popups.h"
 #include "ui/message_settings.h"
@@ -52,11 +52,25 @@ constexpr uint32_t Tutorial = 0, DeclWar = 1, PeaceProp = 2, ArmyArrive = 21, Th
 // Texts of a few types: TUTORIAL (kind 0), THEYSLCOM and ARMYARRIVE (kind 1), PEACEPROP (kind 4) and
 // CRUSADESSTARTED (SendText). TUTORIAL's third text is empty, so its fourth never shows.
 const char* const FixtureTexts[][2] = {
-    {"TUTORIAL_HEADER", "H%s"}, {"TUTORIAL_1", "T1 %s"},    {"TUTORIAL_2", "T2 %s"},   {"TUTORIAL_3", ""},
-    {"TUTORIAL_4", "T4"},       {"TUTORIAL_LOG", "L %s %s"}, {"TUTORIAL_BTN1", "Ok"},  {"THEYSLCOM_HEADER", "%s"},
-    {"THEYSLCOM_1", "%s|%s"},   {"THEYSLCOM_2", ""},         {"THEYSLCOM_LOG", "%s<%s"}, {"THEYSLCOM_BTN1", "Close"},
-    {"THEYSLCOM_BTN2", "Go"},   {"ARMYARRIVE_LOG", "%s>%s"}, {"ARMYARRIVE_HEADER", "%s"}, {"ARMYARRIVE_1", "%s+%s"},
-    {"ARMYARRIVE_2", ""},       {"PEACEPROP_LOG", "P %s"},   {"CRUSADESSTARTED_LOG", "C %s"},
+    {"TUTORIAL_HEADER", "H%s"},
+    {"TUTORIAL_1", "T1 %s"},
+    {"TUTORIAL_2", "T2 %s"},
+    {"TUTORIAL_3", ""},
+    {"TUTORIAL_4", "T4"},
+    {"TUTORIAL_LOG", "L %s %s"},
+    {"TUTORIAL_BTN1", "Ok"},
+    {"THEYSLCOM_HEADER", "%s"},
+    {"THEYSLCOM_1", "%s|%s"},
+    {"THEYSLCOM_2", ""},
+    {"THEYSLCOM_LOG", "%s<%s"},
+    {"THEYSLCOM_BTN1", "Close"},
+    {"THEYSLCOM_BTN2", "Go"},
+    {"ARMYARRIVE_LOG", "%s>%s"},
+    {"ARMYARRIVE_HEADER", "%s"},
+    {"ARMYARRIVE_1", "%s+%s"},
+    {"ARMYARRIVE_2", ""},
+    {"PEACEPROP_LOG", "P %s"},
+    {"CRUSADESSTARTED_LOG", "C %s"},
     {"MESS_MASTERCALL1", "Sire %t"},
 };
 
@@ -211,8 +225,8 @@ TEST_F(Messages, EachSenderFillsTheLogAndTheBoxByItsArguments) {
   };
   const Case cases[] = {
       {"Send2", Tutorial, [] { return MS::Send2(Tutorial, FRAN, "a", "b", "c"); }, "L b c", "Ha;T1 b;T2 c"},
-      {"Send2Goto 23 logs (c, b)", TheySlCom, [] { return MS::Send2Goto(TheySlCom, FRAN, "a", "b", "c", 101); },
-       "c<b", "a;b|c"},
+      {"Send2Goto 23 logs (c, b)", TheySlCom, [] { return MS::Send2Goto(TheySlCom, FRAN, "a", "b", "c", 101); }, "c<b",
+       "a;b|c"},
       {"Send2Goto another type logs (b, c)", ArmyArrive,
        [] { return MS::Send2Goto(ArmyArrive, FRAN, "a", "b", "c", 101); }, "b>c", "a;b+c"},
       {"SendText keeps %s", Crusade, [] { return MS::SendText(Crusade, FRAN, "a"); }, "C %s", ""},
