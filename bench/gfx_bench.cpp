@@ -44,6 +44,9 @@
 #include "support/test_screen.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/message_log.h"
+#include "ui/message_system.h"
+#include "ui/message_types.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -486,3 +489,81 @@ static void BM_HostSetupScreenFrame1024(benchmark::State& state) {
   CPictureCache::DeleteAll();
 }
 BENCHMARK(BM_HostSetupScreenFrame1024)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// FRAN's game with the message system's slots, a log of 100 lines and, when asked, FLAN's declaration of
+// war open in its box.
+class MessagesGame : public ScreenGame {
+public:
+  explicit MessagesGame(bool withBox) : ScreenGame(1278, true) {
+    FillMessageTypeSlots();
+    FillMessageSlots();
+    CreateMessageLog();
+    for (int i = 0; i < 100; ++i)
+      CMessageSystem::Send2Goto(21, 1278, "", "Paris", ("The Host of Paris, line " + std::to_string(i)).c_str(), 101);
+    if (withBox) CMessageSystem::Send1Goto(1, 1080, "Your lands will burn!", "Flanders", 121);
+  }
+  ~MessagesGame() {
+    if (CScreenRoot* root = GetScreenRoot()) root->CloseAllWindows();
+    DeleteMessageLog();
+  }
+};
+
+void InGameFrameWithMessages(benchmark::State& state, bool withBox) {
+  Display display;
+  MessagesGame game(withBox);
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+}
+
+}  // namespace
+
+// The in-game frame as FRAN with the log's 100 lines, without and with the DECLWAR box open. Goal: the
+// box costs under 0.5 ms.
+static void BM_InGameFrameWithLog(benchmark::State& state) { InGameFrameWithMessages(state, false); }
+BENCHMARK(BM_InGameFrameWithLog)->Unit(benchmark::kMillisecond);
+static void BM_InGameFrameWithLogAndBox(benchmark::State& state) { InGameFrameWithMessages(state, true); }
+BENCHMARK(BM_InGameFrameWithLogAndBox)->Unit(benchmark::kMillisecond);
+
+// A line of 200 characters into a log kept at 100 lines: the entry, its wrap, history.txt. Goal: under 20 us.
+static void BM_MessageLogAddEntry200(benchmark::State& state) {
+  Display display;
+  MessagesGame game(false);
+  std::string text;
+  while (text.size() < 200) text += "Flanders declares war ";
+  text.resize(200);
+  CMessageLog& log = *GetMessageLog();
+  for (auto _ : state) {
+    log.AddEntry(std::make_unique<CMessageLogEntry>(text.c_str()), -1);
+    log.RemoveOldest();
+  }
+}
+BENCHMARK(BM_MessageLogAddEntry200)->Unit(benchmark::kMicrosecond);
+
+// Send2 of a type shown in the log alone, and of a type switched off. Goals: under 5 us and 0.2 us.
+static void BM_Send2LogOnly(benchmark::State& state) {
+  Display display;
+  MessagesGame game(false);
+  ApplyChoice(30, MessageChoice::Log);
+  CMessageLog& log = *GetMessageLog();
+  for (auto _ : state) {
+    CMessageSystem::Send2(30, 1278, "", "Queen Anne", "King Henry");
+    log.RemoveOldest();
+  }
+  RestoreDefaults(30);
+}
+BENCHMARK(BM_Send2LogOnly)->Unit(benchmark::kMicrosecond);
+
+static void BM_Send2SwitchedOff(benchmark::State& state) {
+  Display display;
+  MessagesGame game(false);
+  ApplyChoice(30, MessageChoice::Hidden);
+  for (auto _ : state) benchmark::DoNotOptimize(CMessageSystem::Send2(30, 1278, "", "Queen Anne", "King Henry"));
+  RestoreDefaults(30);
+}
+BENCHMARK(BM_Send2SwitchedOff)->Unit(benchmark::kNanosecond);

@@ -45,6 +45,7 @@
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/message_system.h"
 #include "ui/message_types.h"
 #include "ui/scenario_info_box.h"
 
@@ -94,4 +95,5 @@ void FillProgramSlots() {
   FillMainInterfaceSlots();
   FillScenarioInfoBoxSlots();
   FillMessageTypeSlots();
+  FillMessageSlots();
 }

@@ -110,6 +110,7 @@ void AfterFrame() {
   ++state.frames;
   const bool net = state.options.IsNet();
   if (net) StepNetRunInGame();
+  CallHook(ShellHooks().closeMessageBoxes);
   if (state.waitingForClients) {
     if (NetRunAlone() || Clock::now() - state.saved > HostWaitAfterSave) Finish();
     return;

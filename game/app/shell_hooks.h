@@ -196,6 +196,8 @@ struct CShellHooks {
   Action drawConsole;        // CConsole::Draw
   Action deleteConsole;
   Action deleteMessageLog;
+  // Headless runs stand in for the player once a frame: the message boxes close as Enter would.
+  Action closeMessageBoxes;
 };
 
 CShellHooks& ShellHooks();

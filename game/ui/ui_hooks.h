@@ -26,6 +26,8 @@ struct CUiHooks {
   std::function<bool()> isTutorialGame;                    // IsTutorialScenario
   std::function<bool(int32_t id)> tutorialDisablesButton;  // the tutorial interface's disabled buttons
   std::function<void(int32_t id)> setLastPressedButton;    // the tutorial interface's last pressed button
+  // --- End-of-year report: a line of the message log onto its history page; empty: the report keeps none ---
+  std::function<void(const char* line)> addReportHistoryLine;
 };
 
 CUiHooks& UiHooks();

@@ -54,19 +54,6 @@ std::vector<std::string> RowNames() {
   return names;
 }
 
-// The pointer to a point: SDL under Xvfb may not warp it, so its own motion goes with the warp.
-void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
-  input.MoveTo(x, y);
-  if (!sdl) return;
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = x;
-  motion.motion.y = y;
-  if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
-    motion.motion.windowID = SDL_GetWindowID(window);
-  SDL_PushEvent(&motion);
-}
-
 void Click(ScenarioInput& input, bool sdl, int x, int y) {
   PointAt(input, sdl, x, y);
   input.Press(x, y);

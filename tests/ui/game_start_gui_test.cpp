@@ -20,8 +20,6 @@
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
-#include "events/posting.h"
-#include "events/value_event.h"
 #include "gfx/control.h"
 #include "gfx/display_manager.h"
 #include "gfx/scroll_list.h"
@@ -40,6 +38,7 @@
 #include "net/front_end.h"
 #include "net/game_file_list.h"
 #include "net/main_menu_screen.h"
+#include "net/net_hooks.h"
 #include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
@@ -51,6 +50,7 @@
 #include "ui/actions_window.h"
 #include "ui/declare_war_action.h"
 #include "ui/main_interface.h"
+#include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
 
 namespace {
@@ -334,12 +334,19 @@ private:
   }
 
   void Quit() {
-    CMainInterface* face = GetMainInterface();
-    if (!face || inPhase_ != 1) return;
-    // The in-game menu and its question box are still to come: their OK is the one step given as an event.
-    auto answer = std::make_unique<CValueEvent>(_CQZEVT_QUESTIONBOX_OK_, face->GetId());
-    answer->GetData().value = 0;
-    QueueEvent(std::move(answer));
+    if (!GetMainInterface()) return;
+    // The in-game menu is still to come: its QUIT question is opened here, and its first button clicked.
+    if (inPhase_ == 1) NetHooks().questionBox("QUIT", 0);
+    if (inPhase_ != 3) return;
+    CQuestionBox* question = nullptr;
+    for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
+      if (auto* box = dynamic_cast<CQuestionBox*>(node->element); box && !node->deleted) question = box;
+    if (!question) {
+      input_.Close();
+      return;
+    }
+    CTextButton& yes = *question->GetFirstButton();
+    Click(yes.GetX() + yes.GetWidth() / 2, yes.GetY() + yes.GetHeight() / 2);
     Next(Phase::Defeat);
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include "military/unit.h"
 #include "platform/platform.h"
 #include "support/sample_world.h"
+#include "support/scenario_input.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
 
@@ -56,6 +59,19 @@ inline void InstallDirectStartAsFran(bool mapHeld = false) {
   direct.start = "scenarios\\sample_1066.qzg";
   direct.play = "FRAN";
   EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[1278] = Player::LocalHuman; }));
+}
+
+// The pointer to a point: SDL under Xvfb may not warp it, so its own motion goes with the warp.
+inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
+  input.MoveTo(x, y);
+  if (!sdl) return;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = x;
+  motion.motion.y = y;
+  if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
+    motion.motion.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&motion);
 }
 
 // F11, which saves the screen as the next ScreenSave<n>.bmp of the game's folder.

@@ -5,7 +5,9 @@
 #include "character/trait_ids.h"
 #include "country/country.h"
 #include "country/globals.h"
+#include "app/shell_hooks.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root.h"
 #include "map/province.h"
 #include "sample_game.h"
 #include "ui/main_interface.h"
@@ -52,3 +54,19 @@ protected:
 
   CMainInterface* mi = nullptr;
 };
+
+// The screen root with its window frames, for games whose windows join it; made before the game, freed
+// after the test.
+inline void MakeScreenRoot() {
+  InputState() = CInputState{};
+  FillScreenRootSlots();
+  CallHook(ShellHooks().createSpanTable);
+  CallHook(ShellHooks().buildWindowFrames);
+  CallHook(ShellHooks().createScreenRoot);
+}
+inline void FreeScreenRoot() {
+  CallHook(ShellHooks().deleteScreenRoot);
+  CallHook(ShellHooks().freeWindowFrames);
+  CallHook(ShellHooks().freeSpanTable);
+  InputState() = CInputState{};
+}

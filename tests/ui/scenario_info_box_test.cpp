@@ -26,19 +26,12 @@ class IntroBox : public SampleGameTest {
 protected:
   IntroBox()
       : SampleGameTest(true, [] {
-          InputState() = CInputState{};
-          FillScreenRootSlots();
-          CallHook(ShellHooks().createSpanTable);
-          CallHook(ShellHooks().buildWindowFrames);
-          CallHook(ShellHooks().createScreenRoot);
+          MakeScreenRoot();
           FillScenarioInfoBoxSlots();
         }) {}
   ~IntroBox() override {
     GetScheduler().Clear();
-    CallHook(ShellHooks().deleteScreenRoot);
-    CallHook(ShellHooks().freeWindowFrames);
-    CallHook(ShellHooks().freeSpanTable);
-    InputState() = CInputState{};
+    FreeScreenRoot();
   }
 
   static CScenarioInfoBox* Box() {

@@ -193,6 +193,29 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
                    })});
   files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
+  // The message log's toggle (up, hover, down, disabled): a scroll with its lines, darker while down.
+  files.push_back({"gfx\\interface\\Message_Ena_Disa.bmp", Bitmap24(4 * 24, 16, [](int x, int y) {
+                     const int frame = x / 24, px = x % 24;
+                     if (px < 2 || px > 21 || y < 1 || y > 14) return ColourKey;
+                     const Rgb paper = frame == 1 ? Rgb{250, 234, 190} : frame == 2 ? Rgb{170, 140, 90}
+                                     : frame == 3 ? Rgb{130, 126, 120} : Rgb{226, 204, 150};
+                     if (px < 4 || px > 19) return Rgb{120, 84, 40};
+                     return y % 3 == 0 && px > 5 && px < 18 ? Rgb{70, 50, 30} : paper;
+                   })});
+  // The message settings: the list's parchment and the icons of the pause, box and log choices.
+  files.push_back({"gfx\\settings\\bg_settings_listbox.bmp", Bitmap24(290, 280, [](int x, int y) {
+                     const bool edge = x < 3 || y < 3 || x > 286 || y > 276;
+                     return edge ? Rgb{90, 64, 30} : Mix(Rgb{60, 44, 26}, Rgb{36, 26, 16}, Grain(x, y, 71) * 0.5);
+                   })});
+  const auto icon = [](Rgb colour, int bars) {
+    return Bitmap24(16, 12, [colour, bars](int x, int y) {
+      if (x < 1 || x > 14 || y < 1 || y > 10) return ColourKey;
+      return x > 3 && x < 12 && y % 3 == 1 && y / 3 < bars ? Rgb{30, 20, 10} : colour;
+    });
+  };
+  files.push_back({"gfx\\settings\\msg_setting_pause.bmp", icon(Rgb{200, 60, 40}, 3)});
+  files.push_back({"gfx\\settings\\msg_setting_box.bmp", icon(Rgb{220, 190, 90}, 2)});
+  files.push_back({"gfx\\settings\\msg_setting_log.bmp", icon(Rgb{150, 150, 140}, 1)});
   files.push_back({"gfx\\interface\\frontend\\btn_kingdom.bmp",
                    Bitmap24(256, 48, [](int x, int y) { return TierButton(x, y, 3); })});
   files.push_back(
