@@ -72,6 +72,15 @@ T* Open() {
   return found;
 }
 
+// Other boxes (a new papal controller, say) may be open too: only a box of this type counts.
+bool OpenBoxOfType(int type) {
+  if (CScreenRoot* root = GetScreenRoot())
+    for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
+      if (auto* box = dynamic_cast<CMessagePopup*>(node->element); box && !node->deleted && box->messageType == type)
+        return true;
+  return false;
+}
+
 CMessageLogLine* LastLineOfType(int32_t type) {
   CMessageLogLine* found = nullptr;
   if (CMessageLog* log = GetMessageLog())
@@ -197,7 +206,7 @@ public:
       Countries[GERM]->IssueSetupWar(FRAN, 0, 0);
     }
     if (inStep_ == 10) {
-      run_.secondOnlyLogged = LinesOfType(DeclaredWar) == lines_ + 1 && !Open<CMessagePopup>();
+      run_.secondOnlyLogged = LinesOfType(DeclaredWar) == lines_ + 1 && !OpenBoxOfType(DeclaredWar);
       TypeKey('m', SDL_SCANCODE_M);
     }
     if (inStep_ == 14) {
