@@ -9,6 +9,7 @@
 #include "ai/ai_log.h"
 #include "character/character.h"
 #include "character/law.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/culture.h"
@@ -82,6 +83,24 @@ float StrengthRatio(const CCharacter& ruler, const CCountry& us) {
   float ratio = RulerStrength(ruler);
   if (ours != 0.0f) ratio /= ours;
   return ratio;
+}
+
+// The ids of the countries whose ruler is muslim, in id order. Kept while no ruler, live country or
+// character's religion has changed.
+const std::vector<uint32_t>& MuslimRuledCountries() {
+  static std::vector<uint32_t> ids;
+  static uint64_t realmEpoch = 0, faithEpoch = 0;
+  if (realmEpoch != RealmEpoch() || faithEpoch != FaithEpoch()) {
+    ids.clear();
+    for (uint32_t id = 0; id < CountryTagCount; ++id) {
+      const CCountry* other = Countries[id];
+      const CCharacter* ruler = other ? other->GetRuler() : nullptr;
+      if (ruler && ruler->GetReligion() == RELIGION_MUSLIM) ids.push_back(id);
+    }
+    realmEpoch = RealmEpoch();
+    faithEpoch = FaithEpoch();
+  }
+  return ids;
 }
 
 // The capital's record; null for a country without capital (province 0).
@@ -438,13 +457,22 @@ void CAICountry::ConsiderTargetWars() {
 void CAICountry::GrabEnemyTitles() {
   const CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristian(*ruler)) return;
+  // Only a christian ruler of a real country can lose a title here; without one among our enemies
+  // nothing below happens, and the border test (which changes nothing) is not needed.
+  auto ruledRealCountry = [](const CCountry* other) {
+    return other && other->GetRuler() && IsRealCountry(other->GetCountryId());
+  };
+  bool anyPrey = false;
+  for (const uint32_t id : atWarWith.WrittenIds())
+    anyPrey = anyPrey || (atWarWith[id] && ruledRealCountry(Countries[id]) && IsChristian(*Countries[id]->GetRuler()));
+  for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
+    anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
+  if (!anyPrey) return;
   // Not while a muslim realm stands at the border or in the same region.
   const uint32_t ownId = GetCountryId() % CountryTagCount;
   const CProvince* ownCapital = CapitalOf(*this);
-  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+  for (const uint32_t id : MuslimRuledCountries()) {
     const CCountry* other = Countries[id];
-    const CCharacter* otherRuler = other ? other->GetRuler() : nullptr;
-    if (!otherRuler || otherRuler->GetReligion() != RELIGION_MUSLIM) continue;
     if (other->neighbourFlags[ownId]) return;
     const CProvince* otherCapital = CapitalOf(*other);
     if (ownCapital && otherCapital && otherCapital->GetRegion() == ownCapital->GetRegion()) return;

@@ -208,8 +208,9 @@ uint32_t CCountry::GetRulerCulture() const {
 
 int32_t CCountry::GetCourtVacancies() const {
   int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  // Once every place is taken the rest of the court changes nothing.
   if (const ICharacterWorld* world = CharacterWorld())
-    for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
+    for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
       if (world->IsAdult(*it.GetElement())) --places;
   return std::max(places, 0);
 }
