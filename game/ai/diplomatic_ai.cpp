@@ -2,6 +2,7 @@
 #include "ai/diplomatic_ai.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "ai/ai_choice_hooks.h"
@@ -101,6 +102,23 @@ const std::vector<uint32_t>& MuslimRuledCountries() {
     faithEpoch = FaithEpoch();
   }
   return ids;
+}
+
+// The first id from `from` on whose flag is set, or CountryTagCount: the row is read eight flags at a
+// time, as most rows are nearly empty.
+uint32_t NextFlagSet(const CCountryFlagRow& row, uint32_t from) {
+  const uint8_t* flags = row.Data();
+  uint32_t id = from;
+  for (; id % 8 != 0 && id < CountryTagCount; ++id)
+    if (flags[id]) return id;
+  for (; id + 8 <= CountryTagCount; id += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, flags + id, sizeof eight);
+    if (eight != 0) break;
+  }
+  for (; id < CountryTagCount; ++id)
+    if (flags[id]) return id;
+  return CountryTagCount;
 }
 
 // The capital's record; null for a country without capital (province 0).
@@ -463,8 +481,8 @@ void CAICountry::GrabEnemyTitles() {
     return other && other->GetRuler() && IsRealCountry(other->GetCountryId());
   };
   bool anyPrey = false;
-  for (const uint32_t id : atWarWith.WrittenIds())
-    anyPrey = anyPrey || (atWarWith[id] && ruledRealCountry(Countries[id]) && IsChristian(*Countries[id]->GetRuler()));
+  for (uint32_t id = NextFlagSet(atWarWith, 0); id < CountryTagCount && !anyPrey; id = NextFlagSet(atWarWith, id + 1))
+    anyPrey = ruledRealCountry(Countries[id]) && IsChristian(*Countries[id]->GetRuler());
   for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
     anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
   if (!anyPrey) return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -16,58 +15,9 @@
 // CListWalk), removals then only mark their nodes, and the walker purges the marked nodes when done.
 // Until the purge every operation still sees the marked nodes.
 
-// The nodes that lists of one node size have freed, kept per thread for their next nodes: the days
-// empty and refill thousands of small lists (vassals, allies, courts). Under the address sanitizer
-// every node goes back to the heap, so that a node used after its removal is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define VORDANE_POOLED_LIST_NODES 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VORDANE_POOLED_LIST_NODES 0
-#endif
-#endif
-#ifndef VORDANE_POOLED_LIST_NODES
-#define VORDANE_POOLED_LIST_NODES 1
-#endif
-
-template <size_t Size>
-class CListNodePool {
-public:
-  static void* Take() {
-    if (!head_) return ::operator new(Size);
-    Free* free = head_;
-    head_ = free->next;
-    return free;
-  }
-  static void Give(void* memory) {
-    auto* free = static_cast<Free*>(memory);
-    free->next = head_;
-    head_ = free;
-  }
-
-private:
-  struct Free {
-    Free* next;
-  };
-  // Plain, with nothing to destroy, so that lists freed at the very end of the program still find it;
-  // what it holds then goes with the process.
-  static inline thread_local Free* head_ = nullptr;
-};
-
 template <class T>
 struct CListNode {
   CListNode(const T& e, CListNode* p, CListNode* n) : element(e), prev(p), next(n) {}
-#if VORDANE_POOLED_LIST_NODES
-  static void* operator new(size_t size) {
-    return size == sizeof(CListNode) ? CListNodePool<sizeof(CListNode)>::Take() : ::operator new(size);
-  }
-  static void operator delete(void* memory, size_t size) {
-    if (size == sizeof(CListNode))
-      CListNodePool<sizeof(CListNode)>::Give(memory);
-    else
-      ::operator delete(memory);
-  }
-#endif
 
   T element;
   CListNode* prev;

@@ -44,9 +44,6 @@ public:
   const T* Data() const { return values_; }
   const T* begin() const { return values_; }
   const T* end() const { return values_ + CountryTagCount; }
-  // The ids written since the last Clear, in no set order and perhaps twice: every id whose value is
-  // not 0 is among them.
-  const std::vector<uint16_t>& WrittenIds() const { return set_; }
 
 private:
   T values_[CountryTagCount] = {};
