@@ -289,7 +289,8 @@ void CAICountry::ChooseTargets() {
   CCharacter* weakest = nullptr;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     CCountry* other = Countries[id];
-    if (!other || other == this || !IsRealCountry(id)) continue;
+    // A real country (IsRealCountry) told from the id alone: slot 0 never holds one.
+    if (!other || other == this || id == NoneCountryId || id == RebelCountryId) continue;
     // None of the tests that skip a candidate draws or changes anything, so the cheap ones go first.
     // Without a crusade to join or a coast of ours, a realm neither on our border nor our own is
     // passed over, told from the top lieges kept before its record is read.
