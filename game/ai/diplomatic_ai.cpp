@@ -2,6 +2,7 @@
 #include "ai/diplomatic_ai.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "ai/ai_choice_hooks.h"
@@ -9,6 +10,7 @@
 #include "ai/ai_log.h"
 #include "character/character.h"
 #include "character/law.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/culture.h"
@@ -82,6 +84,41 @@ float StrengthRatio(const CCharacter& ruler, const CCountry& us) {
   float ratio = RulerStrength(ruler);
   if (ours != 0.0f) ratio /= ours;
   return ratio;
+}
+
+// The ids of the countries whose ruler is muslim, in id order. Kept while no ruler, live country or
+// character's religion has changed.
+const std::vector<uint32_t>& MuslimRuledCountries() {
+  static std::vector<uint32_t> ids;
+  static uint64_t realmEpoch = 0, faithEpoch = 0;
+  if (realmEpoch != RealmEpoch() || faithEpoch != FaithEpoch()) {
+    ids.clear();
+    for (uint32_t id = 0; id < CountryTagCount; ++id) {
+      const CCountry* other = Countries[id];
+      const CCharacter* ruler = other ? other->GetRuler() : nullptr;
+      if (ruler && ruler->GetReligion() == RELIGION_MUSLIM) ids.push_back(id);
+    }
+    realmEpoch = RealmEpoch();
+    faithEpoch = FaithEpoch();
+  }
+  return ids;
+}
+
+// The first id from `from` on whose flag is set, or CountryTagCount: the row is read eight flags at a
+// time, as most rows are nearly empty.
+uint32_t NextFlagSet(const CCountryFlagRow& row, uint32_t from) {
+  const uint8_t* flags = row.Data();
+  uint32_t id = from;
+  for (; id % 8 != 0 && id < CountryTagCount; ++id)
+    if (flags[id]) return id;
+  for (; id + 8 <= CountryTagCount; id += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, flags + id, sizeof eight);
+    if (eight != 0) break;
+  }
+  for (; id < CountryTagCount; ++id)
+    if (flags[id]) return id;
+  return CountryTagCount;
 }
 
 // The capital's record; null for a country without capital (province 0).
@@ -252,7 +289,8 @@ void CAICountry::ChooseTargets() {
   CCharacter* weakest = nullptr;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     CCountry* other = Countries[id];
-    if (!other || other == this || !IsRealCountry(id)) continue;
+    // A real country (IsRealCountry) told from the id alone: slot 0 never holds one.
+    if (!other || other == this || id == NoneCountryId || id == RebelCountryId) continue;
     // None of the tests that skip a candidate draws or changes anything, so the cheap ones go first.
     // Without a crusade to join or a coast of ours, a realm neither on our border nor our own is
     // passed over, told from the top lieges kept before its record is read.
@@ -438,13 +476,22 @@ void CAICountry::ConsiderTargetWars() {
 void CAICountry::GrabEnemyTitles() {
   const CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristian(*ruler)) return;
+  // Only a christian ruler of a real country can lose a title here; without one among our enemies
+  // nothing below happens, and the border test (which changes nothing) is not needed.
+  auto ruledRealCountry = [](const CCountry* other) {
+    return other && other->GetRuler() && IsRealCountry(other->GetCountryId());
+  };
+  bool anyPrey = false;
+  for (uint32_t id = NextFlagSet(atWarWith, 0); id < CountryTagCount && !anyPrey; id = NextFlagSet(atWarWith, id + 1))
+    anyPrey = ruledRealCountry(Countries[id]) && IsChristian(*Countries[id]->GetRuler());
+  for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
+    anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
+  if (!anyPrey) return;
   // Not while a muslim realm stands at the border or in the same region.
   const uint32_t ownId = GetCountryId() % CountryTagCount;
   const CProvince* ownCapital = CapitalOf(*this);
-  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+  for (const uint32_t id : MuslimRuledCountries()) {
     const CCountry* other = Countries[id];
-    const CCharacter* otherRuler = other ? other->GetRuler() : nullptr;
-    if (!otherRuler || otherRuler->GetReligion() != RELIGION_MUSLIM) continue;
     if (other->neighbourFlags[ownId]) return;
     const CProvince* otherCapital = CapitalOf(*other);
     if (ownCapital && otherCapital && otherCapital->GetRegion() == ownCapital->GetRegion()) return;

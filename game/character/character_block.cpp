@@ -9,6 +9,7 @@
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "core/culture.h"
 #include "core/keyword_ids.h"
@@ -136,6 +137,7 @@ int CCharacter::Read(CParser& parser) {
         break;
       case KW_RELIGION:
         religion = uint32_t(ReligionFromKeyword(parser.rhs.id));
+        FaithChanged();
         break;
       case KW_CULTURE:
         culture = uint32_t(CultureIndexByName(text));
@@ -200,6 +202,7 @@ void CCharacter::InitNoneRuler() {
   homeProvince = 0;
   female = 0;
   religion = RELIGION_CATHOLIC;
+  FaithChanged();
   culture = NorseCulture;
   SetName(RandomFirstName(NorseCulture, 0));
   const CDynasty* line = RandomDynastyOfProvince(1);

@@ -10,6 +10,7 @@
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
@@ -225,6 +226,7 @@ void InitNewborn(CCharacter& child, const CQZEvent& birth) {
   child.birthDate = record.date;
   child.female = record.female;
   child.religion = record.religion;
+  FaithChanged();
   child.culture = record.culture;
   CAttributes base;
   for (int i = 0; i < CAttributes::Count; ++i) base.Set(i, int32_t(record.attributes[i]));
@@ -275,6 +277,7 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   // 1.
   character.female = record.female;
   character.religion = record.religion;
+  FaithChanged();
   character.culture = record.culture;
   character.originProvince = record.passedOn;  // the record's passed-on value is the origin province
   CCountry* country = Countries[record.country.id];
@@ -386,6 +389,7 @@ void InitRandom(CCharacter& character, const CCharacter& model, uint32_t seed) {
   character.homeProvince = country ? country->capital : 0;
   character.female = 0;
   character.religion = model.GetReligion();
+  FaithChanged();
   character.culture = model.GetCulture();
   // 2. - 3.
   GameRandom().Seed(seed);

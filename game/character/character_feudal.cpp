@@ -232,15 +232,29 @@ void CCharacter::SetLiege(CCharacter* liege) {
 }
 
 void CCharacter::RebuildVassalList() {
-  vassals.RemoveAll();
   CCountry* country = GetCountry();
+  // Outside a walk the nodes are written over in place, as most days bring the same vassals; only the
+  // surplus is freed.
+  if (vassals.IsIterating() || !country || country->GetRuler() != this) vassals.RemoveAll();
   if (!country || country->GetRuler() != this) return;
+  CList<CObjectId>::Node* node = vassals.GetHeadNode();
   const CList<uint32_t>& ids = country->GetVassals();
   for (auto it = ids.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CCountry* vassal = Countries[it.GetElement()];
     if (!vassal) continue;
     const CCharacter* ruler = vassal->GetRuler();
-    vassals.AddTail(ruler ? ruler->GetId() : NullObjectId);
+    const CObjectId handle = ruler ? ruler->GetId() : NullObjectId;
+    if (node) {
+      node->element = handle;
+      node = node->next;
+    } else {
+      vassals.AddTail(handle);
+    }
+  }
+  while (node) {
+    CList<CObjectId>::Node* next = node->next;
+    vassals.RemoveNode(CList<CObjectId>::Iterator(node));
+    node = next;
   }
 }
 

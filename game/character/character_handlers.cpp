@@ -13,6 +13,7 @@
 #include "character/character_hooks.h"
 #include "character/character_life.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/culture.h"
@@ -132,6 +133,7 @@ int CCharacter::OnSetReligion(CQZEvent& event) {
   if (payload.religion != religion)
     for (uint32_t trait : {TRAIT_SUNNI, TRAIT_SHIITE, TRAIT_HERETIC}) LoseTrait(trait);
   religion = payload.religion;
+  FaithChanged();
   return 0;
 }
 

@@ -11,3 +11,9 @@
 inline uint64_t g_realmEpoch = 1;
 inline uint64_t RealmEpoch() { return g_realmEpoch; }
 inline void RealmChanged() { ++g_realmEpoch; }
+
+// Counts the changes of a character's religion, for answers taken from the rulers' religions (with the
+// realm epoch, which counts the changes of rulers and of the live-country table).
+inline uint64_t g_faithEpoch = 1;
+inline uint64_t FaithEpoch() { return g_faithEpoch; }
+inline void FaithChanged() { ++g_faithEpoch; }

@@ -208,8 +208,9 @@ uint32_t CCountry::GetRulerCulture() const {
 
 int32_t CCountry::GetCourtVacancies() const {
   int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  // Once every place is taken the rest of the court changes nothing.
   if (const ICharacterWorld* world = CharacterWorld())
-    for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
+    for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
       if (world->IsAdult(*it.GetElement())) --places;
   return std::max(places, 0);
 }
@@ -249,19 +250,31 @@ void CCountry::AssignCourtPositions() {
   CCharacter* cur[7] = {};
   CCharacter* start[7] = {};
   float best[7] = {};
+  // The aptitude of the one chosen so far for each office, asked once for each choice: nothing changes
+  // an aptitude before the changes are posted at the end.
+  float chosenAptitude[7] = {};
+  bool chosenAptitudeKnown[7] = {};
+  auto aptitudeOfChosen = [&](uint32_t p) {
+    if (!chosenAptitudeKnown[p]) {
+      chosenAptitude[p] = world->GetCourtPositionAptitude(*cur[p], p);
+      chosenAptitudeKnown[p] = true;
+    }
+    return chosenAptitude[p];
+  };
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
     if (!world->GetTitleList(*c).empty()) continue;
     float bestScore = -1.0f;
     uint32_t bestPos = 0;
+    float aptitudes[7] = {};
     for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
-      const float a = world->GetCourtPositionAptitude(*c, p);
+      const float a = aptitudes[p] = world->GetCourtPositionAptitude(*c, p);
       float s;
       if (world->GetCourtPosition(*c) == p) {
         s = a * 1.05f;
       } else {
-        s = cur[p] && cur[p] != c && world->GetCourtPositionAptitude(*cur[p], p) > a ? 0.0f : a;
+        s = cur[p] && cur[p] != c && aptitudeOfChosen(p) > a ? 0.0f : a;
         if (world->GetCourtPosition(*c) != Court::Courtier) s *= 0.001f;
         if (start[p]) s *= 0.8333333f;
       }
@@ -272,6 +285,8 @@ void CCountry::AssignCourtPositions() {
     }
     if (bestPos && bestScore > best[bestPos]) {
       cur[bestPos] = c;
+      chosenAptitude[bestPos] = aptitudes[bestPos];
+      chosenAptitudeKnown[bestPos] = true;
       best[bestPos] = bestScore;
     }
   }

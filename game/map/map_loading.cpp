@@ -7,6 +7,7 @@
 #include "core/parser.h"
 #include "core/save_node.h"
 #include "map/advance.h"
+#include "map/construction_site.h"
 #include "map/geography.h"
 #include "map/improvement.h"
 #include "map/map_hooks.h"
@@ -125,6 +126,7 @@ void FillMapSlots() {
   FillProvincePictureSlots();
   FillModifierSlots();
   FillImprovementSlots();
+  FillConstructionSiteSlots();
   // A county is worth what its province is.
   CharacterHooks().provinceValue = [](uint32_t id) {
     CProvince* province = GetProvince(int32_t(id));

@@ -12,6 +12,7 @@
 #include "core/point.h"
 #include "core/registry.h"
 #include "core/score_triple.h"
+#include "map/construction_site.h"
 #include "map/four_estates.h"
 #include "map/modifier.h"
 #include "map/province_sets.h"
@@ -213,9 +214,10 @@ public:
   // The men of the current levy, as counted at the last month's turn or game start.
   float GetCurrentLevyTotal() const { return currentLevyTotal_; }
   // The sites shown while an improvement is built; the province owns them until they expire.
-  void AddConstructionSite(std::unique_ptr<CDynamicObject> site);
-  int32_t GetConstructionSiteCount() const { return int32_t(constructionSites_.size()); }
-  const std::vector<std::unique_ptr<CDynamicObject>>& GetConstructionSites() const { return constructionSites_; }
+  void AddConstructionSite(std::unique_ptr<CConstructionSite> site);
+  int32_t GetConstructionSiteCount() const { return constructionSites_.Count(); }
+  const CConstructionSiteList& GetConstructionSites() const { return constructionSites_; }
+  CConstructionSiteList& GetConstructionSites() { return constructionSites_; }
 
   TerrainType GetTerrain() const { return terrain_; }
   int32_t GetArea() const { return area_; }
@@ -498,7 +500,7 @@ private:
   CMilitaryComposition maximumLevy_;
   CMilitaryComposition currentLevy_;
   float currentLevyTotal_ = 0;
-  std::vector<std::unique_ptr<CDynamicObject>> constructionSites_;
+  CConstructionSiteList constructionSites_;
   CAIAgent* aiAgent_ = nullptr;
   CAIAgent* aiFront_ = nullptr;
   uint32_t armsKey_[2] = {};  // ruler id, owner id

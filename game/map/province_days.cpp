@@ -72,14 +72,12 @@ struct CProvinceEvents {
   static void Month(CProvince& p, CQZEvent&) { p.MonthlyStep(); }
   static void GameStarted(CProvince& p, CQZEvent&) { p.SetUpGameStart(); }
 
-  static void TickLoop(CProvince& p, CQZEvent& event) {
-    for (const auto& site : p.constructionSites_) site->HandleEvent(event);
-  }
+  static void TickLoop(CProvince& p, CQZEvent& event) { p.constructionSites_.HandleEventAll(event); }
 
   static void TickAnimations(CProvince& p, CQZEvent& event) {
     const CMapHooks& hooks = MapHooks();
     if (hooks.animateUnits) hooks.animateUnits(p, event);
-    for (const auto& site : p.constructionSites_) site->HandleEvent(event);
+    p.constructionSites_.HandleEventAll(event);
     if (hooks.animateSprites) hooks.animateSprites(p, event);
   }
 
@@ -107,10 +105,7 @@ struct CProvinceEvents {
   static void ExpireConstruction(CProvince& p, CQZEvent& event) {
     CObjectId handle;
     if (!PayloadField(event, ValueAt, handle)) return;
-    const CDynamicObject* site = FindDynamicObject(handle);
-    auto& sites = p.constructionSites_;
-    auto at = std::find_if(sites.begin(), sites.end(), [&](const auto& s) { return s.get() == site; });
-    if (site && at != sites.end()) sites.erase(at);
+    p.constructionSites_.Remove(FindDynamicObject(handle));
   }
 
   static void RevoltRisk(CProvince& p, CQZEvent& event) {
@@ -174,8 +169,8 @@ int CProvince::HandleEvent(CQZEvent& event) {
   return 0;
 }
 
-void CProvince::AddConstructionSite(std::unique_ptr<CDynamicObject> site) {
-  if (site) constructionSites_.push_back(std::move(site));
+void CProvince::AddConstructionSite(std::unique_ptr<CConstructionSite> site) {
+  constructionSites_.Append(std::move(site));
 }
 
 void CProvince::DailyStep() {

@@ -18,7 +18,7 @@
 namespace {
 
 // A construction site that counts the events offered to it.
-class FakeSite : public CDynamicObject {
+class FakeSite : public CConstructionSite {
 public:
   explicit FakeSite(int* deleted) : deleted_(deleted) {}
   ~FakeSite() override { ++*deleted_; }

@@ -110,7 +110,7 @@ TEST_F(ProvincePictures, AHiddenProvinceShadesItsPicturesAndDrawsNothingOnIt) {
   int sites = 0, portDrawings = 0;
   MapHooks().drawConstructionSite = [&](CDynamicObject&, int32_t) { ++sites; };
   MapHooks().drawPortUnits = [&](CPort&, int32_t) { ++portDrawings; };
-  p->AddConstructionSite(std::make_unique<CDynamicObject>());
+  p->AddConstructionSite(std::make_unique<CConstructionSite>());
 
   for (bool visible : {true, false}) {
     SCOPED_TRACE(visible ? "visible" : "hidden");

@@ -156,7 +156,7 @@ TEST_F(MapFog, AnAlliedArmySeesAcrossTheRiverAndAnOwnArmyOrSiteFarAwayLightsItsP
 
 TEST_F(MapFog, ABuildingSiteOrAnOccupationByTheRealmLightsAForeignProvince) {
   // The sites stand in 751, one of SELJ's and, in the second round, one of France's.
-  struct Site : CDynamicObject {
+  struct Site : CConstructionSite {
     explicit Site(int32_t builder) : builder(builder) {}
     int32_t builder;
   };
