@@ -21,6 +21,7 @@
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "map/floating_text.h"
 #include "map/minimap.h"
 #include "military/combat.h"
 #include "military/combat_receiver.h"
@@ -66,6 +67,7 @@ void FillProgramSlots() {
   FillSiegeSlots();
   FillUnitSlots();
   FillRemovalMarkerSlots();
+  FillFloatingTextSlots();
   FillUnitListSlots();
   FillSpriteSlots();
   FillPercentBarSlots();

@@ -233,6 +233,14 @@ uint8_t MoveMarkerIndex(int x, int y) {
   return 0;
 }
 
+// The minimap's battle dot: a red disc with a dark rim, centred on its 7 x 7 square.
+Paint RedDotPaint(int x, int y) {
+  const double u = x + 0.5, v = y + 0.5;
+  if (InCircle(u, v, 3.5, 3.5, 2.2)) return Rgb{230, 30, 20};
+  if (InCircle(u, v, 3.5, 3.5, 3.5)) return Rgb{90, 10, 10};
+  return std::nullopt;
+}
+
 Paint PlusPaint(int x, int y) {
   if (InBox(x, y, 6, 2, 9, 13) || InBox(x, y, 2, 6, 13, 9)) return Rgb{60, 150, 60};
   return std::nullopt;
@@ -291,6 +299,7 @@ std::vector<GeneratedFile> MakeMainInterfacePictures() {
   files.push_back({"gfx\\palette\\moveorder.bmp", PaletteFile(marker)});
   files.push_back({"gfx\\interface\\illegalmoveorder.bmp", Keyed(10 * 32, 32, IllegalMarkerPaint)});
   files.push_back({"gfx\\interface\\plus.bmp", Keyed(16, 16, PlusPaint)});
+  files.push_back({"gfx\\interface\\dot_red.bmp", Keyed(7, 7, RedDotPaint)});
   files.push_back({"gfx\\interface\\arrow.bmp", Keyed(16, 16, ArrowPaint)});
   files.push_back({"gfx\\interface\\cash.bmp", Keyed(16, 16, CashPaint)});
   return files;
