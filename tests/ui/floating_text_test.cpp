@@ -14,6 +14,7 @@
 #include "gfx/gfx_support.h"
 #include "gfx/handler_chain.h"
 #include "gfx/imagebase.h"
+#include "chain_elements.h"
 #include "main_interface_game.h"
 
 namespace {
@@ -32,18 +33,8 @@ protected:
     MainInterfaceHooks() = savedHooks_;
   }
 
-  static int Tick(CFloatingText& text, uint32_t amount) {
-    CAnimationTickEvent tick(BroadcastObjectId, amount);
-    return text.HandleEvent(tick);
-  }
-  // The texts in the chain with priority x 10 + data word.
-  static std::vector<std::pair<CFloatingText*, int32_t>> ChainTexts() {
-    std::vector<std::pair<CFloatingText*, int32_t>> found;
-    for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
-      if (auto* t = dynamic_cast<CFloatingText*>(node->element.handler); t && !node->deleted)
-        found.push_back({t, node->element.priority * 10 + int32_t(node->element.dataWord)});
-    return found;
-  }
+  static int Tick(CFloatingText& text, uint32_t amount) { return AnimationTick(text, amount); }
+  static std::vector<std::pair<CFloatingText*, int32_t>> ChainTexts() { return ChainElementsOf<CFloatingText>(); }
   // The columns of its picture holding anything but the colour key.
   static std::vector<int> InkedColumns(CFloatingText& text) {
     CImageBase& picture = *text.GetImage();
