@@ -15,6 +15,7 @@
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
+#include "gfx/map_overlay.h"
 #include "gfx/input_translator.h"
 #include "gfx/music_player.h"
 #include "gfx/screen_root.h"
@@ -68,6 +69,7 @@ void FillProgramSlots() {
   FillUnitSlots();
   FillRemovalMarkerSlots();
   FillFloatingTextSlots();
+  FillMapOverlaySlots();
   FillUnitListSlots();
   FillSpriteSlots();
   FillPercentBarSlots();
