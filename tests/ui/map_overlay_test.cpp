@@ -39,13 +39,7 @@ protected:
     auto* node = Countries[FRAN]->GetUnits().GetHeadNode();
     return node ? node->element : nullptr;
   }
-  static int Inked() {
-    CDrawImage& frame = *CDisplayManager::GetFrameImage();
-    int count = 0;
-    for (int y = 0; y < frame.GetHeight(); ++y)
-      for (int x = 0; x < frame.GetWidth(); ++x) count += PixelOf(frame, x, y) != 0;
-    return count;
-  }
+  static int Inked() { return CountInked(*CDisplayManager::GetFrameImage()); }
 
   CHandlerChain* savedChain_;
   CHandlerChain chain_;

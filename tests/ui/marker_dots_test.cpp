@@ -41,13 +41,7 @@ protected:
     const CPoint at = CMapCamera::MapToMinimap(centre.x, centre.y);
     return PixelOf(frame, at.x + dx, at.y + dy);
   }
-  static int Inked() {
-    CDrawImage& frame = *CDisplayManager::GetFrameImage();
-    int count = 0;
-    for (int y = 0; y < frame.GetHeight(); ++y)
-      for (int x = 0; x < frame.GetWidth(); ++x) count += PixelOf(frame, x, y) != 0;
-    return count;
-  }
+  static int Inked() { return CountInked(*CDisplayManager::GetFrameImage()); }
 };
 
 }  // namespace
