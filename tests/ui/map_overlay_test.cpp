@@ -30,8 +30,10 @@ protected:
   MapOverlay() : savedChain_(g_handlerChain) {
     if (!g_handlerChain) g_handlerChain = &chain_;
     LoadMapArrows();
+    CMapCamera::ResizeMapView(nullptr, nullptr);
   }
   ~MapOverlay() override {
+    CMapCamera::FreeViewBuffers();
     FreeMapArrows();
     g_handlerChain = savedChain_;
   }
@@ -190,4 +192,36 @@ TEST_F(MapOverlay, TheHostOfParisSentToVexinShowsItsRibbonUntilItArrives) {
   host->HidePath();
   EXPECT_FALSE(ribbon.IsShown());
   EXPECT_TRUE(ribbon.IsEmpty());
+}
+
+TEST_F(MapOverlay, TheShadowShowsSixRowsBelowTheRibbonAtZoomZeroAndThreeAtZoomOne) {
+  const CPoint centre = CMapCamera::GetMapCentre();
+  const int32_t savedZoom = CMapCamera::GetMapZoom();
+  CDrawImage& frame = *CDisplayManager::GetFrameImage();
+  const uint16_t white = 0xFFFF;
+  for (int32_t zoom : {0, 1}) {
+    SCOPED_TRACE(zoom);
+    CMapCamera::SetMapZoom(zoom);
+    CMapCamera::SetMapScroll(centre.x, centre.y);
+    const CPoint mid = CMapCamera::GetMapCentre();
+    CMapOverlay overlay(nullptr);
+    Path(overlay, {{mid.x - 200, mid.y}, {mid.x + 200, mid.y}});
+    overlay.Show(false);
+    frame.Fill(white);
+    overlay.Draw(0);
+    overlay.Hide();
+    // Down the middle column: the shadow shows below the ribbon only, by its offset.
+    const CPoint at = CMapCamera::MapToScreen(mid.x, mid.y);
+    int shadowed = 0, last = -1;
+    ASSERT_GT(at.y, 100);
+    for (int y = 0; y < frame.GetHeight(); ++y) {
+      const uint16_t pixel = PixelOf(frame, at.x, y);
+      if (pixel != white) last = y;
+      shadowed += pixel == uint16_t((white >> 1) & 0x7BEF);
+    }
+    EXPECT_EQ(shadowed, 6 >> zoom);
+    EXPECT_GT(last, at.y);  // below the curve
+  }
+  CMapCamera::SetMapZoom(savedZoom);
+  CMapCamera::SetMapScroll(centre.x, centre.y);
 }
