@@ -16,6 +16,7 @@
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
+#include "gfx/map_overlay.h"
 #include "gfx/input_translator.h"
 #include "gfx/music_player.h"
 #include "gfx/video_player.h"
@@ -23,6 +24,7 @@
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
+#include "map/floating_text.h"
 #include "map/minimap.h"
 #include "military/combat.h"
 #include "military/combat_receiver.h"
@@ -70,6 +72,8 @@ void FillProgramSlots() {
   FillSiegeSlots();
   FillUnitSlots();
   FillRemovalMarkerSlots();
+  FillFloatingTextSlots();
+  FillMapOverlaySlots();
   FillUnitListSlots();
   FillSpriteSlots();
   FillPercentBarSlots();

@@ -131,6 +131,7 @@ struct CShellHooks {
   Action createHandlerChain;
   Action deleteHandlerChain;
   Action deleteRemovalMarkers;  // the fading markers of removed units still in the chain, before it goes
+  Action deleteFloatingTexts;   // the map texts still rising in the chain, before it goes
   Action drawHandlerChain;  // the draw pass
   Action createScreenRoot;
   Action deleteScreenRoot;

@@ -42,6 +42,7 @@ void ShutdownApplication() {
   CallHook(hooks.freeWindowFrames);    // 15
   CallHook(hooks.freeSpanTable);       // 16
   CallHook(hooks.deleteRemovalMarkers);
+  CallHook(hooks.deleteFloatingTexts);
   CallHook(hooks.deleteHandlerChain);  // 17
   CallHook(hooks.shutdownGlobals);     // 18
   CallHook(hooks.deleteFontRegistry);  // 19

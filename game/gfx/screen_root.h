@@ -91,6 +91,8 @@ public:
   uint8_t shown = 1;
   // One object the main interface stores here and reads back; not owned.
   void* interfaceSlot = nullptr;
+  // The main interface's battle dots over the minimap, kept until the next game's or shut-down.
+  std::unique_ptr<CDrawable> markerDots;
 
 private:
   int32_t DispatchChatInput(CQZEvent& event);

@@ -19,3 +19,13 @@ int32_t CPort::Draw(int32_t layer) {
   pending_ = 0;
   return 0;
 }
+
+void CPort::TakeLookOf(const CSprite& harbour) {
+  CSprite& own = GetSprite();
+  if (FindSpriteEntry() || own.GetImage() == harbour.GetImage()) return;
+  // The element's own loader and frame count: the sprite's would draw a random starting frame.
+  own.CGraphicElement::LoadImage(harbour.GetFileName());
+  own.CGraphicElement::SetFrameCount(harbour.GetFrameCount());
+  own.SetHotSpot(harbour.GetHotSpot().x, harbour.GetHotSpot().y);
+  own.SetPalette(harbour.GetPalette());
+}

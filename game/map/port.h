@@ -21,6 +21,10 @@ public:
 
   uint32_t GetSeaProvince() const { return seaProvince_; }
   void SetSeaProvince(uint32_t province) { seaProvince_ = province; }
+  // The province's harbour picture (its two looks: empty, with ships) for a port whose key the sprite
+  // table has no look for; a key with a look keeps its own. Frames are chosen by the drawer.
+  void TakeLookOf(const CSprite& harbour);
+
   // Never owns the units it lists.
   CList<CUnit*>& GetUnits() { return units_; }
   bool IsEnabled() const { return enabled_ != 0; }

@@ -10,6 +10,7 @@ CProvince::CProvince() {
   terrain_ = TERRAIN_OCEAN;
   controller_ = nullptr;
   siegeProgress_ = 0;
+  attacked_ = 0;
   units_ = std::make_unique<CUnitList>();
   besieger_ = NullObjectId;
   privileges_ = CFourEstates(0.5f, 0.5f, 0.5f, 0.5f);
@@ -25,6 +26,7 @@ CProvince::~CProvince() = default;
 
 void CProvince::Reset() {
   siegeProgress_ = 0;
+  attacked_ = 0;
   privileges_ = CFourEstates(0.25f, 0.25f, 0.25f, 0.25f);
   privileges_.Normalise();
   loyalty_ = CFourEstates(1, 1, 1, 1);

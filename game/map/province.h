@@ -27,6 +27,7 @@ class CCountry;
 class CImageBase;
 class CPalette;
 class CPort;
+class CSprite;
 class CProvince;
 class CDynasty;
 class CParser;
@@ -254,9 +255,9 @@ public:
   bool HitTestCountryMarker(int32_t x, int32_t y);
   // Deletes the present port; a new one opens onto the port sea zone.
   void SetPort(std::unique_ptr<CPort> port);
-  // The player's pointer rests on the harbour: its next drawing is highlighted, once.
-  void MarkPortHovered() { portHovered_ = 1; }
-  bool IsPortHovered() const { return portHovered_ != 0; }
+  // The player's pointer rests on the harbour: the port's next drawing is highlighted, once.
+  void MarkPortHovered();
+  bool IsPortHovered() const;
 
   CCountry* GetController() const { return controller_; }
   // The controller field alone, nothing else (readers and set-up code that fill the lists themselves).
@@ -317,6 +318,10 @@ public:
     mapColour_ = visible ? (mapColour_ & 31) : (mapColour_ | 32);
   }
   bool IsVisible() const { return visible_ != 0; }
+  // A human player's army attacks here (the minimap's battle dots); set when it joins a combat here as
+  // attacker, cleared when that combat ends. Never saved: a reloaded combat sets it again.
+  bool IsAttacked() const { return attacked_ != 0; }
+  void SetAttacked(bool attacked) { attacked_ = attacked ? 1 : 0; }
   void SetMapColour(uint32_t code) { mapColour_ = visible_ ? (code & 31) : ((code & 31) | 32); }
   uint32_t GetMapColour() const { return mapColour_; }
   // The drawing gate of the province's map pictures.
@@ -430,6 +435,8 @@ private:
   CProvincePictures& Pictures();
   // Composes the owner's arms anew when its ruler or the owner changed since the last time.
   void ComposeArms(CCountry& owner);
+  // The port's picture placed and in its look for this drawing or hit test.
+  CSprite& PlacePort();
 
   std::string name_;
   CPalette* texturePalette_ = nullptr;
@@ -473,8 +480,8 @@ private:
   std::unique_ptr<CProvincePictures> pictures_;  // the sprites and the arms picture
   CImageBase* drawingTarget_ = nullptr;
   std::unique_ptr<CPort> port_;
-  uint8_t portHovered_ = 0;
   uint8_t visible_ = 0;
+  uint8_t attacked_ = 0;
   uint8_t details_ = 0;
   uint8_t fillMark_ = 0;
   int32_t connectedCount_ = 0;

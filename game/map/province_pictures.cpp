@@ -31,8 +31,6 @@ static_assert(HugeCastle - HillFort + 1 == CProvincePictures::CastleCount);
 
 // Pictures of provinces the fog of war hides are drawn through the half table.
 constexpr int32_t HalfShade = 1;
-// A harbour under the player's pointer is drawn through the bright table.
-constexpr int32_t BrightShade = 2;
 
 std::unique_ptr<CSprite> MakeSprite(const char* fileName, const char* palette, int32_t frames) {
   auto sprite = std::make_unique<CSprite>(fileName);
@@ -104,11 +102,24 @@ void CProvince::ComposeArms(CCountry& owner) {
   widget.Draw(0);
 }
 
+void CProvince::MarkPortHovered() {
+  if (port_) port_->MarkPending();
+}
+
+bool CProvince::IsPortHovered() const { return port_ && port_->IsPending(); }
+
+// The port shows the harbour picture at the port position, in its look by whether ships lie in it.
+CSprite& CProvince::PlacePort() {
+  port_->TakeLookOf(*Pictures().harbour);
+  port_->SetPosition(portPoint_.x, portPoint_.y);
+  CSprite& look = port_->GetSprite();
+  if (look.GetFrameCount() > 1) look.SetFrame(port_->GetUnits().IsEmpty() ? 0 : 1);
+  return look;
+}
+
 bool CProvince::HitTestPort(int32_t x, int32_t y) {
   if (!port_) return false;
-  CSprite& harbour = *Pictures().harbour;
-  harbour.SetPosition(portPoint_.x, portPoint_.y);
-  return harbour.MapHitTest(x, y, false);
+  return PlacePort().MapHitTest(x, y, false);
 }
 
 bool CProvince::HitTestCountryMarker(int32_t x, int32_t y) {
@@ -132,9 +143,9 @@ int32_t CProvince::DrawDetails(int32_t layer) {
   const int32_t shade = visible_ ? 0 : HalfShade;
 
   if (port_) {
-    pictures.harbour->SetFrame(port_->GetUnits().IsEmpty() ? 0 : 1);
-    Place(*pictures.harbour, portPoint_, portHovered_ ? BrightShade : shade, layer);
-    portHovered_ = 0;
+    // A hovered harbour is brightened by its port, once.
+    PlacePort().shade = shade;
+    port_->Draw(layer);
   }
   if (options[CastleOption]) {
     for (int32_t type = HugeCastle; type >= HillFort; --type) {

@@ -137,6 +137,10 @@ int CCombat::HandleEvent(CQZEvent& event) {
 void CCombat::AddUnit(CUnit* unit, bool attacker) {
   attackers_->Join(unit, attacker, defenders_.get());
   defenders_->Join(unit, attacker, attackers_.get());
+  // The minimap marks a land battle a human player's army attacks in.
+  const auto& human = MapHooks().isHumanPlayed;
+  if (attacker && kind_ == CLandCombat::Kind && province_ && unit && human && human(unit->GetOwner()))
+    province_->SetAttacked(true);
 }
 
 void CCombat::AddAttacker(CUnit* unit) {
@@ -360,6 +364,7 @@ void CCombat::RecordResult() {
 void CCombat::End() {
   if (ended_) return;
   ended_ = 1;
+  if (province_) province_->SetAttacked(false);
   attackers_->ReleaseUnits();
   defenders_->ReleaseUnits();
 }

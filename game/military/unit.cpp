@@ -8,6 +8,7 @@
 #include "core/logs.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
+#include "gfx/map_overlay.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
@@ -68,6 +69,7 @@ CUnit::CUnit(CCountry* owner)
       flag_(std::make_unique<CSprite>()),
       flagPole_(std::make_unique<CSprite>("gfx\\map\\flagpole.bmp")),
       owner_(owner) {
+  arrows_ = std::make_unique<CMapOverlay>(this);
   // Its palette "flagpole_palette.bmp" is given where the pole is drawn.
   flagPole_->SetFrameCount(31);
   sprite_->SetKey(owner ? owner->GetTagCulture() : 0, 0, 0, 10, 1);
@@ -398,8 +400,8 @@ void CUnit::SetMovePath(bool replace, const uint16_t* provinces, uint32_t count)
 void CUnit::ApplyMovePath(bool replace, const std::vector<uint32_t>& provinces) {
   const bool extending = !path_.empty() && !replace;
   if (!path_.empty() && replace) {
-    arrows_.shown = false;
-    arrows_.points.clear();
+    arrows_->Hide();
+    arrows_->Clear();
     path_.clear();
   }
   const size_t oldSize = path_.size();
@@ -420,7 +422,7 @@ void CUnit::OnUnitMove(uint32_t province) {
   DebugTrace("Unit #%d moved to Prov%d\n", int(GetId().id), int(province));
   previousProvince_ = location_;
   if (!path_.empty() && path_.front() == province) path_.pop_front();
-  ++arrows_.passed;
+  arrows_->RemoveFirstPoint();
   if (path_.empty()) {
     state_ = State::Normal;
     if (retreating_) ResetFlag();
@@ -456,8 +458,8 @@ void CUnit::SetInProvince(uint32_t province) {
 }
 
 void CUnit::ClearMovePath() {
-  arrows_.shown = false;
-  arrows_.points.clear();
+  arrows_->Hide();
+  arrows_->Clear();
   path_.clear();
 }
 

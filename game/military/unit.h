@@ -29,14 +29,7 @@ class CSpriteInstance;
 class CUnitList;
 class CUnitStrengthBar;
 
-// The arrows along the move path: one point for the unit, then one per path province. (The path
-// overlay draws them.)
-struct CPathArrows {
-  std::vector<CPoint> points;
-  bool shown = false;
-  bool flag = false;
-  int32_t passed = 0;  // segments marked passed
-};
+class CMapOverlay;
 
 // The base of what stands on the map: a location and its picture there, a sprite instance made with the
 // default key.
@@ -187,7 +180,8 @@ public:
   CSprite& GetFlagPole() const { return *flagPole_; }
   CSprite& GetArmySprite() const { return *armySprite_; }
   CUnitStrengthBar& GetStrengthBar() const { return *strengthBar_; }
-  const CPathArrows& GetPathArrows() const { return arrows_; }
+  // The ribbon along the move path: one point for the unit, then one per path province.
+  const CMapOverlay& GetPathArrows() const { return *arrows_; }
 
   // --- Supply and attrition (unit_supply.cpp) ---
   float GetAttrition(CProvince* province);
@@ -234,7 +228,7 @@ private:
   uint8_t deleted_ = 0;
   uint8_t pathShown_ = 0;
   uint8_t noPicture_ = 0;
-  CPathArrows arrows_;
+  std::unique_ptr<CMapOverlay> arrows_;
   CAIAgent* agent_ = nullptr;
   std::vector<CAIAgent*> watchers_;
   State state_ = State::Normal;

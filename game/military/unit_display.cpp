@@ -3,6 +3,7 @@
 
 #include "core/culture.h"
 #include "country/country.h"
+#include "gfx/map_overlay.h"
 #include "gfx/sprite.h"
 #include "map/province.h"
 #include "map/terrain.h"
@@ -133,23 +134,23 @@ void CUnit::ShowPath() {
 
 void CUnit::HidePath() {
   pathShown_ = 0;
-  arrows_.shown = false;
-  arrows_.points.clear();
+  arrows_->Hide();
+  arrows_->Clear();
 }
 
 void CUnit::DrawPathArrows(bool flag) {
   if (!pathShown_ || path_.empty()) return;
-  arrows_.points.clear();
-  arrows_.passed = 0;
-  arrows_.points.push_back(sprite_->GetScreenPosition());
-  for (uint32_t province : path_) arrows_.points.push_back(MapPosition(province));
-  arrows_.shown = true;
-  arrows_.flag = flag;
+  arrows_->Hide();
+  arrows_->Clear();
+  arrows_->AddPoint(sprite_->GetScreenPosition(), true);
+  for (uint32_t province : path_) arrows_->AddPoint(MapPosition(province), true);
+  arrows_->Build();
+  arrows_->Show(flag);
 }
 
 void CUnit::ExtendPathArrows(size_t firstNewNode, bool flag) {
   if (!pathShown_) return;
-  for (size_t i = firstNewNode; i < path_.size(); ++i) arrows_.points.push_back(MapPosition(path_[i]));
-  arrows_.shown = true;
-  arrows_.flag = flag;
+  for (size_t i = firstNewNode; i < path_.size(); ++i) arrows_->AddPoint(MapPosition(path_[i]), true);
+  arrows_->Build();
+  arrows_->Show(flag);
 }

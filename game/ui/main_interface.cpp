@@ -40,6 +40,7 @@
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
 #include "ui/army_panel.h"
+#include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
 #include "ui/info_panel.h"
 #include "ui/interface_buttons.h"
@@ -114,7 +115,8 @@ CMainInterface::CMainInterface() {
   SetPanelOwner(this);
   // 2.
   buttons = std::make_unique<CInterfaceButtons>(CInterfaceButtons::DefaultFile);
-  // 3. (The marker dots belong to the minimap.)
+  // 3.
+  if (const auto& create = MainInterfaceHooks().createMarkerDots) create(*this);
   // 4.
   selectionBar = Animation("gfx\\interface\\statusbarselect.bmp", 9, 15);
   selection = std::make_unique<CUnitList>();
@@ -169,6 +171,7 @@ CMainInterface::~CMainInterface() {
   events.localCountry = nullptr;
   if (CScreenRoot* root = GetScreenRoot()) root->RemoveKeyListener(this);
   if (g_handlerChain) g_handlerChain->Remove(this);
+  if (const auto& remove = MainInterfaceHooks().removeMarkerDots) remove();
   DeleteOrderMarkers();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
@@ -369,6 +372,7 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
 
 void FillMainInterfaceSlots() {
   FillTitleItemSlots();
+  FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
 

@@ -314,6 +314,13 @@ struct CMainInterfaceHooks {
   std::function<void()> trimMessageLog;  // the oldest entry of a log of more than 100
   std::function<bool()> hintFullScreen;
   std::function<void()> resetMarkerDots;
+  // The battle dots over the minimap: made with the interface (kept by the screen root, in the chain),
+  // taken out of the chain when it goes.
+  std::function<void(CMainInterface& owner)> createMarkerDots;
+  std::function<void()> removeMarkerDots;
+  // A scripted event shown on the map: "province - event" rising over the province's city. Nothing for
+  // province 0 or one that does not exist.
+  std::function<void(int32_t province, const std::string& eventName)> showEventOnMap;
   // --- End screens: the victory or defeat screen just switched to takes the text and the country ---
   std::function<void(const std::string& text, uint32_t countryId)> setEndScreenText;
 };

@@ -29,6 +29,14 @@ inline void SetPixelOf(CImageBase& image, int x, int y, uint16_t value) {
   image.Unlock();
 }
 
+// The pixels of a 16-bit picture that are not 0.
+inline int CountInked(CImageBase& image) {
+  int count = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) count += PixelOf(image, x, y) != 0;
+  return count;
+}
+
 // A BMP file as bytes: the headers, an optional colour table and the pixel bytes as given.
 struct BmpSpec {
   int width = 1;

@@ -11,6 +11,7 @@
 #include "map/map_hooks.h"
 #include "map/map_loading.h"
 #include "map/map_modes.h"
+#include "map/map_view.h"
 #include "map/port.h"
 #include "map/province.h"
 #include "map/province_pictures.h"
@@ -145,6 +146,37 @@ TEST_F(ProvincePictures, AHiddenProvinceShadesItsPicturesAndDrawsNothingOnIt) {
   p->DrawDetails(2);
   EXPECT_EQ(Screen::At(Harbour.x, Harbour.y), Drawn("buildings_palette.bmp", HarbourIndex(1)));
   p->GetPort()->GetUnits().RemoveAll();
+}
+
+TEST_F(ProvincePictures, TheHarbourIsDrawnByItsPort) {
+  CPort& port = *p->GetPort();
+  const CPalette& palette = *GetPalette("buildings_palette.bmp");
+  const uint8_t empty = HarbourIndex(0);
+  const struct Case {
+    bool enabled, hovered, visible;
+    uint16_t drawn;
+  } cases[] = {
+      {true, false, true, uint16_t(palette.exact[empty])},
+      {true, true, true, uint16_t(palette.bright[empty])},
+      {true, true, false, uint16_t(palette.half[empty])},  // only an exact look is brightened
+      {false, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enabled << c.hovered << c.visible);
+    port.SetEnabled(c.enabled);
+    p->SetVisible(c.visible);
+    if (c.hovered) p->MarkPortHovered();
+    EXPECT_EQ(p->IsPortHovered(), c.hovered);
+    Screen::Clear();
+    p->DrawDetails(2);
+    EXPECT_EQ(Screen::At(Harbour.x, Harbour.y), c.drawn);
+    EXPECT_FALSE(p->IsPortHovered());
+    EXPECT_EQ(port.GetKey().action, 3u);
+    CPoint at;
+    ASSERT_TRUE(CMapCamera::MapToScreenVisible(Harbour.x, Harbour.y, at));
+    EXPECT_TRUE(p->HitTestPort(at.x, at.y));  // the port's picture, drawn or not
+  }
+  port.SetEnabled(true);
 }
 
 TEST_F(ProvincePictures, TheSiegeShowsOnlyWhileItIsUnderWay) {

@@ -23,6 +23,7 @@
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
+#include "gfx/map_overlay.h"
 #include "events/simple_event.h"
 #include "events/unit_events.h"
 #include "events/unit_path_event.h"
@@ -407,13 +408,13 @@ TEST_F(Units, ExtendingAMarchKeepsItsStepAndCancellingDropsTheArrival) {
   CUnit* unit = Unit(fran, 101);
   unit->ShowPath();
   GivePath(unit, {104});
-  EXPECT_EQ(unit->GetPathArrows().points.size(), 2u);
+  EXPECT_EQ(unit->GetPathArrows().GetPoints().size(), 2u);
   GetScheduler().Post(std::make_unique<CArrivalEvent>(unit->GetId(), 104), 0);
   GetScheduler().Post(std::make_unique<CArrivalEvent>(CObjectId(ObjectKind::RunTimeBase, 999), 104), 0);
   unit->SetPendingArrival(true);
   GivePath(unit, {114, 112}, false);
   EXPECT_EQ(unit->GetPath(), (std::deque<uint32_t>{104, 114, 112}));
-  EXPECT_EQ(unit->GetPathArrows().points.size(), 4u) << "only the arrows grow";
+  EXPECT_EQ(unit->GetPathArrows().GetPoints().size(), 4u) << "only the arrows grow";
   EXPECT_TRUE(unit->HasPendingArrival());
 
   RawEvent cancel(46, 32, unit->GetId());
@@ -478,7 +479,7 @@ TEST_F(Units, TheMapPictureFollowsTheUnitsState) {
 
   // The arrows of a unit whose path is not shown are never drawn.
   GivePath(unit, {104});
-  EXPECT_TRUE(unit->GetPathArrows().points.empty());
+  EXPECT_TRUE(unit->GetPathArrows().GetPoints().empty());
 }
 
 TEST_F(Units, ASavedRetreatingMarchReloadsAndIsScheduledAgain) {

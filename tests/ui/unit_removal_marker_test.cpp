@@ -8,6 +8,7 @@
 #include "events/animation_tick_event.h"
 #include "events/scheduler.h"
 #include "gfx/handler_chain.h"
+#include "chain_elements.h"
 #include "main_interface_game.h"
 #include "map/map_modes.h"
 #include "military/unit.h"
@@ -31,17 +32,10 @@ protected:
     auto* node = Countries[FRAN]->GetUnits().GetHeadNode();
     return node ? node->element : nullptr;
   }
-  static int Tick(CUnitRemovalMarker& marker, uint32_t amount) {
-    CAnimationTickEvent tick(BroadcastObjectId, amount);
-    return marker.HandleEvent(tick);
-  }
+  static int Tick(CUnitRemovalMarker& marker, uint32_t amount) { return AnimationTick(marker, amount); }
   // The markers in the chain with their priority and data word.
   static std::vector<std::pair<CUnitRemovalMarker*, int32_t>> ChainMarkers() {
-    std::vector<std::pair<CUnitRemovalMarker*, int32_t>> found;
-    for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
-      if (auto* m = dynamic_cast<CUnitRemovalMarker*>(node->element.handler); m && !node->deleted)
-        found.push_back({m, node->element.priority * 10 + int32_t(node->element.dataWord)});
-    return found;
+    return ChainElementsOf<CUnitRemovalMarker>();
   }
 
   CCountryHooks savedHooks_;

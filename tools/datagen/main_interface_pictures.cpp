@@ -233,6 +233,36 @@ uint8_t MoveMarkerIndex(int x, int y) {
   return 0;
 }
 
+// A marching army's ribbon across its width: the ramp's entry 0 on one side, 255 on the other, the edge
+// colour at both and the middle colour along its centre.
+Palette RibbonRamp(Rgb edge, Rgb middle) {
+  Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[size_t(i)] = Mix(edge, middle, 1.0 - std::abs(2.0 * i / 255.0 - 1.0));
+  return palette;
+}
+
+// The arrows on a ribbon's points, 24 x 24 in eight frames: frame d points up turned d eighths clockwise.
+uint8_t PathArrowIndex(int x, int y) {
+  constexpr int side = 24;
+  const double turn = (x / side) * kPi / 4;
+  const double u = x % side + 0.5 - side / 2.0, v = y + 0.5 - side / 2.0;
+  // Into the arrow's own frame, pointing up.
+  const double across = u * std::cos(turn) + v * std::sin(turn);
+  const double along = -(-u * std::sin(turn) + v * std::cos(turn));
+  const bool head = along >= 0 && along <= 9 && std::abs(across) <= (9 - along) * 0.8;
+  const bool shaft = along >= -8 && along < 0 && std::abs(across) <= 2.5;
+  if (!head && !shaft) return 0;
+  return uint8_t(std::clamp(200.0 + 6.0 * along - 4.0 * std::abs(across), 2.0, 255.0));
+}
+
+// The minimap's battle dot: a red disc with a dark rim, centred on its 7 x 7 square.
+Paint RedDotPaint(int x, int y) {
+  const double u = x + 0.5, v = y + 0.5;
+  if (InCircle(u, v, 3.5, 3.5, 2.2)) return Rgb{230, 30, 20};
+  if (InCircle(u, v, 3.5, 3.5, 3.5)) return Rgb{90, 10, 10};
+  return std::nullopt;
+}
+
 Paint PlusPaint(int x, int y) {
   if (InBox(x, y, 6, 2, 9, 13) || InBox(x, y, 2, 6, 13, 9)) return Rgb{60, 150, 60};
   return std::nullopt;
@@ -291,6 +321,12 @@ std::vector<GeneratedFile> MakeMainInterfacePictures() {
   files.push_back({"gfx\\palette\\moveorder.bmp", PaletteFile(marker)});
   files.push_back({"gfx\\interface\\illegalmoveorder.bmp", Keyed(10 * 32, 32, IllegalMarkerPaint)});
   files.push_back({"gfx\\interface\\plus.bmp", Keyed(16, 16, PlusPaint)});
+  files.push_back({"gfx\\interface\\dot_red.bmp", Keyed(7, 7, RedDotPaint)});
+  const Palette arrow = RampPalette({90, 60, 10}, {255, 235, 150});
+  files.push_back({"gfx\\map\\T-MAP_ARROWS.bmp", Bitmap8(8 * 24, 24, arrow, PathArrowIndex)});
+  files.push_back({"gfx\\palette\\arrow.bmp", PaletteFile(arrow)});
+  files.push_back({"gfx\\palette\\light.bmp", PaletteFile(RibbonRamp({150, 170, 120}, {245, 245, 215}))});
+  files.push_back({"gfx\\palette\\dark.bmp", PaletteFile(RibbonRamp({90, 25, 15}, {205, 70, 40}))});
   files.push_back({"gfx\\interface\\arrow.bmp", Keyed(16, 16, ArrowPaint)});
   files.push_back({"gfx\\interface\\cash.bmp", Keyed(16, 16, CashPaint)});
   return files;

@@ -1,0 +1,141 @@
+// The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
+// the Host of Paris's ribbon towards Vexin, an event's text rising over Paris, the battle dot of an
+// occupied and attacked Paris on the minimap, and F11 for a screenshot.
+
+#include <gtest/gtest.h>
+
+#include "events/animation_tick_event.h"
+#include "gfx/font.h"
+#include "gfx/map_overlay.h"
+#include "gui_game.h"
+#include "map/floating_text.h"
+#include "map/map_view.h"
+#include "map/minimap.h"
+#include "map/province.h"
+#include "ui/main_interface.h"
+
+namespace {
+
+constexpr uint32_t FRAN = 1278;
+constexpr int32_t Paris = 101;
+
+struct MarksRun {
+  bool ribbon = false;
+  bool text = false;
+  bool dot = false;
+  bool screenshotWritten = false;
+  Frame565 frame;
+};
+
+uint16_t PixelAt(const Frame565& frame, CPoint at) {
+  if (at.x < 0 || at.y < 0 || at.x >= frame.width || at.y >= frame.height) return 0;
+  return frame.pixels[size_t(at.y) * size_t(frame.width) + size_t(at.x)];
+}
+
+MarksRun RunMarksScenario(ScenarioInput& input, const TempDir& dir) {
+  FillGameScreenSlots();
+  FillMinimapSlots();
+  FillMapOverlaySlots();
+  FillFloatingTextSlots();
+  InstallDirectStartAsFran(true);
+  MarksRun run;
+  int frames = 0, screenshots = 0;
+  CUnit* host = nullptr;
+  CPoint textAt{}, standing{};
+  // The order sets the host walking, on by the real time: held where it stood, still, its bar too.
+  const auto holdHost = [&] {
+    HoldArmiesStill();
+    if (host) host->GetSprite().SetPosition(standing.x, standing.y);
+    // The bar under a marching army of the player's glows by the real time too.
+    if (CMainInterface* mi = GetMainInterface(); mi && mi->selectionBar) {
+      mi->selectionBar->ticksPerFrame = 0;
+      mi->selectionBar->SetFrame(0);
+    }
+  };
+  ShellHooks().drawConsole = [&] {
+    CMainInterface* mi = GetMainInterface();
+    switch (++frames) {
+      case 1:
+        input.MoveTo(600, 400);
+        return;
+      case 2: {
+        auto* node = Countries[FRAN] ? Countries[FRAN]->GetUnits().GetHeadNode() : nullptr;
+        if (!mi || !node || !GetMinimap()) {
+          input.Close();
+          return;
+        }
+        EventHooks().mainInterfacePause.Set(1);
+        HoldArmiesStill();
+        host = node->element;
+        standing = host->GetSprite().GetScreenPosition();
+        host->ShowPath();
+        host->ApplyMovePath(true, {102, 103});
+        holdHost();
+        // Grown whole at once: the ticks of a real-time run differ between the platforms.
+        CAnimationTickEvent grow(BroadcastObjectId, 1000);
+        const_cast<CMapOverlay&>(host->GetPathArrows()).HandleEvent(grow);
+        MainInterfaceHooks().showEventOnMap(Paris, "The Great Fire");
+        mi->atWar = 1;
+        GetProvince(Paris)->SetControllerRecord(Countries[1]);
+        GetProvince(Paris)->SetAttacked(true);
+        const CPoint city = GetProvince(Paris)->GetTownPosition();
+        CMapCamera::SetMapScroll(city.x, city.y);
+        return;
+      }
+      case 4: {
+        holdHost();
+        // The text: white letters centred over the city, risen a little.
+        const CPoint city = GetProvince(Paris)->GetTownPosition();
+        textAt = CMapCamera::MapToScreen(city.x, city.y);
+        Frame565 frame;
+        MainWindow()->ReadFrame(frame);
+        int white = 0;
+        for (int dy = -40; dy <= 40; ++dy)
+          for (int dx = -120; dx <= 120; ++dx) white += PixelAt(frame, {textAt.x + dx, textAt.y + dy}) == 0xFFFF;
+        run.text = white > 50 && CFloatingText::LiveCount() == 1;
+        // Gone before the frames compared: it rises with the real time.
+        ShellHooks().deleteFloatingTexts();
+        return;
+      }
+      case 5:
+        holdHost();
+        screenshots = CountScreenshots(dir);
+        input.MoveTo(600, 100);
+        input.Key(VirtualKeyF11, SDL_SCANCODE_F11);
+        return;
+      default: {
+        holdHost();
+        if (frames < 10) return;
+        const CMapOverlay& ribbon = host->GetPathArrows();
+        run.ribbon = ribbon.IsShown() && ribbon.GetPoints().size() == 3 && ribbon.GetDrawn() == 40;
+        run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
+        MainWindow()->ReadFrame(run.frame);
+        const CPoint centre = CMapCamera::GetProvinceCentre(Paris);
+        const CPoint dot = CMapCamera::MapToMinimap(centre.x, centre.y);
+        run.dot = PixelAt(run.frame, {dot.x + 3, dot.y + 3}) == CFont::MakeColour(230, 30, 20);
+        input.Close();
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  PlayerType[FRAN] = Player::Computer;
+  return run;
+}
+
+using GuiMapMarks = GuiGame;
+
+}  // namespace
+
+TEST_F(GuiMapMarks, TheRibbonAnEventsTextAndABattleDotOnSdlAsOnTheNullPlatform) {
+  const std::array<MarksRun, 2> runs =
+      RunOnBothPlatforms<MarksRun>([&](ScenarioInput& input, bool) { return RunMarksScenario(input, dir); });
+  for (const MarksRun& run : runs) {
+    SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_TRUE(run.ribbon);
+    EXPECT_TRUE(run.text);
+    EXPECT_TRUE(run.dot);
+    EXPECT_TRUE(run.screenshotWritten);
+  }
+  ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_map_marks.bmp");
+}
