@@ -44,15 +44,6 @@ constexpr uint32_t kTypes[] = {
     _CQZEVT_SET_PROV_RELIGION_, _CQZEVT_SET_PROV_CULTURE_, _CQZEVT_ADD_PROVINCE_EFFECT_,
     _CQZEVT_REMOVE_PROVINCE_EFFECT_, _CQZEVT_CREATE_DIVISION_, _CQZEVT_CREATE_COUNTRY_};
 
-CCharacter* Ruler(uint32_t id, CCountry* country) {
-  auto* c = new CCharacter;
-  c->Register(CObjectId(ObjectKind::Character, int32_t(id)));
-  c->SetCountryIndex(country->GetCountryId());
-  AllCharacters()->Add(c);
-  country->SetRulerRecord(c);
-  return c;
-}
-
 CCountry* NewCountry(uint32_t id) {
   auto* country = new CCountry;
   country->SetId(CObjectId(ObjectKind::Country, int32_t(id)));
@@ -76,24 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateTitleTable();
   CreateCharacterList();
 
-  std::string rows = "id;name\r\n";
-  for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
-  run.Write("db/province.csv", rows);
-  CreateProvinceArray();
-  {
-    CTableReader reader("db\\province.csv");
-    reader.SkipLines(1);
-    for (uint32_t id : kLand) GetProvince(int32_t(id))->ReadCsvRow(reader, int32_t(id));
-  }
+  ReadFuzzLand(run, {kLand[0], kLand[1]});
   FillRealmReceiverSlots();
   GameHooks().createRealmReceiver();
   {
     CCountry* first = NewCountry(kFirst);
     CCountry* second = NewCountry(kSecond);
     CCountry* rebels = NewCountry(RebelCountryId);
-    CCharacter* king = Ruler(1, first);
-    CCharacter* duke = Ruler(2, second);
-    Ruler(3, rebels);
+    CCharacter* king = FuzzRuler(1, first);
+    CCharacter* duke = FuzzRuler(2, second);
+    FuzzRuler(3, rebels);
     CTitle::Get(kFirst)->SetHolder(king);
     CTitle::Get(kSecond)->SetHolder(duke);
     CTitle::Get(kLand[0])->SetHolder(king);

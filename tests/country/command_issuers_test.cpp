@@ -17,41 +17,12 @@
 #include "map/four_estates.h"
 #include "map/province.h"
 #include "military/military_composition.h"
+#include "support/payload_copy.h"
 #include "support/raw_event.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Copy(const CQZEvent& event) { return Bytes(event.GetPayload(), event.GetPayload() + event.GetSize()); }
-
-uint32_t U32(const Bytes& bytes, size_t offset) {
-  uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
-
-float F32(const Bytes& bytes, size_t offset) {
-  float value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
-
-CObjectId HandleAt(const Bytes& bytes, size_t offset) {
-  CObjectId id;
-  std::memcpy(&id, bytes.data() + offset, 8);
-  return id;
-}
-
-// A country that keeps a copy of what it is told to do, and does nothing.
-class RecordingCountry : public CCountry {
-public:
-  int HandleEvent(CQZEvent& event) override {
-    received.push_back(Copy(event));
-    return 0;
-  }
-  std::vector<Bytes> received;
-};
+using namespace payload_copy;
 
 constexpr uint32_t Own = 1300;
 

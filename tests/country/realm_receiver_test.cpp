@@ -22,29 +22,17 @@
 #include "events/event_router.h"
 #include "events/net_message.h"
 #include "events/scheduler.h"
+#include "events/sender_gate.h"
 #include "map/improvement.h"
 #include "support/damage.h"
 #include "support/fake_network.h"
+#include "support/payload_copy.h"
 #include "support/raw_event.h"
 #include "support/script_files.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Copy(const CQZEvent& event) { return Bytes(event.GetPayload(), event.GetPayload() + event.GetSize()); }
-
-uint32_t U32(const Bytes& bytes, size_t offset) {
-  uint32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, 4);
-  return value;
-}
-
-CObjectId HandleAt(const Bytes& bytes, size_t offset) {
-  CObjectId id;
-  std::memcpy(&id, bytes.data() + offset, 8);
-  return id;
-}
+using namespace payload_copy;
 
 constexpr int32_t Church = 26, LargeChurch = 27;
 
@@ -387,5 +375,57 @@ TEST_F(RealmReceiver, DamagedCommandsOfEveryTypeAreJudgedSafely) {
       for (const Bytes& passed : out) EXPECT_EQ(HandleAt(passed, 12).kind, ObjectKind::Country) << request->GetType();
       EXPECT_TRUE(GetScheduler().IsIdle());
     }
+  }
+}
+
+// What the host takes from a client playing FLAN: commands for its own country, for the provinces it
+// owns, and for the estates and effects of those it controls; never a division, a country or a siege.
+TEST_F(RealmReceiver, TheHostTakesFromAClientOnlyCommandsOnItsOwnCountryAndLand) {
+  GetProvince(105)->LinkController(flan);  // NORM's, occupied by FLAN
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& client = network.Join(false);
+  FakeNetwork::Use(host);
+  EventHooks().playerCountry = [&](uint32_t player) -> int32_t {
+    return player == client.OwnPlayerId() ? int32_t(realm::FLAN) : -1;
+  };
+  struct Case {
+    const char* what;
+    std::unique_ptr<RawEvent> event;
+    bool taken;
+  };
+  Case cases[] = {
+      {"its budget", Words(229, realm::FLAN, 0, 48), true},
+      {"another's budget", Words(229, realm::FRAN, 0, 48), false},
+      {"its law", Words(467, 3, realm::FLAN), true},
+      {"another's law", Words(467, 3, realm::FRAN), false},
+      {"its focus", Words(469, 3, realm::FLAN), true},
+      {"another's focus", Words(469, 3, realm::NORM), false},
+      {"building at home", Words(451, 121, 26), true},
+      {"building where it only occupies", Words(451, 105, 26), false},
+      {"building in another's land", Words(451, 101, 26), false},
+      {"cancelling at home", Words(452, 121, 0, 24), true},
+      {"religion at home", Words(438, 2, 121), true},
+      {"religion elsewhere", Words(438, 2, 101), false},
+      {"culture where it only occupies", Words(440, 2, 105), false},
+      {"estates where it controls", Shift(457, 105, 0.5f), true},
+      {"estates elsewhere", Shift(458, 101, 0.5f), false},
+      {"an effect where it controls", Words(486, 105, 3), true},
+      {"an effect lifted where it only occupies", Words(487, 105, 3), false},
+      {"an effect lifted at home", Words(487, 122, 3), true},
+      {"a division for itself", DivisionRequest(realm::FLAN, CObjectId(ObjectKind::RunTimeBase, 5000), flanders->GetId()),
+       false},
+      {"a country", NewCountry(1200, realm::FLAN, 1, {121}), false},
+      {"a siege", Words(425, 121, realm::FLAN), false},
+      {"to the wrong receiver", [] {
+         auto event = Words(451, 121, 26);
+         event->GetHeader().target = TitleReceiverId;
+         return event;
+       }(), false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.event->senderPlayer = client.OwnPlayerId();
+    EXPECT_EQ(AcceptFromSender(*c.event, host), c.taken);
   }
 }
