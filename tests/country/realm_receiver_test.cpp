@@ -230,6 +230,9 @@ TEST_F(RealmReceiver, ADivisionIsRaisedByItsOwnerUnderTheRequestedId) {
   EXPECT_TRUE(Judge(DivisionRequest(0, id, king->GetId())).empty()) << "no country has id 0";
   EXPECT_TRUE(Judge(DivisionRequest(1423, id, king->GetId())).empty());
 
+  // The game makes the anonymous soldier when it starts.
+  auto soldier = std::make_unique<CCharacter>();
+  soldier->Register(AnonymousSoldierId);
   for (const CObjectId& leader : {king->GetId(), CObjectId(ObjectKind::Character, 99999)}) {
     const auto passed = Judge(DivisionRequest(realm::FRAN, id, leader));
     ASSERT_EQ(passed.size(), 1u);
