@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "events/realm_receiver.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -166,6 +168,9 @@ public:
       CreateEventManager();
     }
     std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
+    // The realm receiver passes the levies called at war, the constructions and the revolts on.
+    FillRealmReceiverSlots();
+    GameHooks().createRealmReceiver();
     GameHooks().loadProvinces();
     SetCountyCultures();
     ResetIdRegistries(NullObjectId, 0);
@@ -193,6 +198,7 @@ public:
     // The computer players end with the game, as at its end.
     if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
+    GameHooks().deleteRealmReceiver();
     DestroyEventManager();
     GameHooks().destroyTerritoryBlocks();
     DeletePapacyAndCrusade();

@@ -50,15 +50,6 @@ constexpr uint32_t kTypes[] = {
     _CQZEVT_USURPTITLE_, _CQZEVT_CLAIMTITLE_, _CQZEVT_CREATEBISHOPRY_, _CQZEVT_ASSASSINATE_,
     _CQZEVT_ENABLE_GODMODE_, _CQZEVT_DISABLE_GODMODE_, _CQZEVT_CREATE_COUNTRY_};
 
-CCharacter* Ruler(uint32_t id, CCountry* country) {
-  auto* c = new CCharacter;
-  c->Register(CObjectId(ObjectKind::Character, int32_t(id)));
-  c->SetCountryIndex(country->GetCountryId());
-  AllCharacters()->Add(c);
-  country->SetRulerRecord(c);
-  return c;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,15 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateTitleTable();
   CreateCharacterList();
 
-  std::string rows = "id;name\r\n";
-  for (uint32_t id : kLand) rows += FuzzProvinceRow(id, "plains");
-  run.Write("db/province.csv", rows);
-  CreateProvinceArray();
-  {
-    CTableReader reader("db\\province.csv");
-    reader.SkipLines(1);
-    for (uint32_t id : kLand) GetProvince(int32_t(id))->ReadCsvRow(reader, int32_t(id));
-  }
+  ReadFuzzLand(run, {kLand[0], kLand[1]});
   FillUnitListSlots();
   CreatePapacyAndCrusade();
   {
@@ -92,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     papa->SetId(CObjectId(ObjectKind::Country, int32_t(kPapa)));
     papa->SetFormOfGovernment(2);
     Countries.Set(kPapa, papa);
-    Ruler(3, papa);
-    CCharacter* king = Ruler(1, first);
-    CCharacter* duke = Ruler(2, second);
+    FuzzRuler(3, papa);
+    CCharacter* king = FuzzRuler(1, first);
+    CCharacter* duke = FuzzRuler(2, second);
     CTitle::Get(kFirst)->SetHolder(king);
     CTitle::Get(kSecond)->SetHolder(duke);
     CTitle::Get(kLand[0])->SetHolder(king);

@@ -5,10 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <initializer_list>
 
+#include "character/character.h"
 #include "core/object_id.h"
+#include "core/registry.h"
+#include "core/table_reader.h"
+#include "country/country.h"
 #include "events/event_header.h"
 #include "events/qz_event.h"
+#include "fuzz_support.h"
+#include "map/province.h"
 
 // A received record as it came: the header, then the bytes given.
 class FuzzEvent : public CQZEvent {
@@ -34,4 +41,26 @@ inline std::string FuzzProvinceRow(uint32_t id, const char* terrain) {
                     std::to_string(100 * id) + ";100";
   for (int field = 17; field < 35; ++field) row += ";0";
   return row + "\r\n";
+}
+
+// A small world's land: the provinces of the ids on plains, written as db\province.csv and read into the
+// province array, which the caller has made.
+inline void ReadFuzzLand(const FuzzRun& run, std::initializer_list<uint32_t> ids) {
+  std::string rows = "id;name\r\n";
+  for (uint32_t id : ids) rows += FuzzProvinceRow(id, "plains");
+  run.Write("db/province.csv", rows);
+  CreateProvinceArray();
+  CTableReader reader("db\\province.csv");
+  reader.SkipLines(1);
+  for (uint32_t id : ids) GetProvince(int32_t(id))->ReadCsvRow(reader, int32_t(id));
+}
+
+// A character of the list of all characters under the id, ruling the country.
+inline CCharacter* FuzzRuler(uint32_t id, CCountry* country) {
+  auto* c = new CCharacter;
+  c->Register(CObjectId(ObjectKind::Character, int32_t(id)));
+  c->SetCountryIndex(country->GetCountryId());
+  AllCharacters()->Add(c);
+  country->SetRulerRecord(c);
+  return c;
 }

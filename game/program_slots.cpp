@@ -11,6 +11,7 @@
 #include "country/crusade.h"
 #include "country/globals.h"
 #include "events/character_receiver.h"
+#include "events/realm_receiver.h"
 #include "events/title_receiver.h"
 #include "gfx/country_palettes.h"
 #include "gfx/display_slots.h"
@@ -81,6 +82,7 @@ void FillProgramSlots() {
   FillCombatReceiverSlots();
   FillMovementReceiverSlots();
   FillTitleReceiverSlots();
+  FillRealmReceiverSlots();
   FillWarSlots();
   FillWarOfferSlots();
   FillDiplomaticRequestSlots();

@@ -319,6 +319,38 @@ public:
                            uint8_t winterEquipment, uint8_t mercenaries);
   // REQUEST_DISBAND_UNIT to the unit-request receiver, which the host judges.
   void IssueDisbandUnit(const CDynamicObject& army);
+  // REMOVE_DIVISION (the division in both handles), at once here and everywhere.
+  void IssueRemoveDivision(const CDynamicObject& division);
+  // REQUEST_MERGE of every army of the list after the first into the first, submitted at once.
+  void IssueMergeUnits(const CList<CUnit*>& armies);
+  // For this country itself MOBILIZE_HOST {this, level}; for another a mobilise-host request to it
+  // and, at level 2, to every vassal below it that its liege may call. Each country is asked once.
+  void IssueMobilizeHost(CCountry& country, uint32_t level);
+  // MOBILIZE_HOST at level 3 when this country may call its own host, then level 2 for each vassal
+  // it may call.
+  void IssueMobilizeRealm();
+
+  // --- Province and policy commands (country_province_commands.cpp): each to the realm receiver with
+  // SendEvent; the host's receiver passes it on to the country concerned on every machine. ---
+  void IssueStartProvinceImprovement(const CProvince& province, int32_t improvement);
+  void IssueCancelProvinceImprovement(const CProvince& province);
+  void IssueCreateProvinceImprovement(const CProvince& province, int32_t improvement);
+  void IssueDestroyProvinceImprovement(const CProvince& province, int32_t improvement);
+  // Positive shifts move privileges towards the nobles (the clergy), negative towards the peasants
+  // (the burghers).
+  void IssueChangePeasantNoblesPrivileges(const CProvince& province, float shift);
+  void IssueChangeBurgherClergyPrivileges(const CProvince& province, float shift);
+  void IssueSetProvinceReligion(const CProvince& province, int32_t religion);
+  void IssueSetProvinceCulture(const CProvince& province, int32_t culture);
+  void IssueAddAdvance(const CProvince& province, int32_t advance);
+  void IssueRemoveAdvance(const CProvince& province, int32_t advance);
+  void IssueAddProvinceEffect(const CProvince& province, int32_t effect);
+  void IssueRemoveProvinceEffect(const CProvince& province, int32_t effect);
+  void IssueInstituteLaw(uint32_t law);
+  // The advance group's keyword id.
+  void IssueSetDevelopmentFocus(uint32_t group);
+  // Scutage, crown duty, census tax, tolls, upkeep, church.
+  void IssueChangeBudget(const float (&levels)[6]);
 
   // --- Title, war, ruler and god-mode commands (country_title_commands.cpp) ---
   // GRANTTITLE, GRABTITLE, USURPTITLE, CLAIMTITLE and CREATEBISHOPRY to the title receiver with

@@ -8,6 +8,7 @@
 #include "events/event_hooks.h"
 #include "events/posting.h"
 #include "events/unit_events.h"
+#include "military/unit.h"
 
 void CCountry::IssueCreateArmy(uint32_t province, const CObjectId& army) {
   CObjectId second;
@@ -29,4 +30,20 @@ void CCountry::IssueKillDivision(const CDynamicObject& division, uint8_t ordered
 
 void CCountry::IssueDisbandUnit(const CDynamicObject& army) {
   BroadcastEvent(std::make_unique<CUnitEvent>(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId, army.GetId(), 1));
+}
+
+void CCountry::IssueRemoveDivision(const CDynamicObject& division) {
+  ExecuteEventNow(std::make_unique<CDivisionCommandEvent>(_CQZEVT_REMOVE_DIVISION_, GetId(), division.GetId(),
+                                                          division.GetId()));
+}
+
+void CCountry::IssueMergeUnits(const CList<CUnit*>& armies) {
+  const CUnit* first = nullptr;
+  for (auto it = armies.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CUnit* army = it.GetElement();
+    if (!first)
+      first = army;
+    else
+      SubmitEventNow(std::make_unique<CMergeRequestEvent>(AllFixedReceiversId, first->GetId(), army->GetId()));
+  }
 }

@@ -26,13 +26,6 @@ namespace {
 
 constexpr uint32_t RebelId = 1422;
 
-// The province of a payload word, checked against the map's ids.
-CProvince* ProvinceAt(const CQZEvent& event, size_t offset) {
-  uint32_t id = 0;
-  if (!ReadPayloadField(event, offset, id) || id < 1 || id > uint32_t(MaxProvinceId)) return nullptr;
-  return GetProvince(int32_t(id));
-}
-
 void Send(uint32_t type, uint32_t country, const char* first, const char* second, const char* third, const char* fourth,
           uint32_t gotoProvince) {
   if (const auto& send = CountryHandlerHooks().sendMessage) send(type, country, first, second, third, fourth, gotoProvince);

@@ -53,28 +53,37 @@ int CCountry::OnMobilizeHost(CQZEvent& event) {
 int CCountry::OnMobilizeProvince(CQZEvent& event) {
   uint32_t provinceId = 0, source = 0;
   if (!ReadPayloadField(event, 20, provinceId) || !ReadPayloadField(event, 24, source)) return 3;
-  if (!EventHooks().IsHostOrSinglePlayer() || provinceId < 1 || provinceId > uint32_t(MaxProvinceId)) return 3;
+  if (provinceId < 1 || provinceId > uint32_t(MaxProvinceId)) return 3;
   CProvince* province = GetProvince(int32_t(provinceId));
   if (!province) return 3;
+  // Every machine takes the levy out of the province and angers the vassal alike, so that their games
+  // stay in step; the host alone raises the division and its army, whose commands reach the others.
+  const bool host = EventHooks().IsHostOrSinglePlayer();
   CObjectId divisionId;
-  NewDynamicId(divisionId);
-  const CCharacter* leader = province->ChooseDivisionLeader();
-  // Troops of another faith than their lord's march under his realm's culture.
   CCountry* owner = province->GetOwner();
   const CCharacter* lord = owner ? owner->GetRuler() : nullptr;
-  uint32_t culture = uint32_t(province->GetCulture());
-  if (owner && lord && lord->religion != uint32_t(province->GetReligion())) culture = owner->GetTagCulture();
-  IssueCreateDivision(divisionId, provinceId, leader, culture, province->GetAdvances(), province->TakeCurrentLevy(),
-                      0, 0, 0);
+  if (host) {
+    NewDynamicId(divisionId);
+    const CCharacter* leader = province->ChooseDivisionLeader();
+    // Troops of another faith than their lord's march under his realm's culture.
+    uint32_t culture = uint32_t(province->GetCulture());
+    if (owner && lord && lord->religion != uint32_t(province->GetReligion())) culture = owner->GetTagCulture();
+    IssueCreateDivision(divisionId, provinceId, leader, culture, province->GetAdvances(), province->TakeCurrentLevy(),
+                        0, 0, 0);
+  } else {
+    province->TakeCurrentLevy();
+  }
 
   CCharacter* ruler = GetRuler();
   if (owner && owner != this && ruler && province->IsRuledBy(ruler) && source == 0 && lord) {
     // A liege who raises his vassal's levy while most of his own stays at home angers the vassal more.
+    // The province raised now counts as raised on a client too, before the host's division arrives.
     int raised = 0, unraised = 0;
     for (uint32_t id : GetRulerDemesne())
-      if (CProvince* own = GetProvince(int32_t(id))) ++(own->GetDivision() ? raised : unraised);
+      if (CProvince* own = GetProvince(int32_t(id))) ++(own == province || own->GetDivision() ? raised : unraised);
     owner->GetRuler()->AddLoyalty(unraised > raised ? -0.2f : -0.1f);
   }
+  if (!host) return 3;
 
   CObjectId armyId;
   NewDynamicId(armyId);

@@ -25,13 +25,6 @@ constexpr int32_t Peasants = 0, Burghers = 1, Clergy = 2, Nobles = 3;
 constexpr uint32_t ReligionCount = 5, CultureCount = 50;
 constexpr uint32_t NewNationMessage = 7;
 
-// The land province of the id in the payload at the offset; null for an id outside 1..1003.
-CProvince* ProvinceAt(const CQZEvent& event, size_t offset) {
-  uint32_t id = 0;
-  if (!ReadPayloadField(event, offset, id) || id < 1 || id > uint32_t(MaxProvinceId)) return nullptr;
-  return GetProvince(int32_t(id));
-}
-
 // The u32 at the offset when it lies below the limit.
 bool IndexAt(const CQZEvent& event, size_t offset, uint32_t limit, int32_t& out) {
   uint32_t value = 0;

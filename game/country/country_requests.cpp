@@ -2,6 +2,7 @@
 // sends.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "character/character.h"
@@ -9,6 +10,9 @@
 #include "character/title.h"
 #include "country/country.h"
 #include "country/country_handler_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/levy_events.h"
+#include "events/posting.h"
 #include "military/diplomatic_request.h"
 #include "military/character_requests.h"
 #include "military/realm_requests.h"
@@ -79,4 +83,45 @@ void CCountry::ProposeRevokeTitle(const CTitle& title) {
   if (const CCountry* recipient = holder ? holder->GetCountry() : nullptr)
     Propose(*this, CRevokeTitleRequest(GetCountryId(), recipient->GetCountryId(),
                                          CObjectId(ObjectKind::Title, int64_t(title.GetId()))));
+}
+
+namespace {
+
+// The mobilise-host request to one country and, at level 2, to every vassal below it that its liege may
+// call. A country already asked in this call is passed over, so a vassal loop in bad data ends.
+void CallHost(CCountry& issuer, CCountry& country, uint32_t level, std::set<uint32_t>& asked) {
+  if (!asked.insert(country.GetCountryId()).second) return;
+  Propose(issuer, CMobilizeHostRequest(issuer.GetCountryId(), country.GetCountryId()));
+  if (level != 2) return;
+  std::vector<uint32_t> vassals;
+  const CList<uint32_t>& list = country.GetVassals();
+  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) vassals.push_back(it.GetElement());
+  for (uint32_t id : vassals)
+    if (CCountry* vassal = Countries[id]; vassal && vassal != &issuer && country.CanMobilizeHost(*vassal))
+      CallHost(issuer, *vassal, 2, asked);
+}
+
+void PostMobilizeHost(CCountry& country, uint32_t level) {
+  SendEvent(std::make_unique<CTwoWordEvent>(_CQZEVT_MOBILIZE_HOST_, country.GetId(), country.GetCountryId(), level));
+}
+
+}  // namespace
+
+void CCountry::IssueMobilizeHost(CCountry& country, uint32_t level) {
+  if (&country == this) {
+    PostMobilizeHost(*this, level);
+    return;
+  }
+  std::set<uint32_t> asked{GetCountryId()};
+  CallHost(*this, country, level, asked);
+}
+
+void CCountry::IssueMobilizeRealm() {
+  if (CanMobilizeHost(*this)) PostMobilizeHost(*this, 3);
+  std::vector<uint32_t> vassals;
+  const CList<uint32_t>& list = GetVassals();
+  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) vassals.push_back(it.GetElement());
+  for (uint32_t id : vassals)
+    if (CCountry* vassal = Countries[id]; vassal && vassal != this && CanMobilizeHost(*vassal))
+      IssueMobilizeHost(*vassal, 2);
 }

@@ -5,6 +5,8 @@
 
 #include "events/qz_event.h"
 
+class CProvince;
+
 // A field of the event's payload at the byte offset; false, leaving out alone, when the field does not
 // lie wholly inside the event's size.
 template <class T>
@@ -13,3 +15,6 @@ bool ReadPayloadField(const CQZEvent& event, size_t offset, T& out) {
   std::memcpy(&out, event.GetPayload() + offset, sizeof(T));
   return true;
 }
+
+// The land province of the u32 at the offset; null for an id outside 1..1003 or a short payload.
+CProvince* ProvinceAt(const CQZEvent& event, size_t offset);

@@ -12,6 +12,7 @@
 #include "events/net_transport.h"
 #include "events/qz_event.h"
 #include "events/title_receiver.h"
+#include "map/province.h"
 #include "military/diplomatic_request.h"
 #include "military/unit.h"
 
@@ -65,6 +66,16 @@ constexpr CSenderRow SenderRows[] = {
     {61, 61, R::UnitAt, 1, 20},                // disband an army
     {70, 70, R::UnitPairAt, 1, 20},            // merge armies
     {483, 483, R::ReceiverChecks, 11, 0},      // choice of a scripted event's action: the manager checks it
+    {229, 229, R::CountryAt, 6, 20},           // budget
+    {467, 467, R::CountryAt, 6, 24},           // law
+    {469, 469, R::CountryAt, 6, 24},           // development focus
+    {451, 456, R::ProvinceOwnedAt, 6, 20},     // improvements and advances
+    {438, 438, R::ProvinceOwnedAt, 6, 24},     // a province's religion
+    {440, 440, R::ProvinceOwnedAt, 6, 24},     // a province's culture
+    {457, 458, R::ProvinceControlledAt, 6, 20},  // estates' privileges, where the player controls
+    {486, 486, R::ProvinceControlledAt, 6, 20},  // a province effect added
+    {487, 487, R::ProvinceOwnedAt, 6, 20},     // a province effect removed
+    // CREATE_DIVISION to the realm receiver, CREATE_COUNTRY and WIN_SIEGE: the host's own run makes them.
     // No row for the battles' receiver {2, 2} nor for the arrivals of marches: only the host makes them.
 };
 
@@ -178,6 +189,16 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
       return ReadId(event, row.offset, id) && IsRecipientOf(id, country);
     case SenderRule::UnitAt:
       return ReadId(event, row.offset, id) && OwnsArmy(id, country);
+    case SenderRule::ProvinceOwnedAt:
+    case SenderRule::ProvinceControlledAt: {
+      const CProvince* province = ReadU32(event, row.offset, value) && value >= 1 && value <= uint32_t(MaxProvinceId)
+                                      ? GetProvince(int32_t(value))
+                                      : nullptr;
+      const CCountry* holder = !province                                        ? nullptr
+                               : row.rule == SenderRule::ProvinceOwnedAt ? province->GetOwner()
+                                                                          : province->GetController();
+      return holder && holder->GetCountryId() == uint32_t(country);
+    }
     case SenderRule::UnitPairAt: {
       CObjectId second;
       return ReadId(event, row.offset, id) && OwnsArmy(id, country) && ReadId(event, row.offset + 8u, second) &&

@@ -50,6 +50,10 @@ enum class SenderRule : uint8_t {
   UnitAt,
   // As UnitAt, for the two armies at offset and 8 bytes after it.
   UnitPairAt,
+  // Addressed to its fixed receiver; the province at offset is owned by the sender's country.
+  ProvinceOwnedAt,
+  // Addressed to its fixed receiver; the province at offset is controlled by the sender's country.
+  ProvinceControlledAt,
 };
 
 // One row: the types first..last (both included) and what a client's copy must show.

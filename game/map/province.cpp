@@ -1,6 +1,7 @@
 #include "map/province.h"
 
 #include "map/geography.h"
+#include "map/map_hooks.h"
 #include "map/port.h"
 #include "map/province_pictures.h"
 #include "military/unit_list.h"
@@ -43,6 +44,10 @@ void CProvince::Reset() {
   shore_ = 0;
   controller_ = nullptr;
   SetPort(nullptr);
+  // The province owns the battles fought in it: those still running when the game ends go with it.
+  if (combats_)
+    for (auto it = combats_->Begin(); !it.IsEnd(); it.PostIncrement())
+      if (MapHooks().deleteCombat) MapHooks().deleteCombat(it.GetElement());
   combats_.reset();
   extraLinkCount_ = 0;
   exposure_ = 0;

@@ -424,6 +424,8 @@ public:
   // The front whose list holds the province; null otherwise.
   CAIAgent* GetAIFront() const { return aiFront_; }
   void SetAIFront(CAIAgent* front) { aiFront_ = front; }
+  // The pictures made for its drawing; null before the first drawing.
+  CProvincePictures* GetPictures() const { return pictures_.get(); }
 
 private:
   static constexpr int32_t HomeTagCount = 5;

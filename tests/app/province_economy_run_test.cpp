@@ -1,5 +1,5 @@
 // The real program plays the sample world for 400 days: provinces pay their rulers, levies refill
-// within their bounds, and the Seljuk army takes Nikaia by siege.
+// within their bounds, and the levy Byzantium raised at war keeps the Seljuk army out of Nikaia.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ bool Controls(const SaveNode& save, const std::string& tag, const std::string& p
   return false;
 }
 
-TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndTheSeljuksTakeNikaia) {
+TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndByzantiumsLevyHoldsNikaia) {
   ASSERT_EQ(Run("scenarios\\sample_1066.qzg", 0, "start.qzg", 0, 1).exitCode, 0);
   const SaveNode start = ReadSave(Keep("start.qzg"));
   const RunResult run = Run("scenarios\\sample_1066.qzg", 400, "run.qzg", 50, 1);
@@ -79,10 +79,14 @@ TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndTheSeljuksTakeNikaia) {
   EXPECT_GT(rulers, 3);
   EXPECT_GT(sumAfter, sumBefore);
 
-  // Nikaia (plains, no castle) under siege by day 50, Seljuk by day 150.
-  EXPECT_GT(Number(ProvinceOf(saves[50], "741"), "occupied"), 0);
-  EXPECT_FALSE(Controls(saves[50], "SELJ", "741"));
-  EXPECT_TRUE(Controls(saves[100], "SELJ", "741") || Controls(saves[150], "SELJ", "741"));
+  // Nikaia (plains, no castle): the levy Byzantium raised for its war stands there from day 50, and the
+  // Seljuks lay no siege to it: it stays Byzantine.
+  ASSERT_TRUE(ProvinceOf(saves[50], "741"));
+  EXPECT_TRUE(ProvinceOf(saves[50], "741")->Find("division"));
+  for (const auto& [day, save] : saves) {
+    EXPECT_EQ(Number(ProvinceOf(save, "741"), "occupied"), 0) << day;
+    EXPECT_TRUE(Controls(save, "BYZA", "741")) << day;
+  }
 
   // No levy is ever above its bound.
   for (const auto& [day, save] : saves)

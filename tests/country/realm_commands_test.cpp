@@ -462,7 +462,9 @@ TEST_F(Levies, ACalledHostRaisesEveryDemesneProvinceItMayAndAClientRaisesNothing
   EXPECT_EQ(Run(fran, Raise(101, 0)), 3);
   EXPECT_EQ(Run(fran, TwoWords(_CQZEVT_MOBILIZE_HOST_, realm::FRAN, 3)), 3);
   EXPECT_EQ(fran->GetUnitCount(), 2u);
-  EXPECT_FLOAT_EQ(GetProvince(101)->GetCurrentRegimentSize().GetValue(TroopMilitia), 500.0f);
+  // The levy leaves the province on the client as on the host, so both games stay in step; its troops
+  // arrive with the host's division.
+  EXPECT_FLOAT_EQ(GetProvince(101)->GetCurrentRegimentSize().GetValue(TroopMilitia), 0.0f);
 }
 
 }  // namespace

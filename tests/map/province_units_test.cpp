@@ -117,4 +117,23 @@ TEST_F(ProvinceUnits, CombatsAreFoundByHandleAndTheListGoesWhenEmpty) {
   EXPECT_EQ(deletedCombats, (std::vector<CCombat*>{first, second}));
 }
 
+// A battle still running when the game ends goes with the province.
+TEST_F(ProvinceUnits, AResetProvinceDeletesTheBattlesStillRunningInIt) {
+  char combats[2] = {};
+  std::vector<CCombat*> deletedCombats;
+  size_t made = 0;
+  MapHooks().createLandCombat = [&](CProvince*, const CDate&, const CObjectId&) {
+    return reinterpret_cast<CCombat*>(&combats[made++]);
+  };
+  MapHooks().deleteCombat = [&](CCombat* c) { deletedCombats.push_back(c); };
+  CProvince& p = *GetProvince(1);
+  CCombat* first = p.StartCombat(CDate(), CObjectId(7, 40));
+  CCombat* second = p.StartCombat(CDate(), CObjectId(7, 41));
+  p.Reset();
+  EXPECT_FALSE(p.HasCombat());
+  EXPECT_EQ(deletedCombats, (std::vector<CCombat*>{first, second}));
+  p.Reset();
+  EXPECT_EQ(deletedCombats.size(), 2u);
+}
+
 }  // namespace

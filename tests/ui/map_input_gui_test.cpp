@@ -18,6 +18,7 @@
 #include "map/map_hooks.h"
 #include "map/map_view.h"
 #include "map/province.h"
+#include "map/province_pictures.h"
 #include "map_points.h"
 #include "military/movement_receiver.h"
 #include "military/unit.h"
@@ -46,6 +47,13 @@ bool HoldOrderPictures(CMainInterface& face) {
       sprite->SetFrame(6);
       marker = true;
     }
+  // The hammers of constructions under way (Paris has one), and the sieges' pictures.
+  for (int32_t id = 1; id <= MaxProvinceId; ++id)
+    if (const CProvince* province = GetProvince(id); province && province->GetPictures())
+      for (CSprite* animated : {province->GetPictures()->construction.get(), province->GetPictures()->siege.get()}) {
+        animated->ticksPerFrame = 0;
+        animated->SetFrame(0);
+      }
   for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
                                    static_cast<CGraphicElement*>(face.selectionBar.get())}) {
     picture->ticksPerFrame = 0;
