@@ -161,18 +161,6 @@ void CAICountry::OnVassalWar(CCountry* vassal, CCountry* enemy) { ConsiderJoinin
 
 void CAICountry::OnVassalWarAlt(CCountry* party, CCountry* enemy) { ConsiderJoiningWar(party, enemy, false); }
 
-// The answers are weighed by the answers to requests, which override these; until then no answer goes out
-// and the host lets the request lapse with its default answer.
-int CAICountry::AnswerAlliance(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerRevokeTitle(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerSueForPeace(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerMobilizeHost(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerVassalization(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerFosterling(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerMarriage(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerPledgeAllegiance(CDiplomaticRequest&) { return 3; }
-void CAICountry::ConsiderJoiningWar(CCountry*, CCountry*, bool) {}
-
 void CAICountry::AdjustKingTreasury(float amount, bool apply) {
   if (amount == 0.0f || !apply || !king_ || !king_->IsStarted()) return;
   if (amount > 0.0f)
@@ -222,6 +210,7 @@ void FillComputerCountrySlots() {
         it.GetElement()->ReplaceCountry(oldId, newId);
   };
   GameHooks().releaseComputerPlayers = ReleaseComputerPlayers;
+  GameHooks().computerPlayersStarted = AIGameStarted;
   // Agents and plans are made anew for every game read; a saved game's handles leave them out.
   SetUnsavedObjectTest([](const CObjectId& id) { return dynamic_cast<CAIObject*>(FindDynamicObject(id)) != nullptr; });
 }

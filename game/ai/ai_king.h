@@ -32,6 +32,8 @@ public:
   void OnUnitMoved(CUnit* unit) override { OnUnitCombatEnded(unit); }
   void OnUnitCombatEnded(CUnit* unit) override;
   void OnProvinceTaken(CCountry* owner, CProvince* province) override;
+  // The first notice of a battle decided in one of the country's provinces: nothing to do.
+  void OnProvinceBattleDecided(CProvince*) {}
 
   CAIAgent* GetKing() override { return this; }
   bool IsKing() const override { return true; }
