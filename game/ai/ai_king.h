@@ -8,6 +8,7 @@
 #include "military/unit_list.h"
 
 class CAIPlainAgent;
+class CAIPlan;
 class CCountry;
 class CProvince;
 class CQZEvent;
@@ -107,6 +108,8 @@ struct CAIKingHooks {
   std::function<void(CAIAgent& king, int32_t kind, CAIAgent* plan)> addHolder;
   // The King is destroyed: its requests and block groups go with it.
   std::function<void(CAIKing&)> freeKing;
+  // ForgetPlan: a plan being killed leaves the King's holder lists and requests. Empty: nothing kept.
+  std::function<void(CAIAgent& king, CAIPlan& plan)> forgetPlan;
 };
 
 CAIKingHooks& AIKingHooks();
