@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/ai_agent.h"
+#include "ai/ai_garrison.h"
 #include "ai/ai_king.h"
 #include "ai/ai_object.h"
 #include "ai/diplomatic_ai.h"
@@ -199,6 +200,7 @@ void ReleaseComputerPlayers() {
 }
 
 void FillComputerCountrySlots() {
+  FillGarrisonSlots();
   CCountryHooks& country = CountryHooks();
   country.makeComputerCountry = [] { return std::make_unique<CAICountry>(); };
   country.forgetCountry = [](CCountry& player, uint32_t countryId) {
