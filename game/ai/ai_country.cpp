@@ -201,6 +201,7 @@ void ReleaseComputerPlayers() {
 
 void FillComputerCountrySlots() {
   FillGarrisonSlots();
+  FillKingSlots();
   CCountryHooks& country = CountryHooks();
   country.makeComputerCountry = [] { return std::make_unique<CAICountry>(); };
   country.forgetCountry = [](CCountry& player, uint32_t countryId) {
