@@ -1,6 +1,7 @@
 // How a computer-played country answers the requests other countries send it, and whether it enters a
 // war one of its vassals or its liege has just been drawn into.
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +124,24 @@ const CCountry* TopOf(CCountry& country) { return country.GetTopLiege(); }
 
 float CapitalDistance(const CCountry& a, const CCountry& b) { return CCountry::ProvinceDistance(a.capital, b.capital); }
 
+// The sender and the two rulers of a request. Without a sender nothing is answered (the request lapses);
+// without either ruler the request is refused here.
+struct Parties {
+  CCountry* sender = nullptr;
+  CCharacter* ours = nullptr;
+  CCharacter* theirs = nullptr;
+};
+std::optional<Parties> PartiesOf(CCountry& us, CDiplomaticRequest& request) {
+  Parties parties{request.GetSender(), us.GetRuler(), nullptr};
+  if (!parties.sender) return std::nullopt;
+  parties.theirs = parties.sender->GetRuler();
+  if (!parties.ours || !parties.theirs) {
+    request.SendResponse(0);
+    return std::nullopt;
+  }
+  return parties;
+}
+
 }  // namespace
 
 int CAICountry::AnswerPledgeAllegiance(CDiplomaticRequest& request) {
@@ -144,14 +163,9 @@ int CAICountry::AnswerPledgeAllegiance(CDiplomaticRequest& request) {
 }
 
 int CAICountry::AnswerVassalization(CDiplomaticRequest& request) {
-  CCountry* sender = request.GetSender();
-  if (!sender) return 3;
-  CCharacter* ours = GetRuler();
-  CCharacter* theirs = sender->GetRuler();
-  if (!ours || !theirs) {
-    request.SendResponse(0);
-    return 3;
-  }
+  const std::optional<Parties> parties = PartiesOf(*this, request);
+  if (!parties) return 3;
+  auto [sender, ours, theirs] = *parties;
   const uint32_t ownId = GetCountryId();
   float threat = 0.0f;
   for (uint32_t id = 0; id < CountryTagCount; ++id)
@@ -181,14 +195,9 @@ int CAICountry::AnswerVassalization(CDiplomaticRequest& request) {
 }
 
 int CAICountry::AnswerMobilizeHost(CDiplomaticRequest& request) {
-  CCountry* sender = request.GetSender();
-  if (!sender) return 3;
-  CCharacter* ours = GetRuler();
-  CCharacter* theirs = sender->GetRuler();
-  if (!ours || !theirs) {
-    request.SendResponse(0);
-    return 3;
-  }
+  const std::optional<Parties> parties = PartiesOf(*this, request);
+  if (!parties) return 3;
+  auto [sender, ours, theirs] = *parties;
   float s = sender->atWar ? 75.0f : 0.0f;
   const float l = ours->GetLoyalty() - 0.3f;
   s += 50.0f * l;
@@ -248,14 +257,9 @@ int CAICountry::AnswerSueForPeace(CDiplomaticRequest& request) {
 }
 
 int CAICountry::AnswerRevokeTitle(CDiplomaticRequest& request) {
-  CCountry* sender = request.GetSender();
-  if (!sender) return 3;
-  CCharacter* ours = GetRuler();
-  CCharacter* theirs = sender->GetRuler();
-  if (!ours || !theirs) {
-    request.SendResponse(0);
-    return 3;
-  }
+  const std::optional<Parties> parties = PartiesOf(*this, request);
+  if (!parties) return 3;
+  auto [sender, ours, theirs] = *parties;
   float s = ParentTerms(*ours, *theirs, 25.0f);
   const float loyalty = ours->GetLoyalty();
   if (loyalty > 0.9f) s += 40.0f;
@@ -270,14 +274,9 @@ int CAICountry::AnswerRevokeTitle(CDiplomaticRequest& request) {
 }
 
 int CAICountry::AnswerAlliance(CDiplomaticRequest& request) {
-  CCountry* sender = request.GetSender();
-  if (!sender) return 3;
-  CCharacter* ours = GetRuler();
-  CCharacter* theirs = sender->GetRuler();
-  if (!ours || !theirs) {
-    request.SendResponse(0);
-    return 3;
-  }
+  const std::optional<Parties> parties = PartiesOf(*this, request);
+  if (!parties) return 3;
+  auto [sender, ours, theirs] = *parties;
   const uint32_t senderId = sender->GetCountryId();
   float s = float(theirs->GetAttributes().GetDiplomacy());
   s += ParentTerms(*ours, *theirs, 25.0f);
