@@ -332,6 +332,25 @@ BENCHMARK(BM_FullSizeWorldEventsDay)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_FullSizeWorldComputerPlayersEventsDay(benchmark::State& state) { FullSizeWorldDays(state, true, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersEventsDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Ending every computer player of the full-size world after 40 computer-played days, as the game's end
+// does. Goal: under 10 ms.
+void BM_FullSizeWorldEndComputerPlayers(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<FullSizeGame>(true);
+    for (int day = 0; day < 40; ++day) game->Day();
+    state.ResumeTiming();
+    if (const auto& release = GameHooks().releaseComputerPlayers) release();
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeWorldEndComputerPlayers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_FullSizeWorldLoad(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);

@@ -1,6 +1,7 @@
 #include "program_slots.h"
 
 #include "ai/ai_country.h"
+#include "ai/ai_notify.h"
 #include "ai/ai_object.h"
 #include "app/game.h"
 #include "app/startup.h"
@@ -92,6 +93,7 @@ void FillProgramSlots() {
   FillCharacterReceiverSlots();
   FillAIObjectSlots();
   FillComputerCountrySlots();
+  FillNotificationSlots();
   FillCharacterSheetSlots();
   FillFrontEndSlots();
   FillConnectionScreenSlots();

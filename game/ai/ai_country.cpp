@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/ai_agent.h"
+#include "ai/ai_garrison.h"
 #include "ai/ai_king.h"
 #include "ai/ai_object.h"
 #include "ai/diplomatic_ai.h"
@@ -161,18 +162,6 @@ void CAICountry::OnVassalWar(CCountry* vassal, CCountry* enemy) { ConsiderJoinin
 
 void CAICountry::OnVassalWarAlt(CCountry* party, CCountry* enemy) { ConsiderJoiningWar(party, enemy, false); }
 
-// The answers are weighed by the answers to requests, which override these; until then no answer goes out
-// and the host lets the request lapse with its default answer.
-int CAICountry::AnswerAlliance(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerRevokeTitle(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerSueForPeace(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerMobilizeHost(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerVassalization(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerFosterling(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerMarriage(CDiplomaticRequest&) { return 3; }
-int CAICountry::AnswerPledgeAllegiance(CDiplomaticRequest&) { return 3; }
-void CAICountry::ConsiderJoiningWar(CCountry*, CCountry*, bool) {}
-
 void CAICountry::AdjustKingTreasury(float amount, bool apply) {
   if (amount == 0.0f || !apply || !king_ || !king_->IsStarted()) return;
   if (amount > 0.0f)
@@ -211,6 +200,8 @@ void ReleaseComputerPlayers() {
 }
 
 void FillComputerCountrySlots() {
+  FillGarrisonSlots();
+  FillKingSlots();
   CCountryHooks& country = CountryHooks();
   country.makeComputerCountry = [] { return std::make_unique<CAICountry>(); };
   country.forgetCountry = [](CCountry& player, uint32_t countryId) {
@@ -222,6 +213,7 @@ void FillComputerCountrySlots() {
         it.GetElement()->ReplaceCountry(oldId, newId);
   };
   GameHooks().releaseComputerPlayers = ReleaseComputerPlayers;
+  GameHooks().computerPlayersStarted = AIGameStarted;
   // Agents and plans are made anew for every game read; a saved game's handles leave them out.
   SetUnsavedObjectTest([](const CObjectId& id) { return dynamic_cast<CAIObject*>(FindDynamicObject(id)) != nullptr; });
 }

@@ -8,6 +8,8 @@
 #include "military/unit_list.h"
 
 class CAIPlainAgent;
+class CAIPlan;
+class CTerritoryBlock;
 class CCountry;
 class CProvince;
 class CQZEvent;
@@ -32,6 +34,27 @@ public:
   void OnUnitMoved(CUnit* unit) override { OnUnitCombatEnded(unit); }
   void OnUnitCombatEnded(CUnit* unit) override;
   void OnProvinceTaken(CCountry* owner, CProvince* province) override;
+  // The first notice of a battle decided in one of the country's provinces: nothing to do.
+  void OnProvinceBattleDecided(CProvince*) {}
+  void ReplanForCountries(CCountry* a, CCountry* b) override;
+  void CancelForCountries(CCountry* a, CCountry* b) override;
+
+  // --- Generals and stranded armies (ai_king_generals.cpp) ---
+  // The first General of the block, or null.
+  CAIAgent* FindGeneral(const CTerritoryBlock* block);
+  // A new General for a block without one: the capital block's at the head of the list.
+  void GetOrCreateGeneral(CTerritoryBlock* block);
+  // The unit's block's General, else the best placed neighbour (the capital's block first), else the
+  // nearest; answers whether that General took it.
+  bool AssignUnitToGeneral(CUnit* unit);
+  // ADD_OWNERAREA (254) to the King itself, executed here only.
+  void QueueOwnerAreaEvent();
+  // Started: the block's General, then the owner-area event.
+  void OnTerritoryBlockAdded(CTerritoryBlock* block);
+  // Every General of the block is cancelled.
+  void OnTerritoryBlockRemoved(CTerritoryBlock* block);
+  // Idle armies in a foreign realm at peace with the country go to its first reachable block.
+  void RecallStrandedUnits();
 
   CAIAgent* GetKing() override { return this; }
   bool IsKing() const override { return true; }
@@ -105,6 +128,12 @@ struct CAIKingHooks {
   std::function<void(CAIAgent& king, int32_t kind, CAIAgent* plan)> addHolder;
   // The King is destroyed: its requests and block groups go with it.
   std::function<void(CAIKing&)> freeKing;
+  // ForgetPlan: a plan being killed leaves the King's holder lists and requests. Empty: nothing kept.
+  std::function<void(CAIAgent& king, CAIPlan& plan)> forgetPlan;
 };
 
 CAIKingHooks& AIKingHooks();
+
+// The King's slots its own issue fills: the Generals at start, the stranded armies, the blocks gained and
+// lost.
+void FillKingSlots();

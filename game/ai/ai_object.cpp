@@ -22,6 +22,9 @@ namespace {
 
 bool ValidList(int32_t list) { return list >= 0 && list < AIAgentListCount; }
 
+// Counts the clearings of the agent lists: the nodes an object remembers from an earlier one are gone.
+uint32_t listGeneration = 0;
+
 bool GameEnded() {
   const CShellHooks& shell = ShellHooks();
   if (!shell.gameExists || !shell.gameExists()) return true;
@@ -31,12 +34,10 @@ bool GameEnded() {
 }  // namespace
 
 CAIObject::~CAIObject() {
-  // A notifier must never find this object again: every entry naming it is blanked, not only the first.
-  for (int32_t list = 0; list < AIAgentListCount; ++list) {
-    CList<CAIObject*>& agents = AIAgentList(list);
-    for (auto it = agents.Begin(); !it.IsEnd(); it.PostIncrement())
-      if (it.GetElement() == this) it.GetNode()->element = nullptr;
-  }
+  // A notifier must never find this object again: every entry it still holds is blanked. Blank entries
+  // are only unlinked by the walks, so a remembered node of this generation still lives.
+  for (const ListEntry& entry : entries_)
+    if (entry.generation == listGeneration && entry.node->element == this) entry.node->element = nullptr;
 }
 
 int CAIObject::HandleEvent(CQZEvent& event) {
@@ -71,17 +72,25 @@ int32_t CAIObject::AIDelay(int32_t min, int32_t range) {
 
 void CAIObject::RegisterInList(int32_t list, bool atFront) {
   if (!ValidList(list)) return;
+  CList<CAIObject*>& agents = AIAgentList(list);
   if (atFront)
-    AIAgentList(list).AddHead(this);
+    agents.AddHead(this);
   else
-    AIAgentList(list).AddTail(this);
+    agents.AddTail(this);
+  CListNode<CAIObject*>* node = atFront ? agents.Begin().GetNode() : agents.GetTailNode();
+  // Entries of earlier generations are forgotten on the way.
+  std::erase_if(entries_, [](const ListEntry& entry) { return entry.generation != listGeneration; });
+  entries_.push_back({list, node, listGeneration});
 }
 
 void CAIObject::UnregisterFromList(int32_t list) {
   if (!ValidList(list)) return;
   CList<CAIObject*>& agents = AIAgentList(list);
   auto it = agents.FindNode(this);
-  if (!it.IsEnd()) it.GetNode()->element = nullptr;
+  if (it.IsEnd()) return;
+  CListNode<CAIObject*>* node = it.GetNode();
+  node->element = nullptr;
+  std::erase_if(entries_, [node](const ListEntry& entry) { return entry.node == node; });
 }
 
 CList<CAIObject*>& AIAgentList(int32_t list) {
@@ -90,6 +99,7 @@ CList<CAIObject*>& AIAgentList(int32_t list) {
 }
 
 void ClearAgentLists() {
+  ++listGeneration;
   for (int32_t list = 0; list < AIAgentListCount; ++list) AIAgentList(list).RemoveAll();
 }
 

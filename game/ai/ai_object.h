@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/list.h"
 #include "core/registry.h"
@@ -18,7 +19,8 @@ class CUnit;
 class CAIObject : public CDynamicObject {
 public:
   CAIObject() = default;
-  // Leaves every global agent list it still stands in (its entries are blanked), then the registry.
+  // Leaves every global agent list it still stands in (the entries it remembers are blanked), then the
+  // registry.
   ~CAIObject() override;
 
   // AI_TICK: an inactive object, or one whose tick comes after the game ended, answers 3 and does
@@ -53,6 +55,16 @@ public:
   void RegisterInList(int32_t list, bool atFront);
   // Blanks the first entry naming this object; the notifier that walks past it drops the node.
   void UnregisterFromList(int32_t list);
+
+private:
+  // Where the object stands in the agent lists, so that leaving them costs nothing per other agent. A
+  // remembered node is valid while its generation is the lists' (ClearAgentLists starts a new one).
+  struct ListEntry {
+    int32_t list;
+    CListNode<CAIObject*>* node;
+    uint32_t generation;
+  };
+  std::vector<ListEntry> entries_;
 };
 
 // The global agent lists (g_AIAgentLists): 30 lists of non-owning pointers, from program start to end.

@@ -231,7 +231,9 @@ bool CGame::Shutdown() {
 }
 
 int CGame::HandleEvent(CQZEvent& event) {
-  if (event.GetType() == _CQZEVT_GAME_STARTED_) gameStarted = 1;
+  if (event.GetType() != _CQZEVT_GAME_STARTED_) return 0;
+  gameStarted = 1;
+  if (EventHooks().IsHostOrSinglePlayer()) RunStep(GameHooks().computerPlayersStarted);
   return 0;
 }
 

@@ -102,6 +102,7 @@ struct CGameHooks {
   Step clearCountryArray;       // ClearCountryArray
   Step createFixedCountries;    // REBE with its built-in ruler holding title 1422, NONE without ruler
   Step releaseComputerPlayers;  // every country's computer player, then the players' shared state
+  Step computerPlayersStarted;  // AIGameStarted: GAME_STARTED was processed on the host or in single play
   Step rebuildCountryCourts;    // countries 0..1422: RebuildCharacterList, then RebuildCourt
   // Network (CNetwork; whether it exists, its players and this machine's number are the shell's slots):
   Step setBootupReadyPending;

@@ -155,6 +155,26 @@ TEST_F(AIObjectTest, UnregisteringBlanksTheFirstEntryAndClearingLeavesTheObjects
   EXPECT_EQ(second.thinks.size(), 1u);
 }
 
+TEST_F(AIObjectTest, AnObjectGoingBlanksOnlyItsEntriesOfTheListsAsTheyNowStand) {
+  auto going = std::make_unique<Sleeper>();
+  Sleeper staying;
+  going->RegisterInList(5, false);
+  ClearAgentLists();  // the node it stood in is freed: its going must not touch it
+  staying.RegisterInList(5, false);
+  going->RegisterInList(5, false);
+  going->RegisterInList(7, true);
+  staying.RegisterInList(7, false);
+  going.reset();
+  auto entries = [](int32_t list) {
+    std::vector<CAIObject*> found;
+    for (auto it = AIAgentList(list).Begin(); !it.IsEnd(); it.PostIncrement()) found.push_back(it.GetElement());
+    return found;
+  };
+  EXPECT_EQ(entries(5), (std::vector<CAIObject*>{&staying, nullptr}));
+  EXPECT_EQ(entries(7), (std::vector<CAIObject*>{nullptr, &staying}));
+  ClearAgentLists();
+}
+
 TEST_F(AIObjectTest, AKillFromAPeerIsNeverRebuiltWhileOneMadeHereDeletesTheAgent) {
   CAIKing* king = Agent<CAIKing>(nullptr, fran);
   const CObjectId id = king->GetId();

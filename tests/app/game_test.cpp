@@ -23,6 +23,7 @@
 #include "events/game_clock.h"
 #include "events/qz_event.h"
 #include "events/session_receiver.h"
+#include "events/simple_event.h"
 #include "gfx/display_manager.h"
 #include "gfx/palette.h"
 #include "platform/message_box.h"
@@ -312,6 +313,36 @@ TEST_F(Game, ATutorialReleasesTheClockAtOnceAStandardGameWaitsForItsBox) {
     EXPECT_EQ(LogHistoryLine(), "1066-01-03 : x");
     GetGameClock()->SetRunning(false);
   }
+}
+
+TEST_F(Game, TheComputerPlayersHearOfTheStartOnTheHostOrInSinglePlayOnly) {
+  dir.Write("scenarios/test.qzg", "\r\n");
+  struct Case {
+    const char* what;
+    bool session, host;
+    uint32_t type;
+    int heard;
+  } cases[] = {
+      {"single play", false, false, _CQZEVT_GAME_STARTED_, 1},
+      {"host", true, true, _CQZEVT_GAME_STARTED_, 1},
+      {"client", true, false, _CQZEVT_GAME_STARTED_, 0},
+      {"another event", false, false, _CQZEVT_TIMER_DAY_, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int heard = 0;
+    GameHooks().computerPlayersStarted = [&heard] { ++heard; };
+    CEventHooks& events = EventHooks();
+    events.sessionExists = [&c] { return c.session; };
+    events.sessionActive = [&c] { return c.session; };
+    events.sessionIsHost = [&c] { return c.host; };
+    CGame game("scenarios\\test.qzg");
+    CSimpleEvent started(c.type, BroadcastObjectId);
+    game.HandleEvent(started);
+    EXPECT_EQ(heard, c.heard);
+    GetScheduler().Clear();
+  }
+  GameHooks().computerPlayersStarted = nullptr;
 }
 
 TEST_F(Game, IsGameRunningWaitsForTheFrontEndToClose) {

@@ -126,3 +126,42 @@ TEST_F(HeadlessRun, DamagedCopiesOfTheScenarioAndOfASaveLoadWithoutACrash) {
     EXPECT_EQ(run.out.rfind("headless run: 0 days, 0 files, ", 0), 0u) << "copy " << n << ": " << run.out;
   }
 }
+
+namespace {
+
+// The computer players over 40 days of the sample world, one seed a case.
+class HeadlessComputerPlayers : public HeadlessRun, public testing::WithParamInterface<int> {};
+
+// The realms of a saved game: its country blocks but NONE and REBE.
+size_t RealmsIn(const std::string& saved) {
+  size_t realms = 0;
+  for (size_t at = saved.find("\ncountry"); at != std::string::npos; at = saved.find("\ncountry", at + 1)) {
+    const size_t tag = saved.find("tag = ", at);
+    if (tag == std::string::npos) break;
+    const std::string name = saved.substr(tag + 6, 4);
+    if (name != "NONE" && name != "REBE") ++realms;
+  }
+  return realms;
+}
+
+}  // namespace
+
+TEST_P(HeadlessComputerPlayers, EveryGarrisonTicksAtLeastSixTimesAndTheGameSavesAlike) {
+  RunResult run = Run("scenarios\\sample_1066.qzg", 40, "ai.qzg", 0, GetParam(), "DEBUG");
+  ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
+  EXPECT_EQ(run.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n");
+  const std::string log = ReadFile(dir.Path() / "savedebug.txt");
+  size_t ticks = 0;
+  for (size_t at = log.find(" - ai_garrison\r\n"); at != std::string::npos; at = log.find(" - ai_garrison\r\n", at + 1))
+    ++ticks;
+  const std::string played = Saved("ai.qzg");
+  const size_t realms = RealmsIn(played);
+  EXPECT_GE(realms, 19u);
+  EXPECT_GE(ticks, 6 * realms);
+
+  run = Run("scenarios\\save games\\ai.qzg", 0, "ai.qzg", 0, GetParam());
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(Saved("ai.qzg") == played) << FirstDifference(played, Saved("ai.qzg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessComputerPlayers, testing::Values(1, 2, 3, 4, 5));
