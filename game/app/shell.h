@@ -22,7 +22,8 @@ struct CShellState {
   bool musicOff = false;  // the playlist starts no song
   // FormatGameDate's pattern: "M D, Y" until the text database gives the key DATE.
   char datePattern[DatePatternSize] = "M D, Y";
-  char lobbyHost[LobbyHostSize] = "lobby.vordane.net";
+  // No public lobby runs: only one the player starts, here or at VORDANE_LOBBY_HOST.
+  char lobbyHost[LobbyHostSize] = "localhost";
   int32_t lobbyPort = 33943;
   char musicFolder[MusicFolderSize] = "music";  // from music.ini
 

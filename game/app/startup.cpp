@@ -272,6 +272,18 @@ void ReadMusicIni() {
   if (std::strlen(lines[2]) > 6) CopyString(lines[2] + 6, Shell().musicFolder);
 }
 
+void ReadLobbyAddress() {
+  CShellState& shell = Shell();
+  if (const char* host = std::getenv("VORDANE_LOBBY_HOST");
+      host && *host && std::strlen(host) < CShellState::LobbyHostSize)
+    CopyString(host, shell.lobbyHost);
+  if (const char* text = std::getenv("VORDANE_LOBBY_PORT"); text && *text) {
+    char* end = nullptr;
+    const long port = std::strtol(text, &end, 10);
+    if (*end == 0 && port >= 1 && port <= 65535) shell.lobbyPort = int32_t(port);
+  }
+}
+
 uint32_t StartupSeed() {
   if (const char* fixed = std::getenv("VORDANE_SEED"); fixed && *fixed)
     return uint32_t(std::strtoul(fixed, nullptr, 10));
@@ -368,6 +380,7 @@ int WinMain(const char* commandLine) {
   ReadSwitches(commandLine);                                                   // 2
   ReadSettingsFile();                                                          // 4
   ReadMusicIni();                                                              // 5
+  ReadLobbyAddress();
   CallHook(hooks.computeDataChecksum);                                         // 6
   GameRandom().Seed(StartupSeed());                                            // 7
   PresentationRandom().Seed(~StartupSeed());  // its own stream, never drawn by the game's rules
