@@ -177,11 +177,15 @@ uint32_t FillChannelList(CLobbyShared& shared) {
 int32_t Connect(const std::shared_ptr<CLobbyShared>& self) {
   CLobbyShared& shared = *self;
   shared.busy = 1;
-  std::unique_ptr<PThread> status = StartWorker(self, "LobbyStatusThread", StatusLoop);
-  if (!status) shared.PostLine(Text("MN_NOT_CREATE_STATUS_THREAD"));
   {
+    // Under the lock: a screen being destroyed either sees the thread or it is never started.
     std::lock_guard<std::mutex> hold(shared.mutex);
-    shared.statusThread = std::move(status);
+    if (shared.stop) return 1;
+    shared.statusThread = StartWorker(self, "LobbyStatusThread", StatusLoop);
+    if (!shared.statusThread)
+      shared.posted.push_back([](CLobbyScreen& screen) {
+        screen.AddChatText(Text("MN_NOT_CREATE_STATUS_THREAD"), White());
+      });
   }
   {
     Hold hold(shared.connectionLock);
@@ -460,6 +464,7 @@ void CLobbyScreen::AddChatText(const char* text, uint16_t colour) {
 
 void CLobbyScreen::OpenBox(const char* text, uint32_t lifetime) {
   // The box joins the screen root's windows, which own it from now on.
+  lastBoxText = text ? text : "";
   new CMessageBox(title_.c_str(), text, lifetime);
 }
 
@@ -813,8 +818,8 @@ int CLobbyScreen::PressJoin() {
 }
 
 void CLobbyScreen::OpenFailureBox(const std::string& address) {
-  new CMessageBox(Text("FETCP_FAIL"), FormatPattern(Text("FETCP_FAILTEXT"), {address.c_str()}).c_str(),
-                  CMessageBox::BareLifetime);
+  lastBoxText = FormatPattern(Text("FETCP_FAILTEXT"), {address.c_str()});
+  new CMessageBox(Text("FETCP_FAIL"), lastBoxText.c_str(), CMessageBox::BareLifetime);
 }
 
 int CLobbyScreen::PressBack() {

@@ -106,6 +106,9 @@ public:
   void DropConnection();
   void RebuildLists();
 
+  // The body of the last box the screen opened, for the log and the tests.
+  std::string lastBoxText;
+
   CControl* GetHostButton() const { return host_.get(); }
   CControl* GetJoinButton() const { return join_.get(); }
   CControl* GetBackButton() const { return back_.get(); }
