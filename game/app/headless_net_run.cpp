@@ -11,6 +11,8 @@
 #include "gfx/scroll_list.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_entry.h"
+#include "gfx/text_button.h"
+#include "gfx/text_windows.h"
 #include "net/connection_screens.h"
 #include "net/front_end.h"
 #include "net/game_file_list.h"
@@ -132,9 +134,23 @@ void StepHost(CHostSetupScreen& host) {
     ClickControl(start);
 }
 
-// Into the channel; then the host hosts, the client clicks the first game and joins it.
+// The lobby's message box in front, if one is open.
+CMessageBox* OpenLobbyBox() {
+  CScreenRoot* root = GetScreenRoot();
+  if (!root) return nullptr;
+  for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
+    if (auto* box = dynamic_cast<CMessageBox*>(node->element)) return box;
+  return nullptr;
+}
+
+// Into the channel; then the host hosts, the client clicks the first game and joins it. A box the lobby
+// opened is closed with its button first.
 void StepLobby(CLobbyScreen& lobby) {
   if (lobby.WorkersRunning()) return;
+  if (CMessageBox* box = OpenLobbyBox(); box && box->GetButton()) {
+    ClickControl(box->GetButton());
+    return;
+  }
   const CNetRunOptions& options = Driver().options;
   CDropdown& channels = *lobby.GetChannelDropdown();
   if (lobby.GetCurrentChannel() != options.channel) {
@@ -144,7 +160,7 @@ void StepLobby(CLobbyScreen& lobby) {
     }
     for (auto* node = channels.GetList()->GetHeadNode(); node; node = node->next)
       if (auto* row = dynamic_cast<CTextLine*>(node->element); row && options.channel == row->GetFullText())
-        ClickRow(*channels.GetList(), row, 5);
+        Click(row->x + 5, row->y + row->GetHeight() / 2);  // the open list shows every channel
     return;
   }
   if (options.host) {
