@@ -264,6 +264,13 @@ bool SameStart(const char* a, const std::string& b) { return a && std::strncmp(a
 
 }  // namespace
 
+CLobbyListRows LobbyListRows(const Gameprovider& provider, const std::string& ownName) {
+  CLobbyListRows rows;
+  for (const auto& [id, game] : provider.games()) rows.games.emplace_back(id, game.name);
+  for (const auto& [id, user] : provider.users()) rows.players.emplace_back(user->name, user->name == ownName);
+  return rows;
+}
+
 // --- The game entry ---
 
 CLobbyGameEntry::CLobbyGameEntry(uint32_t gameId, const std::string& name, CFont* font)
@@ -526,14 +533,16 @@ void CLobbyScreen::RebuildGamesList() {
   join_->Disable();
   CFont* font = CFontRegistry::GetFont(ListFont);
   CLobbyGameEntry* survivor = nullptr;
+  CLobbyListRows rows;
   {
     MutexLock providerHold(connection->provider().lock);
-    for (const auto& [id, game] : connection->provider().games()) {
-      auto* entry = new CLobbyGameEntry(id, game.name, font);
-      entry->SetMark(1);
-      games_->AddTail(entry);
-      if (selectedEntry_ && selectedGameId_ != -1 && id == uint32_t(selectedGameId_)) survivor = entry;
-    }
+    rows = LobbyListRows(connection->provider(), "");
+  }
+  for (const auto& [id, name] : rows.games) {
+    auto* entry = new CLobbyGameEntry(id, name, font);
+    entry->SetMark(1);
+    games_->AddTail(entry);
+    if (selectedEntry_ && selectedGameId_ != -1 && id == uint32_t(selectedGameId_)) survivor = entry;
   }
   if (selectedEntry_ && selectedGameId_ != -1) {
     if (survivor) {
@@ -560,10 +569,14 @@ void CLobbyScreen::RebuildPlayerList() {
   players_ = MakeList(170, 27, 1, 0xFFFF, 548, 210);
   CFont* font = CFontRegistry::GetFont(ListFont);
   const std::string own = connection->UserName();
-  MutexLock providerHold(connection->provider().lock);
-  for (const auto& [id, user] : connection->provider().users()) {
-    auto* line = new CTextLine(font, user->name.c_str(), 170, 0, true, false);
-    line->colour = user->name == own ? OwnName() : White();
+  CLobbyListRows rows;
+  {
+    MutexLock providerHold(connection->provider().lock);
+    rows = LobbyListRows(connection->provider(), own);
+  }
+  for (const auto& [name, isOwn] : rows.players) {
+    auto* line = new CTextLine(font, name.c_str(), 170, 0, true, false);
+    line->colour = isOwn ? OwnName() : White();
     players_->AddTail(line);
   }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/text_widgets.h"
@@ -16,7 +17,17 @@ class CFont;
 class CScrollList;
 class CTextEntry;
 class ClientLobby;
+class Gameprovider;
 struct CLobbyShared;
+
+// What the lobby's lists show of a channel: its games by ascending id, its users by ascending id, each
+// with whether it is the player's own name (byte for byte). The screen's rebuilds make their rows from
+// it; the caller holds the provider's lock.
+struct CLobbyListRows {
+  std::vector<std::pair<uint32_t, std::string>> games;
+  std::vector<std::pair<std::string, bool>> players;
+};
+CLobbyListRows LobbyListRows(const Gameprovider& provider, const std::string& ownName);
 
 // A re-entrant lock of the lobby screen, shared by the screen and its worker threads.
 class CLobbyLock {

@@ -522,6 +522,26 @@ TEST_F(LobbyScreenTest, ThreadsThatCannotStartLeaveALineOrABoxAndTheProgramRunsO
   EXPECT_EQ(FrontEnd().GetScreen(), &screen);
 }
 
+// A welcome cut in the middle of a frame, or with a frame's bytes spoiled, leaves the screen showing the
+// users that arrived whole before it, and working.
+TEST_F(LobbyScreenTest, CutAndCorruptedWelcomesLeaveTheScreenShowingWhatArrived) {
+  const std::string eve = Fake::Frame(Entered(5, "Eve"));
+  std::string spoiled = eve;
+  for (size_t i = 4; i < spoiled.size(); i += 3) spoiled[i] = char(spoiled[i] ^ 0x5A);
+  const std::string damages[] = {eve.substr(0, eve.size() / 2), spoiled, std::string(64, '\xFF')};
+  for (const std::string& damage : damages) {
+    CLobbyScreen& screen = InAlpha({Entered(3, "Bob")});
+    ASSERT_TRUE(Until([&] { return Rows(screen.GetPlayerList()).size() == 2; }));
+    fake.SendRaw(damage);
+    fake.Close();
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(Rows(screen.GetPlayerList()), (std::vector<std::string>{"Bob", "Ann"}));
+    EXPECT_EQ(FrontEnd().GetScreen(), &screen);
+    GetScreenRoot()->CloseAllWindows();
+    FrontEnd().Reset();
+  }
+}
+
 // Opens and closes race channel changes against a fake that stalls at random points; run under the
 // sanitizers, the point is that nothing breaks.
 TEST_F(LobbyScreenTest, ManyOpensAndClosesWithStallsAndRacingChannelChangesStayClean) {
