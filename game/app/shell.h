@@ -22,8 +22,7 @@ struct CShellState {
   bool musicOff = false;  // the playlist starts no song
   // FormatGameDate's pattern: "M D, Y" until the text database gives the key DATE.
   char datePattern[DatePatternSize] = "M D, Y";
-  // No public lobby runs: only one the player starts, here or at VORDANE_LOBBY_HOST.
-  char lobbyHost[LobbyHostSize] = "localhost";
+  char lobbyHost[LobbyHostSize] = "lobby.vordane.net";
   int32_t lobbyPort = 33943;
   char musicFolder[MusicFolderSize] = "music";  // from music.ini
 

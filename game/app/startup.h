@@ -13,9 +13,6 @@ std::string JoinCommandLine(int argc, char** argv);
 // Start-up steps that read the command line and the two small settings files.
 void ReadSwitches(const char* commandLine);
 void ReadSettingsFile();
-// VORDANE_LOBBY_HOST (at most 63 characters) and VORDANE_LOBBY_PORT (1 .. 65535) replace the lobby's
-// address when set; others are ignored.
-void ReadLobbyAddress();
 void ReadMusicIni();
 // The date pattern from the text of DATE, once the text database is loaded.
 void TakeDatePattern();

@@ -18,7 +18,7 @@
 #include "core/text_helpers.h"
 #include "events/game_clock.h"
 #include "events/simple_event.h"
-#include "front_end_screens.h"
+#include "network_screens.h"
 #include "gfx/control.h"
 #include "gfx/dropdown.h"
 #include "gfx/handler_chain.h"
@@ -55,24 +55,13 @@ std::string Game(uint32_t host, uint32_t game, const std::string& name, const st
   return Fake::Message(RpcGameAdded, "iitttit", {host, game, 4}, {"ignored", name, version, version});
 }
 
-class LobbyScreenTest : public FrontEndScreenTest {
+class LobbyScreenTest : public NetworkScreenTest {
 protected:
   LobbyScreenTest() {
     SetNetTimeout(300);
     SetNetTrace(false);
-    CreateGameClock(15, std::make_unique<NullTimer>());
-    g_handlerChain = new CHandlerChain;
-    CreateCoverageTable();
-    BuildFrame(16);
-    FillScreenRootSlots();
-    ShellHooks().createScreenRoot();
-    FillNetworkSlots();
-    FillFrontEndSlots();
-    FillConnectionScreenSlots();
     FillSetupScreenSlots();
     FillLobbyScreenSlot();
-    CNetwork::MakeTransport() = [hub = hub] { return MakeHubTransport(hub); };
-    ShellHooks().createNetwork();
     GetSettings()->SetPlayerName("Ann");
     CopyString("127.0.0.1", Shell().lobbyHost);
     Shell().lobbyPort = names.Port();
@@ -80,7 +69,6 @@ protected:
     names.Delay(100);
     names.SetAnswer("Alpha", {0, "127.0.0.1", uint32_t(fake.Port())});
     names.SetAnswer("Beta", {0, "127.0.0.1", uint32_t(fake.Port())});
-    savedSleep = CAddressScreen::Sleep();
     CAddressScreen::Sleep() = [this](int32_t ms) {
       if (ms == CLobbyScreen::SearchPauseMs) ++enumerationPauses;
       if (ms == CLobbyScreen::StatusPauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -91,17 +79,7 @@ protected:
   ~LobbyScreenTest() override {
     CFrontEnd::Instance().Reset();
     EXPECT_EQ(PThread::LiveCount(), 0) << "no thread object outlives the screen";
-    CFrontEnd::Makers() = {};
-    CAddressScreen::Sleep() = savedSleep;
     CLobbyScreen::Timeouts() = savedWaits;
-    ShellHooks().deleteNetwork();
-    CNetwork::MakeTransport() = nullptr;
-    ShellHooks().deleteScreenRoot();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeFrames();
-    DestroyCoverageTable();
-    DestroyGameClock();
     DestroyIdentityRegistry();
     Shell() = CShellState();
   }
@@ -199,10 +177,8 @@ protected:
   }
 
 public:
-  std::shared_ptr<CSessionHub> hub = MakeSessionHub();
   FakeNameServer names;
   Fake fake{7};
-  std::function<void(int32_t)> savedSleep;
   CLobbyScreen::Waits savedWaits;
   int enumerationPauses = 0;
 };

@@ -54,6 +54,16 @@ ProgramRun Start(const fs::path& folder, const std::string& environment) {
   return run;
 }
 
+// Each program ended well, its line saying it played 40 days and saved once.
+void ExpectFortyDays(const ProgramRun& hosted, const ProgramRun& client) {
+  for (const ProgramRun* run : {&hosted, &client}) {
+    const char* who = run == &hosted ? "host" : "client";
+    EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
+    EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
+    EXPECT_LT(run->seconds, 120) << who;
+  }
+}
+
 class TwoPrograms : public testing::Test {
 protected:
   TwoPrograms() {
@@ -81,12 +91,7 @@ protected:
     const ProgramRun client =
         Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
     const ProgramRun hosted = host.get();
-    for (const ProgramRun* run : {&hosted, &client}) {
-      const char* who = run == &hosted ? "host" : "client";
-      EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
-      EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
-      EXPECT_LT(run->seconds, 120) << who;
-    }
+    ExpectFortyDays(hosted, client);
     const std::string hostSave = Saved(Host()), clientSave = Saved(Client());
     ASSERT_FALSE(hostSave.empty());
     EXPECT_NE(hostSave.find("\n    saved = FRAN"), std::string::npos);
@@ -141,11 +146,7 @@ TEST_F(TwoPrograms, HostAndClientMeetInTheLobbyAndPlayFortyDaysInStep) {
   const ProgramRun client =
       Start(Client(), common + " VORDANE_RUN_NET=lobby-join VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
   const ProgramRun hosted = host.get();
-  for (const ProgramRun* run : {&hosted, &client}) {
-    const char* who = run == &hosted ? "host" : "client";
-    EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
-    EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
-  }
+  ExpectFortyDays(hosted, client);
   const std::string a = WithoutSavedLine(Saved(Host())), b = WithoutSavedLine(Saved(Client()));
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
