@@ -41,6 +41,7 @@ struct LobbyRun {
   size_t players = 0;
   bool gameSelected = false;
   bool screenshotSaved = false;
+  int lastStep = 0;
   Frame565 frame;
 };
 
@@ -71,6 +72,11 @@ LobbyRun RunLobby(ScenarioInput& input) {
     ++frames;
     ++since;
     auto* lobby = dynamic_cast<CLobbyScreen*>(CFrontEnd::Instance().GetScreen());
+    run.lastStep = step;
+    if (frames > 3000) {
+      input.Close();
+      return;
+    }
     const bool capture = step == 9 && since == 8;
     if (!capture) draw();
     // The steps wait for the worker threads and the fake: each goes on once its condition holds and the
@@ -80,7 +86,9 @@ LobbyRun RunLobby(ScenarioInput& input) {
       since = 0;
     };
     if (since < 6) {
-      input.MoveTo(600 + frames % 2, 400);
+      // New screens swallow their first input events; once in the lobby the pointer keeps still, since a
+      // move outside the open dropdown closes it.
+      if (step < 3) input.MoveTo(600 + frames % 2, 400);
       return;
     }
     switch (step) {
@@ -136,7 +144,6 @@ LobbyRun RunLobby(ScenarioInput& input) {
         input.Close();
         return next();
       default:
-        if (frames > 4000) input.Close();
         return;
     }
   };
@@ -166,6 +173,7 @@ TEST_F(GuiLobby, TheLobbyInAChannelWithAGameChosenOnSdlShowsWhatTheNullRunShows)
   const std::array<LobbyRun, 2> runs =
       RunOnBothPlatforms<LobbyRun>([](ScenarioInput& input, bool) { return RunLobby(input); });
   for (const LobbyRun& run : runs) {
+    EXPECT_EQ(run.lastStep, 9) << "the last step reached";
     EXPECT_TRUE(run.lobbyScreen);
     EXPECT_TRUE(run.inAlpha);
     EXPECT_EQ(run.players, 3u);
