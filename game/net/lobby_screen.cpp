@@ -124,14 +124,19 @@ namespace {
 
 // A worker's routine with the shared state it keeps alive; it frees itself as it starts to run, so a
 // thread that outlives the screen holds only the shared state.
+std::atomic<int> runningWorkers{0};
+
 struct WorkerTask {
   std::shared_ptr<CLobbyShared> shared;
   std::function<void(CLobbyShared&)> body;
   void Run() {
-    const std::shared_ptr<CLobbyShared> keep = std::move(shared);
-    const std::function<void(CLobbyShared&)> work = std::move(body);
-    delete this;
-    work(*keep);
+    {
+      const std::shared_ptr<CLobbyShared> keep = std::move(shared);
+      const std::function<void(CLobbyShared&)> work = std::move(body);
+      delete this;
+      work(*keep);
+    }
+    --runningWorkers;
   }
 };
 
@@ -140,7 +145,9 @@ std::unique_ptr<PThread> StartWorker(const std::shared_ptr<CLobbyShared>& shared
                                      std::function<void(CLobbyShared&)> body) {
   auto* task = new WorkerTask{shared, std::move(body)};
   auto thread = std::make_unique<PThread>(task, &WorkerTask::Run, label);
+  ++runningWorkers;
   if (thread->start()) return thread;
+  --runningWorkers;
   delete task;
   return nullptr;
 }
@@ -315,6 +322,8 @@ bool CLobbyGameEntry::HitTest(int32_t px, int32_t py) {
 }
 
 // --- The screen ---
+
+int CLobbyScreen::RunningWorkers() { return runningWorkers.load(); }
 
 CLobbyScreen::Waits& CLobbyScreen::Timeouts() {
   static Waits waits;

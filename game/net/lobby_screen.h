@@ -91,6 +91,9 @@ public:
     int32_t identityMs = 10000;
   };
   static Waits& Timeouts();
+  // Worker threads of every lobby screen that have not ended yet, those left running past a
+  // destructor's waits included (they touch only the state they share with their screen).
+  static int RunningWorkers();
 
   explicit CLobbyScreen(const char* background = Background);
   ~CLobbyScreen() override;

@@ -79,6 +79,11 @@ protected:
   ~LobbyScreenTest() override {
     CFrontEnd::Instance().Reset();
     EXPECT_EQ(PThread::LiveCount(), 0) << "no thread object outlives the screen";
+    // A worker left running past the screen's waits ends on its own, within the network's time-outs.
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (CLobbyScreen::RunningWorkers() > 0 && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(CLobbyScreen::RunningWorkers(), 0);
     CLobbyScreen::Timeouts() = savedWaits;
     DestroyIdentityRegistry();
     Shell() = CShellState();
