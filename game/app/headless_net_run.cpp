@@ -134,12 +134,13 @@ void StepHost(CHostSetupScreen& host) {
     ClickControl(start);
 }
 
-// The lobby's message box in front, if one is open.
-CMessageBox* OpenLobbyBox() {
+// The first open window of the screen root of that kind; null for none.
+template <class Box>
+Box* OpenWindow() {
   CScreenRoot* root = GetScreenRoot();
   if (!root) return nullptr;
   for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
-    if (auto* box = dynamic_cast<CMessageBox*>(node->element)) return box;
+    if (auto* box = dynamic_cast<Box*>(node->element)) return box;
   return nullptr;
 }
 
@@ -147,7 +148,7 @@ CMessageBox* OpenLobbyBox() {
 // opened is closed with its button first.
 void StepLobby(CLobbyScreen& lobby) {
   if (lobby.WorkersRunning()) return;
-  if (CMessageBox* box = OpenLobbyBox(); box && box->GetButton()) {
+  if (auto* box = OpenWindow<CMessageBox>(); box && box->GetButton()) {
     ClickControl(box->GetButton());
     return;
   }
@@ -220,13 +221,7 @@ void StepFrontEnd() {
   if (setup ? since % 4 == 0 : since % RetryFrames == 0 || since == 4) StepScreen(screen);
 }
 
-CScenarioInfoBox* OpenIntroBox() {
-  CScreenRoot* root = GetScreenRoot();
-  if (!root) return nullptr;
-  for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
-    if (auto* box = dynamic_cast<CScenarioInfoBox*>(node->element)) return box;
-  return nullptr;
-}
+CScenarioInfoBox* OpenIntroBox() { return OpenWindow<CScenarioInfoBox>(); }
 
 }  // namespace
 
