@@ -58,8 +58,9 @@ void FeedLobbyServer(std::string_view bytes, Check check) {
   DestroyIdentityRegistry();
 }
 
-template <class Check>
-void FeedClientLobby(std::string_view bytes, Check check) {
+// inspect, when given, sees the client's channel as the feed left it, under its lock.
+template <class Check, class Inspect = void (*)(const Gameprovider&)>
+void FeedClientLobby(std::string_view bytes, Check check, Inspect inspect = nullptr) {
   CreateIdentityRegistry(0, 0);
   RegisterRpcHandlers();
   int pair[2];
@@ -79,6 +80,7 @@ void FeedClientLobby(std::string_view bytes, Check check) {
     }
     MutexLock hold(lobby.provider().lock);
     check(lobby.provider().Consistent(), "the channel stays consistent");
+    if (inspect) inspect(lobby.provider());
   }
   ::close(pair[1]);
   DestroyIdentityRegistry();

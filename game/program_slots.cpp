@@ -42,6 +42,7 @@
 #include "military/war_list.h"
 #include "net/connection_screens.h"
 #include "net/front_end.h"
+#include "net/lobby_screen.h"
 #include "net/net_session.h"
 #include "net/network.h"
 #include "net/scenario_transfer.h"
@@ -97,6 +98,7 @@ void FillProgramSlots() {
   FillCharacterSheetSlots();
   FillFrontEndSlots();
   FillConnectionScreenSlots();
+  FillLobbyScreenSlot();
   FillSessionSlots();
   FillNetworkSlots();
   FillTransferSlots();

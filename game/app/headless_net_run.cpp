@@ -6,13 +6,17 @@
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "gfx/control.h"
+#include "gfx/dropdown.h"
 #include "gfx/handler_group.h"
 #include "gfx/scroll_list.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_entry.h"
+#include "gfx/text_button.h"
+#include "gfx/text_windows.h"
 #include "net/connection_screens.h"
 #include "net/front_end.h"
 #include "net/game_file_list.h"
+#include "net/lobby_screen.h"
 #include "net/main_menu_screen.h"
 #include "net/net_session.h"
 #include "net/ruler_selection.h"
@@ -130,6 +134,45 @@ void StepHost(CHostSetupScreen& host) {
     ClickControl(start);
 }
 
+// The first open window of the screen root of that kind; null for none.
+template <class Box>
+Box* OpenWindow() {
+  CScreenRoot* root = GetScreenRoot();
+  if (!root) return nullptr;
+  for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
+    if (auto* box = dynamic_cast<Box*>(node->element)) return box;
+  return nullptr;
+}
+
+// Into the channel; then the host hosts, the client clicks the first game and joins it. A box the lobby
+// opened is closed with its button first.
+void StepLobby(CLobbyScreen& lobby) {
+  if (lobby.WorkersRunning()) return;
+  if (auto* box = OpenWindow<CMessageBox>(); box && box->GetButton()) {
+    ClickControl(box->GetButton());
+    return;
+  }
+  const CNetRunOptions& options = Driver().options;
+  CDropdown& channels = *lobby.GetChannelDropdown();
+  if (lobby.GetCurrentChannel() != options.channel) {
+    if (channels.IsClosed()) {
+      ClickControl(channels.GetOpenButton());
+      return;
+    }
+    for (auto* node = channels.GetList()->GetHeadNode(); node; node = node->next)
+      if (auto* row = dynamic_cast<CTextLine*>(node->element); row && options.channel == row->GetFullText())
+        Click(row->x + 5, row->y + row->GetHeight() / 2);  // the open list shows every channel
+    return;
+  }
+  if (options.host) {
+    ClickControl(lobby.GetHostButton());
+  } else if (!lobby.GetJoinButton()->disabled) {
+    ClickControl(lobby.GetJoinButton());
+  } else if (CScrollList* games = lobby.GetGamesList(); games && games->GetHeadNode()) {
+    ClickRow(*games, games->GetHeadNode()->element, 2);
+  }
+}
+
 // One step of the current screen's script.
 void StepScreen(CFrontEndScreen* screen) {
   CDriver& driver = Driver();
@@ -138,11 +181,13 @@ void StepScreen(CFrontEndScreen* screen) {
   } else if (auto* client = dynamic_cast<CClientSetupScreen*>(screen)) {
     ChooseRealm(*client);
   } else if (auto* names = dynamic_cast<CConnectionTypeScreen*>(screen)) {
-    // The name, then TCP/IP.
+    // The name, then the lobby or TCP/IP.
     if (driver.step++ % 2 == 0)
       Fill(names->GetEntry(), driver.options.name);
     else
-      ClickControl(names->GetButton(2));
+      ClickControl(names->GetButton(driver.options.lobby ? 1 : 2));
+  } else if (auto* lobby = dynamic_cast<CLobbyScreen*>(screen)) {
+    StepLobby(*lobby);
   } else if (auto* address = dynamic_cast<CAddressScreen*>(screen)) {
     if (driver.options.host) {
       ClickControl(address->GetButton(CAddressScreen::Host));
@@ -176,13 +221,7 @@ void StepFrontEnd() {
   if (setup ? since % 4 == 0 : since % RetryFrames == 0 || since == 4) StepScreen(screen);
 }
 
-CScenarioInfoBox* OpenIntroBox() {
-  CScreenRoot* root = GetScreenRoot();
-  if (!root) return nullptr;
-  for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
-    if (auto* box = dynamic_cast<CScenarioInfoBox*>(node->element)) return box;
-  return nullptr;
-}
+CScenarioInfoBox* OpenIntroBox() { return OpenWindow<CScenarioInfoBox>(); }
 
 }  // namespace
 

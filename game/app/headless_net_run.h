@@ -4,7 +4,8 @@
 #include <functional>
 #include <string>
 
-// The headless run's network part (VORDANE_RUN_NET = host or join:<address>): a driver that plays the
+// The headless run's network part (VORDANE_RUN_NET = host, join:<address>, or lobby-host and lobby-join,
+// which meet in the lobby's channel Alpha at VORDANE_LOBBY_HOST and PORT): a driver that plays the
 // front end the way a player would, only through input handed to the null window (hotkeys, typed
 // characters and clicks at the places the screens report), from the main menu through the connection
 // screens into the setup screen, where it picks the game file (the host) and its realm and, on the host,
@@ -16,6 +17,8 @@ struct CNetRunOptions {
   uint32_t country = 0;     // the realm played here
   int32_t players = 2;      // how many the host waits for before it starts
   std::string name;         // the player's name
+  bool lobby = false;       // met through the online lobby's channel rather than at an address
+  std::string channel = "Alpha";
 };
 
 // How the driver's input reaches the program: the null window's input queue, or what a test puts in.

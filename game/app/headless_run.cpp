@@ -207,11 +207,12 @@ namespace {
 // The network run's own checks and its driver, in place of the front end's overrides.
 bool InstallNetRun(const CHeadlessRunOptions& options) {
   CNetRunOptions net;
-  net.host = options.net == "host";
+  net.host = options.net == "host" || options.net == "lobby-host";
+  net.lobby = options.net == "lobby-host" || options.net == "lobby-join";
   constexpr const char* JoinPrefix = "join:";
-  if (!net.host) {
+  if (!net.host && !net.lobby) {
     if (options.net.rfind(JoinPrefix, 0) != 0 || options.net.size() == std::strlen(JoinPrefix)) {
-      std::fprintf(stderr, "headless run: VORDANE_RUN_NET is host or join:<address>, not %s\n", options.net.c_str());
+      std::fprintf(stderr, "headless run: VORDANE_RUN_NET is host, join:<address>, lobby-host or lobby-join, not %s\n", options.net.c_str());
       return false;
     }
     net.address = options.net.substr(std::strlen(JoinPrefix));

@@ -83,6 +83,8 @@ void CGameSetupScreen::NotifyLobby() {
   CFrontEndScreen* link = lobbyLink_;
   lobbyLink_ = nullptr;
   link->HandleEvent(started);
+  // The lobby screen is this screen's once the front end handed it over; it has had its last event.
+  delete link;
 }
 
 void CGameSetupScreen::CloseOptions() {

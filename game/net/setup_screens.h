@@ -32,7 +32,7 @@ public:
 
   int32_t GetNextId() override { return 14; }
 
-  // The lobby hears that the game starts (or the screen is left), once.
+  // The lobby hears that the game starts (or the screen is left), once, and is then freed.
   void NotifyLobby();
   // Both option flags cleared, OPTIONS up.
   void CloseOptions();
@@ -88,7 +88,7 @@ protected:
   std::unique_ptr<CScenarioMapFrame> mapFrame_;
   std::unique_ptr<CGameOptionsWindow> options_;
   uint32_t optionValues_[9] = {};
-  CFrontEndScreen* lobbyLink_ = nullptr;
+  CFrontEndScreen* lobbyLink_ = nullptr;  // owned: the lobby screen handed over to this one
 };
 
 // Front-end screen 7: the host of a session chooses the game file, the options and its realm, sends the

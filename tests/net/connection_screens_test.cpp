@@ -16,7 +16,7 @@
 
 #include "app/version.h"
 #include "events/game_clock.h"
-#include "front_end_screens.h"
+#include "network_screens.h"
 #include "gfx/control.h"
 #include "gfx/dropdown.h"
 #include "gfx/handler_chain.h"
@@ -57,38 +57,13 @@ CSettingsRecord SavedSettings() {
   return saved.record;
 }
 
-class ConnectionScreenTest : public FrontEndScreenTest {
+class ConnectionScreenTest : public NetworkScreenTest {
 protected:
   ConnectionScreenTest() {
-    CreateGameClock(15, std::make_unique<NullTimer>());
-    g_handlerChain = new CHandlerChain;
-    CreateCoverageTable();
-    BuildFrame(16);
-    FillScreenRootSlots();
-    ShellHooks().createScreenRoot();
-    FillNetworkSlots();
-    FillFrontEndSlots();
-    FillConnectionScreenSlots();
-    CNetwork::MakeTransport() = [hub = hub] { return MakeHubTransport(hub); };
-    ShellHooks().createNetwork();
-    savedSleep = CAddressScreen::Sleep();
     CAddressScreen::Sleep() = [this](int32_t ms) {
       EXPECT_EQ(ms, 100);
       ++sleeps;
     };
-  }
-  ~ConnectionScreenTest() override {
-    CFrontEnd::Instance().Reset();
-    CFrontEnd::Makers() = {};
-    CAddressScreen::Sleep() = savedSleep;
-    ShellHooks().deleteNetwork();
-    CNetwork::MakeTransport() = nullptr;
-    ShellHooks().deleteScreenRoot();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeFrames();
-    DestroyCoverageTable();
-    DestroyGameClock();
   }
 
   static CFrontEnd& FrontEnd() { return CFrontEnd::Instance(); }
@@ -151,9 +126,7 @@ protected:
     return *hosts.back();
   }
 
-  std::shared_ptr<CSessionHub> hub = MakeSessionHub();
   std::vector<std::unique_ptr<ISessionTransport>> hosts;
-  std::function<void(int32_t)> savedSleep;
   int sleeps = 0;
 };
 

@@ -19,6 +19,7 @@
 
 #include "app/headless_run_fixture.h"
 #include "net_ports.h"
+#include "support/lobby_server_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,6 +54,16 @@ ProgramRun Start(const fs::path& folder, const std::string& environment) {
   return run;
 }
 
+// Each program ended well, its line saying it played 40 days and saved once.
+void ExpectFortyDays(const ProgramRun& hosted, const ProgramRun& client) {
+  for (const ProgramRun* run : {&hosted, &client}) {
+    const char* who = run == &hosted ? "host" : "client";
+    EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
+    EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
+    EXPECT_LT(run->seconds, 120) << who;
+  }
+}
+
 class TwoPrograms : public testing::Test {
 protected:
   TwoPrograms() {
@@ -80,12 +91,7 @@ protected:
     const ProgramRun client =
         Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
     const ProgramRun hosted = host.get();
-    for (const ProgramRun* run : {&hosted, &client}) {
-      const char* who = run == &hosted ? "host" : "client";
-      EXPECT_EQ(run->exitCode, 0) << who << ": " << run->out << run->err;
-      EXPECT_EQ(run->out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << who << ": " << run->err;
-      EXPECT_LT(run->seconds, 120) << who;
-    }
+    ExpectFortyDays(hosted, client);
     const std::string hostSave = Saved(Host()), clientSave = Saved(Client());
     ASSERT_FALSE(hostSave.empty());
     EXPECT_NE(hostSave.find("\n    saved = FRAN"), std::string::npos);
@@ -122,6 +128,28 @@ TEST_F(TwoPrograms, AClientWithoutTheHostsFileGetsItSentAndPlaysInStep) {
     EXPECT_TRUE(ReadFile(Scenario(Client())) == original);
     EXPECT_FALSE(fs::exists(Client() / "scenarios" / "sample_1066.bz2"));
   }
+}
+
+// The two meet in channel Alpha of the project's own lobby server: the host hosts there, the client joins
+// the host's game from the lobby's list; then both go on as above.
+TEST_F(TwoPrograms, HostAndClientMeetInTheLobbyAndPlayFortyDaysInStep) {
+  LobbyServerProcess lobby(VORDANE_LOBBY_SERVER, "Vordane", "Alpha");
+  ASSERT_GT(lobby.namePort, 0);
+  const uint16_t port = FreePortPair();
+  ASSERT_NE(port, 0);
+  const std::string common = "VORDANE_NET_PORT=" + std::to_string(port) +
+                             " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg VORDANE_LOBBY_HOST=127.0.0.1"
+                             " VORDANE_LOBBY_PORT=" + std::to_string(lobby.namePort);
+  auto host = std::async(std::launch::async, Start, Host(),
+                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=lobby-host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald");
+  const ProgramRun client =
+      Start(Client(), common + " VORDANE_RUN_NET=lobby-join VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich");
+  const ProgramRun hosted = host.get();
+  ExpectFortyDays(hosted, client);
+  const std::string a = WithoutSavedLine(Saved(Host())), b = WithoutSavedLine(Saved(Client()));
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
 }
 
 // Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.

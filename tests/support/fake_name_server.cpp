@@ -62,6 +62,11 @@ void FakeNameServer::Stall() {
   stall_ = true;
 }
 
+void FakeNameServer::Delay(int ms) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  delayMs_ = ms;
+}
+
 void FakeNameServer::SendInstead(std::string bytes) {
   std::lock_guard<std::mutex> hold(mutex_);
   instead_ = std::move(bytes);
@@ -146,6 +151,8 @@ void FakeNameServer::ServeOne(int handle) {
     return;
   }
   if (reply.size() > cutAt_) reply.resize(cutAt_);
+  const int delay = delayMs_;
   hold.unlock();
+  if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   connection._write(reply.data(), int(reply.size()));
 }

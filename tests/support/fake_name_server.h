@@ -32,6 +32,8 @@ public:
   void CutRepliesAt(size_t n);
   // Reads the request and never answers.
   void Stall();
+  // Each reply goes out ms later.
+  void Delay(int ms);
   // These bytes go out as the reply, whatever was asked.
   void SendInstead(std::string bytes);
 
@@ -58,6 +60,7 @@ private:
   std::map<std::string, Answer> answers_;
   size_t cutAt_ = SIZE_MAX;
   bool stall_ = false;
+  int delayMs_ = 0;
   bool stopping_ = false;
   std::string instead_;
   bool sendInstead_ = false;

@@ -24,6 +24,23 @@ Bytes Backdrop(Rgb top, Rgb bottom, uint32_t seed) {
   });
 }
 
+// The online lobby: a dark blue backdrop with framed panels behind the chat, the players, the games, the
+// game's details and the chat entry.
+Rgb LobbyBackground(int x, int y) {
+  struct Panel {
+    int left, top, right, bottom;
+  };
+  static constexpr Panel Panels[] = {
+      {70, 120, 500, 660}, {530, 180, 740, 600}, {770, 120, 1000, 320}, {770, 326, 1000, 580}, {56, 660, 516, 692}};
+  const Rgb base = Mix({40, 52, 78}, {14, 18, 30}, double(y) / (Height - 1));
+  for (const Panel& p : Panels) {
+    if (x < p.left || x > p.right || y < p.top || y > p.bottom) continue;
+    if (x == p.left || x == p.right || y == p.top || y == p.bottom) return {150, 120, 64};
+    return Mix({10, 12, 20}, base, 0.25 + 0.05 * Grain(x, y, 25));
+  }
+  return Mix({0, 0, 0}, base, 0.9 + 0.1 * Grain(x, y, 26));
+}
+
 // The title screen: a night sky over a dark shore, with a band of gold where the menu stands.
 Rgb StartBackground(int x, int y) {
   const Rgb sky = Mix({14, 18, 44}, {70, 58, 96}, double(y) / 420);
@@ -169,6 +186,7 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\frontend\\bg_frontend.bmp", Backdrop({92, 70, 44}, {40, 28, 18}, 21)});
   files.push_back({"gfx\\interface\\frontend\\bg_tutorial.bmp", Backdrop({60, 84, 104}, {24, 32, 44}, 22)});
   files.push_back({"gfx\\interface\\frontend\\bg_winner.bmp", Backdrop({196, 156, 64}, {96, 64, 20}, 23)});
+  files.push_back({"gfx\\interface\\frontend\\bg_lobby.bmp", Bitmap24(Width, Height, LobbyBackground)});
   files.push_back({"gfx\\interface\\frontend\\bg_loser.bmp", Backdrop({70, 60, 60}, {20, 12, 12}, 24)});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend_big.bmp", Button(200, 48)});
   // The credits' bars above and below, and the dim field the lines rise over.

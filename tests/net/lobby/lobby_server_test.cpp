@@ -14,44 +14,12 @@
 #include <vector>
 
 #include "lobby_fixture.h"
+#include "support/lobby_server_process.h"
 #include "net/lobby/ClientLobby.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// vordane-lobby on free loopback ports, killed by its pid at the end.
-struct LobbyServerProcess {
-  pid_t pid = -1;
-  int namePort = 0;
-  int channelPort = 0;
-
-  LobbyServerProcess() {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char program[] = VORDANE_LOBBY;
-    char zero[] = "0";
-    char* argv[] = {program, zero, zero, nullptr};
-    if (posix_spawn(&pid, program, &actions, nullptr, argv, environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    FILE* output = ::fdopen(out[0], "r");
-    if (!output || std::fscanf(output, "ports %d %d", &namePort, &channelPort) != 2) ADD_FAILURE() << "no ports";
-    if (output) std::fclose(output);
-  }
-  ~LobbyServerProcess() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-  }
-  bool Alive() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
-};
 
 class LobbyServerTest : public LobbyTest {
 protected:
@@ -102,7 +70,7 @@ protected:
     return false;
   }
 
-  LobbyServerProcess server;
+  LobbyServerProcess server{VORDANE_LOBBY};
 };
 
 TEST_F(LobbyServerTest, TwoClientsHostJoinChatAndLaunch) {
