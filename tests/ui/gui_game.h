@@ -23,6 +23,8 @@
 #include "gfx/sprite.h"
 #include "map/map_hooks.h"
 #include "map/map_loading.h"
+#include "map/province.h"
+#include "map/province_pictures.h"
 #include "military/percent_bar.h"
 #include "military/unit.h"
 #include "platform/platform.h"
@@ -85,7 +87,18 @@ inline int CountScreenshots(const TempDir& dir) {
 }
 
 // The real clock ticks in real time: the armies are held still so that both platforms show one picture.
+// The hammers of constructions under way (Paris has one) and the sieges' pictures held at their first frame.
+inline void HoldProvincePicturesStill() {
+  for (int32_t id = 1; id <= MaxProvinceId; ++id)
+    if (const CProvince* province = GetProvince(id); province && province->GetPictures())
+      for (CSprite* animated : {province->GetPictures()->construction.get(), province->GetPictures()->siege.get()}) {
+        animated->ticksPerFrame = 0;
+        animated->SetFrame(0);
+      }
+}
+
 inline void HoldArmiesStill() {
+  HoldProvincePicturesStill();
   for (uint32_t id = 0; id < CountryTagCount; ++id)
     if (CCountry* country = Countries[id])
       for (auto* node = country->GetUnits().GetHeadNode(); node; node = node->next) {

@@ -47,13 +47,7 @@ bool HoldOrderPictures(CMainInterface& face) {
       sprite->SetFrame(6);
       marker = true;
     }
-  // The hammers of constructions under way (Paris has one), and the sieges' pictures.
-  for (int32_t id = 1; id <= MaxProvinceId; ++id)
-    if (const CProvince* province = GetProvince(id); province && province->GetPictures())
-      for (CSprite* animated : {province->GetPictures()->construction.get(), province->GetPictures()->siege.get()}) {
-        animated->ticksPerFrame = 0;
-        animated->SetFrame(0);
-      }
+  HoldProvincePicturesStill();
   for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
                                    static_cast<CGraphicElement*>(face.selectionBar.get())}) {
     picture->ticksPerFrame = 0;

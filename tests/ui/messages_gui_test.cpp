@@ -119,6 +119,8 @@ public:
       if (dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen())) Finish();
       return;
     }
+    // Armies raised by the war after the first frame animate too: hold every army still each frame.
+    if (step_ > 0) HoldArmiesStill();
     switch (step_) {
       case 0:
         // Still until Flanders declares: both platforms show the same day.
