@@ -295,4 +295,22 @@ TEST_F(AnswerPopups, AcceptingClosesThePopupWithoutPrestigeCost) {
   }
 }
 
+// Records the order in which the player's side runs a request's answer.
+class RecordingRequest : public CDiplomaticRequest {
+public:
+  RecordingRequest(std::vector<std::string>& calls) : CDiplomaticRequest(NORM, FRAN), calls_(calls) {}
+  void ShowAnswerMessage(uint32_t answer) const override { calls_.push_back("show " + std::to_string(answer)); }
+  void OnAnswer(uint32_t answer) override { calls_.push_back("apply " + std::to_string(answer)); }
+
+private:
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(AnswerPopups, AnAnswerToThePlayersRequestIsShownToHimThenApplied) {
+  std::vector<std::string> calls;
+  RecordingRequest request(calls);
+  EXPECT_EQ(mi->OnRequestAnswer(request, 1), 3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"show 1", "apply 1"}));
+}
+
 }  // namespace
