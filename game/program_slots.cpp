@@ -29,6 +29,7 @@
 #include "map/floating_text.h"
 #include "map/minimap.h"
 #include "military/combat.h"
+#include "ui/answer_popups.h"
 #include "military/combat_receiver.h"
 #include "military/division.h"
 #include "military/movement_receiver.h"
@@ -106,4 +107,5 @@ void FillProgramSlots() {
   FillScenarioInfoBoxSlots();
   FillMessageTypeSlots();
   FillMessageSlots();
+  FillAnswerPopupSlots();
 }

@@ -39,6 +39,7 @@
 #include "military/unit_hooks.h"
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
+#include "ui/answer_popups.h"
 #include "ui/army_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
@@ -173,6 +174,8 @@ CMainInterface::~CMainInterface() {
   if (g_handlerChain) g_handlerChain->Remove(this);
   if (const auto& remove = MainInterfaceHooks().removeMarkerDots) remove();
   DeleteOrderMarkers();
+  // The questions put to the player go with him.
+  DeleteAnswerPopups();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
   if (selection) selection->ClearSelection();

@@ -118,6 +118,15 @@ public:
   void HideButtons();
   void OnButton(uint32_t id) override;
 
+  // --- The player's answers (main_interface_answers.cpp): the questions a computer realm would weigh
+  // open answer pop-ups; answers and crusade ends reach the player as messages ---
+  int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer) override;
+  int OnCrusadesLost() override;
+  int OnCrusadesWon() override;
+  // OnVassalCallToArms and OnAllyCallToArms.
+  void OnVassalWar(CCountry* asking, CCountry* enemy) override;
+  void OnVassalWarAlt(CCountry* asking, CCountry* enemy) override;
+
   // --- Map input (main_interface_map_input.cpp) ---
   // What lies under a screen point; sets the hovered unit, province and construction site.
   int32_t HitTestMap(int32_t x, int32_t y);
