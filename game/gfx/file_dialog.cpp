@@ -42,6 +42,14 @@ CItemLine* SelectedRow(const CScrollList& list) { return dynamic_cast<CItemLine*
 
 }  // namespace
 
+std::string JoinDialogPath(std::string_view folder, std::string_view name, size_t limit) {
+  if (!IsPlainFileName(name) || folder.size() + 1 + name.size() > limit) return {};
+  std::string path(folder);
+  path += '\\';
+  path += name;
+  return path;
+}
+
 CFileDialog::CFileDialog(const char* title, CGraphicElement* anchor, const char* defaultName, const char* folder,
                          const char* extension)
     : anchor_(anchor), title_(title ? title : ""), extension_(extension ? extension : "") {
@@ -112,16 +120,14 @@ bool CFileDialog::GoUp(bool checkOnly) {
 }
 
 bool CFileDialog::Enter(const std::string& name) {
-  if (!IsPlainFileName(name) || folder_.size() + 1 + name.size() > MaxFolder) return false;
-  folder_ += "\\" + name;
+  std::string folder = JoinDialogPath(folder_, name, MaxFolder);
+  if (folder.empty()) return false;
+  folder_ = std::move(folder);
   return true;
 }
 
 std::string CFileDialog::GetChosenPath() const {
-  const std::string name = nameField_->GetText() ? nameField_->GetText() : "";
-  if (!IsPlainFileName(name)) return {};
-  const std::string path = folder_ + "\\" + name;
-  return path.size() > MaxPath ? std::string() : path;
+  return JoinDialogPath(folder_, nameField_->GetText() ? nameField_->GetText() : "", MaxPath);
 }
 
 void CFileDialog::Finish() {

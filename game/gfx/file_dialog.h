@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/point.h"
@@ -13,6 +14,11 @@ class CGraphicElement;
 class CQZEvent;
 class CScrollList;
 class CTextEntry;
+
+// Folder + "\\" + name for a plain file name (no separator, no drive, not "." or "..") when the result keeps
+// to `limit` characters; empty otherwise. The dialog's chosen path (limit 255) and a folder it enters
+// (limit 1023) are joined so.
+std::string JoinDialogPath(std::string_view folder, std::string_view name, size_t limit);
 
 // Chooses a folder and a file name for saving a game or exporting a scenario, drawn over its owner's
 // picture (the anchor). The owner offers it every input event and, once done is set, reads accepted and
