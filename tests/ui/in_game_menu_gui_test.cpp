@@ -47,20 +47,6 @@ struct MenuRun {
   Frame565 dialog;
 };
 
-template <class T>
-T* Open() {
-  T* found = nullptr;
-  if (CScreenRoot* root = GetScreenRoot())
-    for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
-      if (auto* window = dynamic_cast<T*>(node->element); window && !node->deleted) found = window;
-  return found;
-}
-
-void Tick(int ticks) {
-  if (CGameClock* clock = GetGameClock())
-    if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
-}
-
 class Script {
 public:
   Script(ScenarioInput& input, bool sdl, MenuRun& run) : input_(input), sdl_(sdl), run_(run) {}
@@ -85,7 +71,7 @@ public:
         if (!menu) return;
         if (inStep_ == 3) {
           const uint32_t ticks = GetGameClock()->GetGameTicks();
-          Tick(50);
+          AdvanceNullTimer(50);
           run_.clockStopped = !GetGameClock()->IsRunning() && GetGameClock()->GetGameTicks() == ticks;
           ClickControl(*menu->GetButton(CInGameMenu::Save));
           Next();
@@ -110,7 +96,7 @@ public:
         ClickControl(*menu->GetButton(CInGameMenu::Quit));
         return Next();
       case 5: {
-        CQuestionBox* question = Open<CQuestionBox>();
+        CQuestionBox* question = NewestWindowOf<CQuestionBox>();
         if (!question || inStep_ < 3) return;
         run_.quitAsked = question->GetKey() == "QUIT";
         CTextButton& yes = *question->GetFirstButton();
@@ -130,7 +116,7 @@ private:
   void Finish() {
     auto* screen = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
     if (!screen) {
-      Tick(60);
+      AdvanceNullTimer(60);
       return;
     }
     run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
