@@ -171,9 +171,16 @@ int CFileDialog::HandleEvent(CQZEvent& event) {
       ChooseSelected(false);
     else
       Finish();
-    return answer;
   }
+  if (answer != 0) return answer;
   answer = list_->HandleEvent(event);
+  // The list takes no double click itself: one on the selected row is the dialog's.
+  int32_t px = 0, py = 0;
+  if (answer == 0 && event.GetType() == _CQZEVT_MOUSELBDOUBLECLICK_ && list_->selected &&
+      InputEventPoint(event, px, py) && list_->selected->HitTest(px, py)) {
+    ChooseSelected(true);
+    return 3;
+  }
   if (answer == 0) {
     answer = nameField_->HandleEvent(event);
     if (answer != 0 && nameField_->entered) {

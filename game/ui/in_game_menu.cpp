@@ -213,14 +213,12 @@ void FillInGameMenuSlots() {
     CInGameMenu* menu = g_inGameMenu;
     if (!menu) return 0;
     const int answer = menu->HandleEvent(event);
-    if (answer == 1) {
-      // Done: out of the event path at once, as the handler chain would take it out.
-      if (g_handlerChain && g_handlerChain->HasEntry(menu))
-        g_handlerChain->RemoveAndDelete(menu, 0);
-      else
-        delete menu;
-      return 3;
-    }
-    return answer;
+    if (!menu->IsClosing()) return answer;
+    // Done: out of the event path at once, so that no later event is swallowed by a closing menu.
+    if (g_handlerChain && g_handlerChain->HasEntry(menu))
+      g_handlerChain->RemoveAndDelete(menu, 0);
+    else
+      delete menu;
+    return answer == 1 ? 3 : answer;
   };
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_hooks.h"
+#include "app/saved_game_writer.h"
 #include "app/scenario_info.h"
 #include "app/shell_hooks.h"
 #include "core/date.h"
@@ -51,6 +53,9 @@ protected:
           FillInGameMenuSlots();
         }) {
     EventHooks().mainInterfacePause.Set(0);
+    // Past the introduction: the game's clock is no longer held for its start.
+    game->clockHeld = 0;
+    GameHooks().writeSavedGame = WriteSavedGame;
     NetHooks().questionBox = [this](const char* key, uint32_t id) { questions.push_back(std::string(key) + ":" + std::to_string(id)); };
     CDate first;
     first.year = 1066;
@@ -237,6 +242,12 @@ protected:
     for (size_t i = 0; i < index; ++i) node = node->next;
     dialog.GetList()->SetSelected(node->element);
   }
+  static void ClickOk(CFileDialog& dialog) {
+    CControl& ok = *dialog.GetOkButton();
+    const int32_t x = ok.GetX() + ok.GetWidth() / 2, y = ok.GetY() + ok.GetHeight() / 2;
+    dialog.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, x, y));
+    dialog.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
+  }
   static CItemLine& Row(CFileDialog& dialog, size_t index) {
     auto* node = dialog.GetList()->GetHeadNode();
     for (size_t i = 0; i < index; ++i) node = node->next;
@@ -255,14 +266,14 @@ TEST_F(FileDialogTest, FoldersThenFilesOfTheExtensionWithAParentRowBelowTheTop) 
   EXPECT_EQ(Row(*saves, 2).value, CFileDialog::FileRow + 0);
   // The dotted folder shows cut but is entered whole.
   Select(*saves, 1);
-  Click(*saves->GetOkButton());
+  ClickOk(*saves);
   EXPECT_EQ(saves->GetFolder(), "scenarios\\save games\\old.v1");
   EXPECT_EQ(Rows(*saves), (std::vector<std::string>{"%070[ . . ]", "%766three"}));
   EXPECT_FALSE(saves->done);
   Select(*saves, 0);
-  Click(*saves->GetOkButton());
+  ClickOk(*saves);
   Select(*saves, 0);
-  Click(*saves->GetOkButton());
+  ClickOk(*saves);
   EXPECT_EQ(saves->GetFolder(), "scenarios");
 }
 
