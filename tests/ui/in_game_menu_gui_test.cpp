@@ -1,10 +1,16 @@
 // The in-game menu in the whole program as FRAN, on the null platform and through SDL under Xvfb: the
 // menu button stops the clock, SAVE offers France's first-day name and Enter writes it; the menu again,
-// QUIT and the question's OK end the game on the defeat screen.
+// QUIT and the question's OK end the game on the defeat screen. A headless run of the saved game writes it
+// again alike.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <filesystem>
 #include <string>
 
@@ -165,6 +171,20 @@ MenuRun RunMenu(ScenarioInput& input, bool sdl) {
   return run;
 }
 
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text without its lines naming the mouse.
+std::string WithoutPointer(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.find("mouse") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
 using GuiMenu = GuiGame;
 
 }  // namespace
@@ -189,4 +209,17 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
   }
   EXPECT_EQ(DifferingPixels(runs[1].dialog, runs[0].dialog), 0u);
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_in_game_menu_save.bmp");
+
+  // A headless run of the menu's save writes it again alike, but for the pointer its interface block keeps.
+  const std::string menuSave = WithoutPointer(ReadAll(SavedGame));
+  ASSERT_FALSE(menuSave.empty());
+  const std::string command = std::string("env VORDANE_PLATFORM=null VORDANE_PLAY=FRAN "
+                                          "'VORDANE_RUN=scenarios\\save games\\France_1066_January_1.qzg' "
+                                          "VORDANE_RUN_DAYS=0 VORDANE_RUN_SAVE=France_1066_January_1.qzg ") +
+                              VORDANE_PROGRAM + " > run.out 2> run.err";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll("run.out") << ReadAll("run.err");
+  const std::string again = WithoutPointer(ReadAll(SavedGame));
+  EXPECT_TRUE(again == menuSave) << "they part at byte "
+                                 << std::mismatch(again.begin(), again.end(), menuSave.begin(), menuSave.end()).first -
+                                        again.begin();
 }
