@@ -49,6 +49,8 @@
 #include "ui/action_list.h"
 #include "ui/actions_window.h"
 #include "ui/declare_war_action.h"
+#include "ui/in_game_menu.h"
+#include "ui/interface_buttons.h"
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
@@ -335,9 +337,22 @@ private:
 
   void Quit() {
     if (!GetMainInterface()) return;
-    // The in-game menu is still to come: its QUIT question is opened here, and its first button clicked.
-    if (inPhase_ == 1) NetHooks().questionBox("QUIT", 0);
-    if (inPhase_ != 3) return;
+    // The menu button, the menu's QUIT, then the question's first button.
+    if (inPhase_ == 1) {
+      CGraphicElement& menuButton = *GetMainInterface()->GetButtons()->GetButton(14);
+      const CPoint at = menuButton.GetScreenPosition();
+      Click(at.x + menuButton.GetWidth() / 2, at.y + menuButton.GetHeight() / 2);
+    }
+    if (inPhase_ == 3) {
+      CInGameMenu* menu = GetInGameMenu();
+      if (!menu) {
+        input_.Close();
+        return;
+      }
+      CControl& quit = *menu->GetButton(CInGameMenu::Quit);
+      Click(quit.GetX() + quit.GetWidth() / 2, quit.GetY() + quit.GetHeight() / 2);
+    }
+    if (inPhase_ != 5) return;
     CQuestionBox* question = nullptr;
     for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
       if (auto* box = dynamic_cast<CQuestionBox*>(node->element); box && !node->deleted) question = box;

@@ -20,6 +20,8 @@
 #include "country/country.h"
 #include "country/country_startup.h"
 #include "country/globals.h"
+#include "events/game_clock.h"
+#include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "map/map_hooks.h"
 #include "map/map_loading.h"
@@ -28,6 +30,7 @@
 #include "military/percent_bar.h"
 #include "military/unit.h"
 #include "platform/platform.h"
+#include "platform/timer.h"
 #include "support/sample_world.h"
 #include "support/scenario_input.h"
 #include "ui/character_sheet.h"
@@ -74,6 +77,22 @@ inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
   if (SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus())
     motion.motion.windowID = SDL_GetWindowID(window);
   SDL_PushEvent(&motion);
+}
+
+// The newest window of the type in the screen root's window group, or null.
+template <class T>
+T* NewestWindowOf() {
+  T* found = nullptr;
+  if (CScreenRoot* root = GetScreenRoot())
+    for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
+      if (auto* window = dynamic_cast<T*>(node->element); window && !node->deleted) found = window;
+  return found;
+}
+
+// Ticks of the null platform's timer (none on SDL, whose timer runs by itself).
+inline void AdvanceNullTimer(int ticks) {
+  if (CGameClock* clock = GetGameClock())
+    if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
 }
 
 // F11, which saves the screen as the next ScreenSave<n>.bmp of the game's folder.

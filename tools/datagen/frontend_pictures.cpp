@@ -189,6 +189,13 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\frontend\\bg_lobby.bmp", Bitmap24(Width, Height, LobbyBackground)});
   files.push_back({"gfx\\interface\\frontend\\bg_loser.bmp", Backdrop({70, 60, 60}, {20, 12, 12}, 24)});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend_big.bmp", Button(200, 48)});
+  // The in-game menu's plate (a dark board with a gilt rim) and its file dialog's OK / CANCEL buttons.
+  files.push_back({"gfx\\settings\\setupscreen_bg.bmp", Bitmap24(350, 420, [](int x, int y) {
+                     const int rim = std::min({x, y, 349 - x, 419 - y});
+                     if (rim < 4) return rim == 1 || rim == 2 ? Rgb{196, 160, 96} : Rgb{44, 30, 16};
+                     return Mix(Rgb{70, 52, 34}, Rgb{30, 22, 14}, 0.6 * double(y) / 420 + 0.1 * Grain(x, y, 41));
+                   })});
+  files.push_back({"gfx\\interface\\btn_saveload.bmp", Button(100, 32)});
   // The credits' bars above and below, and the dim field the lines rise over.
   files.push_back({"gfx\\interface\\frontend\\credits\\bar.bmp", Bitmap24(640, 20, [](int x, int y) {
                      return Mix(Rgb{150, 110, 50}, Rgb{60, 40, 16}, std::min(1.0, std::abs(y - 10) / 10.0 + (x % 40 == 0 ? 0.2 : 0.0)));

@@ -1,0 +1,225 @@
+// The in-game menu in the whole program as FRAN, on the null platform and through SDL under Xvfb: the
+// menu button stops the clock, SAVE offers France's first-day name and Enter writes it; the menu again,
+// QUIT and the question's OK end the game on the defeat screen. A headless run of the saved game writes it
+// again alike.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <filesystem>
+#include <string>
+
+#include "app/game.h"
+#include "core/text_database.h"
+#include "country/globals.h"
+#include "events/event_hooks.h"
+#include "events/game_clock.h"
+#include "gfx/control.h"
+#include "gfx/display_manager.h"
+#include "gfx/file_dialog.h"
+#include "gfx/screen_root.h"
+#include "gfx/text_button.h"
+#include "gfx/text_entry.h"
+#include "gui_game.h"
+#include "net/front_end.h"
+#include "net/victory_screen.h"
+#include "platform/timer.h"
+#include "program_slots.h"
+#include "support/scenario_input.h"
+#include "ui/in_game_menu.h"
+#include "ui/interface_buttons.h"
+#include "ui/main_interface.h"
+#include "ui/message_popups.h"
+
+namespace {
+
+constexpr int FrameLimit = 3000;
+constexpr uint32_t MenuButton = 14;
+constexpr const char* SavedGame = "scenarios/save games/France_1066_January_1.qzg";
+
+struct MenuRun {
+  bool clockStopped = false;
+  std::string offeredName;
+  bool saved = false;
+  bool clockRunsAgain = false;
+  bool quitAsked = false;
+  bool defeatQuit = false;
+  int screenshots = 0;
+  Frame565 dialog;
+};
+
+class Script {
+public:
+  Script(ScenarioInput& input, bool sdl, MenuRun& run) : input_(input), sdl_(sdl), run_(run) {}
+
+  void OnFrame() {
+    if (++frames_ > FrameLimit) {
+      input_.Close();
+      return;
+    }
+    ++inStep_;
+    CMainInterface* face = GetMainInterface();
+    if (step_ >= 6 || !face) return Finish();
+    CInGameMenu* menu = GetInGameMenu();
+    switch (step_) {
+      case 0:
+        HoldArmiesStill();
+        PointAt(0, 0);
+        if (inStep_ < 5) return;
+        ClickControl(*face->GetButtons()->GetButton(MenuButton));
+        return Next();
+      case 1:
+        if (!menu) return;
+        if (inStep_ == 3) {
+          const uint32_t ticks = GetGameClock()->GetGameTicks();
+          AdvanceNullTimer(50);
+          run_.clockStopped = !GetGameClock()->IsRunning() && GetGameClock()->GetGameTicks() == ticks;
+          ClickControl(*menu->GetButton(CInGameMenu::Save));
+          Next();
+        }
+        return;
+      case 2:
+        if (!menu || !menu->GetFileDialog() || inStep_ < 5) return;
+        run_.offeredName = menu->GetFileDialog()->GetNameField()->GetText();
+        HoldArmiesStill();
+        MainWindow()->ReadFrame(run_.dialog);
+        run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0;
+        input_.Key(0x0D, SDL_SCANCODE_RETURN, 13);
+        return Next();
+      case 3:
+        if (menu || inStep_ < 5) return;
+        run_.saved = std::filesystem::exists(SavedGame);
+        run_.clockRunsAgain = GetGameClock()->IsRunning();
+        ClickControl(*face->GetButtons()->GetButton(MenuButton));
+        return Next();
+      case 4:
+        if (!menu || inStep_ < 3) return;
+        ClickControl(*menu->GetButton(CInGameMenu::Quit));
+        return Next();
+      case 5: {
+        CQuestionBox* question = NewestWindowOf<CQuestionBox>();
+        if (!question || inStep_ < 3) return;
+        run_.quitAsked = question->GetKey() == "QUIT";
+        CTextButton& yes = *question->GetFirstButton();
+        Click(yes.GetX() + yes.GetWidth() / 2, yes.GetY() + yes.GetHeight() / 2);
+        return Next();
+      }
+      default:
+        return;
+    }
+  }
+
+private:
+  void Next() {
+    ++step_;
+    inStep_ = 0;
+  }
+  void Finish() {
+    auto* screen = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
+    if (!screen) {
+      AdvanceNullTimer(60);
+      return;
+    }
+    run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
+    input_.Close();
+  }
+  void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
+  void Click(int x, int y) {
+    PointAt(x, y);
+    input_.Press(x, y);
+    input_.Release(x, y);
+  }
+  void ClickControl(CGraphicElement& control) {
+    const CPoint at = control.GetScreenPosition();
+    Click(at.x + control.GetWidth() / 2, at.y + control.GetHeight() / 2);
+  }
+
+  ScenarioInput& input_;
+  bool sdl_;
+  MenuRun& run_;
+  int step_ = 0;
+  int inStep_ = 0;
+  int frames_ = 0;
+};
+
+MenuRun RunMenu(ScenarioInput& input, bool sdl) {
+  std::filesystem::remove(SavedGame);
+  FillProgramSlots();
+  InstallDirectStartAsFran(true);
+  MenuRun run;
+  Script script(input, sdl, run);
+  CShellHooks& shell = ShellHooks();
+  const auto drawConsole = shell.drawConsole;
+  shell.drawConsole = [&script, drawConsole] {
+    if (drawConsole) drawConsole();
+    script.OnFrame();
+  };
+  const auto drawFrontEnd = shell.drawFrontEnd;
+  shell.drawFrontEnd = [&script, drawFrontEnd] {
+    drawFrontEnd();
+    script.OnFrame();
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  CFrontEnd::Instance().Reset();
+  CFrontEnd::Makers() = {};
+  CGlobals::ResetPlayerTypes();
+  return run;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text without its lines naming the mouse.
+std::string WithoutPointer(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept, line;
+  while (std::getline(lines, line))
+    if (line.find("mouse") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+using GuiMenu = GuiGame;
+
+}  // namespace
+
+TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreenOnSdlAsOnTheNullPlatform) {
+  const std::array<MenuRun, 2> runs = RunOnBothPlatforms<MenuRun>([&](ScenarioInput& input, bool sdl) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
+    return RunMenu(input, sdl);
+  });
+  for (const MenuRun& run : runs) {
+    SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_TRUE(run.clockStopped);
+    EXPECT_EQ(run.offeredName, "France_1066_January_1");
+    EXPECT_TRUE(run.saved);
+    EXPECT_TRUE(run.clockRunsAgain);
+    EXPECT_TRUE(run.quitAsked);
+    EXPECT_TRUE(run.defeatQuit);
+    EXPECT_EQ(run.screenshots, 1);
+    ASSERT_EQ(run.dialog.width, 1024);
+    ASSERT_EQ(run.dialog.height, 768);
+  }
+  EXPECT_EQ(DifferingPixels(runs[1].dialog, runs[0].dialog), 0u);
+  KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_in_game_menu_save.bmp");
+
+  // A headless run of the menu's save writes it again alike, but for the pointer its interface block keeps.
+  const std::string menuSave = WithoutPointer(ReadAll(SavedGame));
+  ASSERT_FALSE(menuSave.empty());
+  const std::string command = std::string("env VORDANE_PLATFORM=null VORDANE_PLAY=FRAN "
+                                          "'VORDANE_RUN=scenarios\\save games\\France_1066_January_1.qzg' "
+                                          "VORDANE_RUN_DAYS=0 VORDANE_RUN_SAVE=France_1066_January_1.qzg ") +
+                              VORDANE_PROGRAM + " > run.out 2> run.err";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll("run.out") << ReadAll("run.err");
+  const std::string again = WithoutPointer(ReadAll(SavedGame));
+  EXPECT_TRUE(again == menuSave) << "they part at byte "
+                                 << std::mismatch(again.begin(), again.end(), menuSave.begin(), menuSave.end()).first -
+                                        again.begin();
+}
