@@ -115,6 +115,7 @@ void LoadCoatOfArmsPictures() {
   pictures.arms.clear();
   pictures.arms.resize(CountryTagCount);
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (id == NoneCountryId) continue;  // the fallback itself
     const std::string file = CCoatOfArmsWidget::ArmsFileOf(id);
     if (!file.empty()) pictures.arms[id] = LoadExisting(file.c_str(), CCoatOfArmsWidget::ArmsPalette);
   }

@@ -1,6 +1,7 @@
 #include "character/portrait.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "character/character.h"
@@ -48,7 +49,18 @@ struct PortraitLayers {
   std::unique_ptr<CGraphicElement> strips[CPortraitWidget::SetCount][CPortraitWidget::LayerCount];
   // Frames of 128 pixels side by side; 0 for a strip narrower than one frame.
   int32_t frames[CPortraitWidget::SetCount][CPortraitWidget::LayerCount] = {};
+  // The overlay pictures found at start-up, held so that every portrait takes them from the cache; a
+  // missing or damaged one is left out of every portrait rather than shown as the placeholder.
+  std::unique_ptr<CGraphicElement> overlays[CPortraitWidget::OverlayCount];
 };
+
+// The element of a picture file; null while the placeholder stands in for it.
+std::unique_ptr<CGraphicElement> LoadedOrNull(const std::string& file, CPalette* palette) {
+  auto element = std::make_unique<CGraphicElement>(file.c_str());
+  if (!element->GetImage() || file != element->GetImageName()) return nullptr;
+  element->SetPalette(palette);
+  return element;
+}
 
 PortraitLayers& Layers() {
   static PortraitLayers layers;
@@ -59,7 +71,7 @@ int GenericIndex(const char* file) {
   static constexpr const char* files[] = {CPortraitWidget::GenericMan, CPortraitWidget::GenericWoman,
                                           CPortraitWidget::GenericBoy, CPortraitWidget::GenericGirl};
   for (int i = 0; i < 4; ++i)
-    if (files[i] == file) return i;
+    if (std::strcmp(files[i], file) == 0) return i;
   return 0;
 }
 
@@ -160,12 +172,14 @@ void CPortraitWidget::DrawGeneric(const char* file) {
 
 void CPortraitWidget::LoadOverlays() {
   CPalette* palette = ::GetPalette(PaletteName);
+  const PortraitLayers& layers = Layers();
   for (int i = 0; i < OverlayCount; ++i) {
+    overlays_[i] = 0;
+    if (!layers.overlays[i]) continue;
     overlayPictures_[i] = std::make_unique<CGraphicElement>(OverlayFiles[i]);
     overlayPictures_[i]->SetPalette(palette);
     overlayPictures_[i]->SetTarget(GetTarget());
     overlayPictures_[i]->SetPosition(GetX(), GetY());
-    overlays_[i] = 0;
   }
 }
 
@@ -269,17 +283,15 @@ void LoadPortraitLayers() {
   }
   for (int set = 0; set < CPortraitWidget::SetCount; ++set)
     for (int layer = 0; layer < CPortraitWidget::LayerCount; ++layer) {
-      auto strip = std::make_unique<CGraphicElement>(CPortraitWidget::LayerFile(set, layer).c_str());
-      strip->SetPalette(palette);
-      // The whole strip's width while it is taken as one frame; none while the placeholder stands in
-      // for a missing or damaged file.
-      const std::string file = CPortraitWidget::LayerFile(set, layer);
-      const bool loaded = strip->GetImage() && file == strip->GetImageName();
-      const int32_t frames = loaded ? strip->GetWidth() / CPortraitWidget::Size : 0;
+      // The whole strip's width while it is taken as one frame; none for a missing or damaged file.
+      auto strip = LoadedOrNull(CPortraitWidget::LayerFile(set, layer), palette);
+      const int32_t frames = strip ? strip->GetWidth() / CPortraitWidget::Size : 0;
       layers.frames[set][layer] = frames;
       if (frames > 0) strip->SetFrameCount(frames);
       layers.strips[set][layer] = std::move(strip);
     }
+  for (int i = 0; i < CPortraitWidget::OverlayCount; ++i)
+    layers.overlays[i] = LoadedOrNull(CPortraitWidget::OverlayFiles[i], palette);
 }
 
 void FreePortraitLayers() {
@@ -289,4 +301,5 @@ void FreePortraitLayers() {
     for (auto& strip : set) strip.reset();
   for (auto& set : layers.frames)
     for (int32_t& frames : set) frames = 0;
+  for (auto& overlay : layers.overlays) overlay.reset();
 }

@@ -86,10 +86,10 @@ TEST_F(Arms, ArmsFilesComeOnlyFromPlainTagsAndMissingOnesShareTheFallback) {
   EXPECT_NE(CCoatOfArmsWidget::ArmsPictureOf(FRAN), none);
   // A character without a country takes NONE's arms.
   CCharacter* king = RulerOf(FRAN);
-  const uint32_t country = king->countryIndex;
-  king->countryIndex = 0;
+  const uint32_t country = king->GetCountryIndex();
+  king->SetCountryIndex(0);
   EXPECT_EQ(CCoatOfArmsWidget(*king).GetCountryId(), NoneCountryId);
-  king->countryIndex = country;
+  king->SetCountryIndex(country);
 }
 
 TEST_F(Arms, DamagedArmsAndMasksFallBackAndNothingIsDrawnFromThePlaceholder) {

@@ -61,7 +61,7 @@ TEST_F(PortraitIcons, ChildrenShowTheGenericPictureAndAdultsAComposedFace) {
     CPortraitIcon icon(king->GetId());
     const auto* portrait = dynamic_cast<const CPortraitWidget*>(icon.GetElement());
     ASSERT_NE(portrait, nullptr);
-    EXPECT_EQ(portrait->GetGenericPicture(), c.picture);
+    EXPECT_STREQ(portrait->GetGenericPicture(), c.picture);
     EXPECT_EQ(portrait->GetComposedFrame(0) >= 0, c.picture == nullptr);
     EXPECT_EQ(icon.GetElement()->GetWidth(), CPortraitWidget::Size);
   }

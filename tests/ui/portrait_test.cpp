@@ -108,7 +108,7 @@ TEST_F(Portraits, ChildrenAndPlaceholdersShowGenericPicturesAndStillGetOverlays)
   CCharacter* child = Find([](CCharacter& c) { return !c.IsPlaceholder() && !c.IsAdult() && c.IsAlive(); });
   ASSERT_NE(child, nullptr);
   CPortraitWidget portrait(*child);
-  EXPECT_EQ(portrait.GetGenericPicture(), child->IsFemale() ? CPortraitWidget::GenericGirl : CPortraitWidget::GenericBoy);
+  EXPECT_STREQ(portrait.GetGenericPicture(), child->IsFemale() ? CPortraitWidget::GenericGirl : CPortraitWidget::GenericBoy);
   EXPECT_EQ(portrait.GetComposedFrame(0), -1);
   EXPECT_TRUE(portrait.HasOverlay(CPortraitWidget::FrameNoTitle) || child->GetPrimaryTitle());
   EXPECT_NE(Pixel(portrait, 64, 64), 0) << "the generic picture is drawn into the portrait";
@@ -116,14 +116,14 @@ TEST_F(Portraits, ChildrenAndPlaceholdersShowGenericPicturesAndStillGetOverlays)
   CCharacter* soldier = CCharacter::FromObjectId(AnonymousSoldierId);
   ASSERT_NE(soldier, nullptr);
   CPortraitWidget anonymous(*soldier);
-  EXPECT_EQ(anonymous.GetGenericPicture(), CPortraitWidget::GenericMan);
+  EXPECT_STREQ(anonymous.GetGenericPicture(), CPortraitWidget::GenericMan);
   EXPECT_TRUE(anonymous.HasOverlay(CPortraitWidget::FrameNoTitle));
 }
 
 TEST_F(Portraits, TheSampleRulersFrameTheMarshalsBadgeAndNoDynastyWithoutAPlayedCountry) {
   CCharacter* king = RulerOf(FRAN);
   CPortraitWidget portrait(*king);
-  EXPECT_EQ(portrait.GetGenericPicture(), nullptr);
+  EXPECT_STREQ(portrait.GetGenericPicture(), nullptr);
   EXPECT_TRUE(portrait.HasOverlay(CPortraitWidget::FrameKing));
   EXPECT_FALSE(portrait.HasOverlay(CPortraitWidget::PlayerDynasty)) << "nobody is played in this game";
   CCharacter* marshal = Find([](CCharacter& c) { return c.GetCourtPosition() == 4 && c.IsAlive(); });
@@ -171,18 +171,19 @@ TEST_F(Portraits, AppearanceModesAndTheDeadDrawnInModeOne) {
 
 TEST_F(Portraits, AClickOnASetOverlayHitsAndTextsAreEmptyOnceUnresolved) {
   // The overlay of the routed state crosses the corner, which the fixture's face leaves clear.
-  UseFixtureStrips();
   dir.Write("gfx/portraits/overlays/battle_routed.bmp",
             Picture8(128, 128, [](int x, int y) { return x < 8 && y > 120 ? uint8_t(5) : uint8_t(0); }));
+  UseFixtureStrips();
   CCharacter* king = RulerOf(FRAN);
   CPortraitWidget portrait(*king);
   portrait.SetPosition(200, 100);
-  EXPECT_FALSE(portrait.HitTest(202, 226));
+  // Just inside the king's frame, where neither face nor frame paints.
+  EXPECT_FALSE(portrait.HitTest(207, 221));
   portrait.SetOverlay(CPortraitWidget::BattleRouted, true);
-  EXPECT_TRUE(portrait.HitTest(202, 226));
+  EXPECT_TRUE(portrait.HitTest(207, 221));
   portrait.Move(10, 0);
-  EXPECT_FALSE(portrait.HitTest(202, 226));
-  EXPECT_TRUE(portrait.HitTest(212, 226));
+  EXPECT_FALSE(portrait.HitTest(207, 221));
+  EXPECT_TRUE(portrait.HitTest(217, 221));
 
   EXPECT_EQ(portrait.RolloverName(), king->GetName());
   EXPECT_EQ(portrait.RolloverInfo(), king->FormatInfoText());
