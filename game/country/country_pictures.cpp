@@ -55,7 +55,14 @@ void FillCountryPictureSlots() {
     if (CImageBase* image = counter->GetImage()) {
       image->SetHasColourKeyPixels(true);  // what no layer covers stays see-through
       DrawLayer(CCoatOfArmsWidget::ControlUnderlay, image);
-      // The country's own arms go here at (16, 16) once the coats of arms keep a picture per country.
+      // The country's own arms, at a quarter of their size in the middle.
+      if (CGraphicElement* arms = CCoatOfArmsWidget::ArmsPictureOf(country.GetCountryId())) {
+        arms->SetTarget(image);
+        arms->SetClipRect(0, 0, CounterSide, CounterSide);
+        arms->SetZoomShift(2);
+        arms->SetPosition(16, 16);
+        arms->Draw(0);
+      }
       DrawLayer(CCoatOfArmsWidget::ControlOverlay, image);
     }
     country.counterImage = std::move(counter);

@@ -103,7 +103,7 @@ TEST_F(Sheet, TheFrenchKingsRelations) {
   EXPECT_GT(sheet.GetBox(CCharacterSheet::CourtBox)->GetCount(), 0u);
   ASSERT_NE(sheet.GetArms(), nullptr);
   EXPECT_EQ(sheet.GetArms()->GetCountryId(), FRAN);
-  EXPECT_STREQ(sheet.GetArms()->GetImageName(), CCoatOfArmsWidget::KingdomShield);
+  EXPECT_EQ(sheet.GetArms()->GetShape(), CCoatOfArmsWidget::Kingdom);
 }
 
 TEST_F(Sheet, AChildsPortraitShowsTheChildAndBackTheKingAgain) {

@@ -42,15 +42,15 @@ TEST_F(PortraitIcons, TheTooltipIsReadWhenAsked) {
   EXPECT_EQ(icon.SecondRolloverText({}), king->FormatInfoText());
 }
 
-TEST_F(PortraitIcons, TheGenericPictureFollowsSexAndAge) {
+TEST_F(PortraitIcons, ChildrenShowTheGenericPictureAndAdultsAComposedFace) {
   CCharacter* king = RulerOf(FRAN);
   struct Case {
     bool female;
     int birthYear;
     const char* picture;
   };
-  const Case cases[] = {{false, 1020, CPortraitWidget::GenericMan},
-                        {true, 1030, CPortraitWidget::GenericWoman},
+  const Case cases[] = {{false, 1020, nullptr},
+                        {true, 1030, nullptr},
                         {false, 1060, CPortraitWidget::GenericBoy},
                         {true, 1059, CPortraitWidget::GenericGirl}};
   const CDate born = king->birthDate;
@@ -59,7 +59,10 @@ TEST_F(PortraitIcons, TheGenericPictureFollowsSexAndAge) {
     king->female = c.female;
     king->birthDate = CDate(0, 0, c.birthYear);
     CPortraitIcon icon(king->GetId());
-    EXPECT_STREQ(icon.GetElement()->GetImageName(), c.picture);
+    const auto* portrait = dynamic_cast<const CPortraitWidget*>(icon.GetElement());
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_STREQ(portrait->GetGenericPicture(), c.picture);
+    EXPECT_EQ(portrait->GetComposedFrame(0) >= 0, c.picture == nullptr);
     EXPECT_EQ(icon.GetElement()->GetWidth(), CPortraitWidget::Size);
   }
   king->birthDate = born;

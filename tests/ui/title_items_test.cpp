@@ -75,7 +75,9 @@ TEST_F(TitleItems, ATitleWithoutCountryLeavesTheClickToTheArms) {
   const CPoint centre = CMapCamera::GetMapCentre();
   CTitleItem item(CTitle::Get(anjou));
   ASSERT_NE(item.GetElement(), nullptr);
-  EXPECT_STREQ(item.GetElement()->GetFileName(), CCoatOfArmsWidget::DuchyShield);
+  const auto* arms = dynamic_cast<const CCoatOfArmsWidget*>(item.GetElement());
+  ASSERT_NE(arms, nullptr);
+  EXPECT_EQ(arms->GetShape(), CCoatOfArmsWidget::Duchy);
   sound_->played.clear();
 
   EXPECT_EQ(Click(item), 3) << "the arms' own answer to the release";

@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeCoatOfArmsPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeArmsPictures(root))
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeCharacterSheetPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeInfoPanelPictures())

@@ -4,7 +4,10 @@
 #include "pictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -244,6 +247,135 @@ Bytes Portrait(const Figure& figure, const Palette& palette) {
   });
 }
 
+// --- Portrait layers: seven strips of 128 x 128 frames per set, each frame clear (index 0) but for its
+// part of the face; the heads strip carries the backdrop, the shoulders, the neck and the bare face.
+
+constexpr const char* kLayerNames[] = {"heads", "eyes", "noses", "mouths", "hairs", "ears", "misc"};
+constexpr int kLayerFrames[] = {4, 3, 3, 3, 5, 3, 6};
+
+struct LayerSet {
+  const char* prefix;
+  bool female;
+  double skin;  // the light of the skin ramp, lower for the eastern sets
+  int hairs[5];
+};
+
+constexpr LayerSet kLayerSets[] = {
+    {"testface_", false, 1.0, {DarkHair, FairHair, Grey, DarkHair, FairHair}},
+    {"testface_fem_", true, 1.0, {FairHair, DarkHair, FairHair, Grey, DarkHair}},
+    {"dark_", false, 0.72, {DarkHair, DarkHair, Grey, DarkHair, Grey}},
+    {"dark_fem_", true, 0.72, {DarkHair, DarkHair, DarkHair, Grey, DarkHair}},
+};
+
+// The pixel of one frame of one layer; 0 where the frame stays clear.
+uint8_t LayerPixel(const LayerSet& set, int layer, int frame, int x, int y) {
+  const Figure& base = set.female ? kWoman : kMan;
+  constexpr double cx = 64;
+  const double px = x + 0.5, py = y + 0.5;
+  const double headRx = base.headRx * (1 + 0.06 * ((frame % 3) - 1) * (layer == 0));
+  const double headY = base.headY, headRy = base.headRy;
+  const double eyeY = headY - headRy * 0.02;
+  const double face = EllipsoidLight(px, py, cx, headY, headRx * (1 - 0.18 * std::max(0.0, (py - headY) / headRy)), headRy);
+  switch (layer) {
+    case 0: {
+      const double shoulderTop = base.shoulderY - base.shoulderRy;
+      if (face >= 0) return Shade(Skin, face * set.skin);
+      const bool neck = std::abs(px - cx) < base.neckHalf && py >= headY && py < shoulderTop + 4;
+      if (neck) return Shade(Skin, 0.5 * set.skin);
+      const double body = EllipsoidLight(px, py, cx, base.shoulderY, base.shoulderRx, base.shoulderRy);
+      if (body >= 0) return Shade(frame % 2 ? BlueCloth : RedCloth, body);
+      const double vignette = std::pow(std::hypot((px - 64) / 64, (py - 60) / 64), 2);
+      return Shade(Backdrop, 0.85 - 0.1 * frame - 0.2 * py / 128 - 0.3 * vignette);
+    }
+    case 1:
+      for (int side : {-1, 1}) {
+        const double eyeX = cx + side * headRx * (0.36 + 0.04 * frame);
+        if (std::abs(px - eyeX) < 1.5 && std::abs(py - eyeY) < 1.6) return Shade(frame == 1 ? BlueCloth : Grey, 0.1);
+        if (std::abs(px - eyeX) < 3 && std::abs(py - eyeY) < 1.6) return Shade(Grey, 0.92);
+      }
+      return 0;
+    case 2: {
+      const double noseEnd = eyeY + headRy * (0.3 + 0.08 * frame);
+      if (px > cx + 1 && px < cx + 2.5 && py > eyeY + 3 && py < noseEnd) return Shade(Skin, 0.45 * set.skin);
+      if (std::abs(px - cx) < 3 && py >= noseEnd && py < noseEnd + 1.5) return Shade(Skin, 0.4 * set.skin);
+      return 0;
+    }
+    case 3: {
+      const double mouthY = headY + headRy * 0.55;
+      return std::abs(px - cx) < headRx * (0.22 + 0.06 * frame) && py > mouthY && py < mouthY + 1.8
+                 ? Shade(RedCloth, 0.55)
+                 : 0;
+    }
+    case 4: {
+      const int hair = set.hairs[frame];
+      const bool longHair = set.female || frame == 3;
+      const double cap = EllipsoidLight(px, py, cx, headY - 2, headRx + 3, headRy + 3);
+      if (cap < 0) return 0;
+      const double u = (px - cx) / headRx;
+      const bool top = py < headY - headRy * ((longHair ? 0.35 : 0.42) - 0.12 * u * u);
+      const bool sides = longHair ? std::abs(u) > 0.78 && py < headY + headRy * 0.9
+                                  : std::abs(u) > 0.82 && py < headY + headRy * 0.1;
+      return top || sides ? Shade(hair, 0.1 + 0.8 * cap) : 0;
+    }
+    case 5:
+      for (int side : {-1, 1}) {
+        const double ear = EllipsoidLight(px, py, cx + side * headRx * 0.97, headY + 2, 3 + 0.5 * frame, 5.5 + frame);
+        if (ear >= 0 && face < 0) return Shade(Skin, ear * 0.8 * set.skin);
+      }
+      return 0;
+    default: {
+      // Nothing, a beard or a necklace, a moustache, a scar, an earring, a circlet.
+      if (frame == 1 && !set.female && face >= 0 && py > headY + headRy * 0.3) return Shade(set.hairs[0], 0.2 + 0.6 * face);
+      if (frame == 1 && set.female && std::abs(std::hypot(px - cx, py - (base.shoulderY - base.shoulderRy)) - 14) < 1.2)
+        return Shade(Gold, 0.8);
+      if (frame == 2 && std::abs(px - cx) < headRx * 0.35 && py > headY + headRy * 0.42 && py < headY + headRy * 0.52)
+        return Shade(set.hairs[0], 0.25);
+      if (frame == 3 && std::abs((px - cx - 8) - (py - eyeY - 4) * 0.5) < 0.8 && py > eyeY + 2 && py < eyeY + 14)
+        return Shade(RedCloth, 0.3);
+      if (frame == 4 && InCircle(px, py, cx - headRx * 0.97, headY + 10, 2)) return Shade(Gold, 0.9);
+      if (frame == 5 && face < 0 && std::abs(py - (headY - headRy * 0.8)) < 2 && std::abs(px - cx) < headRx + 2)
+        return Shade(Gold, 0.7);
+      return 0;
+    }
+  }
+}
+
+// The overlays: frames round the portrait by the title's tier, and badges in its corners.
+uint8_t OverlayPixel(int index, int x, int y) {
+  const int edge = std::min({x, y, 127 - x, 127 - y});
+  switch (index) {
+    case 0:  // withdrawn: a grey veil of stripes
+      return (x + y) % 8 < 2 ? Shade(Grey, 0.5) : 0;
+    case 1:  // routed: a red saltire
+      return std::abs(x - y) < 3 || std::abs(x + y - 127) < 3 ? Shade(RedCloth, 0.7) : 0;
+    case 2:
+      return edge < 3 ? Shade(Grey, 0.35) : 0;
+    case 3:
+      return edge < 4 ? Shade(Grey, 0.7 - 0.1 * edge) : 0;
+    case 4:
+      return edge < 5 ? Shade(RedCloth, 0.6) : edge < 6 ? Shade(Gold, 0.6) : 0;
+    case 5:
+      return edge < 6 ? Shade(Gold, 0.9 - 0.1 * edge) : 0;
+    case 6:  // the papal keys' mark: a gold cross at the top
+      return (std::abs(x - 64) < 3 && y > 8 && y < 30) || (std::abs(y - 16) < 3 && std::abs(x - 64) < 9) ? Shade(Gold, 0.9) : 0;
+    case 13:  // the player's dynasty: a gold star in the upper left
+      return InStar(x + 0.5, y + 0.5, 20, 20, 11, 5, 5) ? Shade(Gold, 0.85) : 0;
+    default: {
+      // The pregnancy and the council posts: a coloured badge in the lower right.
+      static const int ramps[] = {RedCloth, BlueCloth, Gold, Grey, DarkHair, FairHair};
+      const int ramp = ramps[(index - 7) % 6];
+      if (InCircle(x + 0.5, y + 0.5, 106, 106, 12)) return InCircle(x + 0.5, y + 0.5, 106, 106, 10) ? Shade(ramp, 0.6) : Shade(Gold, 0.3);
+      return 0;
+    }
+  }
+}
+
+constexpr const char* kOverlayFiles[] = {
+    "overlays\\battle_withdrawn", "overlays\\battle_routed", "frame_notitle", "frame_count", "frame_duke",
+    "frame_king", "papal_controller", "overlays\\pregnant", "overlays\\position_marshall",
+    "overlays\\position_chancellor", "overlays\\position_bishop", "overlays\\position_steward",
+    "overlays\\position_spymaster", "overlays\\dynasty"};
+
 // --- Shields
 
 // The shield: a flat top at y 34, straight sides to y 78, then curving to its point at y 122.
@@ -269,7 +401,89 @@ Paint ShieldPaint(int x, int y, Rgb field, Rgb rim, Paint (*crown)(double, doubl
   };
   if (depth < 3) return lit(rim);
   if (depth == 3) return Mix(rim, Ink, 0.6);
-  return lit(Mix(field, {0, 0, 0}, 0.12 * Grain(x, y, 7)));
+  // A line of the tier's colour inside the rim; the arms show through the rest.
+  if (depth == 4) return lit(field);
+  return std::nullopt;
+}
+
+// The eastern shields: the muslim one round, the turkish one pointed at the top and the bottom.
+bool InRoundShield(double x, double y) { return std::hypot(x - 64, y - 72) <= 50; }
+bool InPointedShield(double x, double y) {
+  if (y < 22 || y > 122) return false;
+  const double half = y < 52 ? 46 * (y - 22) / 30 : y > 92 ? 46 * (122 - y) / 30 : 46;
+  return std::abs(x - 64) <= half;
+}
+
+using ShapeTest = bool (*)(double, double);
+
+Paint EasternShieldPaint(int x, int y, ShapeTest inside, Rgb rim) {
+  const double px = x + 0.5, py = y + 0.5;
+  if (!inside(px, py)) return std::nullopt;
+  int depth = 0;
+  while (depth < 5 && inside(px - depth - 1, py) && inside(px + depth + 1, py) && inside(px, py - depth - 1) &&
+         inside(px, py + depth + 1))
+    ++depth;
+  if (depth < 3) return Mix(rim, Ink, 0.15 * depth);
+  if (depth == 3) return Mix(rim, Ink, 0.6);
+  return std::nullopt;
+}
+
+// --- Arms: 128 x 128 in the palette "coa.bmp", one per tag, from the tag's flag colours.
+
+struct NamedColour {
+  const char* name;
+  Rgb colour;
+};
+constexpr NamedColour kArmsColours[] = {{"green", {40, 150, 60}},    {"blue", {40, 80, 200}},  {"gold", {230, 190, 40}},
+                                        {"red", {200, 30, 30}},      {"white", {240, 240, 232}}, {"black", {30, 30, 30}},
+                                        {"purple", {130, 40, 150}}};
+constexpr int kArmsRamp = 32;  // entries of each colour, from shadow to light, from index 2
+
+Palette ArmsPalette() {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  for (size_t c = 0; c < std::size(kArmsColours); ++c)
+    for (int i = 0; i < kArmsRamp; ++i)
+      palette[2 + c * kArmsRamp + size_t(i)] =
+          Mix(Mix(kArmsColours[c].colour, {0, 0, 0}, 0.5), kArmsColours[c].colour, i / double(kArmsRamp - 1));
+  return palette;
+}
+
+int ColourIndexOf(const std::string& name) {
+  for (size_t c = 0; c < std::size(kArmsColours); ++c)
+    if (name.rfind(kArmsColours[c].name, 0) == 0) return int(c);
+  return -1;
+}
+
+uint32_t TagHash(const std::string& tag) {
+  uint32_t h = 2166136261u;
+  for (char c : tag) h = (h ^ uint8_t(c)) * 16777619u;
+  return h;
+}
+
+// Field of the first colour, a charge of the second: a cross, a saltire, a chief, a pale or a roundel.
+uint8_t ArmsPixel(int top, int bottom, uint32_t charge, int x, int y) {
+  const double px = x + 0.5, py = y + 0.5;
+  bool on = false;
+  switch (charge % 5) {
+    case 0: on = std::abs(px - 64) < 10 || std::abs(py - 72) < 10; break;
+    case 1: on = std::abs((px - 64) - (py - 72)) < 10 || std::abs((px - 64) + (py - 72)) < 10; break;
+    case 2: on = py < 58; break;
+    case 3: on = std::abs(px - 64) < 15; break;
+    default: on = std::hypot(px - 64, py - 74) < 24; break;
+  }
+  const int colour = on ? bottom : top;
+  const double light = std::clamp(1.0 - 0.35 * (px + py) / 256 - 0.1 * Grain(x, y, 11), 0.0, 1.0);
+  return uint8_t(2 + colour * kArmsRamp + int(std::lround(light * (kArmsRamp - 1))));
+}
+
+std::vector<std::string> CsvCells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t at; (at = line.find(';', start)) != std::string::npos; start = at + 1) cells.push_back(line.substr(start, at - start));
+  cells.push_back(line.substr(start));
+  return cells;
 }
 
 // --- The character sheet
@@ -508,6 +722,17 @@ std::vector<GeneratedFile> MakePortraitPictures() {
   } figures[] = {{"man", kMan}, {"woman", kWoman}, {"boy", kBoy}, {"girl", kGirl}};
   for (const auto& f : figures)
     files.push_back({std::string("gfx\\portraits\\generic_") + f.name + ".bmp", Portrait(f.figure, palette)});
+  for (const LayerSet& set : kLayerSets)
+    for (int layer = 0; layer < 7; ++layer) {
+      const int frames = kLayerFrames[layer];
+      files.push_back({std::string("gfx\\portraits\\") + set.prefix + kLayerNames[layer] + ".bmp",
+                       Bitmap8(128 * frames, 128, palette, [&](int x, int y) {
+                         return LayerPixel(set, layer, x / 128, x % 128, y);
+                       })});
+    }
+  for (int i = 0; i < 14; ++i)
+    files.push_back({std::string("gfx\\portraits\\") + kOverlayFiles[i] + ".bmp",
+                     Bitmap8(128, 128, palette, [i](int x, int y) { return OverlayPixel(i, x, y); })});
   return files;
 }
 
@@ -523,6 +748,70 @@ std::vector<GeneratedFile> MakeCoatOfArmsPictures() {
   for (const auto& s : shields)
     files.push_back({std::string("gfx\\coa\\") + s.name + ".bmp",
                      Keyed(128, 128, [&](int x, int y) { return ShieldPaint(x, y, s.field, s.rim, s.crown); })});
+  return files;
+}
+
+std::vector<GeneratedFile> MakeArmsPictures(const std::filesystem::path& root) {
+  std::vector<GeneratedFile> files;
+  const Palette arms = ArmsPalette();
+  files.push_back({"gfx\\palette\\coa.bmp", Bitmap8(2, 2, arms, [](int, int) { return uint8_t(2); })});
+  // The masks: the colour key outside the shield, clear inside it.
+  Palette mask{};
+  mask[0] = Transparent;
+  mask[1] = Shadow;
+  mask[2] = ColourKey;
+  files.push_back({"gfx\\palette\\mask.bmp", Bitmap8(2, 2, mask, [](int, int) { return uint8_t(2); })});
+  static const struct {
+    const char* name;
+    ShapeTest inside;
+  } masks[] = {{"county", InShield}, {"duchy", InShield}, {"kingdom", InShield},
+               {"muslim", InRoundShield}, {"turkish", InPointedShield}};
+  for (const auto& m : masks)
+    files.push_back({std::string("gfx\\coa\\") + m.name + "_mask.bmp", Bitmap8(128, 128, mask, [&](int x, int y) {
+                       return m.inside(x + 0.5, y + 0.5) ? uint8_t(0) : uint8_t(2);
+                     })});
+  files.push_back({"gfx\\coa\\muslim.bmp", Keyed(128, 128, [](int x, int y) {
+                     return EasternShieldPaint(x, y, InRoundShield, {40, 140, 70});
+                   })});
+  files.push_back({"gfx\\coa\\turkish.bmp", Keyed(128, 128, [](int x, int y) {
+                     return EasternShieldPaint(x, y, InPointedShield, {222, 180, 70});
+                   })});
+  files.push_back({"gfx\\coa\\quarter.bmp", Bitmap8(128, 128, arms, [](int x, int y) {
+                     return (x < 64) == (y < 64) ? uint8_t(0) : uint8_t(2 + 4 * kArmsRamp + 20);
+                   })});
+  // Every country's tag with its flag's two colours; REBE, NONE and the one-county tags of the land
+  // provinces from their tag.
+  std::vector<std::pair<std::string, std::pair<int, int>>> tags;
+  const auto add = [&](const std::string& tag, int top, int bottom) {
+    for (const auto& t : tags)
+      if (t.first == tag) return;
+    const uint32_t h = TagHash(tag);
+    if (top < 0) top = int(h % std::size(kArmsColours));
+    if (bottom < 0 || bottom == top) bottom = int((uint32_t(top) + 1 + (h >> 8) % (std::size(kArmsColours) - 1)) % std::size(kArmsColours));
+    tags.push_back({tag, {top, bottom}});
+  };
+  std::ifstream countries(root / "db" / "country.csv", std::ios::binary);
+  for (std::string line; std::getline(countries, line);) {
+    const std::vector<std::string> cells = CsvCells(line);
+    if (cells.size() < 5 || cells[0] == "tag" || cells[0].empty() || cells[0][0] == '#') continue;
+    add(cells[0], ColourIndexOf(cells[3]), ColourIndexOf(cells[4]));
+  }
+  add("REBE", 5, 3);
+  add("NONE", 4, 5);
+  std::ifstream provinces(root / "db" / "province.csv", std::ios::binary);
+  for (std::string line; std::getline(provinces, line);) {
+    const std::vector<std::string> cells = CsvCells(line);
+    if (cells.size() < 15) continue;
+    for (size_t i = 10; i < 15; ++i)
+      if (cells[i].size() == 4 && cells[i][0] == 'C' && std::isdigit(uint8_t(cells[i][1]))) add(cells[i], -1, -1);
+  }
+  for (const auto& [tag, colours] : tags) {
+    const auto [top, bottom] = colours;
+    const uint32_t charge = TagHash(tag) >> 16;
+    files.push_back({"gfx\\coa\\" + tag + ".bmp", Bitmap8(128, 128, arms, [&](int x, int y) {
+                       return ArmsPixel(top, bottom, charge, x, y);
+                     })});
+  }
   return files;
 }
 

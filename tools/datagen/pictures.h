@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::vector<GeneratedFile> MakePortraitPictures();
 // The shields of the coats of arms by tier, 128 x 128 on the green key: the county's plain, the duchy's
 // under a coronet, the kingdom's under a crown.
 std::vector<GeneratedFile> MakeCoatOfArmsPictures();
+// The arms of every tag of db\country.csv, REBE, NONE and the land provinces' one-county tags (128 x 128
+// in the palette "coa.bmp", from the flag's colours), the eastern shields, the masks in the palette
+// "mask.bmp" and the quartering.
+std::vector<GeneratedFile> MakeArmsPictures(const std::filesystem::path& root);
 
 // The character sheet's parchment (752 x 716) with faint boxes where its parts stand, the loyalty boxes
 // and the icons of prestige, piety and money.
