@@ -206,6 +206,7 @@ public:
   std::unique_ptr<CCoatOfArmsWidget> ownerArms;
   uint32_t ownerArmsCountry = 0;
   uint32_t widgetsCountry = 0;
+  bool widgetsPapalController = false;  // the portrait wears the controller's mark
   CObjectId ownerArmsRuler;
   std::unique_ptr<CGraphicElement> crusadeBanner;
   std::unique_ptr<CGraphicElement> intenseCrusadeBanner;

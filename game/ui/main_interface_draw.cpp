@@ -78,6 +78,8 @@ int32_t FrameSizeAtMost(int32_t size) { return size < 1 ? 1 : (size - 1) / 8 * 8
 bool CMainInterface::RulerWidgetsStale() const {
   CCharacter* ruler = GetRuler();
   if (ruler != widgetsRuler) return true;
+  // The controller of the papacy is chosen once the game has started, after the first frames.
+  if (ruler && rulerPortrait && ruler->IsPapalController() != widgetsPapalController) return true;
   // A tag change renumbers the country; the arms show the new one once the ruler holds a title.
   return ruler && (rulerArms || rulerPortrait) && !ruler->GetTitles().IsEmpty() && GetCountryId() != widgetsCountry;
 }
@@ -86,6 +88,7 @@ void CMainInterface::RebuildRulerWidgets() {
   CCharacter* ruler = GetRuler();
   widgetsRuler = ruler;
   widgetsCountry = GetCountryId();
+  widgetsPapalController = ruler && ruler->IsPapalController();
   rulerArms.reset();
   rulerPortrait.reset();
   if (!ruler) return;
