@@ -76,13 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     papa->SetFormOfGovernment(2);
     Countries.Set(kPapa, papa);
     FuzzRuler(3, papa);
-    CCharacter* king = FuzzRuler(1, first);
-    CCharacter* duke = FuzzRuler(2, second);
-    CTitle::Get(kFirst)->SetHolder(king);
-    CTitle::Get(kSecond)->SetHolder(duke);
-    CTitle::Get(kLand[0])->SetHolder(king);
-    CTitle::Get(kLand[1])->SetHolder(duke);
-    duke->SetLiege(king);
+    FuzzKingAndVassalDuke(first, kFirst, second, kSecond, kLand);
     GetProvince(int32_t(kLand[0]))->LinkController(first);
     GetProvince(int32_t(kLand[1]))->LinkController(second);
     {

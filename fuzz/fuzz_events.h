@@ -16,6 +16,7 @@
 #include "events/qz_event.h"
 #include "fuzz_support.h"
 #include "map/province.h"
+#include "character/title.h"
 
 // A received record as it came: the header, then the bytes given.
 class FuzzEvent : public CQZEvent {
@@ -63,4 +64,17 @@ inline CCharacter* FuzzRuler(uint32_t id, CCountry* country) {
   AllCharacters()->Add(c);
   country->SetRulerRecord(c);
   return c;
+}
+
+// Characters 1 and 2: a king ruling the first country and his vassal, a duke ruling the second, each
+// holding his realm's title and one county of the land.
+inline void FuzzKingAndVassalDuke(CCountry* first, uint32_t firstTitle, CCountry* second, uint32_t secondTitle,
+                                  const uint32_t (&land)[2]) {
+  CCharacter* king = FuzzRuler(1, first);
+  CCharacter* duke = FuzzRuler(2, second);
+  CTitle::Get(firstTitle)->SetHolder(king);
+  CTitle::Get(secondTitle)->SetHolder(duke);
+  CTitle::Get(land[0])->SetHolder(king);
+  CTitle::Get(land[1])->SetHolder(duke);
+  duke->SetLiege(king);
 }

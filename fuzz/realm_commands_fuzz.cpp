@@ -74,14 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CCountry* first = NewCountry(kFirst);
     CCountry* second = NewCountry(kSecond);
     CCountry* rebels = NewCountry(RebelCountryId);
-    CCharacter* king = FuzzRuler(1, first);
-    CCharacter* duke = FuzzRuler(2, second);
+    FuzzKingAndVassalDuke(first, kFirst, second, kSecond, kLand);
     FuzzRuler(3, rebels);
-    CTitle::Get(kFirst)->SetHolder(king);
-    CTitle::Get(kSecond)->SetHolder(duke);
-    CTitle::Get(kLand[0])->SetHolder(king);
-    CTitle::Get(kLand[1])->SetHolder(duke);
-    duke->SetLiege(king);
     // The first's province is held by the second: owner and controller differ.
     GetProvince(int32_t(kLand[0]))->LinkController(second);
     GetProvince(int32_t(kLand[1]))->LinkController(second);

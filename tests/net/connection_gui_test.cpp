@@ -35,12 +35,6 @@ struct AddressRun {
   Frame565 frame;
 };
 
-CMessageBox* OpenBox() {
-  CScreenRoot* root = GetScreenRoot();
-  if (!root || root->GetWindows().IsEmpty()) return nullptr;
-  return dynamic_cast<CMessageBox*>(root->GetWindows().GetTailNode()->element);
-}
-
 AddressRun RunAddress(ScenarioInput& input) {
   std::filesystem::remove(CSettings::FileName);  // each run starts without a name or address
   FillProgramSlots();
@@ -99,14 +93,14 @@ AddressRun RunAddress(ScenarioInput& input) {
         input.MoveTo(900, 100);
         return;
       case CaptureFrame:
-        run.boxShown = OpenBox() != nullptr;
+        run.boxShown = TopWindowOf<CMessageBox>() != nullptr;
         MainWindow()->ReadFrame(run.frame);
         run.screenshotSaved = CDisplayManager::SaveScreenshot();
         draw();
         input.Key(0x0D, SDL_SCANCODE_RETURN, 13);
         return;
       case 64:
-        run.boxClosed = OpenBox() == nullptr && address != nullptr;
+        run.boxClosed = TopWindowOf<CMessageBox>() == nullptr && address != nullptr;
         input.Close();
         return;
       case 120:

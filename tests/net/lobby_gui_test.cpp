@@ -45,12 +45,6 @@ struct LobbyRun {
   Frame565 frame;
 };
 
-CMessageBox* OpenBox() {
-  CScreenRoot* root = GetScreenRoot();
-  if (!root || root->GetWindows().IsEmpty()) return nullptr;
-  return dynamic_cast<CMessageBox*>(root->GetWindows().GetTailNode()->element);
-}
-
 LobbyRun RunLobby(ScenarioInput& input) {
   std::filesystem::remove(CSettings::FileName);
   FillProgramSlots();
@@ -98,13 +92,15 @@ LobbyRun RunLobby(ScenarioInput& input) {
       case 1:
         input.Text("e");
         return next();
-      case 2:
+      case 2: {
         run.lobbyScreen = lobby != nullptr;
-        if (!lobby || lobby->WorkersRunning() || !OpenBox()) return;
-        click(OpenBox()->GetButton()->GetX() + 10, OpenBox()->GetButton()->GetY() + 8);
+        CMessageBox* box = TopWindowOf<CMessageBox>();
+        if (!lobby || lobby->WorkersRunning() || !box) return;
+        click(box->GetButton()->GetX() + 10, box->GetButton()->GetY() + 8);
         return next();
+      }
       case 3:
-        if (!lobby || OpenBox()) return;
+        if (!lobby || TopWindowOf<CMessageBox>()) return;
         click(lobby->GetChannelDropdown()->GetOpenButton()->GetX() + 6,
               lobby->GetChannelDropdown()->GetOpenButton()->GetY() + 6);
         return next();

@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "app/shell_fixture.h"
 #include "app/test_screen_scenario.h"
+#include "core/text_database.h"
 #include "character/character_startup.h"
 #include "country/country.h"
 #include "country/country_startup.h"
@@ -29,6 +30,8 @@
 #include "map/province_pictures.h"
 #include "military/percent_bar.h"
 #include "military/unit.h"
+#include "net/front_end.h"
+#include "net/victory_screen.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "support/sample_world.h"
@@ -79,6 +82,13 @@ inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
   SDL_PushEvent(&motion);
 }
 
+// A click at the point, the pointer brought there first.
+inline void ClickAt(ScenarioInput& input, bool sdl, int x, int y) {
+  PointAt(input, sdl, x, y);
+  input.Press(x, y);
+  input.Release(x, y);
+}
+
 // The newest window of the type in the screen root's window group, or null.
 template <class T>
 T* NewestWindowOf() {
@@ -89,10 +99,30 @@ T* NewestWindowOf() {
   return found;
 }
 
+// The screen root's last window if it is of the type, or null.
+template <class T>
+T* TopWindowOf() {
+  CScreenRoot* root = GetScreenRoot();
+  if (!root || root->GetWindows().IsEmpty()) return nullptr;
+  return dynamic_cast<T*>(root->GetWindows().GetTailNode()->element);
+}
+
 // Ticks of the null platform's timer (none on SDL, whose timer runs by itself).
 inline void AdvanceNullTimer(int ticks) {
   if (CGameClock* clock = GetGameClock())
     if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
+}
+
+// The last step of a script that quits: once the defeat screen shows, whether it tells of a quit, and the
+// input closed; until then the null platform's clock moves on.
+inline void FinishOnDefeatScreen(ScenarioInput& input, bool& endedByQuit) {
+  auto* screen = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
+  if (!screen) {
+    AdvanceNullTimer(60);
+    return;
+  }
+  endedByQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
+  input.Close();
 }
 
 // F11, which saves the screen as the next ScreenSave<n>.bmp of the game's folder.

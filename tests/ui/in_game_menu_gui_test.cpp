@@ -119,21 +119,9 @@ private:
     ++step_;
     inStep_ = 0;
   }
-  void Finish() {
-    auto* screen = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
-    if (!screen) {
-      AdvanceNullTimer(60);
-      return;
-    }
-    run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
-    input_.Close();
-  }
+  void Finish() { FinishOnDefeatScreen(input_, run_.defeatQuit); }
   void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
-  void Click(int x, int y) {
-    PointAt(x, y);
-    input_.Press(x, y);
-    input_.Release(x, y);
-  }
+  void Click(int x, int y) { ClickAt(input_, sdl_, x, y); }
   void ClickControl(CGraphicElement& control) {
     const CPoint at = control.GetScreenPosition();
     Click(at.x + control.GetWidth() / 2, at.y + control.GetHeight() / 2);

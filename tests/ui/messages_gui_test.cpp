@@ -63,15 +63,6 @@ struct MessagesRun {
   Frame565 box;
 };
 
-template <class T>
-T* Open() {
-  T* found = nullptr;
-  if (CScreenRoot* root = GetScreenRoot())
-    for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
-      if (auto* window = dynamic_cast<T*>(node->element); window && !node->deleted) found = window;
-  return found;
-}
-
 // Other boxes (a new papal controller, say) may be open too: only a box of this type counts.
 bool OpenBoxOfType(int type) {
   if (CScreenRoot* root = GetScreenRoot())
@@ -95,11 +86,6 @@ int LinesOfType(int32_t type) {
     for (auto* node = log->GetList()->GetHeadNode(); node; node = node->next)
       if (auto* line = dynamic_cast<CMessageLogLine*>(node->element); line && line->messageType == type) ++n;
   return n;
-}
-
-void Tick(int ticks) {
-  if (CGameClock* clock = GetGameClock())
-    if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
 }
 
 int32_t Today() { return EventHooks().Today().ToDayNumber(); }
@@ -134,7 +120,7 @@ public:
         Next();
         return;
       case 2: {
-        CMessageGotoPopup* box = Open<CMessageGotoPopup>();
+        CMessageGotoPopup* box = NewestWindowOf<CMessageGotoPopup>();
         if (!box) return;
         run_.boxOpened = box->messageType == DeclaredWar && box->GetProvince() == Gent;
         day_ = Today();
@@ -143,7 +129,7 @@ public:
       }
       case 3:
         // The box holds the clock however long it stays.
-        Tick(400);
+        AdvanceNullTimer(400);
         if (inStep_ < 20) return;
         run_.clockHeld = Today() == day_;
         TypeKey(' ', SDL_SCANCODE_SPACE);
@@ -151,7 +137,7 @@ public:
         return;
       case 4:
         if (inStep_ < 3) return;
-        run_.scrolledToGent = scrolledTo_ && Open<CMessageGotoPopup>() != nullptr;
+        run_.scrolledToGent = scrolledTo_ && NewestWindowOf<CMessageGotoPopup>() != nullptr;
         if (inStep_ < 10) return;
         HoldArmiesStill();
         MainWindow()->ReadFrame(run_.box);
@@ -160,9 +146,9 @@ public:
         Next();
         return;
       case 5:
-        if (Open<CMessageGotoPopup>()) return;
+        if (NewestWindowOf<CMessageGotoPopup>()) return;
         run_.boxClosed = true;
-        Tick(400);
+        AdvanceNullTimer(400);
         if (Today() <= day_) return;
         run_.daysRun = true;
         EventHooks().mainInterfacePause.Set(1);
@@ -177,7 +163,7 @@ public:
         return;
       }
       case 7: {
-        CMessageSetupPopup* setup = Open<CMessageSetupPopup>();
+        CMessageSetupPopup* setup = NewestWindowOf<CMessageSetupPopup>();
         if (!setup) return;
         run_.setupOpened = setup->GetType() == DeclaredWar;
         if (inStep_ == 3) {
@@ -199,7 +185,7 @@ public:
     }
     // 8: the choice taken, Germany declares; then 'm'.
     if (inStep_ == 1) {
-      if (Open<CMessageSetupPopup>()) {
+      if (NewestWindowOf<CMessageSetupPopup>()) {
         inStep_ = 0;
         return;
       }
@@ -216,7 +202,7 @@ public:
       NetHooks().questionBox("QUIT", 0);
     }
     if (inStep_ == 16) {
-      CQuestionBox* question = Open<CQuestionBox>();
+      CQuestionBox* question = NewestWindowOf<CQuestionBox>();
       if (!question) return;
       CTextButton& yes = *question->GetFirstButton();
       Click(yes.GetX() + yes.GetWidth() / 2, yes.GetY() + yes.GetHeight() / 2);
@@ -245,26 +231,14 @@ private:
     ++step_;
     inStep_ = 0;
   }
-  void Finish() {
-    auto* screen = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
-    if (!screen) {
-      Tick(60);
-      return;
-    }
-    run_.defeatQuit = screen->GetText() == TextDatabase().GetText("GAME_END_QUIT");
-    input_.Close();
-  }
+  void Finish() { FinishOnDefeatScreen(input_, run_.defeatQuit); }
   void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
   // A key with a character: SDL gives the character as text of its own.
   void TypeKey(char character, SDL_Scancode scancode) {
     input_.Key(uint32_t(std::toupper(character)), scancode, uint8_t(character));
     if (sdl_) input_.Text(std::string(1, character).c_str());
   }
-  void Click(int x, int y) {
-    PointAt(x, y);
-    input_.Press(x, y);
-    input_.Release(x, y);
-  }
+  void Click(int x, int y) { ClickAt(input_, sdl_, x, y); }
 
   ScenarioInput& input_;
   bool sdl_;
