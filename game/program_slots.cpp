@@ -50,6 +50,7 @@
 #include "platform/platform.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
+#include "ui/console.h"
 #include "ui/in_game_menu.h"
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
@@ -110,4 +111,5 @@ void FillProgramSlots() {
   FillMessageSlots();
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
+  FillConsoleSlots();
 }
