@@ -55,6 +55,7 @@
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
+#include "ui/ranking_boxes.h"
 #include "ui/scenario_info_box.h"
 
 void FillProgramSlots() {
@@ -112,4 +113,5 @@ void FillProgramSlots() {
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
   FillConsoleSlots();
+  FillRankingBoxSlots();
 }

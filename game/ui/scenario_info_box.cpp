@@ -133,6 +133,12 @@ void CScenarioInfoBox::Layout() {
   for (int32_t i = 0; i < Columns; ++i) height += ColumnContentHeight(i) + ColumnGap;
   CPoint at{(GetScreenWidth() - LeftColumnWidth) / 2 - Width / 2, GetScreenHeight() / 2 - height / 2};
   Create(&at, Width, height, FrameTiles);
+  DrawColumns();
+  if (CScreenRoot* root = GetScreenRoot()) root->AddWindow(this);
+  SetPosition(512 - GetWidth() / 2, BoxY);
+}
+
+void CScenarioInfoBox::DrawColumns() {
   for (auto& column : columns_) column->SetTarget(GetSurface());
   ShowCoatOfArms(countryId_);
   int32_t y = FirstColumnY;
@@ -141,8 +147,6 @@ void CScenarioInfoBox::Layout() {
     columns_[i]->Draw(0);
     y += ColumnContentHeight(i) + ColumnGap;
   }
-  if (CScreenRoot* root = GetScreenRoot()) root->AddWindow(this);
-  SetPosition(512 - GetWidth() / 2, BoxY);
 }
 
 CPoint CScenarioInfoBox::ButtonPlace() const {
@@ -154,7 +158,7 @@ CPoint CScenarioInfoBox::ButtonPlace() const {
 
 void CScenarioInfoBox::Show() {
   Layout();
-  button_ = std::make_unique<CTextButton>(TextDatabase().GetText("BOX_BUTTON"), CFontRegistry::GetFont(kFontProformaB12), 0);
+  button_ = std::make_unique<CTextButton>(TextDatabase().GetText(buttonKey_), CFontRegistry::GetFont(kFontProformaB12), 0);
   button_->SetTarget(GetSurface());
   button_->hotkey = EnterKey;
   const CPoint place = ButtonPlace();
@@ -176,22 +180,25 @@ int32_t CScenarioInfoBox::Draw(int32_t layer) {
 int CScenarioInfoBox::HandleEvent(CQZEvent& event) {
   if (button_) {
     const int answer = button_->HandleEvent(event);
-    if (answer != 0 && button_->clicked) {
-      if (!IsMultiplayerGame()) {
-        QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
-      } else {
-        auto ready = std::make_unique<CValueEvent>(_CQZEVT_PLAYER_START_, BroadcastObjectId);
-        ready->GetData().value = LocalPlayerNumber();
-        if (IsHostOrSinglePlayer())
-          QueueEvent(std::move(ready));
-        else
-          BroadcastEvent(std::move(ready));
-      }
-      return 1;
-    }
+    if (answer != 0 && button_->clicked) return OnButton();
     if (answer != 0) return answer;
   }
+  if (const int answer = OfferContent(event)) return answer;
   return CWindow::HandleEvent(event);
+}
+
+int CScenarioInfoBox::OnButton() {
+  if (!IsMultiplayerGame()) {
+    QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_START_GAME_TIMER_, BroadcastObjectId));
+  } else {
+    auto ready = std::make_unique<CValueEvent>(_CQZEVT_PLAYER_START_, BroadcastObjectId);
+    ready->GetData().value = LocalPlayerNumber();
+    if (IsHostOrSinglePlayer())
+      QueueEvent(std::move(ready));
+    else
+      BroadcastEvent(std::move(ready));
+  }
+  return 1;
 }
 
 void FillScenarioInfoBoxSlots() {

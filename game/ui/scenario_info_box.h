@@ -52,6 +52,16 @@ public:
   // Rows times line height.
   int32_t ColumnContentHeight(int32_t i) const;
 
+protected:
+  // The box's button was pressed: the introduction starts the clock. 1 closes the box.
+  virtual int OnButton();
+  // Offered what the button leaves, before the window; 0 passes it on.
+  virtual int OfferContent(CQZEvent&) { return 0; }
+  // The columns and the coat of arms drawn into the window made by Layout.
+  void DrawColumns();
+
+  const char* buttonKey_ = "BOX_BUTTON";
+
 private:
   // The button's place in the window.
   CPoint ButtonPlace() const;
