@@ -52,6 +52,7 @@
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/info_overlay.h"
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
@@ -114,4 +115,5 @@ void FillProgramSlots() {
   FillInGameMenuSlots();
   FillConsoleSlots();
   FillRankingBoxSlots();
+  FillInfoOverlaySlots();
 }

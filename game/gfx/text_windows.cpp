@@ -41,7 +41,7 @@ bool CInfoText::Expired() const { return int32_t(CurrentTickCounter() - expiry_)
 
 uint32_t CInfoText::GetRemaining() const { return Expired() ? 0 : (expiry_ - CurrentTickCounter()) / TicksPerSecond; }
 
-int CInfoText::HandleEvent(CQZEvent&) { return Expired() ? 1 : 0; }
+int CInfoText::HandleEvent(CQZEvent& event) { return Expired() || HasEnded(event) ? 1 : 0; }
 
 // --- The message box ---
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/drawable.h"
+#include "gfx/info_element.h"
 #include "gfx/window.h"
 
 class CControl;
@@ -15,9 +16,10 @@ class CScrollList;
 class CTextButton;
 
 // A timed element: answers 1 to any event once the clock's tick count (which runs on while the game is
-// paused) reaches its creation tick plus 70 ticks a second of its duration. The message box closes by
-// it; the information overlay shows its text and remaining seconds.
-class CInfoText : public CDrawable {
+// paused) reaches its creation tick plus 70 ticks a second of its duration, and like every element on the
+// event that takes them all off the screen. The message box closes by it; the text dialogs, pause notices
+// and chat lines show its text and remaining seconds. It draws nothing itself.
+class CInfoText : public CInfoElement {
 public:
   static constexpr uint32_t TicksPerSecond = 70;
 
