@@ -42,7 +42,16 @@
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
+#include "core/trig_tables.h"
+#include "events/event_catalogue.h"
+#include "events/input_event.h"
+#include "events/simple_event.h"
+#include "gfx/file_dialog.h"
+#include "map/map_view.h"
 #include "ui/character_sheet.h"
+#include "ui/console.h"
+#include "ui/in_game_menu.h"
+#include "ui/info_overlay.h"
 #include "ui/main_interface.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
@@ -567,3 +576,58 @@ static void BM_Send2SwitchedOff(benchmark::State& state) {
   RestoreDefaults(30);
 }
 BENCHMARK(BM_Send2SwitchedOff)->Unit(benchmark::kNanosecond);
+
+// A 1024 x 768 in-game frame as FRAN with the in-game menu and its save dialog open. Goal: under 2 ms.
+static void BM_InGameFrameWithMenuAndDialog(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  FillInGameMenuSlots();
+  MainInterfaceHooks().openInGameMenu();
+  CInGameMenu* menu = GetInGameMenu();
+  CControl& save = *menu->GetButton(CInGameMenu::Save);
+  const int32_t x = save.GetX() + save.GetWidth() / 2, y = save.GetY() + save.GetHeight() / 2;
+  CInputEvent down(_CQZEVT_MOUSELBDOWN_, BroadcastObjectId), up(_CQZEVT_MOUSELBUP_, BroadcastObjectId);
+  for (CInputEvent* click : {&down, &up}) {
+    click->GetData().x = x;
+    click->GetData().y = y;
+    EventHooks().inGameMenu(*click);
+  }
+  if (!menu->GetFileDialog()) state.SkipWithError("no dialog");
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  delete GetInGameMenu();
+  InGameMenuHooks() = CInGameMenuHooks();
+}
+BENCHMARK(BM_InGameFrameWithMenuAndDialog)->Unit(benchmark::kMillisecond);
+
+// The open console with 200 lines in its history, over a finished frame. Goal: under 1 ms.
+static void BM_ConsoleWith200Lines(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  FillConsoleSlots();
+  CallHook(GameHooks().createConsole);
+  CConsole& console = *GetConsole();
+  for (int i = 0; i < CConsole::MaxLines; ++i) console.Print("%%070line %d of the console's history\n", i);
+  CSimpleEvent toggle(_CQZEVT_TOGGLE_CONSOLE_, BroadcastObjectId);
+  console.HandleInput(toggle);
+  console.SetInputLine("help");
+  for (auto _ : state) CallHook(ShellHooks().drawConsole);
+  CallHook(ShellHooks().deleteConsole);
+}
+BENCHMARK(BM_ConsoleWith200Lines)->Unit(benchmark::kMicrosecond);
+
+// The information overlay with 20 position arrows, each turned and drawn. Goal: under 0.5 ms.
+static void BM_InfoOverlay20Arrows(benchmark::State& state) {
+  Display display;
+  BuildTrigTables();
+  CInfoOverlay overlay;
+  for (int i = 0; i < 20; ++i) overlay.Add(std::make_unique<CInfoArrow>(40 + 45 * i, 60 + 30 * i));
+  CSimpleEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  for (auto _ : state) {
+    overlay.HandleEvent(tick);
+    overlay.Draw(0);
+  }
+}
+BENCHMARK(BM_InfoOverlay20Arrows)->Unit(benchmark::kMicrosecond);

@@ -162,23 +162,25 @@ uint32_t CConsole::Draw(int32_t) {
   return 0;
 }
 
-void CConsole::Print(const char* pattern, ...) {
+void CConsole::AddFormatted(const char* pattern, va_list args) {
   char buffer[PrintBufferSize];
+  std::vsnprintf(buffer, sizeof(buffer), pattern, args);
+  AddLine(buffer, OutputLine);
+}
+
+void CConsole::Print(const char* pattern, ...) {
   va_list args;
   va_start(args, pattern);
-  std::vsnprintf(buffer, sizeof(buffer), pattern, args);
+  AddFormatted(pattern, args);
   va_end(args);
-  AddLine(buffer, OutputLine);
 }
 
 void CConsole::DebugPrint(const char* pattern, ...) {
   if (!debugFlag) return;
-  char buffer[PrintBufferSize];
   va_list args;
   va_start(args, pattern);
-  std::vsnprintf(buffer, sizeof(buffer), pattern, args);
+  AddFormatted(pattern, args);
   va_end(args);
-  AddLine(buffer, OutputLine);
 }
 
 void FillConsoleSlots() {

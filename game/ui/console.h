@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 
@@ -62,6 +63,8 @@ private:
     char* text = nullptr;
   };
   void AddLine(const char* text, uint32_t kind);
+  // Into a 1,024-byte buffer, cut to fit, then one output line.
+  void AddFormatted(const char* pattern, va_list args) __attribute__((format(printf, 2, 0)));
   void LoadRecalled();
 
   CLine history_[MaxLines + 1];

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/static_fonts.h"
-#include "character/character.h"
 #include "character/coat_of_arms.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
@@ -16,7 +15,6 @@
 #include "events/event_hooks.h"
 #include "events/posting.h"
 #include "events/value_event.h"
-#include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/image_lock.h"
@@ -49,17 +47,7 @@ std::string Text(const std::string& key) { return TextDatabase().GetText(key.c_s
 
 // --- Ranking rows ---
 
-CRankingRow::CRankingRow(uint32_t countryId) : countryId_(countryId) {
-  uint32_t culture = 0, religion = 0;
-  const CCountry* country = countryId < CountryTagCount ? Countries[countryId] : nullptr;
-  if (const CCharacter* ruler = country ? country->GetRuler() : nullptr) {
-    culture = ruler->GetCulture();
-    religion = ruler->GetReligion();
-  } else if (const CCountryTag* tag = GetCountryTag(countryId)) {
-    culture = tag->culture;
-  }
-  arms_ = std::make_unique<CCoatOfArmsWidget>(countryId, culture, religion);
-  if (CCachedImage* picture = arms_->GetImage()) picture->SetHasColourKeyPixels(true);
+CRankingRow::CRankingRow(uint32_t countryId) : countryId_(countryId), arms_(MakeCountryCoatOfArms(countryId)) {
   arms_->SetZoomShift(ArmsZoomShift);
 }
 

@@ -108,18 +108,22 @@ int32_t CScenarioInfoBox::ColumnContentHeight(int32_t i) const {
   return int32_t(column->Count()) * column->font->GetHeight();
 }
 
-void CScenarioInfoBox::ShowCoatOfArms(uint32_t countryId) {
-  arms_.reset();
+std::unique_ptr<CCoatOfArmsWidget> MakeCountryCoatOfArms(uint32_t countryId) {
   uint32_t culture = 0, religion = 0;
-  const CCountry* country = Countries[countryId];
+  const CCountry* country = countryId < CountryTagCount ? Countries[countryId] : nullptr;
   if (const CCharacter* ruler = country ? country->GetRuler() : nullptr) {
     culture = ruler->GetCulture();
     religion = ruler->GetReligion();
   } else if (const CCountryTag* tag = GetCountryTag(countryId)) {
     culture = tag->culture;
   }
-  arms_ = std::make_unique<CCoatOfArmsWidget>(countryId, culture, religion);
-  if (CCachedImage* picture = arms_->GetImage()) picture->SetHasColourKeyPixels(true);
+  auto arms = std::make_unique<CCoatOfArmsWidget>(countryId, culture, religion);
+  if (CCachedImage* picture = arms->GetImage()) picture->SetHasColourKeyPixels(true);
+  return arms;
+}
+
+void CScenarioInfoBox::ShowCoatOfArms(uint32_t countryId) {
+  arms_ = MakeCountryCoatOfArms(countryId);
   arms_->SetZoomShift(ArmsZoomShift);
   arms_->SetTarget(GetSurface());
   for (const int32_t x : {LeftArmsX, RightArmsX}) {

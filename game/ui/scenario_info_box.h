@@ -72,6 +72,10 @@ private:
   std::unique_ptr<CTextButton> button_;
 };
 
+// The country's coat of arms in its ruler's culture and religion (without a ruler the tag's culture),
+// colour-keyed.
+std::unique_ptr<CCoatOfArmsWidget> MakeCountryCoatOfArms(uint32_t countryId);
+
 // The last day of the game as the closing line shows it: the global state's end date less one day.
 std::string GameLastDayText();
 

@@ -1,7 +1,9 @@
 // The in-game menu in the whole program as FRAN, on the null platform and through SDL under Xvfb: the
-// menu button stops the clock, SAVE offers France's first-day name and Enter writes it; the menu again,
+// menu button stops the clock, SAVE offers France's first-day name and Enter writes it; F12 opens the
+// console, where "help" answers; F2 shows the standard game's box, which Enter closes; the menu again,
 // QUIT and the question's OK end the game on the defeat screen. A headless run of the saved game writes it
-// again alike.
+// again alike. A second run: the host's word of FRAN's victory shows the end-of-game box, whose button
+// ends on the victory screen.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -24,14 +26,20 @@
 #include "gfx/file_dialog.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
+#include "gfx/scroll_list.h"
 #include "gfx/text_entry.h"
+#include "gfx/text_widgets.h"
 #include "gui_game.h"
 #include "net/front_end.h"
 #include "net/victory_screen.h"
 #include "platform/timer.h"
 #include "program_slots.h"
 #include "support/scenario_input.h"
+#include "events/posting.h"
+#include "events/session_receiver.h"
+#include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/ranking_boxes.h"
 #include "ui/interface_buttons.h"
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
@@ -41,12 +49,17 @@ namespace {
 constexpr int FrameLimit = 3000;
 constexpr uint32_t MenuButton = 14;
 constexpr const char* SavedGame = "scenarios/save games/France_1066_January_1.qzg";
+constexpr uint32_t VirtualKeyF2 = 0x71, VirtualKeyF12 = 0x7B;
 
 struct MenuRun {
   bool clockStopped = false;
   std::string offeredName;
   bool saved = false;
   bool clockRunsAgain = false;
+  bool consoleHelp = false;
+  bool consoleClosed = false;
+  bool standardClosed = false;
+  Frame565 standard;
   bool quitAsked = false;
   bool defeatQuit = false;
   int screenshots = 0;
@@ -64,7 +77,7 @@ public:
     }
     ++inStep_;
     CMainInterface* face = GetMainInterface();
-    if (step_ >= 6 || !face) return Finish();
+    if (step_ >= 11 || !face) return Finish();
     CInGameMenu* menu = GetInGameMenu();
     switch (step_) {
       case 0:
@@ -95,13 +108,40 @@ public:
         if (menu || inStep_ < 5) return;
         run_.saved = std::filesystem::exists(SavedGame);
         run_.clockRunsAgain = GetGameClock()->IsRunning();
-        ClickControl(*face->GetButtons()->GetButton(MenuButton));
+        input_.Key(VirtualKeyF12, SDL_SCANCODE_F12);
         return Next();
       case 4:
+        if (!GetConsole() || !GetConsole()->IsOpen() || inStep_ < 3) return;
+        input_.Text("help");
+        input_.Key(0x0D, SDL_SCANCODE_RETURN, 13);
+        return Next();
+      case 5:
+        if (inStep_ < 5) return;
+        run_.consoleHelp = std::string(GetConsole()->GetLine(0)) == "%070READY.\n" &&
+                           std::string(GetConsole()->GetLine(13)) == "help" && GetConsole()->inputLength == 0;
+        input_.Key(VirtualKeyF12, SDL_SCANCODE_F12);
+        return Next();
+      case 6:
+        if (inStep_ < 3) return;
+        run_.consoleClosed = !GetConsole()->IsOpen();
+        input_.Key(VirtualKeyF2, SDL_SCANCODE_F2);
+        return Next();
+      case 7:
+        if (!GetStandardInfoBox() || inStep_ < 5) return;
+        HoldArmiesStill();
+        MainWindow()->ReadFrame(run_.standard);
+        input_.Key(0x0D, SDL_SCANCODE_RETURN, 13);
+        return Next();
+      case 8:
+        if (GetStandardInfoBox() || inStep_ < 3) return;
+        run_.standardClosed = true;
+        ClickControl(*face->GetButtons()->GetButton(MenuButton));
+        return Next();
+      case 9:
         if (!menu || inStep_ < 3) return;
         ClickControl(*menu->GetButton(CInGameMenu::Quit));
         return Next();
-      case 5: {
+      case 10: {
         CQuestionBox* question = NewestWindowOf<CQuestionBox>();
         if (!question || inStep_ < 3) return;
         run_.quitAsked = question->GetKey() == "QUIT";
@@ -135,12 +175,91 @@ private:
   int frames_ = 0;
 };
 
-MenuRun RunMenu(ScenarioInput& input, bool sdl) {
+// The host's word that FRAN has won, then the end-of-game box's button.
+struct WinnerRun {
+  bool clockStopped = false;
+  bool endGood = false;
+  bool victory = false;
+  Frame565 box;
+  CRect boxPlace;
+};
+
+// The pixels of the run's frame inside the end-of-game box.
+Frame565 BoxPart(const WinnerRun& run) {
+  Frame565 part;
+  const CRect& r = run.boxPlace;
+  if (r.left < 0 || r.top < 0 || r.right > run.box.width || r.bottom > run.box.height || r.right <= r.left ||
+      r.bottom <= r.top)
+    return part;
+  part.width = r.right - r.left;
+  part.height = r.bottom - r.top;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) part.pixels.push_back(run.box.pixels[size_t(y * run.box.width + x)]);
+  return part;
+}
+
+class WinnerScript {
+public:
+  WinnerScript(ScenarioInput& input, bool sdl, WinnerRun& run) : input_(input), sdl_(sdl), run_(run) {}
+
+  void OnFrame() {
+    if (++frames_ > FrameLimit) {
+      input_.Close();
+      return;
+    }
+    ++inStep_;
+    if (step_ == 2 || !GetMainInterface()) return Finish();
+    if (step_ == 0) {
+      HoldArmiesStill();
+      ::PointAt(input_, sdl_, 0, 0);
+      if (inStep_ < 5) return;
+      QueueEvent(std::make_unique<CWinnerNoticeEvent>(1278, 2));
+      Next();
+      return;
+    }
+    CGameEndBox* box = NewestWindowOf<CGameEndBox>();
+    if (!box || inStep_ < 5) return;
+    run_.clockStopped = !GetGameClock()->IsRunning();
+    const auto* header = dynamic_cast<CTextLine*>(box->GetColumn(0)->GetHeadNode()->element);
+    run_.endGood = box->GetWinner() == 1278 && header && header->GetFullText() == std::string("Victory");
+    HoldArmiesStill();
+    MainWindow()->ReadFrame(run_.box);
+    run_.boxPlace = {box->GetX(), box->GetY(), box->GetX() + box->GetWidth(), box->GetY() + box->GetHeight()};
+    CDisplayManager::SaveScreenshot();
+    CTextButton& button = *box->GetButton();
+    ClickAt(input_, sdl_, button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
+    Next();
+  }
+
+private:
+  void Next() {
+    ++step_;
+    inStep_ = 0;
+  }
+  void Finish() {
+    if (!dynamic_cast<CVictoryScreen*>(CFrontEnd::Instance().GetScreen())) {
+      AdvanceNullTimer(60);
+      return;
+    }
+    run_.victory = true;
+    input_.Close();
+  }
+
+  ScenarioInput& input_;
+  bool sdl_;
+  WinnerRun& run_;
+  int step_ = 0;
+  int inStep_ = 0;
+  int frames_ = 0;
+};
+
+template <class ScriptType, class RunType>
+RunType RunScript(ScenarioInput& input, bool sdl) {
   std::filesystem::remove(SavedGame);
   FillProgramSlots();
   InstallDirectStartAsFran(true);
-  MenuRun run;
-  Script script(input, sdl, run);
+  RunType run;
+  ScriptType script(input, sdl, run);
   CShellHooks& shell = ShellHooks();
   const auto drawConsole = shell.drawConsole;
   shell.drawConsole = [&script, drawConsole] {
@@ -181,7 +300,7 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
   const std::array<MenuRun, 2> runs = RunOnBothPlatforms<MenuRun>([&](ScenarioInput& input, bool sdl) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
-    return RunMenu(input, sdl);
+    return RunScript<Script, MenuRun>(input, sdl);
   });
   for (const MenuRun& run : runs) {
     SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
@@ -189,6 +308,10 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
     EXPECT_EQ(run.offeredName, "France_1066_January_1");
     EXPECT_TRUE(run.saved);
     EXPECT_TRUE(run.clockRunsAgain);
+    EXPECT_TRUE(run.consoleHelp);
+    EXPECT_TRUE(run.consoleClosed);
+    EXPECT_TRUE(run.standardClosed);
+    EXPECT_EQ(run.standard.width, 1024);
     EXPECT_TRUE(run.quitAsked);
     EXPECT_TRUE(run.defeatQuit);
     EXPECT_EQ(run.screenshots, 1);
@@ -196,6 +319,7 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
     ASSERT_EQ(run.dialog.height, 768);
   }
   EXPECT_EQ(DifferingPixels(runs[1].dialog, runs[0].dialog), 0u);
+  EXPECT_EQ(DifferingPixels(runs[1].standard, runs[0].standard), 0u);
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_in_game_menu_save.bmp");
 
   // A headless run of the menu's save writes it again alike, but for the pointer its interface block keeps.
@@ -210,4 +334,23 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
   EXPECT_TRUE(again == menuSave) << "they part at byte "
                                  << std::mismatch(again.begin(), again.end(), menuSave.begin(), menuSave.end()).first -
                                         again.begin();
+}
+
+TEST_F(GuiMenu, TheHostsWordOfFrancesVictoryShowsTheEndBoxWhoseButtonEndsOnTheVictoryScreen) {
+  const std::array<WinnerRun, 2> runs = RunOnBothPlatforms<WinnerRun>([&](ScenarioInput& input, bool sdl) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
+    return RunScript<WinnerScript, WinnerRun>(input, sdl);
+  });
+  for (const WinnerRun& run : runs) {
+    SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_TRUE(run.clockStopped);
+    EXPECT_TRUE(run.endGood);
+    EXPECT_TRUE(run.victory);
+    ASSERT_EQ(run.box.width, 1024);
+    EXPECT_EQ(run.boxPlace.left, 474);
+  }
+  // The box alike on both; the pop-ups of the first day below it stand where the real-time clock put them.
+  EXPECT_EQ(DifferingPixels(BoxPart(runs[1]), BoxPart(runs[0])), 0u);
+  KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_end_of_game_box.bmp");
 }

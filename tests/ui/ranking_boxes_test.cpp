@@ -25,6 +25,7 @@
 #include "map/map_modes.h"
 #include "map/map_view.h"
 #include "map/province.h"
+#include "box_columns.h"
 #include "main_interface_game.h"
 
 namespace {
@@ -49,12 +50,6 @@ protected:
     for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
       if (auto* box = dynamic_cast<Box*>(node->element); box && !node->deleted) return box;
     return nullptr;
-  }
-  static std::string ColumnText(const CScenarioInfoBox& box, int32_t i) {
-    std::string text;
-    for (auto* node = box.GetColumn(i)->GetHeadNode(); node; node = node->next)
-      if (auto* line = dynamic_cast<CTextLine*>(node->element)) text += line->GetFullText();
-    return text;
   }
   static std::vector<uint32_t> RowCountries(const CRankingBox& box) {
     std::vector<uint32_t> ids;

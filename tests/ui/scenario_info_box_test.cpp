@@ -18,6 +18,7 @@
 #include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
 #include "gfx/window.h"
+#include "box_columns.h"
 #include "main_interface_game.h"
 
 namespace {
@@ -38,13 +39,6 @@ protected:
     for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
       if (auto* box = dynamic_cast<CScenarioInfoBox*>(node->element); box && !node->deleted) return box;
     return nullptr;
-  }
-  // The column's rows joined again: a wrapped row keeps its blank.
-  static std::string ColumnText(const CScenarioInfoBox& box, int32_t i) {
-    std::string text;
-    for (auto* node = box.GetColumn(i)->GetHeadNode(); node; node = node->next)
-      if (auto* line = dynamic_cast<CTextLine*>(node->element)) text += line->GetFullText();
-    return text;
   }
   static int Enter() {
     CInputEvent key(_CQZEVT_KEYUP_, BroadcastObjectId);
