@@ -85,3 +85,7 @@ std::vector<GeneratedFile> MakeActionPictures();
 std::vector<GeneratedFile> MakeTraitPictures();
 // The improvements' pictures on the province view, their buttons and the scaffold icon.
 std::vector<GeneratedFile> MakeImprovementPictures();
+
+// The horizontal slider: its step buttons (4 frames of 12 x 12), thumb (4 frames of 10 x 16), 140 x 8 track
+// and the two limit markers, on the colour key.
+std::vector<GeneratedFile> MakeSliderPictures();
