@@ -41,6 +41,8 @@
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
 #include "ui/army_panel.h"
+#include "ui/budget_panel.h"
+#include "ui/country_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
 #include "ui/info_panel.h"
@@ -378,6 +380,8 @@ void FillMainInterfaceSlots() {
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
+  PanelMakers()[CPanelOwner::CountryPanel] = [](CPanelOwner* owner) { return std::make_unique<CCountryPanel>(owner); };
+  PanelMakers()[CPanelOwner::BudgetPanel] = [](CPanelOwner* owner) { return std::make_unique<CBudgetPanel>(owner); };
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };

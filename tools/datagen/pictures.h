@@ -89,3 +89,7 @@ std::vector<GeneratedFile> MakeImprovementPictures();
 // The horizontal slider: its step buttons (4 frames of 12 x 12), thumb (4 frames of 10 x 16), 140 x 8 track
 // and the two limit markers, on the colour key.
 std::vector<GeneratedFile> MakeSliderPictures();
+
+// The realm panels: the country panel's parchment (244 x 470) and its five tabs (4 frames of 88 x 28), the
+// budget panel's ledger (244 x 590).
+std::vector<GeneratedFile> MakeRealmPanelPictures();

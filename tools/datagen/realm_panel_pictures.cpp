@@ -1,0 +1,81 @@
+// The realm panels' pictures: the country panel's parchment and its five tabs (four frames each: up,
+// hover, down, disabled) and the budget panel's ledger.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bitmaps.h"
+#include "pictures.h"
+
+namespace {
+
+using namespace datagen;
+
+constexpr Rgb Ink{40, 28, 16};
+constexpr Rgb Parchment{214, 190, 140};
+
+Rgb Paper(int x, int y, uint32_t seed) {
+  const double grain = 0.86 + 0.1 * SmoothGrain(x, y, 16, seed) + 0.04 * Grain(x, y, seed);
+  return Mix(Rgb{96, 70, 40}, Parchment, grain);
+}
+
+// A parchment with a dark rim and ruled boxes where the panel's parts stand.
+Rgb SheetPixel(int x, int y, int width, int height, uint32_t seed, const std::vector<std::array<int, 4>>& boxes) {
+  if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) return Ink;
+  for (const auto& box : boxes) {
+    const bool onEdge = (x == box[0] || x == box[2]) && y >= box[1] && y <= box[3];
+    const bool onTop = (y == box[1] || y == box[3]) && x >= box[0] && x <= box[2];
+    if (onEdge || onTop) return Mix(Ink, Parchment, 0.4);
+  }
+  return Paper(x, y, seed);
+}
+
+// A tab of four 88 x 28 frames with a small emblem at its left: each kind its own.
+Rgb TabPixel(int x, int y, int kind) {
+  const int state = x / 88, ix = x % 88;
+  Rgb base = state == 1   ? Rgb{170, 132, 70}
+             : state == 2 ? Rgb{110, 80, 40}
+             : state == 3 ? Rgb{120, 116, 110}
+                          : Rgb{146, 108, 56};
+  if (ix == 0 || y == 0 || ix == 87 || y == 27) return Ink;
+  const double u = ix - 14, v = y - 14;
+  bool emblem = false;
+  switch (kind) {
+    case 0:  // actions: a quill
+      emblem = std::abs(u + v) < 1.5 && std::abs(u) < 8;
+      break;
+    case 1:  // technology: a book
+      emblem = std::abs(u) < 8 && std::abs(v) < 6 && (std::abs(u) > 6 || std::abs(v) > 4 || std::abs(u) < 1);
+      break;
+    case 2:  // court: a crown
+      emblem =
+          v > 0 && v < 5 && std::abs(u) < 8 ? true : v <= 0 && v > -6 && std::abs(u) < 8 && int(std::abs(u)) % 4 == 0;
+      break;
+    case 3:  // budget: a coin
+      emblem = std::hypot(u, v) < 7 && std::hypot(u, v) > 4;
+      break;
+    default:  // realm: a banner
+      emblem = u > -6 && u < 6 && v > -8 && v < 6 - std::abs(u) / 2;
+      break;
+  }
+  if (emblem) return state == 3 ? Rgb{80, 78, 74} : Rgb{236, 210, 120};
+  return Mix(base, Rgb{255, 255, 255}, 0.1 * Grain(ix, y, 5));
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> MakeRealmPanelPictures() {
+  std::vector<GeneratedFile> files;
+  files.push_back({"gfx\\interface\\country_bground.bmp", Bitmap24(244, 470, [](int x, int y) {
+                     return SheetPixel(x, y, 244, 470, 21, {{10, 100, 234, 250}, {8, 160, 120, 200}});
+                   })});
+  files.push_back({"gfx\\interface\\budget_bground.bmp", Bitmap24(244, 590, [](int x, int y) {
+                     return SheetPixel(x, y, 244, 590, 23, {{20, 90, 224, 420}, {20, 505, 224, 540}});
+                   })});
+  static const char* const tabs[] = {"actions", "tech", "court", "budget", "realm"};
+  for (int kind = 0; kind < 5; ++kind)
+    files.push_back({std::string("gfx\\interface\\btn_country_") + tabs[kind] + ".bmp",
+                     Bitmap24(4 * 88, 28, [kind](int x, int y) { return TabPixel(x, y, kind); })});
+  return files;
+}
