@@ -43,6 +43,7 @@
 #include "ui/army_panel.h"
 #include "ui/budget_panel.h"
 #include "ui/country_panel.h"
+#include "ui/court_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
 #include "ui/info_panel.h"
@@ -382,6 +383,7 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
   PanelMakers()[CPanelOwner::CountryPanel] = [](CPanelOwner* owner) { return std::make_unique<CCountryPanel>(owner); };
   PanelMakers()[CPanelOwner::BudgetPanel] = [](CPanelOwner* owner) { return std::make_unique<CBudgetPanel>(owner); };
+  PanelMakers()[CPanelOwner::CourtPanel] = [](CPanelOwner* owner) { return std::make_unique<CCourtPanel>(owner); };
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };

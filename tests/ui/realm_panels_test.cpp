@@ -1,6 +1,7 @@
 // The country and budget panels of the main interface, over the 1066 sample played as FRAN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -12,7 +13,9 @@
 #include "app/game_hooks.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
+#include "events/character_receiver.h"
 #include "events/event_catalogue.h"
+#include "events/event_hooks.h"
 #include "events/realm_receiver.h"
 #include "events/scheduler.h"
 #include "gfx/control.h"
@@ -21,6 +24,8 @@
 #include "main_interface_game.h"
 #include "ui/budget_panel.h"
 #include "ui/country_panel.h"
+#include "ui/court_panel.h"
+#include "ui/portrait_icon.h"
 
 namespace {
 
@@ -35,11 +40,15 @@ struct BudgetCommand {
 class RealmPanels : public MainInterfaceGame {
 protected:
   // Commands run on this machine as on a host.
-  RealmPanels() {
+  RealmPanels() : savedEvents_(EventHooks()) {
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
+    FillCharacterReceiverSlots();
   }
-  ~RealmPanels() override { GameHooks().deleteRealmReceiver(); }
+  ~RealmPanels() override {
+    GameHooks().deleteRealmReceiver();
+    EventHooks() = savedEvents_;
+  }
 
   template <class Panel>
   Panel& Show(int32_t id) {
@@ -73,7 +82,26 @@ protected:
     return found;
   }
 
+  CCourtPanel& CourtPanel() { return Show<CCourtPanel>(CPanelOwner::CourtPanel); }
+
+  // The CHANGE_COURT_POS commands waiting, as (character id, position).
+  static std::vector<std::pair<int32_t, uint32_t>> CourtCommands() {
+    std::vector<std::pair<int32_t, uint32_t>> found;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      if (e.GetType() != _CQZEVT_CHANGE_COURT_POS_) return;
+      CObjectId character;
+      uint32_t position = 0;
+      std::memcpy(&character, e.GetPayload() + 20, sizeof character);
+      std::memcpy(&position, e.GetPayload() + 28, 4);
+      found.emplace_back(character.id, position);
+    });
+    return found;
+  }
+
   CCountry& Fran() const { return *Countries[FRAN]; }
+
+private:
+  CEventHooks savedEvents_;
 };
 
 }  // namespace
@@ -245,4 +273,101 @@ TEST_F(RealmPanels, DamagedFiguresShowSafely) {
   EXPECT_EQ(budget.GetSlider(CBudgetPanel::Upkeep).value, 0.0f);
   CCountryPanel& country = CountryPanel();
   EXPECT_EQ(country.StandingText(), Text("BADBOY9"));
+}
+
+TEST_F(RealmPanels, TheMarshalsListHoldsTheGrownUntitledLivingMenAndAChoiceAppointsThroughTwoCommands) {
+  CCharacter* raoul = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, 5));
+  ASSERT_NE(raoul, nullptr);
+  ASSERT_EQ(Fran().GetCourtPosition(Court::Marshal), raoul);
+  CCourtPanel& panel = CourtPanel();
+  EXPECT_EQ(panel.HolderLine(2), "\xA7Y" + raoul->FormatFullName());
+  constexpr int32_t marshal = 2;
+  const auto open = [&] {
+    CourtPanel();
+    Click(panel, panel.GetAppointButton(marshal));
+    EXPECT_NE(panel.GetAppointList(), nullptr);
+    return panel.GetAppointList();
+  };
+  CAppointList* list = open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetPosition(), Court::Marshal);
+  std::vector<CCharacter*> rows;
+  for (auto* node = list->GetHeadNode(); node; node = node->next)
+    rows.push_back(dynamic_cast<CCharacter*>(static_cast<CAppointRow*>(node->element)->GetCharacter()));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), raoul), rows.end()) << "the holder is listed too";
+  for (CCharacter* row : rows) {
+    ASSERT_NE(row, nullptr);
+    SCOPED_TRACE(row->FormatFullName());
+    EXPECT_FALSE(row->IsFemale());
+    EXPECT_GE(row->GetAge(), 16);
+    EXPECT_TRUE(row->GetTitles().IsEmpty());
+    EXPECT_TRUE(row->IsAlive());
+  }
+  // Who the court holds that the list must leave out: the women, the boys and the titled.
+  bool youngLeftOut = false, womanLeftOut = false;
+  for (auto it = Fran().GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    CCharacter* member = it.GetElement();
+    if (!member || std::find(rows.begin(), rows.end(), member) != rows.end()) continue;
+    youngLeftOut |= member->GetAge() == 15;
+    womanLeftOut |= member->IsFemale();
+  }
+  EXPECT_TRUE(youngLeftOut) << "the bastard of 15";
+  EXPECT_TRUE(womanLeftOut);
+  CCharacter* other = nullptr;
+  for (CCharacter* row : rows)
+    if (row != raoul) other = row;
+  ASSERT_NE(other, nullptr);
+
+  // Raoul again: back to courtier, then marshal. Another man: Raoul to courtier, the other marshal.
+  const struct { CCharacter* chosen; } choices[] = {{raoul}, {other}};
+  for (const auto& choice : choices) {
+    SCOPED_TRACE(choice.chosen->FormatFullName());
+    list = open();
+    ASSERT_NE(list, nullptr);
+    panel.Draw(0);
+    CAppointRow* row = nullptr;
+    for (auto* node = list->GetHeadNode(); node; node = node->next)
+      if (static_cast<CAppointRow*>(node->element)->GetCharacter() == choice.chosen)
+        row = static_cast<CAppointRow*>(node->element);
+    ASSERT_NE(row, nullptr);
+    // The row must be in view: scroll until it is.
+    while (row->y >= list->y + list->visibleHeight - row->GetHeight() && list->CanScrollDown()) {
+      list->ScrollDownOneLine();
+      panel.Draw(0);
+    }
+    const int32_t x = row->x + 60, y = row->y + 16;
+    InputState().currentPosition = {x, y};
+    panel.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, x, y));
+    EXPECT_EQ(panel.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y)), 1);
+    EXPECT_EQ(panel.GetAppointList(), nullptr) << "a choice closes the list";
+    const std::vector<std::pair<int32_t, uint32_t>> expected = {{raoul->GetId().id, Court::Courtier},
+                                                                {choice.chosen->GetId().id, Court::Marshal}};
+    EXPECT_EQ(CourtCommands(), expected);
+    GetScheduler().Drain();
+  }
+  EXPECT_EQ(Fran().GetCourtPosition(Court::Marshal), other);
+
+  // BACK leaves an open list without a command.
+  list = open();
+  panel.Draw(0);
+  Click(panel, list->GetBackButton());
+  EXPECT_EQ(panel.GetAppointList(), nullptr);
+  EXPECT_TRUE(CourtCommands().empty());
+}
+
+TEST_F(RealmPanels, APostWhoseHolderDiesShowsTheAnonymousSoldierFromTheNextFrame) {
+  CCourtPanel& panel = CourtPanel();
+  CCharacter* holder = Fran().GetCourtPosition(Court::Marshal);
+  ASSERT_NE(holder, nullptr);
+  holder->deathDate = CDate(0, 0, 1060);
+  panel.Draw(0);
+  EXPECT_EQ(panel.HolderLine(2), Text("NONE_EMPLOYED"));
+  ASSERT_NE(panel.GetCouncillorBox(2), nullptr);
+  ASSERT_EQ(panel.GetCouncillorBox(2)->GetCount(), 1u);
+  auto* icon = dynamic_cast<CPortraitIcon*>(panel.GetCouncillorBox(2)->GetItem(0));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetCharacterId(), AnonymousSoldierId);
+  // The chaplain has no attribute; the others draw on one.
+  EXPECT_EQ(CCourtPanel::PostAttribute(4), -1);
+  EXPECT_EQ(CCourtPanel::PostAttribute(2), 0);
 }

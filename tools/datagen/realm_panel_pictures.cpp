@@ -63,6 +63,32 @@ Rgb TabPixel(int x, int y, int kind) {
   return Mix(base, Rgb{255, 255, 255}, 0.1 * Grain(ix, y, 5));
 }
 
+// The emblems of the five posts down the right of the court, 90 pixels apart: scroll, key, sword, eye,
+// cross.
+Rgb CourtIconPixel(int x, int y) {
+  const int post = y / 90;
+  const double u = x - 32, v = y % 90 - 45;
+  bool mark = false;
+  switch (post) {
+    case 0:
+      mark = std::abs(u) < 14 && std::abs(v) < 10;
+      break;
+    case 1:
+      mark = (std::hypot(u, v + 10) < 7 && std::hypot(u, v + 10) > 4) || (std::abs(u) < 2 && v > -4 && v < 16);
+      break;
+    case 2:
+      mark = (std::abs(u) < 2 && std::abs(v) < 18) || (std::abs(v + 8) < 2 && std::abs(u) < 9);
+      break;
+    case 3:
+      mark = std::hypot(u / 2.0, v) < 8 && std::hypot(u, v) > 3;
+      break;
+    default:
+      mark = (std::abs(u) < 3 && std::abs(v) < 16) || (std::abs(v + 5) < 3 && std::abs(u) < 11);
+      break;
+  }
+  return mark ? Rgb{212, 180, 96} : ColourKey;
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeRealmPanelPictures() {
@@ -72,6 +98,16 @@ std::vector<GeneratedFile> MakeRealmPanelPictures() {
                    })});
   files.push_back({"gfx\\interface\\budget_bground.bmp", Bitmap24(244, 590, [](int x, int y) {
                      return SheetPixel(x, y, 244, 590, 23, {{20, 90, 224, 420}, {20, 505, 224, 540}});
+                   })});
+  files.push_back(
+      {"gfx\\interface\\court_bground.bmp", Bitmap24(244, 600, [](int x, int y) {
+         return SheetPixel(
+             x, y, 244, 600, 25,
+             {{10, 50, 78, 118}, {10, 140, 78, 208}, {10, 230, 78, 298}, {10, 320, 78, 388}, {10, 410, 78, 478}});
+       })});
+  files.push_back({"gfx\\interface\\court_bground_icons.bmp", Bitmap24(64, 450, CourtIconPixel)});
+  files.push_back({"gfx\\interface\\court_bground_appoint.bmp", Bitmap24(244, 600, [](int x, int y) {
+                     return SheetPixel(x, y, 244, 600, 27, {{8, 36, 234, 506}});
                    })});
   static const char* const tabs[] = {"actions", "tech", "court", "budget", "realm"};
   for (int kind = 0; kind < 5; ++kind)
