@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "character/law.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "events/character_receiver.h"
@@ -18,14 +19,19 @@
 #include "events/event_hooks.h"
 #include "events/realm_receiver.h"
 #include "events/scheduler.h"
+#include "events/simple_event.h"
 #include "gfx/control.h"
 #include "gfx/hslider.h"
 #include "gfx/list_box.h"
 #include "main_interface_game.h"
+#include "map/advance.h"
+#include "map/map_modes.h"
 #include "ui/budget_panel.h"
 #include "ui/country_panel.h"
 #include "ui/court_panel.h"
 #include "ui/portrait_icon.h"
+#include "ui/realm_panel.h"
+#include "ui/technology_panel.h"
 
 namespace {
 
@@ -44,8 +50,13 @@ protected:
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
     FillCharacterReceiverSlots();
+    // What start-up reads before any game: the laws and the advance groups.
+    LoadLaws();
+    LoadAdvances();
   }
   ~RealmPanels() override {
+    FreeAdvanceGroups();
+    FreeLaws();
     GameHooks().deleteRealmReceiver();
     EventHooks() = savedEvents_;
   }
@@ -99,6 +110,33 @@ protected:
   }
 
   CCountry& Fran() const { return *Countries[FRAN]; }
+
+  // The row of the view showing that id, placed by the last draw.
+  static CPanelListRow* RowOf(CPanelListView& view, int32_t id) {
+    for (auto* node = view.GetRows().GetHeadNode(); node; node = node->next)
+      if (auto* row = dynamic_cast<CPanelListRow*>(node->element); row && row->id == id) return row;
+    return nullptr;
+  }
+  static void ClickAt(CInfoPanel& panel, int32_t x, int32_t y) {
+    InputState().currentPosition = {x, y};
+    panel.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, x, y));
+    panel.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, x, y));
+    panel.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
+  }
+  static void ClickRow(CInfoPanel& panel, CTextWidget& row) { ClickAt(panel, row.x + 40, row.y + 6); }
+  // The commands of the type waiting, as their two words after the header.
+  static std::vector<std::pair<uint32_t, uint32_t>> TwoWordCommands(uint32_t type) {
+    std::vector<std::pair<uint32_t, uint32_t>> found;
+    GetScheduler().ForEach([&](CQZEvent& e) {
+      if (e.GetType() != type) return;
+      uint32_t first = 0, second = 0;
+      std::memcpy(&first, e.GetPayload() + 20, 4);
+      std::memcpy(&second, e.GetPayload() + 24, 4);
+      found.emplace_back(first, second);
+    });
+    return found;
+  }
+  static uint32_t Colour(int32_t province) { return GetProvince(province)->GetMapColour() & 31; }
 
 private:
   CEventHooks savedEvents_;
@@ -370,4 +408,162 @@ TEST_F(RealmPanels, APostWhoseHolderDiesShowsTheAnonymousSoldierFromTheNextFrame
   // The chaplain has no attribute; the others draw on one.
   EXPECT_EQ(CCourtPanel::PostAttribute(4), -1);
   EXPECT_EQ(CCourtPanel::PostAttribute(2), 0);
+}
+
+TEST_F(RealmPanels, ListRowsMarkOneSelectionHoverWinsAndSpacersAreNeverChosen) {
+  CRealmPanel& panel = Show<CRealmPanel>(CPanelOwner::RealmPanel);
+  CLawView& view = panel.GetView();
+  CPanelListRow* first = RowOf(view, 0);
+  CPanelListRow* second = RowOf(view, 7);
+  ASSERT_TRUE(first && second);
+  ClickRow(panel, *first);
+  EXPECT_EQ(view.GetSelectedRow(), first);
+  EXPECT_TRUE(first->selected);
+  ClickRow(panel, *second);
+  EXPECT_EQ(view.GetSelectedRow(), second);
+  EXPECT_FALSE(first->selected) << "a second click unmarks the first";
+  EXPECT_TRUE(second->selected);
+
+  // The spacer above the first law of group 1 stands between the groups; a click on it keeps the law.
+  CTextWidget* spacer = nullptr;
+  for (auto* node = view.GetRows().GetHeadNode(); node && node->next; node = node->next)
+    if (node->next->element == second) spacer = node->element;
+  ASSERT_NE(dynamic_cast<CRowSpacer*>(spacer), nullptr);
+  ClickAt(panel, spacer->x + 40, spacer->y + 5);
+  EXPECT_EQ(view.GetSelectedRow(), second);
+
+  const uint16_t white = FormColour(0xFFFF, 0x7FFF), yellow = FormColour(0xF6F6, 0x7B76);
+  EXPECT_EQ(second->RowColour(), white);
+  InputState().currentPosition = {second->x + 40, second->y + 6};
+  panel.HandleEvent(*std::make_unique<CSimpleEvent>(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId));
+  EXPECT_EQ(second->RowColour(), yellow) << "hover wins over the selection";
+  InputState().currentPosition = {5, 5};
+  panel.HandleEvent(*std::make_unique<CSimpleEvent>(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId));
+  EXPECT_EQ(second->RowColour(), white);
+  EXPECT_EQ(first->RowColour(), FormColour(0x7901, 0x3C81));
+}
+
+TEST_F(RealmPanels, TheRealmPanelEnactsALawWhoseGroupMayChangeAndShowsItOnTheMap) {
+  const int32_t modeBefore = CurrentMapMode();
+  CRealmPanel& panel = Show<CRealmPanel>(CPanelOwner::RealmPanel);
+  CLawView& view = panel.GetView();
+  EXPECT_EQ(mi->panelTitle, Fran().GetName());
+  EXPECT_EQ(mi->lawMap, -1);
+  CTextButton& enact = panel.GetEnactButton();
+  const auto pointAtEnact = [&] { return panel.RolloverText(enact.GetX() + 4, enact.GetY() + 4); };
+
+  // Semisalic primogeniture: group 0 changed in 1062, so not before 1082.
+  ClickRow(panel, *RowOf(view, 1));
+  panel.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, 5, 5));
+  EXPECT_TRUE(enact.disabled);
+  EXPECT_EQ(pointAtEnact(), Fran().GetLawChangeText(1));
+  EXPECT_NE(pointAtEnact(), "");
+
+  // Royal prerogative: group 1 may change. Its selection turns the map to the law mode once.
+  ClickRow(panel, *RowOf(view, 7));
+  panel.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, 5, 5));
+  EXPECT_FALSE(enact.disabled);
+  mi->fogRefreshRequested = 0;
+  panel.Draw(0);
+  EXPECT_EQ(mi->lawMap, 7);
+  EXPECT_EQ(CurrentMapMode(), 3);
+  EXPECT_EQ(mi->fogRefreshRequested, 1);
+  EXPECT_EQ(Colour(495), 1u) << "Byzantium has the law";
+  EXPECT_EQ(Colour(101), 2u) << "Paris has not";
+  EXPECT_EQ(*view.GetTitle(), GetLaw(7)->GetNameText());
+  EXPECT_GT(view.GetDescriptionList().Count(), 0u);
+  mi->fogRefreshRequested = 0;
+  panel.Draw(0);
+  EXPECT_EQ(mi->fogRefreshRequested, 0) << "the same law does not set the map again";
+
+  Click(panel, enact);
+  EXPECT_EQ(TwoWordCommands(_CQZEVT_INSTITUTE_LAW_), (std::vector<std::pair<uint32_t, uint32_t>>{{7, FRAN}}));
+  GetScheduler().Drain();
+  EXPECT_TRUE(Fran().HasLaw(7));
+  EXPECT_FALSE(Fran().HasLaw(8));
+
+  Click(panel, panel.GetBackButton());
+  EXPECT_EQ(mi->currentPanel, CPanelOwner::CountryPanel);
+  EXPECT_EQ(CurrentMapMode(), modeBefore) << "leaving brings the map back";
+
+  // Shown again: no selection, and ENACT sends nothing.
+  Show<CRealmPanel>(CPanelOwner::RealmPanel);
+  EXPECT_EQ(view.GetSelectedRow(), nullptr);
+  Click(panel, enact);
+  EXPECT_TRUE(TwoWordCommands(_CQZEVT_INSTITUTE_LAW_).empty());
+}
+
+TEST_F(RealmPanels, TheTechnologyPanelCountsMarksAndFocusesTheAdvanceGroups) {
+  CTechnologyPanel& panel = Show<CTechnologyPanel>(CPanelOwner::TechnologyPanel);
+  // Under the top bar of the column, as in the running game.
+  panel.SetPosition(0, 50);
+  panel.Draw(0);
+  CAdvanceView& view = panel.GetView();
+  std::vector<int32_t> sealed;
+  for (auto* node = view.GetRows().GetHeadNode(); node; node = node->next)
+    if (auto* row = dynamic_cast<CPanelListRow*>(node->element); row && Fran().IsResearchFocus(row->id))
+      sealed.push_back(row->id);
+  EXPECT_EQ(sealed, (std::vector<int32_t>{0, 12, 22}));
+  auto* bows = dynamic_cast<CAdvanceGroupRow*>(RowOf(view, 0));
+  ASSERT_NE(bows, nullptr);
+  EXPECT_EQ(bows->counter->GetFrame(), 2) << "Paris knows two bows";
+
+  // The strip picks the advance under a release, and keeps it for another group.
+  ClickRow(panel, *bows);
+  panel.Draw(0);
+  const CGraphicElement& strip = view.GetStrip();
+  const int32_t stripY = strip.GetY() + 10;
+  ClickAt(panel, 100, stripY);
+  EXPECT_EQ(view.GetSelectedAdvance(), 2);
+  ClickAt(panel, strip.GetX() + 179, stripY);
+  EXPECT_EQ(view.GetSelectedAdvance(), 4);
+  panel.Draw(0);
+  const CAdvanceGroup& group0 = *FindAdvanceGroup(0);
+  EXPECT_EQ(*view.GetTitle(), group0.GetAdvance(4)->GetName());
+  EXPECT_EQ(mi->advanceMap, 0);
+  EXPECT_EQ(CurrentMapMode(), 4);
+  const auto known = [&](int32_t position, const char* key) {
+    return FormatPattern(TextDatabase().GetText("ISKNOWN"), {group0.GetAdvance(position)->GetName(), Text(key)});
+  };
+  EXPECT_EQ(panel.RolloverText(strip.GetX() + 5, stripY), known(0, "KNOWN"));
+  EXPECT_EQ(panel.RolloverText(strip.GetX() + 175, stripY), known(4, "NOTKNOWN"));
+  EXPECT_EQ(panel.SecondRolloverText(strip.GetX() + 5, stripY),
+            FormatPattern(TextDatabase().GetText("TOTALKNOWN"), {2}));
+  EXPECT_EQ(panel.RolloverText(bows->x + 40, bows->y + 6), known(0, "KNOWN") + "\n" + known(1, "KNOWN") + "\n" +
+                                                               known(2, "NOTKNOWN") + "\n" + known(3, "NOTKNOWN") +
+                                                               "\n" + known(4, "NOTKNOWN") + "\n");
+
+  ClickRow(panel, *RowOf(view, 1));
+  EXPECT_EQ(view.GetSelectedAdvance(), 4);
+  mi->fogRefreshRequested = 0;
+  panel.Draw(0);
+  EXPECT_EQ(mi->advanceMap, 1);
+  EXPECT_EQ(mi->fogRefreshRequested, 1);
+  mi->fogRefreshRequested = 0;
+  panel.Draw(0);
+  EXPECT_EQ(mi->fogRefreshRequested, 0) << "the same group does not set the map again";
+
+  Click(panel, panel.GetFocusButton());
+  EXPECT_EQ(TwoWordCommands(_CQZEVT_SET_DEVELOPMENT_FOCUS_), (std::vector<std::pair<uint32_t, uint32_t>>{{1, FRAN}}));
+  GetScheduler().Drain();
+  EXPECT_TRUE(Fran().IsResearchFocus(1));
+  EXPECT_FALSE(Fran().IsResearchFocus(0)) << "the seal moves";
+  EXPECT_EQ(panel.RolloverText(panel.GetFocusButton().GetX() + 4, panel.GetFocusButton().GetY() + 4),
+            Text("REALM_ADVANCE_SEAL"));
+}
+
+TEST_F(RealmPanels, TheRankingsPanelIsShownAgainEachMonthWithoutHistory) {
+  mi->ShowPanel(CPanelOwner::RankingsPanel, 1);
+  CInfoPanel& panel = *mi->GetCurrentPanel();
+  ASSERT_NE(dynamic_cast<CRankingsPanel*>(&panel), nullptr);
+  EXPECT_EQ(mi->panelTitle, Text("RankingsOVERVIEW"));
+  const size_t history = mi->history.size();
+  mi->panelTitle = "x";
+  for (uint32_t type : {uint32_t(_CQZEVT_TIMER_MONTH_), uint32_t(_CQZEVT_REFRESHWINDOWS_)}) {
+    panel.HandleEvent(*std::make_unique<CSimpleEvent>(type, BroadcastObjectId));
+    EXPECT_EQ(mi->currentPanel, CPanelOwner::RankingsPanel);
+    EXPECT_EQ(mi->panelTitle, Text("RankingsOVERVIEW"));
+  }
+  EXPECT_EQ(mi->history.size(), history);
+  EXPECT_EQ(panel.RolloverText(100, 300), "");
 }

@@ -91,5 +91,7 @@ std::vector<GeneratedFile> MakeImprovementPictures();
 std::vector<GeneratedFile> MakeSliderPictures();
 
 // The realm panels: the country panel's parchment (244 x 470) and its five tabs (4 frames of 88 x 28), the
-// budget panel's ledger (244 x 590).
+// budget panel's ledger (244 x 590), the court's sheets and post emblems, the law and advance lists' seal
+// and counter (6 frames of 12 x 12), their backgrounds and information screens, the advance strip (five
+// 36-pixel cells) and its overlay (2 frames of 36 x 36).
 std::vector<GeneratedFile> MakeRealmPanelPictures();

@@ -89,6 +89,43 @@ Rgb CourtIconPixel(int x, int y) {
   return mark ? Rgb{212, 180, 96} : ColourKey;
 }
 
+// A red wax seal, 12 x 12.
+Rgb SealPixel(int x, int y) {
+  const double r = std::hypot(x - 5.5, y - 5.5);
+  if (r > 6) return ColourKey;
+  if (r > 5) return Rgb{90, 10, 10};
+  return std::hypot(x - 4.0, y - 4.0) < 2 ? Rgb{220, 80, 70} : Rgb{170, 24, 24};
+}
+
+// Six 12 x 12 frames: a ring filled by fifths, none known to all five.
+Rgb CounterPixel(int x, int y) {
+  const int known = x / 12;
+  const double u = x % 12 - 5.5, v = y - 5.5, r = std::hypot(u, v);
+  if (r > 6) return ColourKey;
+  if (r > 5) return Ink;
+  const double turn = std::atan2(u, -v) / (2 * 3.14159265358979) + 0.5;  // 0..1 clockwise from the top
+  return turn * 5 < known ? Rgb{230, 196, 80} : Rgb{70, 56, 40};
+}
+
+// Five 36 x 36 cells of bows, each a little stronger than the one before.
+Rgb BowPixel(int x, int y) {
+  const int cell = x / 36;
+  const double u = x % 36 - 18, v = y - 18;
+  if (x % 36 == 0 || y == 0 || x % 36 == 35 || y == 35) return Ink;
+  const bool bow = std::abs(std::hypot(u + 8, v) - 14) < 1.2 + 0.3 * cell && u > -6;
+  const bool string = std::abs(u + 1 + cell * 0.2) < 0.8 && std::abs(v) < 11;
+  if (bow) return Rgb{uint8_t(120 + 20 * cell), 80, 40};
+  if (string) return Rgb{230, 226, 210};
+  return Mix(Rgb{150, 130, 96}, Parchment, 0.5);
+}
+
+// Two 36 x 36 frames: a gold ring round the selected advance and a grey veil over one not known.
+Rgb OverlayPixel(int x, int y) {
+  const int ix = x % 36;
+  if (x < 36) return (ix < 2 || y < 2 || ix > 33 || y > 33) ? Rgb{240, 200, 60} : ColourKey;
+  return (ix + y) % 2 ? Rgb{60, 60, 60} : ColourKey;
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeRealmPanelPictures() {
@@ -109,6 +146,20 @@ std::vector<GeneratedFile> MakeRealmPanelPictures() {
   files.push_back({"gfx\\interface\\court_bground_appoint.bmp", Bitmap24(244, 600, [](int x, int y) {
                      return SheetPixel(x, y, 244, 600, 27, {{8, 36, 234, 506}});
                    })});
+  files.push_back({"gfx\\interface\\miniseal.bmp", Bitmap24(12, 12, SealPixel)});
+  files.push_back({"gfx\\interface\\tech_counter.bmp", Bitmap24(72, 12, CounterPixel)});
+  files.push_back({"gfx\\interface\\realm_bground.bmp", Bitmap24(244, 560, [](int x, int y) {
+                     return SheetPixel(x, y, 244, 560, 29, {{40, 100, 222, 304}, {20, 390, 226, 500}});
+                   })});
+  files.push_back({"gfx\\interface\\realm_infoscreen.bmp",
+                   Bitmap24(196, 120, [](int x, int y) { return SheetPixel(x, y, 196, 120, 31, {}); })});
+  files.push_back({"gfx\\interface\\Tech_bground.bmp", Bitmap24(244, 560, [](int x, int y) {
+                     return SheetPixel(x, y, 244, 560, 33, {{40, 44, 222, 410}, {26, 418, 214, 458}});
+                   })});
+  files.push_back({"gfx\\interface\\tech_infoscreen.bmp",
+                   Bitmap24(196, 88, [](int x, int y) { return SheetPixel(x, y, 196, 88, 35, {}); })});
+  files.push_back({"gfx\\interface\\tech_missile_bows.bmp", Bitmap24(180, 36, BowPixel)});
+  files.push_back({"gfx\\interface\\tech_overlay.bmp", Bitmap24(72, 36, OverlayPixel)});
   static const char* const tabs[] = {"actions", "tech", "court", "budget", "realm"};
   for (int kind = 0; kind < 5; ++kind)
     files.push_back({std::string("gfx\\interface\\btn_country_") + tabs[kind] + ".bmp",
