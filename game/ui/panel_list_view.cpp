@@ -2,12 +2,16 @@
 
 #include "app/static_fonts.h"
 #include "character/law.h"
+#include "core/text_database.h"
 #include "country/country.h"
 #include "gfx/display_manager.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
+#include "gfx/text_button.h"
 #include "map/advance.h"
+#include "map/map_modes.h"
+#include "map/map_view.h"
 #include "map/province.h"
 #include "ui/panel_owner.h"
 
@@ -138,4 +142,66 @@ int32_t CPanelListView::Draw(int32_t layer, int32_t x, int32_t) {
   }
   rows_->Draw(layer);
   return 0;
+}
+
+void ShowOnMap(int32_t CPanelOwner::*field, int32_t id, int32_t mode) {
+  CPanelOwner* owner = GetPanelOwner();
+  if (!owner || owner->*field == id) return;
+  owner->*field = id;
+  if (const CCountry* player = owner->GetPlayerCountry()) SetMapMode(player->GetCountryId(), mode);
+  CMapCamera::InvalidateMap();
+  owner->RequestFogUpdate();
+}
+
+// --- The panels ---
+
+namespace {
+
+constexpr char KeyEscape = 14;
+
+std::unique_ptr<CTextButton> Button(const char* key, const char* font, char hotkey) {
+  auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), CFontRegistry::GetFont(font), 0);
+  button->hotkey = hotkey;
+  return button;
+}
+
+}  // namespace
+
+// Both panels' buttons are captioned ENACT_LAW.
+CListViewPanel::CListViewPanel(CPanelOwner* owner, const char* background, std::unique_ptr<CPanelListView> view)
+    : CInfoPanel(owner),
+      background_(std::make_unique<CGraphicElement>(background)),
+      apply_(Button("ENACT_LAW", kFontProforma12, char(CControl::NoHotkey))),
+      view_(std::move(view)),
+      back_(Button("BACK", kFontProformaB12, KeyEscape)) {}
+
+CListViewPanel::~CListViewPanel() = default;
+
+void CListViewPanel::Refresh() {
+  view_->BuildRows();
+  CPanelOwner* owner = GetOwner();
+  if (!owner) return;
+  owner->SaveMapSettings();
+  view_->GetRows().ClearSelection();
+  owner->lawMap = owner->advanceMap = -1;
+  if (const CCountry* shown = ShownCountry()) owner->SetPanelTitle(shown->GetName());
+}
+
+void CListViewPanel::Hide() {
+  if (CPanelOwner* owner = GetOwner()) owner->RestoreMapSettings();
+}
+
+bool CListViewPanel::HandleBack(CQZEvent& event, int& answer) {
+  answer = back_->HandleEvent(event);
+  if (!back_->clicked) return false;
+  if (CPanelOwner* owner = GetOwner()) owner->ShowPanel(CPanelOwner::CountryPanel, 1);
+  return true;
+}
+
+void CListViewPanel::DrawBackgroundAndButton(int32_t layer, int32_t y, int32_t buttonX, int32_t buttonY) {
+  CInfoPanel::Draw(layer);
+  background_->SetPosition(GetX(), y);
+  background_->Draw(layer);
+  apply_->SetPosition(buttonX, buttonY);
+  apply_->Draw(layer);
 }

@@ -7,11 +7,13 @@
 
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
+#include "ui/info_panel.h"
 
 class CCountry;
 class CFont;
 class CGraphicElement;
 class CQZEvent;
+class CTextButton;
 
 // The country the realm and technology panels show: the main interface's viewed country, else the
 // player's; null while no game runs.
@@ -97,6 +99,9 @@ public:
   virtual int32_t Draw(int32_t layer, int32_t x, int32_t y);
   virtual void Apply() = 0;
   virtual void UpdateTexts() = 0;
+  // The rows of what has been read; nothing once they are there. The panels are made with the main
+  // interface, which may come before the laws and advance groups are read.
+  virtual void BuildRows() = 0;
   virtual std::string RolloverText(int32_t, int32_t) { return {}; }
   virtual std::string SecondRolloverText(int32_t, int32_t) { return {}; }
   // True once for each new selected row id.
@@ -118,10 +123,33 @@ protected:
   CInfoScreenLayout layout_;
 };
 
-class CPanelOwner;
 // Shows a new law or advance group on the map once: the owner's field, the map mode, the map drawn again
 // and the fog of war worked out again.
 void ShowOnMap(int32_t CPanelOwner::*field, int32_t id, int32_t mode);
-// What the realm and technology panels do when shown: keep the map's settings, clear the selection and the
-// map's law and advance group, and title the panel with the shown country's name.
-void EnterListPanel(CPanelOwner* owner, CPanelListView& view);
+
+// The realm and technology panels: a background, a list view, the button that applies its selection and
+// BACK to the country panel. Shown, it keeps the map's settings, clears the selection and the map's law
+// and advance group; left, it brings the map's settings back.
+class CListViewPanel : public CInfoPanel {
+public:
+  CListViewPanel(CPanelOwner* owner, const char* background, std::unique_ptr<CPanelListView> view);
+  ~CListViewPanel() override;
+
+  void Refresh() override;
+  void Hide() override;
+  std::string SecondRolloverText(int32_t x, int32_t y) override { return view_->SecondRolloverText(x, y); }
+
+  CTextButton& GetApplyButton() const { return *apply_; }
+  CTextButton& GetBackButton() const { return *back_; }
+
+protected:
+  // BACK first: true when it took the panel back to the country panel, with its answer.
+  bool HandleBack(CQZEvent& event, int& answer);
+  // The background at (x, y) and the apply button at the screen point.
+  void DrawBackgroundAndButton(int32_t layer, int32_t y, int32_t buttonX, int32_t buttonY);
+
+  std::unique_ptr<CGraphicElement> background_;
+  std::unique_ptr<CTextButton> apply_;
+  std::unique_ptr<CPanelListView> view_;
+  std::unique_ptr<CTextButton> back_;
+};

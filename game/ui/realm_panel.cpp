@@ -1,49 +1,18 @@
 #include "ui/realm_panel.h"
 
-#include "app/static_fonts.h"
 #include "character/law.h"
 #include "core/text_database.h"
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
-#include "gfx/font.h"
 #include "gfx/text_button.h"
-#include "map/map_modes.h"
-#include "map/map_view.h"
 #include "ui/panel_owner.h"
 
 namespace {
 
-constexpr char KeyEscape = 14;
 constexpr int32_t LawMapMode = 3;
 
-std::unique_ptr<CTextButton> Button(const char* key, const char* font, char hotkey) {
-  auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), CFontRegistry::GetFont(font), 0);
-  button->hotkey = hotkey;
-  return button;
-}
-
 }  // namespace
-
-// Shows a new law or advance group on the map once: the field, the map mode, the map drawn again and the
-// fog of war worked out again.
-void ShowOnMap(int32_t CPanelOwner::*field, int32_t id, int32_t mode) {
-  CPanelOwner* owner = GetPanelOwner();
-  if (!owner || owner->*field == id) return;
-  owner->*field = id;
-  if (const CCountry* player = owner->GetPlayerCountry()) SetMapMode(player->GetCountryId(), mode);
-  CMapCamera::InvalidateMap();
-  owner->RequestFogUpdate();
-}
-
-// Keeps the map's settings and clears the selection and the map's law and advance group.
-void EnterListPanel(CPanelOwner* owner, CPanelListView& view) {
-  if (!owner) return;
-  owner->SaveMapSettings();
-  view.GetRows().ClearSelection();
-  owner->lawMap = owner->advanceMap = -1;
-  if (const CCountry* shown = ShownCountry()) owner->SetPanelTitle(shown->GetName());
-}
 
 // --- CLawView ---
 
@@ -85,52 +54,30 @@ void CLawView::UpdateTexts() {
 // --- CRealmPanel ---
 
 CRealmPanel::CRealmPanel(CPanelOwner* owner)
-    : CInfoPanel(owner),
-      background_(std::make_unique<CGraphicElement>("gfx\\interface\\realm_bground.bmp")),
-      enact_(Button("ENACT_LAW", kFontProforma12, char(CControl::NoHotkey))),
-      view_(std::make_unique<CLawView>()),
-      back_(Button("BACK", kFontProformaB12, KeyEscape)) {}
-
-CRealmPanel::~CRealmPanel() = default;
-
-void CRealmPanel::Refresh() {
-  view_->BuildRows();
-  EnterListPanel(GetOwner(), *view_);
-}
-
-void CRealmPanel::Hide() {
-  if (CPanelOwner* owner = GetOwner()) owner->RestoreMapSettings();
-}
+    : CListViewPanel(owner, "gfx\\interface\\realm_bground.bmp", std::make_unique<CLawView>()) {}
 
 int CRealmPanel::HandleEvent(CQZEvent& event) {
-  enact_->Enable();
+  apply_->Enable();
   const CPanelListRow* row = view_->GetSelectedRow();
   const CCountry* player = GetOwner() ? GetOwner()->GetPlayerCountry() : nullptr;
-  if (row && player && !player->CanChangeLaw(uint32_t(row->id))) enact_->Disable();
-  int answer = back_->HandleEvent(event);
-  if (back_->clicked) {
-    if (CPanelOwner* owner = GetOwner()) owner->ShowPanel(CPanelOwner::CountryPanel, 1);
-    return answer;
-  }
+  if (row && player && !player->CanChangeLaw(uint32_t(row->id))) apply_->Disable();
+  int answer = 0;
+  if (HandleBack(event, answer)) return answer;
   if (answer == 0) {
     answer = view_->HandleEvent(event);
     if (answer == 0) {
-      answer = enact_->HandleEvent(event);
-      if (enact_->clicked) view_->Apply();
+      answer = apply_->HandleEvent(event);
+      if (apply_->clicked) view_->Apply();
     }
   }
   return answer != 0 ? answer : CInfoPanel::HandleEvent(event);
 }
 
 int32_t CRealmPanel::Draw(int32_t layer) {
-  CInfoPanel::Draw(layer);
   const int32_t x = GetX(), y = GetY() - 20;
-  background_->SetPosition(x, y + 48);
-  background_->Draw(layer);
+  DrawBackgroundAndButton(layer, y + 48, 162, 623);
   back_->SetPosition(92, 623);
   back_->Draw(0);
-  enact_->SetPosition(162, 623);
-  enact_->Draw(layer);
   view_->Draw(layer, x, y);
   GetBottomLeaf().SetPosition(x, BottomLeafY);
   GetBottomLeaf().Draw(0);
@@ -140,11 +87,9 @@ int32_t CRealmPanel::Draw(int32_t layer) {
 std::string CRealmPanel::RolloverText(int32_t x, int32_t y) {
   const CPanelListRow* row = view_->GetSelectedRow();
   const CCountry* player = GetOwner() ? GetOwner()->GetPlayerCountry() : nullptr;
-  if (row && player && enact_->HitTest(x, y)) return player->GetLawChangeText(uint32_t(row->id));
+  if (row && player && apply_->HitTest(x, y)) return player->GetLawChangeText(uint32_t(row->id));
   return view_->RolloverText(x, y);
 }
-
-std::string CRealmPanel::SecondRolloverText(int32_t x, int32_t y) { return view_->SecondRolloverText(x, y); }
 
 // --- CRankingsPanel ---
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "app/static_fonts.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
-#include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/text_button.h"
 #include "map/advance.h"
@@ -17,14 +15,7 @@
 
 namespace {
 
-constexpr char KeyEscape = 14;
 constexpr int32_t AdvanceMapMode = 4;
-
-std::unique_ptr<CTextButton> Button(const char* key, const char* font, char hotkey) {
-  auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), CFontRegistry::GetFont(font), 0);
-  button->hotkey = hotkey;
-  return button;
-}
 
 // Whether the shown country's capital knows the group's advance at the position.
 bool CapitalKnows(const CAdvanceGroup& group, int32_t position) {
@@ -153,45 +144,23 @@ int32_t CAdvanceView::Draw(int32_t layer, int32_t x, int32_t y) {
 // --- CTechnologyPanel ---
 
 CTechnologyPanel::CTechnologyPanel(CPanelOwner* owner)
-    : CInfoPanel(owner),
-      background_(std::make_unique<CGraphicElement>("gfx\\interface\\Tech_bground.bmp")),
-      focus_(Button("ENACT_LAW", kFontProforma12, char(CControl::NoHotkey))),
-      view_(std::make_unique<CAdvanceView>()),
-      back_(Button("BACK", kFontProformaB12, KeyEscape)) {}
-
-CTechnologyPanel::~CTechnologyPanel() = default;
-
-void CTechnologyPanel::Refresh() {
-  view_->BuildRows();
-  EnterListPanel(GetOwner(), *view_);
-}
-
-void CTechnologyPanel::Hide() {
-  if (CPanelOwner* owner = GetOwner()) owner->RestoreMapSettings();
-}
+    : CListViewPanel(owner, "gfx\\interface\\Tech_bground.bmp", std::make_unique<CAdvanceView>()) {}
 
 int CTechnologyPanel::HandleEvent(CQZEvent& event) {
-  focus_->Enable();
-  int answer = back_->HandleEvent(event);
-  if (back_->clicked) {
-    if (CPanelOwner* owner = GetOwner()) owner->ShowPanel(CPanelOwner::CountryPanel, 1);
-    return answer;
-  }
+  apply_->Enable();
+  int answer = 0;
+  if (HandleBack(event, answer)) return answer;
   if (answer == 0) {
     view_->HandleEvent(event);
-    answer = focus_->HandleEvent(event);
-    if (focus_->clicked) view_->Apply();
+    answer = apply_->HandleEvent(event);
+    if (apply_->clicked) view_->Apply();
   }
   return answer != 0 ? answer : CInfoPanel::HandleEvent(event);
 }
 
 int32_t CTechnologyPanel::Draw(int32_t layer) {
-  CInfoPanel::Draw(layer);
   const int32_t x = GetX(), y = GetY() - 20;
-  background_->SetPosition(x, y + 58);
-  background_->Draw(layer);
-  focus_->SetPosition(162, 631);
-  focus_->Draw(layer);
+  DrawBackgroundAndButton(layer, y + 58, 162, 631);
   view_->Draw(layer, x, y);
   GetBottomLeaf().SetPosition(x, BottomLeafY);
   GetBottomLeaf().Draw(0);
@@ -201,8 +170,6 @@ int32_t CTechnologyPanel::Draw(int32_t layer) {
 }
 
 std::string CTechnologyPanel::RolloverText(int32_t x, int32_t y) {
-  if (focus_->HitTest(x, y)) return TextDatabase().GetText("REALM_ADVANCE_SEAL");
+  if (apply_->HitTest(x, y)) return TextDatabase().GetText("REALM_ADVANCE_SEAL");
   return view_->RolloverText(x, y);
 }
-
-std::string CTechnologyPanel::SecondRolloverText(int32_t x, int32_t y) { return view_->SecondRolloverText(x, y); }

@@ -7,7 +7,6 @@
 #include "ui/panel_list_view.h"
 
 class CAdvanceGroup;
-class CTextButton;
 
 // Every advance group with its counter and focus seal; the selected group's five advances in a strip
 // under the list, the one picked described on the information screen.
@@ -18,9 +17,7 @@ public:
   CAdvanceView();
   ~CAdvanceView() override;
 
-  // A row for each advance group read; nothing once they are there (the groups may be read after the
-  // panel is made).
-  void BuildRows();
+  void BuildRows() override;
 
   // A left release on the strip picks the advance under the pointer; then the lists.
   int HandleEvent(CQZEvent& event) override;
@@ -51,25 +48,14 @@ private:
 
 // Panel 16: the country's advances. Its button (captioned ENACT_LAW) makes the selected group the
 // development focus.
-class CTechnologyPanel : public CInfoPanel {
+class CTechnologyPanel : public CListViewPanel {
 public:
   explicit CTechnologyPanel(CPanelOwner* owner);
-  ~CTechnologyPanel() override;
 
   int HandleEvent(CQZEvent& event) override;
   int32_t Draw(int32_t layer) override;
-  void Refresh() override;
-  void Hide() override;
   std::string RolloverText(int32_t x, int32_t y) override;
-  std::string SecondRolloverText(int32_t x, int32_t y) override;
 
-  CAdvanceView& GetView() const { return *view_; }
-  CTextButton& GetFocusButton() const { return *focus_; }
-  CTextButton& GetBackButton() const { return *back_; }
-
-private:
-  std::unique_ptr<CGraphicElement> background_;
-  std::unique_ptr<CTextButton> focus_;
-  std::unique_ptr<CAdvanceView> view_;
-  std::unique_ptr<CTextButton> back_;
+  CAdvanceView& GetView() const { return static_cast<CAdvanceView&>(*view_); }
+  CTextButton& GetFocusButton() const { return GetApplyButton(); }
 };

@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -566,4 +568,71 @@ TEST_F(RealmPanels, TheRankingsPanelIsShownAgainEachMonthWithoutHistory) {
   }
   EXPECT_EQ(mi->history.size(), history);
   EXPECT_EQ(panel.RolloverText(100, 300), "");
+}
+
+namespace {
+
+// The forty-day saved game of the sample with FRAN's figures damaged, opened in place of the scenario.
+class DamagedRealmSave : public SampleGameTest {
+protected:
+  DamagedRealmSave() : SampleGameTest(true, WriteDamagedSave) { mi = GetMainInterface(); }
+  ~DamagedRealmSave() override { InputState() = CInputState{}; }
+
+  // Into the test's folder, the current one while the game is made.
+  static void WriteDamagedSave() {
+    InputState() = CInputState{};
+    std::ifstream in(std::string(VORDANE_FIXTURES) + "/golden/sample_1066_40.qzg", std::ios::binary);
+    std::string save((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t fran = save.find("tag = FRAN \r\n    lastpeace");
+    ASSERT_NE(fran, std::string::npos);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      const size_t at = save.find(from, fran);
+      ASSERT_NE(at, std::string::npos) << from;
+      save.replace(at, from.size(), to);
+    };
+    replace("badboy = 0.000", "badboy = 1e30");
+    replace("law_date_1 = { year = 1062", "law_date_1 = { year = 30000");
+    replace("scutage = 0.500", "scutage = nan");
+    replace("census_tax = 0.500", "census_tax = nan");
+    std::ofstream("scenarios/sample_1066.qzg", std::ios::binary | std::ios::trunc) << save;
+  }
+
+  CMainInterface* mi = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DamagedRealmSave, NoNumberBudgetsAHugeBadboyAndAFarLawDateOpenTheRealmPanelsSafely) {
+  ASSERT_NE(mi, nullptr);
+  CCountry& fran = *Countries[FRAN];
+  ASSERT_EQ(fran.lawDates[0].year, 30000);
+  mi->ShowPanel(CPanelOwner::CountryPanel, 1);
+  auto& country = dynamic_cast<CCountryPanel&>(*mi->GetCurrentPanel());
+  country.Draw(0);
+  EXPECT_EQ(country.StandingText(), Text("BADBOY9"));
+
+  mi->ShowPanel(CPanelOwner::BudgetPanel, 1);
+  auto& budget = dynamic_cast<CBudgetPanel&>(*mi->GetCurrentPanel());
+  budget.Draw(0);
+  for (int slider : {CBudgetPanel::Scutage, CBudgetPanel::CensusTax}) {
+    EXPECT_FALSE(std::isfinite(fran.budget[slider])) << "the damage reached the country";
+    EXPECT_EQ(budget.GetSlider(slider).value, 0.0f) << slider;
+  }
+
+  LoadLaws();
+  mi->ShowPanel(CPanelOwner::RealmPanel, 1);
+  auto& realm = dynamic_cast<CRealmPanel&>(*mi->GetCurrentPanel());
+  realm.Draw(0);
+  CPanelListRow* law = nullptr;
+  for (auto* node = realm.GetView().GetRows().GetHeadNode(); node; node = node->next)
+    if (auto* row = dynamic_cast<CPanelListRow*>(node->element); row && row->id == 1) law = row;
+  ASSERT_NE(law, nullptr);
+  realm.GetView().GetRows().SetSelected(law);
+  realm.HandleEvent(*Input(_CQZEVT_MOUSEMOVE_, 5, 5));
+  realm.Draw(0);
+  EXPECT_TRUE(realm.GetEnactButton().disabled);
+  CTextButton& enact = realm.GetEnactButton();
+  EXPECT_EQ(realm.RolloverText(enact.GetX() + 4, enact.GetY() + 4), fran.GetLawChangeText(1));
+  mi->ShowPanel(CPanelOwner::CountryPanel, 1);
+  FreeLaws();
 }
