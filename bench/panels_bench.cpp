@@ -28,40 +28,31 @@ constexpr uint32_t FRAN = 1278;
 // start-up reads.
 class PanelsBench {
 public:
-  PanelsBench(uint32_t played, const std::filesystem::path& world, const char* scenario) {
-    display_ = std::make_unique<CDisplayManager>(true, &window_);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-    game_ = std::make_unique<ScreenGame>(played, true, world, scenario);
+  PanelsBench(uint32_t played, const std::filesystem::path& world, const char* scenario)
+      : screen_(played, world, scenario) {
     LoadLaws();
     LoadAdvances();
-    face_ = GetMainInterface();
-    InputState() = CInputState{};
   }
   ~PanelsBench() {
-    InputState() = CInputState{};
     FreeAdvanceGroups();
     FreeLaws();
-    game_.reset();
-    display_.reset();
   }
 
   // Null when the played country has no main interface.
   CInfoPanel* Show(int32_t panel) {
-    if (!face_) return nullptr;
-    face_->SetViewedCountry(face_);
-    face_->ShowPanel(panel, 1);
-    return face_->GetCurrentPanel();
+    CMainInterface* face = screen_.Face();
+    if (!face) return nullptr;
+    face->SetViewedCountry(face);
+    face->ShowPanel(panel, 1);
+    return face->GetCurrentPanel();
   }
   void Frame() {
-    for (int32_t layer : {3, 0, 2, 4, 5}) face_->Draw(layer);
+    for (int32_t layer : {3, 0, 2, 4, 5}) screen_.Face()->Draw(layer);
   }
-  CMainInterface* Face() const { return face_; }
+  CMainInterface* Face() const { return screen_.Face(); }
 
 private:
-  NullWindow window_;
-  std::unique_ptr<CDisplayManager> display_;
-  std::unique_ptr<ScreenGame> game_;
-  CMainInterface* face_ = nullptr;
+  PlayedScreen screen_;
 };
 
 }  // namespace
