@@ -11,11 +11,11 @@
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
+#include "full_size_world.h"
 #include "gfx/display_manager.h"
 #include "gfx/input_translator.h"
 #include "map/province.h"
 #include "platform/window.h"
-#include "full_size_world.h"
 #include "screen_game.h"
 #include "ui/action_list.h"
 #include "ui/actions_window.h"
@@ -29,33 +29,21 @@ constexpr uint32_t FLAN = 1080;
 // A game played through the main interface on a 1024 x 768 null display, panel 15 shown on a realm.
 class ActionsBench {
 public:
-  ActionsBench(uint32_t played, const std::filesystem::path& world, const char* scenario) {
-    display_ = std::make_unique<CDisplayManager>(true, &window_);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-    game_ = std::make_unique<ScreenGame>(played, true, world, scenario);
-    face_ = GetMainInterface();
-    InputState() = CInputState{};
-  }
-  ~ActionsBench() {
-    InputState() = CInputState{};
-    game_.reset();
-    display_.reset();
-  }
+  ActionsBench(uint32_t played, const std::filesystem::path& world, const char* scenario)
+      : screen_(played, world, scenario) {}
 
   // Null when the played country has no main interface.
   CActionsWindow* Show(CCountry* viewed) {
-    if (!face_) return nullptr;
-    face_->SetViewedCountry(viewed);
-    face_->ShowPanel(CPanelOwner::ActionsPanel, 1);
+    CMainInterface* face = screen_.Face();
+    if (!face) return nullptr;
+    face->SetViewedCountry(viewed);
+    face->ShowPanel(CPanelOwner::ActionsPanel, 1);
     return CActionsWindow::Find();
   }
-  CMainInterface* Face() const { return face_; }
+  CMainInterface* Face() const { return screen_.Face(); }
 
 private:
-  NullWindow window_;
-  std::unique_ptr<CDisplayManager> display_;
-  std::unique_ptr<ScreenGame> game_;
-  CMainInterface* face_ = nullptr;
+  PlayedScreen screen_;
 };
 
 }  // namespace

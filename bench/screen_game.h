@@ -21,8 +21,10 @@
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
 #include "gfx/cached_image.h"
+#include "gfx/display_manager.h"
 #include "gfx/font.h"
 #include "gfx/handler_chain.h"
+#include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "gfx/text_button.h"
@@ -31,6 +33,7 @@
 #include "map/province.h"
 #include "military/percent_bar.h"
 #include "platform/timer.h"
+#include "platform/window.h"
 #include "support/test_screen.h"
 #include "ui/main_interface.h"
 
@@ -116,4 +119,32 @@ private:
   std::filesystem::path previous_;
   uint32_t played_ = 0;
   std::unique_ptr<CGame> game_;
+};
+
+// A game played through the main interface on a 1024 x 768 null display of its own.
+class PlayedScreen {
+public:
+  PlayedScreen(uint32_t played, const std::filesystem::path& world, const char* scenario) {
+    display_ = std::make_unique<CDisplayManager>(true, &window_);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    game_ = std::make_unique<ScreenGame>(played, true, world, scenario);
+    face_ = GetMainInterface();
+    InputState() = CInputState{};
+  }
+  ~PlayedScreen() {
+    InputState() = CInputState{};
+    game_.reset();
+    display_.reset();
+  }
+  PlayedScreen(const PlayedScreen&) = delete;
+  PlayedScreen& operator=(const PlayedScreen&) = delete;
+
+  // Null when the played country has no main interface.
+  CMainInterface* Face() const { return face_; }
+
+private:
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<ScreenGame> game_;
+  CMainInterface* face_ = nullptr;
 };

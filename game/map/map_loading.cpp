@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "core/parser.h"
 #include "core/save_node.h"
+#include "country/country_hooks.h"
 #include "map/advance.h"
 #include "map/construction_site.h"
 #include "map/geography.h"
@@ -106,6 +107,10 @@ void FillMapSlots() {
   hooks.freeMapTables = FreeMapTables;
   hooks.loadAdvances = LoadAdvances;
   hooks.freeAdvanceGroups = FreeAdvanceGroups;
+  CountryHooks().advanceGroupCategory = [](int32_t groupId) {
+    const CAdvanceGroup* group = FindAdvanceGroup(groupId);
+    return group ? group->GetCategory() : -1;
+  };
 
   CGameHooks& game = GameHooks();
   game.loadProvinces = LoadProvinces;

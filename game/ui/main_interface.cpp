@@ -27,6 +27,7 @@
 #include "gfx/scroll_list.h"
 #include "gfx/sprite.h"
 #include "gfx/window.h"
+#include "map/advance.h"
 #include "map/map_hooks.h"
 #include "map/map_modes.h"
 #include "map/map_view.h"
@@ -41,6 +42,11 @@
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
 #include "ui/army_panel.h"
+#include "ui/budget_panel.h"
+#include "ui/country_panel.h"
+#include "ui/court_panel.h"
+#include "ui/realm_panel.h"
+#include "ui/technology_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
 #include "ui/info_panel.h"
@@ -378,6 +384,14 @@ void FillMainInterfaceSlots() {
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
+  PanelMakers()[CPanelOwner::CountryPanel] = [](CPanelOwner* owner) { return std::make_unique<CCountryPanel>(owner); };
+  PanelMakers()[CPanelOwner::BudgetPanel] = [](CPanelOwner* owner) { return std::make_unique<CBudgetPanel>(owner); };
+  PanelMakers()[CPanelOwner::CourtPanel] = [](CPanelOwner* owner) { return std::make_unique<CCourtPanel>(owner); };
+  PanelMakers()[CPanelOwner::RealmPanel] = [](CPanelOwner* owner) { return std::make_unique<CRealmPanel>(owner); };
+  PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) { return std::make_unique<CRankingsPanel>(owner); };
+  PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CTechnologyPanel>(owner);
+  };
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };
@@ -431,6 +445,17 @@ void FillMainInterfaceSlots() {
   map.modalObjectOpen = [] { return g_mainInterface && g_mainInterface->openConfirmation != nullptr; };
   map.updateFogOfWar = [] {
     if (g_mainInterface) g_mainInterface->UpdateFogOfWar();
+  };
+  map.selectedLaw = [] { return g_mainInterface ? g_mainInterface->lawMap : -1; };
+  map.selectedAdvanceGroup = [] {
+    std::array<int32_t, 5> members;
+    members.fill(-1);
+    const CAdvanceGroup* group = g_mainInterface ? FindAdvanceGroup(g_mainInterface->advanceMap) : nullptr;
+    for (int32_t position = 0; group && position < CAdvanceGroup::MemberCount; ++position) {
+      const int32_t index = group->GetMemberIndex(position);
+      if (index >= 0 && index < AdvanceCount) members[size_t(position)] = index;
+    }
+    return members;
   };
 
   CountryHandlerHooks().forgetCachedRuler = [] {

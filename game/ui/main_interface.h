@@ -151,8 +151,8 @@ public:
   int OnMapClick(int32_t code, int32_t x, int32_t y);
   int OnArmyClick(int32_t x, int32_t y);
   void DisarmDrag() { dragArmed = 0; }
-  void SaveMapSettings();
-  void RestoreMapSettings();
+  void SaveMapSettings() override;
+  void RestoreMapSettings() override;
   void AddAnswerPopup(CDrawable* popup);
   void RemoveAnswerPopup(CDrawable* popup);
   void SetFocusObject(CUnit* unit);
@@ -190,7 +190,7 @@ public:
   int IssueMoveOrder(CQZEvent& event) override;
   void ConfirmDisband(int32_t mode) override;
   CCountry* GetPlayerCountry() const override { return const_cast<CMainInterface*>(this); }
-  void RequestFogUpdate() { fogRefreshRequested = 1; }
+  void RequestFogUpdate() override { fogRefreshRequested = 1; }
 
   CInfoPanel* GetPanel(int32_t id) const { return id >= 0 && id < PanelCount ? panels[id].get() : nullptr; }
   CInfoPanel* GetCurrentPanel() const { return GetPanel(currentPanel); }

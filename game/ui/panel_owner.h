@@ -72,6 +72,17 @@ public:
 
   // The locally played country.
   virtual CCountry* GetPlayerCountry() const = 0;
+
+  // The map's settings kept while a panel shows a map mode of its own, and brought back when it is left
+  // (also called PushMapMode and PopMapMode); the fog of war worked out again at the next frame. Nothing
+  // here.
+  virtual void SaveMapSettings() {}
+  virtual void RestoreMapSettings() {}
+  virtual void RequestFogUpdate() {}
+
+  // The law the law map mode (3) shows and the advance group the advance map mode (4) shows; -1 none.
+  int32_t lawMap = -1;
+  int32_t advanceMap = -1;
 };
 
 // Null while no game runs.

@@ -13,18 +13,22 @@
 
 // --- CTitleItem ---
 
-CTitleItem::CTitleItem(const CTitle* title) {
-  if (!title) return;
-  titleId_ = title->GetId();
+std::unique_ptr<CCoatOfArmsWidget> MakeCountryArms(uint32_t countryId) {
   uint32_t culture = 0, religion = 0;
-  const CCountry* country = Countries[titleId_];
+  const CCountry* country = countryId < CountryTagCount ? Countries[countryId] : nullptr;
   if (const CCharacter* ruler = country ? country->GetRuler() : nullptr) {
     culture = ruler->GetCulture();
     religion = ruler->GetReligion();
-  } else if (const CCountryTag* tag = GetCountryTag(titleId_)) {
+  } else if (const CCountryTag* tag = GetCountryTag(countryId)) {
     culture = tag->culture;
   }
-  arms_ = std::make_unique<CCoatOfArmsWidget>(titleId_, culture, religion);
+  return std::make_unique<CCoatOfArmsWidget>(countryId, culture, religion);
+}
+
+CTitleItem::CTitleItem(const CTitle* title) {
+  if (!title) return;
+  titleId_ = title->GetId();
+  arms_ = MakeCountryArms(titleId_);
 }
 
 CTitleItem::~CTitleItem() = default;

@@ -10,6 +10,10 @@ class CCoatOfArmsWidget;
 class CTitle;
 class CTrait;
 
+// The arms of a country in its ruler's culture and religion, or without a ruler in the tag table's culture
+// and religion 0.
+std::unique_ptr<CCoatOfArmsWidget> MakeCountryArms(uint32_t countryId);
+
 // A title as its coat of arms in a list box (the country panel's vassals, the claims of the war view).
 // The arms are those of the country of the title's id, in its ruler's culture and religion, or without
 // a ruler in the tag table's culture and religion 0. A click on them takes the player to the actions

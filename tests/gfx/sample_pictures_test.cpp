@@ -112,6 +112,21 @@ TEST_F(SamplePictures, PicturesOfTheCharacterSheetAndInfoPanels) {
       {"gfx\\interface\\btn_dropdown.bmp", 72, 18, 24, -1, 0},
       {"gfx\\interface\\btn_dropdown_dark.bmp", 72, 18, 24, -1, 0},
       {"gfx\\interface\\menu\\scrollbar_bar.bmp", 48, 24, 24, 6, 12},
+      // The horizontal slider and the realm panels: frames side by side (4 for buttons, 6 counter cells,
+      // five advances of 36 pixels).
+      {"gfx\\interface\\hslider_dec.bmp", 48, 12, 24, 5, 5},
+      {"gfx\\interface\\hslider_inc.bmp", 48, 12, 24, 5, 5},
+      {"gfx\\interface\\hslider_handle.bmp", 40, 16, 24, -1, 0},
+      {"gfx\\interface\\hslider_bar.bmp", 140, 8, 24, -1, 0},
+      {"gfx\\interface\\hslider_min.bmp", 6, 12, 24, -1, 0},
+      {"gfx\\interface\\hslider_max.bmp", 6, 12, 24, -1, 0},
+      {"gfx\\interface\\country_bground.bmp", 244, 470, 24, -1, 0},
+      {"gfx\\interface\\btn_country_court.bmp", 352, 28, 24, -1, 0},
+      {"gfx\\interface\\budget_bground.bmp", 244, 590, 24, -1, 0},
+      {"gfx\\interface\\court_bground_icons.bmp", 64, 450, 24, 32, 45},
+      {"gfx\\interface\\miniseal.bmp", 12, 12, 24, 5, 5},
+      {"gfx\\interface\\tech_counter.bmp", 72, 12, 24, 5, 5},
+      {"gfx\\interface\\tech_missile_bows.bmp", 180, 36, 24, -1, 0},
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.path);

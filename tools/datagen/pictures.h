@@ -85,3 +85,13 @@ std::vector<GeneratedFile> MakeActionPictures();
 std::vector<GeneratedFile> MakeTraitPictures();
 // The improvements' pictures on the province view, their buttons and the scaffold icon.
 std::vector<GeneratedFile> MakeImprovementPictures();
+
+// The horizontal slider: its step buttons (4 frames of 12 x 12), thumb (4 frames of 10 x 16), 140 x 8 track
+// and the two limit markers, on the colour key.
+std::vector<GeneratedFile> MakeSliderPictures();
+
+// The realm panels: the country panel's parchment (244 x 470) and its five tabs (4 frames of 88 x 28), the
+// budget panel's ledger (244 x 590), the court's sheets and post emblems, the law and advance lists' seal
+// and counter (6 frames of 12 x 12), their backgrounds and information screens, the advance strip (five
+// 36-pixel cells) and its overlay (2 frames of 36 x 36).
+std::vector<GeneratedFile> MakeRealmPanelPictures();
