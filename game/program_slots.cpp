@@ -55,6 +55,7 @@
 #include "ui/message_system.h"
 #include "ui/message_types.h"
 #include "ui/scenario_info_box.h"
+#include "report/eyr_window.h"
 
 void FillProgramSlots() {
   FillDisplaySlots();
@@ -110,4 +111,5 @@ void FillProgramSlots() {
   FillMessageSlots();
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
+  FillReportSlots();
 }

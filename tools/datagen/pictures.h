@@ -85,3 +85,7 @@ std::vector<GeneratedFile> MakeActionPictures();
 std::vector<GeneratedFile> MakeTraitPictures();
 // The improvements' pictures on the province view, their buttons and the scaffold icon.
 std::vector<GeneratedFile> MakeImprovementPictures();
+
+// The end-of-year report's backdrop, back and forward arrows with their palettes, building symbols with
+// their palette, the table's tablet pieces and the province effects' icons.
+std::vector<GeneratedFile> MakeReportPictures();
