@@ -6,6 +6,7 @@
 #include "core/parser.h"
 #include "core/save_node.h"
 #include "core/text_database.h"
+#include "events/event_catalogue.h"
 #include "events/input_event.h"
 #include "gfx/input_translator.h"
 #include "gfx/scroll_list.h"

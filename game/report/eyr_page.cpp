@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "core/text_database.h"
+#include "events/event_catalogue.h"
 #include "events/input_event.h"
 #include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
@@ -61,7 +62,7 @@ int32_t CEyrPageBase::Draw(int32_t) {
 // --- Rows ---
 
 CEyrRow::CEyrRow(size_t capacity, CFont* rowFont, CEyrPage* owner) : cells(capacity), font(rowFont), page(owner) {
-  target = Frame();
+  CTextWidget::target = Frame();
 }
 
 CEyrRow::~CEyrRow() = default;
@@ -110,6 +111,8 @@ int32_t CEyrRow::Draw(int32_t layer) {
 CEyrColumnHeader::CEyrColumnHeader(const char* label, int32_t columnWidth, CFont* font, uint32_t column)
     : CControl(16 * (columnWidth / 4) + 24, (font ? font->GetHeight() : 0) + 8, 16) {
   id = column;
+  // The label leaves most of the picture clear; the whole header takes the pointer.
+  wholeRectangleHits = 1;
   SetFrameCount(4);
   CCachedImage* picture = GetImage();
   if (picture && font) {
@@ -128,6 +131,7 @@ CEyrColumnHeader::CEyrColumnHeader(const char* label, int32_t columnWidth, CFont
 CEyrColumnHeader::CEyrColumnHeader(CGraphicElement& strip, int32_t frame, int32_t columnWidth, uint32_t column)
     : CControl(16 * (columnWidth / 4) + 24, 32, 16) {
   id = column;
+  wholeRectangleHits = 1;
   SetFrameCount(4);
   CCachedImage* picture = GetImage();
   if (picture) {
@@ -183,7 +187,7 @@ std::unique_ptr<CEyrRow> CEyrPage::MakeRow(size_t capacity) {
 
 void CEyrPage::AppendRow(std::unique_ptr<CEyrRow> row) {
   if (!row) return;
-  row->target = rows_->GetTarget();
+  row->CTextWidget::target = rows_->GetTarget();
   rows_->AddTail(row.release());
   if (!rows_->GetFirstVisible()) rows_->ScrollToTop();
 }
