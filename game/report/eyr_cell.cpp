@@ -1,7 +1,7 @@
 #include "report/eyr_cell.h"
 
-#include <cstdio>
 #include <strings.h>
+#include <cstdio>
 
 CEyrCell::CEyrCell() { SetShown(nullptr); }
 

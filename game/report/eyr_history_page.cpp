@@ -30,7 +30,8 @@ int CEyrTextPage::HandleEvent(CQZEvent& event) {
     const auto* input = dynamic_cast<const CInputEvent*>(&event);
     const int32_t key = input ? int32_t(input->GetData().key) : 0;
     if (key == KEY_PAGE_UP || key == KEY_PAGE_DOWN) {
-      for (int i = 0; i < PageKeyLines; ++i) key == KEY_PAGE_UP ? lines_->ScrollUpOneLine() : lines_->ScrollDownOneLine();
+      for (int i = 0; i < PageKeyLines; ++i)
+        key == KEY_PAGE_UP ? lines_->ScrollUpOneLine() : lines_->ScrollDownOneLine();
       return 3;
     }
   }

@@ -1,8 +1,8 @@
 #include "report/eyr_page.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
@@ -37,9 +37,7 @@ void CopyCut(std::string& to, const char* from) {
 
 // --- Page base ---
 
-CEyrPageBase::CEyrPageBase(const char* title) {
-  std::snprintf(title_, TitleSize, "%s", title ? title : "");
-}
+CEyrPageBase::CEyrPageBase(const char* title) { std::snprintf(title_, TitleSize, "%s", title ? title : ""); }
 
 CEyrPageBase::~CEyrPageBase() = default;
 
@@ -195,15 +193,13 @@ void CEyrPage::AppendRow(std::unique_ptr<CEyrRow> row) {
 std::vector<CEyrRow*> CEyrPage::GetRowList() const {
   std::vector<CEyrRow*> list;
   list.reserve(rows_->Count());
-  for (auto* node = rows_->GetHeadNode(); node; node = node->next)
-    list.push_back(static_cast<CEyrRow*>(node->element));
+  for (auto* node = rows_->GetHeadNode(); node; node = node->next) list.push_back(static_cast<CEyrRow*>(node->element));
   return list;
 }
 
 CEyrColumnHeader* CEyrPage::GetHeader(size_t column) const {
   for (auto* node = headers_.buttons.GetHeadNode(); node; node = node->next)
-    if (auto* header = dynamic_cast<CEyrColumnHeader*>(node->element); header && header->id == column)
-      return header;
+    if (auto* header = dynamic_cast<CEyrColumnHeader*>(node->element); header && header->id == column) return header;
   return nullptr;
 }
 

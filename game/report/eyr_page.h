@@ -85,7 +85,7 @@ public:
   CFont* font = nullptr;
   CEyrPage* page = nullptr;  // the owner
   int32_t provinceId = 0;    // on the province pages
-  CObjectId target;  // hides the widget's drawing target, reached as CTextWidget::target
+  CObjectId target;          // hides the widget's drawing target, reached as CTextWidget::target
 };
 
 // A column's header: four frames side by side (up, hover, down, disabled) with the label or a symbol of

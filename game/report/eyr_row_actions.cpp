@@ -34,9 +34,7 @@ void ScrollToTown(const CProvince& province) {
   EyrRowSteps().setMapScroll(town.x, town.y);
 }
 
-CCharacter* TargetCharacter(const CEyrRow& row) {
-  return dynamic_cast<CCharacter*>(ResolveObjectId(row.target));
-}
+CCharacter* TargetCharacter(const CEyrRow& row) { return dynamic_cast<CCharacter*>(ResolveObjectId(row.target)); }
 
 }  // namespace
 

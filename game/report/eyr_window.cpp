@@ -39,12 +39,12 @@ bool IsReportOpen() { return g_reportOpen != 0; }
 void SetReportOpen(bool open) { g_reportOpen = open ? 1 : 0; }
 
 const char* const CEyrWindow::ChapterKeys[ChapterCount] = {"EYR_CHAPTER_CHARACTER", "EYR_CHAPTER_ECONOMY",
-                                                            "EYR_CHAPTER_MILITARY", "EYR_CHAPTER_TITLES",
-                                                            "EYR_CHAPTER_HISTORY"};
+                                                           "EYR_CHAPTER_MILITARY", "EYR_CHAPTER_TITLES",
+                                                           "EYR_CHAPTER_HISTORY"};
 
 const char* const CEyrWindow::PageTitleKeys[HistoryPageNumber] = {
-    "EYR_OUR_COURT",  "EYR_OUR_DYNASTY", "EYR_REALM_RULERS",          "EYR_OUR_VASSALS", "EYR_POTENTIAL_BRIDES",
-    "EYR_OURDEMESNE", "EYR_BUILDINGS",   "EYR_MANPOWER",              "EYRARMIES",       "EYR_POSSIBLE_INHERITANCES",
+    "EYR_OUR_COURT",  "EYR_OUR_DYNASTY", "EYR_REALM_RULERS", "EYR_OUR_VASSALS", "EYR_POTENTIAL_BRIDES",
+    "EYR_OURDEMESNE", "EYR_BUILDINGS",   "EYR_MANPOWER",     "EYRARMIES",       "EYR_POSSIBLE_INHERITANCES",
     "EYR_OUR_TITLES", "EYR_OUR_CLAIMS",  "EYR_RELATIONS",
 };
 

@@ -8,6 +8,7 @@
 #include "gfx/text_widgets.h"
 #include "report/eyr_history_page.h"
 #include "report_support.h"
+#include "support/damage.h"
 
 namespace {
 
@@ -105,6 +106,30 @@ TEST_F(EyrHistoryPage, ReadingStopsAtAnUnknownStatement) {
   CParser openParser("open.txt", "r");
   EXPECT_EQ(open.ReadField(openParser), 0);
   EXPECT_EQ(Lines(open), std::vector<std::string>{"only"});
+}
+
+TEST_F(EyrHistoryPage, DamagedCopiesOfAWrittenHistoryReadWithoutHarm) {
+  CEyrHistoryPage page;
+  for (int i = 0; i < 20; ++i)
+    page.AddLine(("1066-02-" + std::to_string(i) + " : \"The Bold\" { rides } #" + std::to_string(i)).c_str());
+  CSaveNode* block = page.Write();
+  {
+    CParser writer("history.txt", "w");
+    ASSERT_EQ(block->Write(writer, 0), 0);
+  }
+  delete block;
+  const std::string text = dir.Read("history.txt");
+  const std::string body = text.substr(text.find('{') + 1);
+  CRandom random;
+  for (int n = 0; n < 200; ++n) {
+    dir.Write("damaged.txt", Damaged(body, n, random));
+    CEyrTextPage copy("copy");
+    CParser parser("damaged.txt", "r");
+    const int answer = copy.ReadField(parser);
+    EXPECT_TRUE(answer == 0 || answer == -2) << n;
+    if (CScrollList* lines = copy.GetLines()) EXPECT_LE(lines->Count(), 400u);
+    delete copy.Write();
+  }
 }
 
 }  // namespace

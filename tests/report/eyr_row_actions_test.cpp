@@ -181,7 +181,7 @@ public:
     AddColumn("Traits", 200, nullptr);
   }
   void Fill() override {
-    for (uint32_t id : {1271u, 1208u, 1395u, 1278u}) {
+    for (uint32_t id : {1271u, 1395u}) {
       auto row = MakeRow(2);
       row->AddCell(std::make_unique<CEyrCountryCell>(id));
       row->AddCell(std::make_unique<CEyrTraitsCell>(Countries[id]->GetRuler()->GetTraits(), 150));

@@ -72,7 +72,8 @@ TEST_F(EyrWindowTest, OpensOnTheArmiesPageAndBrowsesAcrossChapters) {
 
   // Hints of the arrows: the titles of the pages they lead to.
   CControl& forward = window->GetForwardButton();
-  EXPECT_EQ(window->GetHintText(forward.GetX() + forward.GetWidth() / 2, forward.GetY() + forward.GetHeight() / 2), TextDatabase().GetText("EYR_OUR_DYNASTY"));
+  EXPECT_EQ(window->GetHintText(forward.GetX() + forward.GetWidth() / 2, forward.GetY() + forward.GetHeight() / 2),
+            TextDatabase().GetText("EYR_OUR_DYNASTY"));
 
   Press(window->GetExitButton());
   EXPECT_FALSE(IsReportOpen());

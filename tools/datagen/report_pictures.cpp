@@ -105,13 +105,15 @@ std::vector<GeneratedFile> MakeReportPictures() {
   files.push_back({"gfx\\palette\\eyr_btn_back.bmp", PaletteFile(arrows)});
   files.push_back({"gfx\\palette\\eyr_btn_forward.bmp", PaletteFile(arrows)});
   const Palette symbols = Ramp({50, 36, 20}, {240, 220, 170});
-  files.push_back({"gfx\\interface\\eyr\\eyr_symbols_strip.bmp", Bitmap8(45 * SymbolSize, SymbolSize, symbols, SymbolIndex)});
+  files.push_back(
+      {"gfx\\interface\\eyr\\eyr_symbols_strip.bmp", Bitmap8(45 * SymbolSize, SymbolSize, symbols, SymbolIndex)});
   files.push_back({"gfx\\palette\\eyr_symbols_palette.bmp", PaletteFile(symbols)});
   const auto stud = [](int x, int y) { return Stud(x, y, 8, 8); };
   for (const char* corner : {"uleft", "ucent", "uright", "lleft", "lcenter", "lright", "mleft", "mright", "center"})
     files.push_back({std::string("gfx\\interface\\eyr\\eyr_tablet_") + corner + ".bmp", KeyedBitmap(8, 8, stud, Ink)});
   files.push_back({"gfx\\interface\\eyr\\eyr_tablet_linev.bmp", Bitmap24(2, 8, Rule)});
   files.push_back({"gfx\\interface\\eyr\\eyr_tablet_lineh.bmp", Bitmap24(8, 2, Rule)});
-  files.push_back({"gfx\\interface\\province_modifier_icons.bmp", KeyedBitmap(15 * EffectSize, EffectSize, EffectPaint, Ink)});
+  files.push_back(
+      {"gfx\\interface\\province_modifier_icons.bmp", KeyedBitmap(15 * EffectSize, EffectSize, EffectPaint, Ink)});
   return files;
 }
