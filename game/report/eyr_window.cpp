@@ -98,7 +98,7 @@ void CEyrWindow::OnCountryTagChanged(uint32_t newId, uint32_t oldId) {
 
 void CEyrWindow::Open() {
   if (!pagesCreated_) return;
-  if (CCharacterSheet* sheet = GetCharacterSheet()) sheet->Close();
+  if (CCharacterSheet* sheet = FindCharacterSheet()) sheet->Close();
   chapters_[current_].ShowCurrent();
   SetReportOpen(true);
   openedUnpaused_ = false;

@@ -127,7 +127,9 @@ TEST_F(EyrHistoryPage, DamagedCopiesOfAWrittenHistoryReadWithoutHarm) {
     CParser parser("damaged.txt", "r");
     const int answer = copy.ReadField(parser);
     EXPECT_TRUE(answer == 0 || answer == -2) << n;
-    if (CScrollList* lines = copy.GetLines()) EXPECT_LE(lines->Count(), 400u);
+    if (CScrollList* lines = copy.GetLines()) {
+      EXPECT_LE(lines->Count(), 400u);
+    }
     delete copy.Write();
   }
 }

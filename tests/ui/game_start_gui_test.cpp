@@ -150,6 +150,9 @@ private:
     input_.Press(x, y);
     input_.Release(x, y);
   }
+  void ClickMiddle(CGraphicElement& button) {
+    Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
+  }
   void Shot() { run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0; }
   // The null timer's ticks; the real timer runs by itself.
   static void Tick(int ticks) {
@@ -357,9 +360,6 @@ private:
       input_.Close();
       return;
     }
-    auto press = [this](CGraphicElement& button) {
-      Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
-    };
     if (inPhase_ > 1 && inPhase_ < 20) Tick(300);
     switch (inPhase_) {
       case 1: {
@@ -379,7 +379,7 @@ private:
         Shot();
         return;
       case 7:
-        press(report->GetForwardButton());
+        ClickMiddle(report->GetForwardButton());
         return;
       case 8:
         run_.reportForward = report->GetCurrentPageNumber() == 9;
@@ -387,7 +387,7 @@ private:
         return;
       case 10:
         MainWindow()->ReadFrame(run_.reportNext);
-        press(report->GetChapterButton(4));
+        ClickMiddle(report->GetChapterButton(4));
         return;
       case 11: {
         CEyrHistoryPage* history = report->GetHistoryPage();
@@ -406,7 +406,7 @@ private:
         Shot();
         return;
       case 15:
-        press(report->GetExitButton());
+        ClickMiddle(report->GetExitButton());
         return;
       case 16:
         run_.reportClosed = !IsReportOpen();

@@ -23,19 +23,6 @@ Rgb Backdrop(int x, int y) {
   return y >= 700 ? Mix(base, Rgb{96, 76, 50}, 0.5) : base;
 }
 
-// Transparent, shadow, then a ramp from dark bronze to pale gold.
-Palette Ramp(Rgb dark, Rgb light) {
-  Palette palette{};
-  palette[0] = Transparent;
-  palette[1] = Shadow;
-  for (int i = 2; i < 256; ++i) palette[size_t(i)] = Mix(dark, light, (i - 2) / 253.0);
-  return palette;
-}
-
-Bytes PaletteFile(const Palette& palette) {
-  return Bitmap8(2, 2, palette, [](int, int) { return uint8_t(2); });
-}
-
 // An arrow of four 40 x 32 frames: up, hover (lighter), down (shifted) and disabled (dull).
 constexpr int ArrowWidth = 40, ArrowHeight = 32;
 uint8_t ArrowIndex(int x, int y, bool pointsRight) {
@@ -97,14 +84,14 @@ Paint EffectPaint(int x, int y) {
 std::vector<GeneratedFile> MakeReportPictures() {
   std::vector<GeneratedFile> files;
   files.push_back({"gfx\\interface\\eyr\\eyr.bmp", Bitmap24(1024, 768, Backdrop)});
-  const Palette arrows = Ramp({60, 40, 16}, {250, 226, 160});
+  const Palette arrows = RampPalette({60, 40, 16}, {250, 226, 160});
   files.push_back({"gfx\\interface\\eyr\\eyr_btn_back.bmp",
                    Bitmap8(4 * ArrowWidth, ArrowHeight, arrows, [](int x, int y) { return ArrowIndex(x, y, false); })});
   files.push_back({"gfx\\interface\\eyr\\eyr_btn_forward.bmp",
                    Bitmap8(4 * ArrowWidth, ArrowHeight, arrows, [](int x, int y) { return ArrowIndex(x, y, true); })});
   files.push_back({"gfx\\palette\\eyr_btn_back.bmp", PaletteFile(arrows)});
   files.push_back({"gfx\\palette\\eyr_btn_forward.bmp", PaletteFile(arrows)});
-  const Palette symbols = Ramp({50, 36, 20}, {240, 220, 170});
+  const Palette symbols = RampPalette({50, 36, 20}, {240, 220, 170});
   files.push_back(
       {"gfx\\interface\\eyr\\eyr_symbols_strip.bmp", Bitmap8(45 * SymbolSize, SymbolSize, symbols, SymbolIndex)});
   files.push_back({"gfx\\palette\\eyr_symbols_palette.bmp", PaletteFile(symbols)});
