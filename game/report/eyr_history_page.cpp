@@ -8,16 +8,74 @@
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
+#include "gfx/draw_image.h"
 #include "gfx/input_translator.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
+
+namespace {
+
+// The lines of a text page. A history runs to tens of thousands of lines, which are only ever appended:
+// drawing touches the rows in the box and those it drew last time, not every row of the list.
+class CEyrTextLines : public CScrollList {
+public:
+  CEyrTextLines() : CScrollList(CEyrTextPage::ListWidth, CEyrTextPage::ListHeight, true, 0) {}
+
+  void RemoveAll() override {
+    CScrollList::RemoveAll();
+    drawnFirst_ = nullptr;
+    drawnCount_ = 0;
+  }
+  bool RemoveNode(Iterator position) override {
+    drawnFirst_ = nullptr;
+    drawnCount_ = 0;
+    return CScrollList::RemoveNode(position);
+  }
+
+  int32_t Draw(int32_t layer) override {
+    if (CanScrollUp() || CanScrollDown()) {
+      GetUpArrow()->Draw(layer);
+      GetDownArrow()->Draw(layer);
+      GetTrack().Draw(GetTarget());
+      GetThumb()->Draw(layer);
+    }
+    // Rows out of the box stand off the screen, as the list's own drawing leaves them.
+    Position node = drawnFirst_;
+    for (size_t i = 0; node && i < drawnCount_; ++i, node = node->next) node->element->SetPosition(-1000, -1000);
+    drawnFirst_ = GetFirstVisible();
+    drawnCount_ = 0;
+    int32_t rowY = y;
+    for (node = drawnFirst_; node && rowY < y + visibleHeight; node = node->next, ++drawnCount_) {
+      CTextWidget* row = node->element;
+      row->SetPosition(x, rowY + rowOffset);
+      row->clip = {x, y, x + width, y + visibleHeight};
+      row->Draw(layer);
+      rowY += row->GetHeight();
+    }
+    return 0;
+  }
+
+private:
+  Position drawnFirst_ = nullptr;
+  size_t drawnCount_ = 0;
+};
+
+// The text wrapped onto new rows at the end, which wait off the screen until they are drawn.
+void AppendText(CScrollList& lines, const char* text) {
+  const uint32_t before = lines.Count();
+  lines.AddText(text);
+  auto* node = lines.GetTailNode();
+  for (uint32_t n = lines.Count(); node && n > before; --n, node = node->prev) node->element->SetPosition(-1000, -1000);
+}
+
+}  // namespace
 
 CEyrTextPage::CEyrTextPage(const char* title) : CEyrPageBase(title) {}
 
 CEyrTextPage::~CEyrTextPage() = default;
 
 std::unique_ptr<CScrollList> CEyrTextPage::MakeLines() {
-  auto lines = std::make_unique<CScrollList>(ListWidth, ListHeight, true, 0);
+  std::unique_ptr<CScrollList> lines = std::make_unique<CEyrTextLines>();
   lines->colour = FormColour(0xFFFF, 0x7FFF);
   return lines;
 }
@@ -72,7 +130,7 @@ int CEyrTextPage::ReadField(CParser& parser) {
         continue;
       }
       if (!lines_) lines_ = MakeLines();
-      lines_->AddText(parser.rhs.text);
+      AppendText(*lines_, parser.rhs.text);
       continue;
     }
     const int end = parser.EndOfBlock(statement);
@@ -89,5 +147,5 @@ CEyrHistoryPage::~CEyrHistoryPage() = default;
 
 void CEyrHistoryPage::AddLine(const char* text) {
   if (!lines_) lines_ = MakeLines();
-  lines_->AddText(text ? text : "");
+  AppendText(*lines_, text ? text : "");
 }

@@ -57,6 +57,7 @@
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
+#include "ui/message_log.h"
 
 namespace {
 
@@ -363,13 +364,17 @@ private:
     if (inPhase_ > 1 && inPhase_ < 20) Tick(300);
     switch (inPhase_) {
       case 1: {
-        reportDay_ = EventHooks().Today();
+        // The log's lines of the day, the same on both platforms, so that the history's frames match.
+        if (CMessageLog* log = GetMessageLog())
+          for (const char* line : {"The host of Paris stands at Orleans", "War is declared on the Count of Flanders"})
+            log->AddEntry(std::make_unique<CMessageLogEntry>(line), 0);
         CGraphicElement& statistics = *face->GetButtons()->GetButton(16);
         const CPoint at = statistics.GetScreenPosition();
         Click(at.x + statistics.GetWidth() / 2, at.y + statistics.GetHeight() / 2);
         return;
       }
       case 2:
+        reportDay_ = EventHooks().Today();
         run_.reportOnArmies = IsReportOpen() && report->GetCurrentPageNumber() == 8;
         input_.MoveTo(RestX, RestY);
         return;
@@ -402,6 +407,7 @@ private:
         return;
       }
       case 14:
+        run_.reportHoldsTheDays = run_.reportHoldsTheDays && EventHooks().Today().ToDayNumber() == reportDay_.ToDayNumber();
         MainWindow()->ReadFrame(run_.reportHistory);
         Shot();
         return;
