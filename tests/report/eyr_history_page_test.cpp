@@ -67,6 +67,33 @@ TEST_F(EyrHistoryPage, PageKeysMoveThirtyLinesAndStopAtTheEnds) {
   EXPECT_EQ(FirstVisibleIndex(lines), 0u);
 }
 
+TEST_F(EyrHistoryPage, DrawingPlacesTheLinesInViewAndPutsTheOthersOffTheScreen) {
+  CEyrHistoryPage page;
+  for (int i = 0; i < 200; ++i) page.AddLine(("line " + std::to_string(i)).c_str());
+  auto rowsAt = [&page](bool inView) {
+    std::vector<size_t> rows;
+    size_t i = 0;
+    for (auto* node = page.GetLines()->GetHeadNode(); node; node = node->next, ++i)
+      if ((node->element->x != -1000) == inView) rows.push_back(i);
+    return rows;
+  };
+  EXPECT_TRUE(rowsAt(true).empty());
+  page.Draw(0);
+  const std::vector<size_t> first = rowsAt(true);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), 0u);
+  page.HandleEvent(*Key(KEY_PAGE_DOWN));
+  page.Draw(0);
+  const std::vector<size_t> second = rowsAt(true);
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(second.front(), 30u);
+  const CScrollList& lines = *page.GetLines();
+  for (auto* node = lines.GetFirstVisible(); node && node->element->x != -1000; node = node->next) {
+    EXPECT_EQ(node->element->x, page.GetLeft());
+    EXPECT_LT(node->element->y, lines.y + lines.visibleHeight);
+  }
+}
+
 TEST_F(EyrHistoryPage, WritesItsLinesWithSingleQuotesAndReadsThemBack) {
   CEyrHistoryPage page;
   page.AddLine("The \"Bold\" rides");
