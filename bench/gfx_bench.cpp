@@ -20,6 +20,7 @@
 #include "events/event_hooks.h"
 #include "events/scheduler.h"
 #include "events/setup_events.h"
+#include "events/simple_event.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
@@ -30,6 +31,7 @@
 #include "gfx/input_translator.h"
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
+#include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_windows.h"
 #include "gfx/window.h"
@@ -40,6 +42,10 @@
 #include "net/net_session.h"
 #include "net/setup_screens.h"
 #include "platform/window.h"
+#include "report/eyr_history_page.h"
+#include "report/eyr_page.h"
+#include "report/eyr_window.h"
+#include "report/report_hooks.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
 #include "core/trig_tables.h"
@@ -631,3 +637,111 @@ static void BM_InfoOverlay20Arrows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InfoOverlay20Arrows)->Unit(benchmark::kMicrosecond);
+namespace {
+
+// A report table of names, counts and gold, its rows made in the reverse of their sorted order.
+class BenchReportPage : public CEyrPage {
+public:
+  explicit BenchReportPage(int rows) : CEyrPage("Bench", 600), rows_(rows) {
+    AddColumn("Name", 0, nullptr);
+    AddColumn("Men", 80, nullptr);
+    AddColumn("Gold", 80, nullptr);
+  }
+  void Fill() override {
+    for (int i = rows_ - 1; i >= 0; --i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Row %05d", i);
+      auto row = MakeRow(3);
+      row->AddCell(std::make_unique<CEyrTextCell>(name));
+      row->AddCell(std::make_unique<CEyrIntCell>(i * 7 % 1000));
+      row->AddCell(std::make_unique<CEyrMoneyCell>(float(i % 97) * 1.5f));
+      AppendRow(std::move(row));
+    }
+    FinishFill();
+  }
+
+private:
+  int rows_;
+};
+
+// The 1066 game played as FRAN with the report made, its armies page a table of that many rows; the
+// history holds that many lines.
+class ReportBenchGame {
+public:
+  ReportBenchGame(int rows, int historyLines) : slots_(rows), game_(1278, true) {
+    CSimpleEvent started(_CQZEVT_GAME_STARTED_, BroadcastObjectId);
+    GetMainInterface()->HandleEvent(started);
+    window = GetEyrWindow();
+    for (int i = 0; i < historyLines; ++i) {
+      char line[96];
+      std::snprintf(line, sizeof line, "1066-01-%02d : The chronicle's line %d of the year", i % 30, i);
+      window->AddHistoryLine(line);
+    }
+    window->Open();
+  }
+  ~ReportBenchGame() {
+    window->Close();
+    ReportHooks() = CReportHooks();
+  }
+
+  CEyrWindow* window = nullptr;
+
+private:
+  // Filled before the game makes its main interface, and with it the report.
+  struct Slots {
+    explicit Slots(int rows) {
+      FillReportSlots();
+      ReportHooks().makePage[8] = [rows] { return std::make_unique<BenchReportPage>(rows); };
+    }
+  };
+  Slots slots_;
+  ScreenGame game_;
+};
+
+}  // namespace
+
+// The report drawn over the frame on a table page of 500 rows: the tablet, the headers and 30 visible
+// rows. Goal: under 2 ms.
+static void BM_ReportDraw500Rows(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(500, 0);
+  for (auto _ : state) game.window->Draw(4);
+}
+BENCHMARK(BM_ReportDraw500Rows)->Unit(benchmark::kMicrosecond);
+
+// The report on its history page of 50,000 lines, scrolled to the middle. Goal: under 2 ms.
+static void BM_ReportDrawHistory50000(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(0, 50000);
+  game.window->ShowPageByNumber(CEyrWindow::HistoryPageNumber);
+  CScrollList& lines = *game.window->GetHistoryPage()->GetLines();
+  for (int i = 0; i < 25000; ++i) lines.ScrollDownOneLine();
+  for (auto _ : state) game.window->Draw(4);
+}
+BENCHMARK(BM_ReportDrawHistory50000)->Unit(benchmark::kMicrosecond);
+
+// The whole 1024 x 768 frame of the draw pass with the report open on a 500-row table. Goal: under 6 ms.
+static void BM_ReportFrame1024(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(500, 0);
+  for (auto _ : state) g_handlerChain->DrawAll();
+}
+BENCHMARK(BM_ReportFrame1024)->Unit(benchmark::kMillisecond);
+
+// 5,000 rows sorted by each column in turn. Goal: under 5 ms a sort.
+static void BM_ReportSort5000Rows(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(5000, 0);
+  auto& page = static_cast<CEyrPage&>(*game.window->GetPage(8));
+  size_t column = 0;
+  for (auto _ : state) page.SortRows(column++ % 3);
+}
+BENCHMARK(BM_ReportSort5000Rows)->Unit(benchmark::kMillisecond);
+
+// One log line onto a history of 50,000 lines. Goal: under 20 us.
+static void BM_ReportAddHistoryLine(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(0, 50000);
+  for (auto _ : state) game.window->AddHistoryLine("1066-03-04 : The Duke of Normandy lands at Pevensey with his host");
+}
+BENCHMARK(BM_ReportAddHistoryLine)->Unit(benchmark::kMicrosecond);

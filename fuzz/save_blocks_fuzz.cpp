@@ -1,6 +1,6 @@
-// Province and country blocks of any content: each read ends with 0 or -2, the country's capital and
-// every controlled province stay on the map (the records here have no table rows, so a linked province
-// lists itself as 0), and both records still write themselves.
+// Province, country and report history blocks of any content: each read ends with 0 or -2, the country's
+// capital and every controlled province stay on the map (the records here have no table rows, so a linked
+// province lists itself as 0), and all three still write themselves.
 
 #include <memory>
 #include <string_view>
@@ -12,6 +12,7 @@
 #include "events/scheduler.h"
 #include "fuzz_support.h"
 #include "map/province.h"
+#include "report/eyr_history_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
@@ -40,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(node->element <= uint32_t(MaxProvinceId));
     delete country->Write();
     delete country;
+  }
+  {
+    CEyrTextPage history("history");
+    CParser parser("block.txt", "r");
+    const int answer = history.ReadField(parser);
+    FUZZ_CHECK(answer == 0 || answer == -2);
+    delete history.Write();
   }
   GetScheduler().Clear();
   FreeProvinceArray();

@@ -58,6 +58,7 @@
 #include "ui/message_types.h"
 #include "ui/ranking_boxes.h"
 #include "ui/scenario_info_box.h"
+#include "report/eyr_window.h"
 
 void FillProgramSlots() {
   FillDisplaySlots();
@@ -116,4 +117,5 @@ void FillProgramSlots() {
   FillConsoleSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
+  FillReportSlots();
 }

@@ -124,6 +124,7 @@ CMainInterface::CMainInterface() {
   buttons = std::make_unique<CInterfaceButtons>(CInterfaceButtons::DefaultFile);
   // 3.
   if (const auto& create = MainInterfaceHooks().createMarkerDots) create(*this);
+  if (const auto& create = MainInterfaceHooks().createReport) create();
   // 4.
   selectionBar = Animation("gfx\\interface\\statusbarselect.bmp", 9, 15);
   selection = std::make_unique<CUnitList>();
@@ -179,6 +180,7 @@ CMainInterface::~CMainInterface() {
   if (CScreenRoot* root = GetScreenRoot()) root->RemoveKeyListener(this);
   if (g_handlerChain) g_handlerChain->Remove(this);
   if (const auto& remove = MainInterfaceHooks().removeMarkerDots) remove();
+  if (const auto& destroy = MainInterfaceHooks().destroyReport) destroy();
   DeleteOrderMarkers();
   // The questions put to the player go with him.
   DeleteAnswerPopups();

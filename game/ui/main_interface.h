@@ -314,6 +314,9 @@ struct CMainInterfaceHooks {
   std::function<bool()> reportOpen;
   std::function<void()> createReportPages;  // when it has not built its pages yet
   std::function<void(int32_t x, int32_t y)> reportDoubleClick;
+  // The report made with the interface and destroyed with it.
+  std::function<void()> createReport;
+  std::function<void()> destroyReport;
   // --- Network: the pause-request window and the chat manager ---
   std::function<int(CQZEvent&)> pauseWindowInput;
   std::function<void(int32_t layer)> pauseWindowDraw;

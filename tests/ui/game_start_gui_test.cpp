@@ -1,8 +1,9 @@
 // The whole program from its start to the end of a game, driven only by the player's input: the loading
 // bar, the main menu, Single player, the 1066 scenario, France beside its map frame, START, the
-// introduction box, days passing, the Host of Paris marching to Orleans, war declared on Flanders,
-// quitting, the defeat screen and the main menu again. Once on the null platform with the null timer's ticks, once through SDL under
-// Xvfb with the real timer; the front end's frames are the same on both.
+// introduction box, days passing, the Host of Paris marching to Orleans, war declared on Flanders, the
+// end-of-year report opened, browsed and closed, quitting, the defeat screen and the main menu again. Once
+// on the null platform with the null timer's ticks, once through SDL under Xvfb with the real timer; the
+// front end's and the report's frames are the same on both.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@
 #include "platform/message_box.h"
 #include "platform/timer.h"
 #include "program_slots.h"
+#include "report/eyr_history_page.h"
+#include "report/eyr_window.h"
 #include "support/scenario_input.h"
 #include "ui/action_list.h"
 #include "ui/actions_window.h"
@@ -54,6 +57,7 @@
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
+#include "ui/message_log.h"
 
 namespace {
 
@@ -62,6 +66,7 @@ constexpr uint32_t FLAN = 1080;
 constexpr uint32_t Orleans = 104;
 constexpr int32_t Gent = 121;
 constexpr uint32_t VirtualKeyReturn = 0x0D;
+constexpr uint32_t VirtualKeyPageDown = 0x22;
 // Where the pointer rests while a frame is read: over nothing that lights up.
 constexpr int32_t RestX = 8, RestY = 760;
 constexpr int FrameLimit = 6000;
@@ -84,12 +89,19 @@ struct SkeletonRun {
   bool flandersShown = false;
   bool warSelected = false;
   bool warDeclared = false;
+  bool reportOnArmies = false;
+  bool reportHoldsTheDays = false;
+  bool reportForward = false;
+  bool historyShown = false;
+  bool historyScrolled = false;
+  bool reportClosed = false;
+  bool daysAfterReport = false;
   bool defeatQuit = false;
   bool menuAgain = false;
   int screenshots = 0;
   int boxes = 0;
   uint32_t scriptErrors = 0;
-  Frame565 menu, singlePlayer, defeat;
+  Frame565 menu, singlePlayer, defeat, reportArmies, reportNext, reportHistory;
 };
 
 // The script of the run, one step a frame, from the front end's frames and the game's.
@@ -116,6 +128,8 @@ public:
         return March();
       case Phase::War:
         return War();
+      case Phase::Report:
+        return Report();
       case Phase::Quit:
         return Quit();
       case Phase::Defeat:
@@ -126,7 +140,7 @@ public:
   }
 
 private:
-  enum class Phase { Menu, SinglePlayer, IntroBox, Days, March, War, Quit, Defeat, MenuAgain };
+  enum class Phase { Menu, SinglePlayer, IntroBox, Days, March, War, Report, Quit, Defeat, MenuAgain };
 
   void Next(Phase phase) {
     phase_ = phase;
@@ -136,6 +150,9 @@ private:
     input_.MoveTo(x, y);
     input_.Press(x, y);
     input_.Release(x, y);
+  }
+  void ClickMiddle(CGraphicElement& button) {
+    Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
   }
   void Shot() { run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0; }
   // The null timer's ticks; the real timer runs by itself.
@@ -329,8 +346,87 @@ private:
             MapDisplayOptions()[UnitsOption] = 1;
             EventHooks().mainInterfacePause.Set(0);
             input_.MoveTo(RestX, RestY);
-            Next(Phase::Quit);
+            Next(Phase::Report);
           }
+        return;
+    }
+  }
+
+  // The statistics button lays the report over the game on the armies page and the days stop; forward,
+  // the history chapter with the log's lines, Page Down, exit, and the days go on.
+  void Report() {
+    CMainInterface* face = GetMainInterface();
+    CEyrWindow* report = GetEyrWindow();
+    if (!face || !report) {
+      input_.Close();
+      return;
+    }
+    if (inPhase_ > 1 && inPhase_ < 20) Tick(300);
+    switch (inPhase_) {
+      case 1: {
+        // The log's lines of the day, the same on both platforms, so that the history's frames match.
+        if (CMessageLog* log = GetMessageLog())
+          for (const char* line : {"The host of Paris stands at Orleans", "War is declared on the Count of Flanders"})
+            log->AddEntry(std::make_unique<CMessageLogEntry>(line), 0);
+        CGraphicElement& statistics = *face->GetButtons()->GetButton(16);
+        const CPoint at = statistics.GetScreenPosition();
+        Click(at.x + statistics.GetWidth() / 2, at.y + statistics.GetHeight() / 2);
+        return;
+      }
+      case 2:
+        reportDay_ = EventHooks().Today();
+        run_.reportOnArmies = IsReportOpen() && report->GetCurrentPageNumber() == 8;
+        input_.MoveTo(RestX, RestY);
+        return;
+      case 6:
+        run_.reportHoldsTheDays = EventHooks().Today().ToDayNumber() == reportDay_.ToDayNumber();
+        MainWindow()->ReadFrame(run_.reportArmies);
+        Shot();
+        return;
+      case 7:
+        ClickMiddle(report->GetForwardButton());
+        return;
+      case 8:
+        run_.reportForward = report->GetCurrentPageNumber() == 9;
+        input_.MoveTo(RestX, RestY);
+        return;
+      case 10:
+        MainWindow()->ReadFrame(run_.reportNext);
+        ClickMiddle(report->GetChapterButton(4));
+        return;
+      case 11: {
+        CEyrHistoryPage* history = report->GetHistoryPage();
+        run_.historyShown = report->GetCurrentPageNumber() == 13 && history && history->GetLines()->Count() > 0;
+        input_.MoveTo(RestX, RestY);
+        input_.Key(VirtualKeyPageDown, SDL_SCANCODE_PAGEDOWN);
+        return;
+      }
+      case 12: {
+        const CScrollList& lines = *report->GetHistoryPage()->GetLines();
+        run_.historyScrolled = lines.GetFirstVisible() != lines.GetHeadNode() || !lines.CanScrollDown();
+        return;
+      }
+      case 14:
+        run_.reportHoldsTheDays = run_.reportHoldsTheDays && EventHooks().Today().ToDayNumber() == reportDay_.ToDayNumber();
+        MainWindow()->ReadFrame(run_.reportHistory);
+        Shot();
+        return;
+      case 15:
+        ClickMiddle(report->GetExitButton());
+        return;
+      case 16:
+        run_.reportClosed = !IsReportOpen();
+        input_.MoveTo(RestX, RestY);
+        return;
+      default:
+        if (inPhase_ < 20) return;
+        Tick(60);
+        if (EventHooks().Today().ToDayNumber() > reportDay_.ToDayNumber()) {
+          run_.daysAfterReport = true;
+          Next(Phase::Quit);
+        } else if (inPhase_ > 400) {
+          Next(Phase::Quit);
+        }
         return;
     }
   }
@@ -399,6 +495,7 @@ private:
   int inPhase_ = 0;
   int frames_ = 0;
   CDate start_;
+  CDate reportDay_;
 };
 
 SkeletonRun RunSkeleton(ScenarioInput& input) {
@@ -460,10 +557,17 @@ void ExpectWholeRun(const SkeletonRun& run) {
   EXPECT_TRUE(run.flandersShown);
   EXPECT_TRUE(run.warSelected);
   EXPECT_TRUE(run.warDeclared) << "FRAN's ruler at war with FLAN's";
+  EXPECT_TRUE(run.reportOnArmies) << "the statistics button opens the report on page 9";
+  EXPECT_TRUE(run.reportHoldsTheDays);
+  EXPECT_TRUE(run.reportForward);
+  EXPECT_TRUE(run.historyShown) << "the history chapter holds the log's lines";
+  EXPECT_TRUE(run.historyScrolled);
+  EXPECT_TRUE(run.reportClosed);
+  EXPECT_TRUE(run.daysAfterReport);
   EXPECT_TRUE(run.defeatQuit);
   EXPECT_TRUE(run.menuAgain);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.screenshots, 6);
+  EXPECT_EQ(run.screenshots, 8);
 }
 
 using GuiGameStart = GuiGame;
@@ -493,9 +597,16 @@ TEST_F(GuiGameStart, FromTheMainMenuToAMarchAndBackOnSdlAsOnTheNullPlatform) {
   EXPECT_EQ(DifferingPixels(sdl.menu, null.menu), 0u) << "main menu";
   EXPECT_EQ(DifferingPixels(sdl.singlePlayer, null.singlePlayer), 0u) << "single player";
   EXPECT_EQ(DifferingPixels(sdl.defeat, null.defeat), 0u) << "defeat";
-  // The null run's shots, from ScreenSave0: menu, single player, box, Orleans, defeat, menu.
+  ASSERT_EQ(null.reportArmies.width, 1024);
+  EXPECT_EQ(DifferingPixels(sdl.reportArmies, null.reportArmies), 0u) << "report, armies";
+  EXPECT_EQ(DifferingPixels(sdl.reportNext, null.reportNext), 0u) << "report, possible inheritances";
+  EXPECT_EQ(DifferingPixels(sdl.reportHistory, null.reportHistory), 0u) << "report, history";
+  // The null run's shots, from ScreenSave0: menu, single player, box, Orleans, report armies, report
+  // history, defeat, menu.
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_single_player.bmp");
   KeepScreenshot(dir, "ScreenSave2.bmp", "vordane_intro_box.bmp");
   KeepScreenshot(dir, "ScreenSave3.bmp", "vordane_march_to_orleans.bmp");
-  KeepScreenshot(dir, "ScreenSave4.bmp", "vordane_defeat.bmp");
+  KeepScreenshot(dir, "ScreenSave4.bmp", "vordane_report_armies.bmp");
+  KeepScreenshot(dir, "ScreenSave5.bmp", "vordane_report_history.bmp");
+  KeepScreenshot(dir, "ScreenSave6.bmp", "vordane_defeat.bmp");
 }

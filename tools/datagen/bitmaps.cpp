@@ -93,6 +93,18 @@ double SmoothGrain(double x, double y, int cell, uint32_t seed) {
   return top + (bottom - top) * sy;
 }
 
+Palette RampPalette(Rgb dark, Rgb light) {
+  Palette palette{};
+  palette[0] = Transparent;
+  palette[1] = Shadow;
+  for (int i = 2; i < 256; ++i) palette[size_t(i)] = Mix(dark, light, (i - 2) / 253.0);
+  return palette;
+}
+
+Bytes PaletteFile(const Palette& palette) {
+  return Bitmap8(2, 2, palette, [](int, int) { return uint8_t(2); });
+}
+
 bool InPolygon(double x, double y, const double* corners, int n) {
   bool inside = false;
   for (int i = 0, j = n - 1; i < n; j = i++) {

@@ -41,6 +41,11 @@ Rgb Mix(Rgb a, Rgb b, double t);
 double Grain(int x, int y, uint32_t seed);
 // The grain smoothed over cells of the given size, for blotches larger than a pixel.
 double SmoothGrain(double x, double y, int cell, uint32_t seed);
+// The 8-bit palette of the markers and buttons: transparent, shadow, then a ramp from dark to light.
+Palette RampPalette(Rgb dark, Rgb light);
+// A palette picture: the game reads its colour table alone.
+Bytes PaletteFile(const Palette& palette);
+
 // Whether the point lies inside the polygon of n corners given as x, y pairs (even-odd rule).
 bool InPolygon(double x, double y, const double* corners, int n);
 

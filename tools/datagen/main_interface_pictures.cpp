@@ -194,20 +194,6 @@ Rgb SelectionBarPixel(int x, int y) {
   return Mix(Rgb{255, 250, 200}, Gilt, edge == 1 ? 0.2 : 0.6 + 0.4 * pulse);
 }
 
-// The 8-bit palettes of the markers: transparent, shadow, then a ramp from dark to light.
-Palette RampPalette(Rgb dark, Rgb light) {
-  Palette palette{};
-  palette[0] = Transparent;
-  palette[1] = Shadow;
-  for (int i = 2; i < 256; ++i) palette[size_t(i)] = Mix(dark, light, (i - 2) / 253.0);
-  return palette;
-}
-
-// A palette picture: the game reads its colour table alone.
-Bytes PaletteFile(const Palette& palette) {
-  return Bitmap8(2, 2, palette, [](int, int) { return uint8_t(2); });
-}
-
 // The flash round a newly selected army: a ring round its feet, 64 x 40 in eleven frames, that widens
 // and fades.
 uint8_t SelectionFlashIndex(int x, int y) {

@@ -95,3 +95,6 @@ std::vector<GeneratedFile> MakeSliderPictures();
 // and counter (6 frames of 12 x 12), their backgrounds and information screens, the advance strip (five
 // 36-pixel cells) and its overlay (2 frames of 36 x 36).
 std::vector<GeneratedFile> MakeRealmPanelPictures();
+// The end-of-year report's backdrop, back and forward arrows with their palettes, building symbols with
+// their palette, the table's tablet pieces and the province effects' icons.
+std::vector<GeneratedFile> MakeReportPictures();

@@ -66,11 +66,6 @@ Bytes Strip(int frameWidth, int height, int frames, const Palette& palette,
                  [&](int x, int y) { return pixel(x / frameWidth, x % frameWidth, y); });
 }
 
-// A palette picture: the game reads its colour table alone.
-Bytes PaletteFile(const Palette& palette) {
-  return Bitmap8(2, 2, palette, [](int, int) { return uint8_t(2); });
-}
-
 // --- Castles ---
 
 struct Tower {

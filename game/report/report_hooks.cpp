@@ -1,0 +1,8 @@
+#include "report/report_hooks.h"
+
+#include "report/eyr_page.h"
+
+CReportHooks& ReportHooks() {
+  static CReportHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "country/country_handler_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/simple_event.h"
+#include "gfx/screen_root_hooks.h"
+#include "gfx/scroll_list.h"
+#include "map/province.h"
+#include "report/eyr_history_page.h"
+#include "report/eyr_row_actions.h"
+#include "report/eyr_window.h"
+#include "report/report_hooks.h"
+#include "report_support.h"
+#include "ui/sample_game.h"
+
+// The 1066 sample played through the real main interface with the report's slots filled, as FRAN, or as
+// another country when given. The report's pages exist once StartGame has run.
+class ReportGame : public SampleGameTest {
+protected:
+  explicit ReportGame(uint32_t played = FRAN)
+      : SampleGameTest(played == FRAN,
+                       [played] {
+                         InputState() = CInputState{};
+                         if (played != FRAN) {
+                           PlayerType[played] = Player::LocalHuman;
+                           FillMainInterfaceSlots();
+                         }
+                         FillReportSlots();
+                       }),
+        played_(played) {
+    mi = GetMainInterface();
+    window = GetEyrWindow();
+  }
+  ~ReportGame() override {
+    // The window goes with the interface, while the slots that destroy it are still filled.
+    owner.reset();
+    game.reset();
+    if (played_ != FRAN) {
+      PlayerType[played_] = Player::Computer;
+      CountryHooks().makeMainInterface = nullptr;
+      MainInterfaceHooks() = CMainInterfaceHooks();
+    }
+    ReportHooks() = CReportHooks();
+    ResetEyrRowSteps();
+    ScreenRootHooks().reportOpen = nullptr;
+    CountryHandlerHooks().replaceReportCountry = nullptr;
+    InputState() = CInputState{};
+  }
+
+  void StartGame() {
+    CSimpleEvent started(_CQZEVT_GAME_STARTED_, BroadcastObjectId);
+    mi->HandleEvent(started);
+  }
+  int Send(uint32_t type, int32_t x, int32_t y, uint32_t key = 0) { return mi->HandleEvent(*Input(type, x, y, key)); }
+  // Pressed and released over its middle, through the main interface.
+  void Press(CGraphicElement& button) {
+    const int32_t x = button.GetX() + button.GetWidth() / 2, y = button.GetY() + button.GetHeight() / 2;
+    Send(_CQZEVT_MOUSEMOVE_, x, y);
+    Send(_CQZEVT_MOUSELBDOWN_, x, y);
+    Send(_CQZEVT_MOUSELBUP_, x, y);
+  }
+  std::vector<std::string> HistoryLines() const {
+    std::vector<std::string> lines;
+    CEyrHistoryPage* history = window->GetHistoryPage();
+    for (auto* node = history->GetLines()->GetHeadNode(); node; node = node->next)
+      lines.push_back(static_cast<CTextLine*>(node->element)->fullText);
+    return lines;
+  }
+
+  CMainInterface* mi = nullptr;
+  CEyrWindow* window = nullptr;
+
+private:
+  uint32_t played_;
+};
