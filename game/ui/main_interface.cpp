@@ -40,6 +40,8 @@
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
+#include "ui/claim_items.h"
+#include "ui/event_window.h"
 #include "ui/army_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
@@ -176,6 +178,7 @@ CMainInterface::~CMainInterface() {
   DeleteOrderMarkers();
   // The questions put to the player go with him.
   DeleteAnswerPopups();
+  DeleteEventWindows();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
   if (selection) selection->ClearSelection();
@@ -375,6 +378,7 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
 
 void FillMainInterfaceSlots() {
   FillTitleItemSlots();
+  FillClaimItemSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };

@@ -229,6 +229,8 @@ int main(int argc, char** argv) {
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeImprovementPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeAnswerPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
   ok = MakeTutorialChapters(root) && ok;
   ok = MakeIntroClip(root) && ok;

@@ -85,3 +85,7 @@ std::vector<GeneratedFile> MakeActionPictures();
 std::vector<GeneratedFile> MakeTraitPictures();
 // The improvements' pictures on the province view, their buttons and the scaffold icon.
 std::vector<GeneratedFile> MakeImprovementPictures();
+
+// The event window's default scene and the feast of event 1001, the war score's overlay and the peace
+// terms' outcome bands.
+std::vector<GeneratedFile> MakeAnswerPictures();
