@@ -89,3 +89,6 @@ std::vector<GeneratedFile> MakeImprovementPictures();
 // The event window's default scene and the feast of event 1001, the war score's overlay and the peace
 // terms' outcome bands.
 std::vector<GeneratedFile> MakeAnswerPictures();
+// The horizontal slider: its step buttons (4 frames of 12 x 12), thumb (4 frames of 10 x 16), 140 x 8 track
+// and the two limit markers, on the colour key.
+std::vector<GeneratedFile> MakeSliderPictures();
