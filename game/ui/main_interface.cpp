@@ -41,6 +41,7 @@
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
 #include "ui/claim_items.h"
+#include "ui/sue_for_peace_action.h"
 #include "ui/event_window.h"
 #include "ui/army_panel.h"
 #include "ui/marker_dots.h"
@@ -379,6 +380,7 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
 void FillMainInterfaceSlots() {
   FillTitleItemSlots();
   FillClaimItemSlots();
+  FillSueForPeaceSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
