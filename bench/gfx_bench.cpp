@@ -42,7 +42,22 @@
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
+#include "country/globals.h"
+#include "full_size_world.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "military/realm_requests.h"
+#include "military/war.h"
+#include "military/war_list.h"
+#include "scriptevents/character_value_effects.h"
+#include "scriptevents/evaluation_context.h"
+#include "scriptevents/event_manager.h"
+#include "scriptevents/random_effects.h"
+#include "scriptevents/scripted_event.h"
+#include "ui/answer_popups.h"
 #include "ui/character_sheet.h"
+#include "ui/event_window.h"
+#include "ui/sue_for_peace_action.h"
 #include "ui/main_interface.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
@@ -567,3 +582,126 @@ static void BM_Send2SwitchedOff(benchmark::State& state) {
   RestoreDefaults(30);
 }
 BENCHMARK(BM_Send2SwitchedOff)->Unit(benchmark::kNanosecond);
+
+// --- The player's answers: an answer pop-up and an event window over the game, and suing for peace ---
+
+namespace {
+
+constexpr uint32_t FranId = 1278, NormId = 1149;
+
+// The sample world's realm events read into a manager of their own.
+class RealmEvents {
+public:
+  RealmEvents() {
+    static const bool registered = (RegisterCharacterValueEffects(), RegisterRandomEffects(), true);
+    static_cast<void>(registered);
+    CreateEventManager()->ReadEventFile("db\\events\\realm_events.txt");
+  }
+  ~RealmEvents() {
+    DeleteEventWindows();
+    DeleteAnswerPopups();
+    DestroyEventManager();
+  }
+};
+
+}  // namespace
+
+// BM_InGameFrameAsFran's frame with Normandy's offer of an alliance and the feast of event 1001 open over
+// it. Goal: within 0.5 ms of the frame without them.
+static void BM_InGameFrameWithAnswerPopupAndEventWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  CMainInterface* mainInterface = GetMainInterface();
+  if (!mainInterface) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  RealmEvents events;
+  new CRequestAnswerPopup(mainInterface, std::make_unique<COfferAllianceRequest>(NormId, FranId));
+  const CEvaluationContext context(mainInterface->GetRuler());
+  OpenEventWindow(GetEventManager()->FindEvent(1001), &context)->Layout();
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["windows"] = double(OpenEventWindowCount() + OpenAnswerPopupCount());
+}
+BENCHMARK(BM_InGameFrameWithAnswerPopupAndEventWindow)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The full-size world played as its largest realm, at war with the largest of the others: the largest war
+// the world can hold. Sue for peace selected on the enemy.
+class LargestWar {
+public:
+  explicit LargestWar(benchmark::State& state) {
+    const uint32_t played = FindLargestRealm();
+    display_ = std::make_unique<CDisplayManager>(true, &window_);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    game_ = std::make_unique<ScreenGame>(played, true, FullSizeWorld(), "scenarios\\bench_world.qzg");
+    CMainInterface* face = GetMainInterface();
+    CCountry* enemy = nullptr;
+    int32_t most = 0;
+    std::vector<int32_t> provinces(CountryTagCount);
+    for (int32_t id = 1; id <= MaxProvinceId; ++id)
+      if (CProvince* province = GetProvince(id); province && province->GetOwner())
+        if (CCountry* top = province->GetOwner()->GetTopLiege()) ++provinces[top->GetCountryId() % CountryTagCount];
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (id != played && Countries[id] && Countries[id]->GetRuler() && provinces[id] > most) {
+        most = provinces[id];
+        enemy = Countries[id];
+      }
+    if (!face || !face->GetRuler() || !enemy) {
+      state.SkipWithError("the full-size world has no two realms to fight");
+      return;
+    }
+    FillWarSlots();
+    auto war = std::make_unique<CWar>(face->GetRuler()->GetId(), enemy->GetRuler()->GetId());
+    CObjectId id;
+    NewDynamicId(id);
+    war->Register(id);
+    GetWarList().Add(std::move(war));
+    Globals().RebuildWarFlags();
+    face->SetViewedCountry(enemy);
+    action = std::make_unique<CSueForPeaceAction>();
+    action->OnSelect();
+  }
+  ~LargestWar() {
+    action.reset();
+    GetWarList().DestroyAll();
+    game_.reset();
+    display_.reset();
+  }
+
+  std::unique_ptr<CSueForPeaceAction> action;
+
+private:
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<ScreenGame> game_;
+};
+
+}  // namespace
+
+// Sue for peace made anew for the full-size world's largest war: both purses, every claim of the
+// player's ruler, his vassals and his court on the enemy and the enemy's on him. Goal: under 1 ms.
+static void BM_SueForPeaceOnSelectLargestWar(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  LargestWar war(state);
+  if (!war.action) return;
+  for (auto _ : state) war.action->OnSelect();
+  state.counters["terms"] = double(war.action->GetTerms()->Count());
+}
+BENCHMARK(BM_SueForPeaceOnSelectLargestWar)->Unit(benchmark::kMicrosecond);
+
+// Its view drawn: the gauge, the worth of the terms, the war score, the terms and the slider. Goal: under
+// 1 ms.
+static void BM_SueForPeaceDrawLargestWar(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  LargestWar war(state);
+  if (!war.action) return;
+  for (auto _ : state) war.action->Draw({0, 40}, 0);
+}
+BENCHMARK(BM_SueForPeaceDrawLargestWar)->Unit(benchmark::kMicrosecond);

@@ -46,15 +46,19 @@ std::unique_ptr<CGraphicElement> Compose(CPortraitWidget& portrait, CCoatOfArmsW
 
 std::string Tooltip(const char* key, std::initializer_list<CFormatArg> args) {
   std::string text = FormatPattern(TextDatabase().GetText(key), args);
-  if (text.size() > CClaimItem::TooltipLimit) text.resize(CClaimItem::TooltipLimit);
+  if (text.size() > CClaimRowItem::TooltipLimit) text.resize(CClaimRowItem::TooltipLimit);
   return text;
 }
 
 }  // namespace
 
+CClaimRowItem::CClaimRowItem(const CObjectId& claim) : claim_(claim) {}
+
+CClaimRowItem::~CClaimRowItem() = default;
+
 // --- The holder's row ---
 
-CClaimItem::CClaimItem(const CObjectId& claim) : claim_(claim) {
+CClaimItem::CClaimItem(const CObjectId& claim) : CClaimRowItem(claim) {
   const CClaim* record = CClaim::FromObjectId(claim);
   if (!record) return;
   const CTitle* title = record->GetTitle();
@@ -63,8 +67,6 @@ CClaimItem::CClaimItem(const CObjectId& claim) : claim_(claim) {
   const std::unique_ptr<CCoatOfArmsWidget> arms = TitleArms(*record, holder);
   picture_ = Compose(*portrait, *arms);
 }
-
-CClaimItem::~CClaimItem() = default;
 
 std::string CClaimItem::RolloverText(const CPoint&) {
   const CClaim* claim = CClaim::FromObjectId(claim_);
@@ -76,7 +78,7 @@ std::string CClaimItem::RolloverText(const CPoint&) {
 
 // --- The claimant's row ---
 
-CClaimantItem::CClaimantItem(const CObjectId& claim) : claim_(claim) {
+CClaimantItem::CClaimantItem(const CObjectId& claim) : CClaimRowItem(claim) {
   const CClaim* record = CClaim::FromObjectId(claim);
   CCharacter* claimant = record ? record->GetClaimant() : nullptr;
   const CCountry* country = claimant ? claimant->GetCountry() : nullptr;
@@ -85,8 +87,6 @@ CClaimantItem::CClaimantItem(const CObjectId& claim) : claim_(claim) {
   CCoatOfArmsWidget arms(country->GetCountryId(), claimant->GetCulture(), claimant->GetReligion());
   picture_ = Compose(*portrait, arms);
 }
-
-CClaimantItem::~CClaimantItem() = default;
 
 std::string CClaimantItem::RolloverText(const CPoint&) {
   const CClaim* claim = CClaim::FromObjectId(claim_);

@@ -18,44 +18,42 @@ class CPortraitWidget;
 // follows the title's holder and a removed claim has none. Clicks do nothing. Tooltips are cut at 1,023
 // characters.
 
-// Who holds the claimed title now: his portrait and the title's arms. The sheet's and the country
-// panel's claims.
-class CClaimItem : public CListItem {
+// What both rows share: the picture made once and the claim's handle.
+class CClaimRowItem : public CListItem {
 public:
   static constexpr size_t TooltipLimit = 1023;
 
-  explicit CClaimItem(const CObjectId& claim);
-  ~CClaimItem() override;
-
   int HandleEvent(CQZEvent&) override { return 0; }
   CGraphicElement* GetElement() override { return picture_.get(); }
-  // "CLAIM_INFO_IRO" with the title's name and the holder's display name.
-  std::string RolloverText(const CPoint& point) override;
   std::string SecondRolloverText(const CPoint&) override { return {}; }
-
   const CObjectId& GetClaimId() const { return claim_; }
 
-private:
+protected:
+  explicit CClaimRowItem(const CObjectId& claim);
+  ~CClaimRowItem() override;
+
   std::unique_ptr<CGraphicElement> picture_;
   CObjectId claim_;
 };
 
+// Who holds the claimed title now: his portrait and the title's arms. The sheet's and the country
+// panel's claims.
+class CClaimItem : public CClaimRowItem {
+public:
+  explicit CClaimItem(const CObjectId& claim);
+
+  // "CLAIM_INFO_IRO" with the title's name and the holder's display name.
+  std::string RolloverText(const CPoint& point) override;
+};
+
 // Who claims: the claimant's portrait and his country's arms; a claimant without a country gives a row
 // without a picture, which a list box leaves out. The end-of-year report's claims.
-class CClaimantItem : public CListItem {
+class CClaimantItem : public CClaimRowItem {
 public:
   explicit CClaimantItem(const CObjectId& claim);
-  ~CClaimantItem() override;
 
-  int HandleEvent(CQZEvent&) override { return 0; }
-  CGraphicElement* GetElement() override { return picture_.get(); }
   // "RCLAIM_INFO_IRO" with the claimant's display name and his country's name.
   std::string RolloverText(const CPoint& point) override;
-  std::string SecondRolloverText(const CPoint&) override { return {}; }
-
-private:
-  std::unique_ptr<CGraphicElement> picture_;
-  CObjectId claim_;
 };
 
 // The emblem of a claim in a row of the peace terms, made for one drawing: the holder's portrait and

@@ -161,6 +161,8 @@ void CEventWindow::Layout() {
     return int32_t(column.Count()) * (column.font ? column.font->GetHeight() : 0);
   };
   CScrollList& title = *GetSection(TitleColumn);
+  // Centred: the character window's portrait and arms stand over the column's ends.
+  title.centre = 1;
   title.AddText(GetTitle().c_str());
   title.SetPosition((w - title.width) / 2, y);
   y += lineSpan(title) + 44;

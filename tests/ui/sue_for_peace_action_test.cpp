@@ -8,6 +8,7 @@
 
 #include "character/character.h"
 #include "character/claim.h"
+#include "character/title.h"
 #include "core/registry.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
@@ -186,6 +187,46 @@ TEST_F(SueForPeace, WithoutAWarNothingIsOfferedAndTheRowExplainsThePietyNeeded) 
   EXPECT_EQ(sue.RowRolloverText(0, 0), FormatPattern(TextDatabase().GetText("IW_WE_NEED_PIETY"), {25}) + "\n");
   king.score = CScoreTriple(king.GetScore().GetGold(), king.GetScore().GetPrestige(), 30.0f);
   EXPECT_TRUE(sue.RowRolloverText(0, 0).empty());
+}
+
+TEST_F(SueForPeace, AVassalsClaimOnATitleAlreadyListedAndACourtiersDuchyClaimAddNoRows) {
+  Select();
+  const std::vector<CPeaceTermRow*> before = Rows();
+  ASSERT_EQ(before.size(), 2u);
+  const uint32_t kingsTitle = CClaim::FromObjectId(before[1]->claim)->GetTitleId();
+  // Normandy joins the war on Flanders and its duke claims the king's title too; a courtier claims
+  // Flanders' duchy and one of its counties.
+  auto war = std::make_unique<CWar>(RulerOf(NORM)->GetId(), RulerOf(FLAN)->GetId());
+  CObjectId id;
+  NewDynamicId(id);
+  war->Register(id);
+  GetWarList().Add(std::move(war));
+  Globals().RebuildWarFlags();
+  ASSERT_TRUE(Countries[NORM]->atWarWith[FLAN]);
+  CCharacter* courtier = nullptr;
+  for (auto it = mi->GetCourt().Begin(); !it.IsEnd() && !courtier; it.PostIncrement())
+    if (it.GetElement() != Ruler()) courtier = it.GetElement();
+  ASSERT_NE(courtier, nullptr);
+  uint32_t county = 0;
+  for (uint32_t title = 1; title < 1000 && !county; ++title)
+    if (const CTitle* record = CTitle::Get(title); record && record->GetCurrentHolder() &&
+                                                   record->GetCurrentHolder()->GetCountry() == Countries[FLAN] &&
+                                                   title != kingsTitle)
+      county = title;
+  ASSERT_NE(county, 0u);
+  std::vector<std::unique_ptr<CClaim>> claims;
+  for (auto [title, claimant] : {std::pair{kingsTitle, RulerOf(NORM)}, std::pair{FLAN, courtier},
+                                 std::pair{county, courtier}}) {
+    claims.push_back(std::make_unique<CClaim>(title, claimant->GetId(), CDate(0, 0, 1066)));
+    claims.back()->RegisterNew();
+    claims.back()->Attach();
+  }
+  action->OnSelect();
+  const std::vector<CPeaceTermRow*> after = Rows();
+  ASSERT_EQ(after.size(), 3u) << "only the courtier's county";
+  EXPECT_EQ(after[1]->claim, before[1]->claim) << "the row stands for the king's claim";
+  EXPECT_EQ(after[2]->claim, claims[2]->GetId());
+  for (auto& claim : claims) claim->Detach();
 }
 
 TEST_F(SueForPeace, TheActionsWindowMakesThisAction) {
