@@ -25,20 +25,21 @@ bool AnsweredAnEvent(const std::string& history) {
 
 }  // namespace
 
-TEST_F(HeadlessRun, FourHundredDaysAsFranAnswerHisEventsAndSaveLoadSaveAlike) {
-  extraEnv = "VORDANE_PLAY=FRAN";
-  for (int seed : {1, 2, 3}) {
-    SCOPED_TRACE(seed);
-    RunResult run = Run("scenarios\\sample_1066.qzg", 400, "fran.qzg", 0, seed);
-    ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
-    EXPECT_EQ(run.out, "headless run: 400 days, 1 files, 0 boxes, 0 script errors\n");
-    EXPECT_TRUE(AnsweredAnEvent(ReadFile(dir.Path() / "history.txt")));
-    const std::string played = Saved("fran.qzg");
+// One run for each seed, chosen up front.
+class EventAnswersRun : public HeadlessRun, public testing::WithParamInterface<int> {};
 
-    run = Run("scenarios\\save games\\fran.qzg", 0, "again.qzg", 0, seed);
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    const std::string again = Keep("again.qzg");
-    EXPECT_TRUE(again == played) << FirstDifference(played, again);
-    Keep("fran.qzg");
-  }
+TEST_P(EventAnswersRun, FourHundredDaysAsFranAnswerHisEventsAndSaveLoadSaveAlike) {
+  extraEnv = "VORDANE_PLAY=FRAN";
+  const int seed = GetParam();
+  RunResult run = Run("scenarios\\sample_1066.qzg", 400, "fran.qzg", 0, seed);
+  ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
+  EXPECT_EQ(run.out, "headless run: 400 days, 1 files, 0 boxes, 0 script errors\n");
+  EXPECT_TRUE(AnsweredAnEvent(ReadFile(dir.Path() / "history.txt")));
+  const std::string played = Saved("fran.qzg");
+
+  run = Run("scenarios\\save games\\fran.qzg", 0, "fran.qzg", 0, seed);
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(Saved("fran.qzg") == played) << FirstDifference(played, Saved("fran.qzg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, EventAnswersRun, testing::Range(1, 4));

@@ -193,7 +193,8 @@ TEST_F(SueForPeace, AVassalsClaimOnATitleAlreadyListedAndACourtiersDuchyClaimAdd
   Select();
   const std::vector<CPeaceTermRow*> before = Rows();
   ASSERT_EQ(before.size(), 2u);
-  const uint32_t kingsTitle = CClaim::FromObjectId(before[1]->claim)->GetTitleId();
+  const CObjectId kingsClaim = before[1]->claim;
+  const uint32_t kingsTitle = CClaim::FromObjectId(kingsClaim)->GetTitleId();
   // Normandy joins the war on Flanders and its duke claims the king's title too; a courtier claims
   // Flanders' duchy and one of its counties.
   auto war = std::make_unique<CWar>(RulerOf(NORM)->GetId(), RulerOf(FLAN)->GetId());
@@ -224,7 +225,7 @@ TEST_F(SueForPeace, AVassalsClaimOnATitleAlreadyListedAndACourtiersDuchyClaimAdd
   action->OnSelect();
   const std::vector<CPeaceTermRow*> after = Rows();
   ASSERT_EQ(after.size(), 3u) << "only the courtier's county";
-  EXPECT_EQ(after[1]->claim, before[1]->claim) << "the row stands for the king's claim";
+  EXPECT_EQ(after[1]->claim, kingsClaim) << "the row stands for the king's claim";
   EXPECT_EQ(after[2]->claim, claims[2]->GetId());
   for (auto& claim : claims) claim->Detach();
 }
