@@ -42,6 +42,8 @@
 #include "platform/window.h"
 #include "screen_game.h"
 #include "support/test_screen.h"
+#include "character/claim.h"
+#include "character/title.h"
 #include "country/globals.h"
 #include "full_size_world.h"
 #include "map/map_view.h"
@@ -633,7 +635,8 @@ BENCHMARK(BM_InGameFrameWithAnswerPopupAndEventWindow)->Unit(benchmark::kMillise
 namespace {
 
 // The full-size world played as its largest realm, at war with the largest of the others: the largest war
-// the world can hold. Sue for peace selected on the enemy.
+// the world can hold (its scenario has none of its own). Each ruler claims every title the other holds, so
+// that every claim is a term. Sue for peace selected on the enemy.
 class LargestWar {
 public:
   explicit LargestWar(benchmark::State& state) {
@@ -664,16 +667,32 @@ public:
     war->Register(id);
     GetWarList().Add(std::move(war));
     Globals().RebuildWarFlags();
+    for (uint32_t title = 1; title < CountryTagCount; ++title) {
+      const CTitle* held = CTitle::Get(title);
+      const CCharacter* holder = held ? held->GetCurrentHolder() : nullptr;
+      CCharacter* claimant = !holder                        ? nullptr
+                             : holder == enemy->GetRuler() ? face->GetRuler()
+                             : holder == face->GetRuler()  ? enemy->GetRuler()
+                                                           : nullptr;
+      if (!claimant) continue;
+      claims_.push_back(std::make_unique<CClaim>(title, claimant->GetId(), CDate(0, 0, 1066)));
+      claims_.back()->RegisterNew();
+      claims_.back()->Attach();
+    }
     face->SetViewedCountry(enemy);
     action = std::make_unique<CSueForPeaceAction>();
     action->OnSelect();
   }
   ~LargestWar() {
     action.reset();
+    for (auto& claim : claims_) claim->Detach();
+    claims_.clear();
     GetWarList().DestroyAll();
     game_.reset();
     display_.reset();
   }
+
+  size_t ClaimCount() const { return claims_.size(); }
 
   std::unique_ptr<CSueForPeaceAction> action;
 
@@ -681,6 +700,7 @@ private:
   NullWindow window_;
   std::unique_ptr<CDisplayManager> display_;
   std::unique_ptr<ScreenGame> game_;
+  std::vector<std::unique_ptr<CClaim>> claims_;
 };
 
 }  // namespace
@@ -693,6 +713,7 @@ static void BM_SueForPeaceOnSelectLargestWar(benchmark::State& state) {
   if (!war.action) return;
   for (auto _ : state) war.action->OnSelect();
   state.counters["terms"] = double(war.action->GetTerms()->Count());
+  state.counters["claims"] = double(war.ClaimCount());
 }
 BENCHMARK(BM_SueForPeaceOnSelectLargestWar)->Unit(benchmark::kMicrosecond);
 
