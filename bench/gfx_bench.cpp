@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,24 +6,31 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "app/static_fonts.h"
 #include "app/version.h"
 #include "character/character.h"
+#include "character/claim.h"
+#include "character/title.h"
 #include "core/settings.h"
 #include "core/text_database.h"
+#include "core/trig_tables.h"
 #include "country/country.h"
+#include "country/globals.h"
 #include "events/chat_event.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/input_event.h"
 #include "events/scheduler.h"
 #include "events/setup_events.h"
 #include "events/simple_event.h"
+#include "full_size_world.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
+#include "gfx/file_dialog.h"
 #include "gfx/font.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_chain.h"
@@ -35,6 +41,11 @@
 #include "gfx/text_button.h"
 #include "gfx/text_windows.h"
 #include "gfx/window.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "military/realm_requests.h"
+#include "military/war.h"
+#include "military/war_list.h"
 #include "net/connection_screens.h"
 #include "net/game_options_window.h"
 #include "net/loading_screen.h"
@@ -47,21 +58,23 @@
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
 #include "screen_game.h"
+#include "scriptevents/character_value_effects.h"
+#include "scriptevents/evaluation_context.h"
+#include "scriptevents/event_manager.h"
+#include "scriptevents/random_effects.h"
+#include "scriptevents/scripted_event.h"
 #include "support/test_screen.h"
-#include "core/trig_tables.h"
-#include "events/event_catalogue.h"
-#include "events/input_event.h"
-#include "events/simple_event.h"
-#include "gfx/file_dialog.h"
-#include "map/map_view.h"
+#include "ui/answer_popups.h"
 #include "ui/character_sheet.h"
 #include "ui/console.h"
+#include "ui/event_window.h"
 #include "ui/in_game_menu.h"
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
+#include "ui/sue_for_peace_action.h"
 #include "ui/ui_support.h"
 
 namespace {
@@ -745,3 +758,146 @@ static void BM_ReportAddHistoryLine(benchmark::State& state) {
   for (auto _ : state) game.window->AddHistoryLine("1066-03-04 : The Duke of Normandy lands at Pevensey with his host");
 }
 BENCHMARK(BM_ReportAddHistoryLine)->Unit(benchmark::kMicrosecond);
+
+
+// --- The player's answers: an answer pop-up and an event window over the game, and suing for peace ---
+
+namespace {
+
+constexpr uint32_t FranId = 1278, NormId = 1149;
+
+// The sample world's realm events read into a manager of their own.
+class RealmEvents {
+public:
+  RealmEvents() {
+    static const bool registered = (RegisterCharacterValueEffects(), RegisterRandomEffects(), true);
+    static_cast<void>(registered);
+    CreateEventManager()->ReadEventFile("db\\events\\realm_events.txt");
+  }
+  ~RealmEvents() {
+    DeleteEventWindows();
+    DeleteAnswerPopups();
+    DestroyEventManager();
+  }
+};
+
+}  // namespace
+
+// BM_InGameFrameAsFran's frame with Normandy's offer of an alliance and the feast of event 1001 open over
+// it. Goal: within 0.5 ms of the frame without them.
+static void BM_InGameFrameWithAnswerPopupAndEventWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  CMainInterface* mainInterface = GetMainInterface();
+  if (!mainInterface) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  RealmEvents events;
+  new CRequestAnswerPopup(mainInterface, std::make_unique<COfferAllianceRequest>(NormId, FranId));
+  const CEvaluationContext context(mainInterface->GetRuler());
+  OpenEventWindow(GetEventManager()->FindEvent(1001), &context)->Layout();
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["windows"] = double(OpenEventWindowCount() + OpenAnswerPopupCount());
+}
+BENCHMARK(BM_InGameFrameWithAnswerPopupAndEventWindow)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The full-size world played as its largest realm, at war with the largest of the others: the largest war
+// the world can hold (its scenario has none of its own). Each ruler claims every title the other holds, so
+// that every claim is a term. Sue for peace selected on the enemy.
+class LargestWar {
+public:
+  explicit LargestWar(benchmark::State& state) {
+    const uint32_t played = FindLargestRealm();
+    display_ = std::make_unique<CDisplayManager>(true, &window_);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    game_ = std::make_unique<ScreenGame>(played, true, FullSizeWorld(), "scenarios\\bench_world.qzg");
+    CMainInterface* face = GetMainInterface();
+    CCountry* enemy = nullptr;
+    int32_t most = 0;
+    std::vector<int32_t> provinces(CountryTagCount);
+    for (int32_t id = 1; id <= MaxProvinceId; ++id)
+      if (CProvince* province = GetProvince(id); province && province->GetOwner())
+        if (CCountry* top = province->GetOwner()->GetTopLiege()) ++provinces[top->GetCountryId() % CountryTagCount];
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (id != played && Countries[id] && Countries[id]->GetRuler() && provinces[id] > most) {
+        most = provinces[id];
+        enemy = Countries[id];
+      }
+    if (!face || !face->GetRuler() || !enemy) {
+      state.SkipWithError("the full-size world has no two realms to fight");
+      return;
+    }
+    FillWarSlots();
+    auto war = std::make_unique<CWar>(face->GetRuler()->GetId(), enemy->GetRuler()->GetId());
+    CObjectId id;
+    NewDynamicId(id);
+    war->Register(id);
+    GetWarList().Add(std::move(war));
+    Globals().RebuildWarFlags();
+    for (uint32_t title = 1; title < CountryTagCount; ++title) {
+      const CTitle* held = CTitle::Get(title);
+      const CCharacter* holder = held ? held->GetCurrentHolder() : nullptr;
+      CCharacter* claimant = !holder                        ? nullptr
+                             : holder == enemy->GetRuler() ? face->GetRuler()
+                             : holder == face->GetRuler()  ? enemy->GetRuler()
+                                                           : nullptr;
+      if (!claimant) continue;
+      claims_.push_back(std::make_unique<CClaim>(title, claimant->GetId(), CDate(0, 0, 1066)));
+      claims_.back()->RegisterNew();
+      claims_.back()->Attach();
+    }
+    face->SetViewedCountry(enemy);
+    action = std::make_unique<CSueForPeaceAction>();
+    action->OnSelect();
+  }
+  ~LargestWar() {
+    action.reset();
+    for (auto& claim : claims_) claim->Detach();
+    claims_.clear();
+    GetWarList().DestroyAll();
+    game_.reset();
+    display_.reset();
+  }
+
+  size_t ClaimCount() const { return claims_.size(); }
+
+  std::unique_ptr<CSueForPeaceAction> action;
+
+private:
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<ScreenGame> game_;
+  std::vector<std::unique_ptr<CClaim>> claims_;
+};
+
+}  // namespace
+
+// Sue for peace made anew for the full-size world's largest war: both purses, every claim of the
+// player's ruler, his vassals and his court on the enemy and the enemy's on him. Goal: under 1 ms.
+static void BM_SueForPeaceOnSelectLargestWar(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  LargestWar war(state);
+  if (!war.action) return;
+  for (auto _ : state) war.action->OnSelect();
+  state.counters["terms"] = double(war.action->GetTerms()->Count());
+  state.counters["claims"] = double(war.ClaimCount());
+}
+BENCHMARK(BM_SueForPeaceOnSelectLargestWar)->Unit(benchmark::kMicrosecond);
+
+// Its view drawn: the gauge, the worth of the terms, the war score, the terms and the slider. Goal: under
+// 1 ms.
+static void BM_SueForPeaceDrawLargestWar(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  LargestWar war(state);
+  if (!war.action) return;
+  for (auto _ : state) war.action->Draw({0, 40}, 0);
+}
+BENCHMARK(BM_SueForPeaceDrawLargestWar)->Unit(benchmark::kMicrosecond);

@@ -24,6 +24,7 @@
 #include "gfx/text_button.h"
 #include "military/diplomatic_request.h"
 #include "military/war.h"
+#include "ui/event_window.h"
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
 #include "ui/message_settings.h"
@@ -309,5 +310,6 @@ void FillAnswerPopupSlots() {
   ShellHooks().closeMessageBoxes = [] {
     CloseMessagePopupsAsEnter();
     DeclineAnswerPopupsAsEscape();
+    AnswerEventWindowsByFirstButton();
   };
 }

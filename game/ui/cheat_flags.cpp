@@ -3,3 +3,4 @@
 bool NoFogCheatSwitch = false;
 bool FullControlCheatSwitch = false;
 bool ShowIdCheatSwitch = false;
+uint8_t HandsOffCheatSwitch = 0;

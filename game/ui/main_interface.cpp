@@ -41,6 +41,9 @@
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
+#include "ui/claim_items.h"
+#include "ui/sue_for_peace_action.h"
+#include "ui/event_window.h"
 #include "ui/army_panel.h"
 #include "ui/budget_panel.h"
 #include "ui/country_panel.h"
@@ -184,6 +187,7 @@ CMainInterface::~CMainInterface() {
   DeleteOrderMarkers();
   // The questions put to the player go with him.
   DeleteAnswerPopups();
+  DeleteEventWindows();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
   if (selection) selection->ClearSelection();
@@ -383,6 +387,8 @@ void CMainInterface::DeselectUnit(CUnit* unit) {
 
 void FillMainInterfaceSlots() {
   FillTitleItemSlots();
+  FillClaimItemSlots();
+  FillSueForPeaceSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };

@@ -121,6 +121,9 @@ public:
   // --- The player's answers (main_interface_answers.cpp): the questions a computer realm would weigh
   // open answer pop-ups; answers and crusade ends reach the player as messages ---
   int OnRequestAnswer(CDiplomaticRequest& request, uint32_t answer) override;
+  // OnScriptedEvent: a map event shows its province and name over the map and in the log; any other
+  // opens the event window.
+  int OnScriptedEventHook(CScriptedEvent* event, const CEvaluationContext& context) override;
   int OnCrusadesLost() override;
   int OnCrusadesWon() override;
   // OnVassalCallToArms and OnAllyCallToArms.

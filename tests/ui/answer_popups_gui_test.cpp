@@ -14,6 +14,7 @@
 #include "events/event_hooks.h"
 #include "gfx/text_button.h"
 #include "gui_game.h"
+#include "logged_program.h"
 #include "ui/answer_popups.h"
 #include "ui/main_interface.h"
 
@@ -36,10 +37,8 @@ CVassalAnswerPopup* OpenCall() {
 }
 
 CallRun RunCall(ScenarioInput& input, bool sdl, const TempDir& dir) {
-  FillProgramSlots();
   // The declarations only logged: no message box over the question.
-  for (uint32_t type = 0; type < CMessageType::Count; ++type) ApplyChoice(type, MessageChoice::Log);
-  InstallDirectStartAsFran(true);
+  StartProgramAsFranLoggingMessages();
   CallRun run;
   int frames = 0, opened = 0, screenshots = 0;
   ShellHooks().drawConsole = [&] {
@@ -84,11 +83,7 @@ CallRun RunCall(ScenarioInput& input, bool sdl, const TempDir& dir) {
       input.Close();
     }
   };
-  EXPECT_EQ(WinMain("WINDOW"), 0);
-  CFrontEnd::Instance().Reset();
-  CFrontEnd::Makers() = {};
-  CGlobals::ResetPlayerTypes();
-  for (uint32_t type = 0; type < CMessageType::Count; ++type) RestoreDefaults(type);
+  RunProgramAndRestore();
   return run;
 }
 

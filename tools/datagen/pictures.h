@@ -98,3 +98,7 @@ std::vector<GeneratedFile> MakeRealmPanelPictures();
 // The end-of-year report's backdrop, back and forward arrows with their palettes, building symbols with
 // their palette, the table's tablet pieces and the province effects' icons.
 std::vector<GeneratedFile> MakeReportPictures();
+
+// The event window's default scene and the feast of event 1001, the war score's overlay and the peace
+// terms' outcome bands.
+std::vector<GeneratedFile> MakeAnswerPictures();
