@@ -23,6 +23,7 @@
 #include "scriptevents/effect_list.h"
 #include "scriptevents/evaluation_context.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword_conditions.h"
 #include "scriptevents/mean_time_to_happen.h"
 #include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event_messages.h"
@@ -230,6 +231,7 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
 }
 
 void FillScriptedEventSlots() {
+  RegisterKeywordConditions();
   RegisterCharacterValueEffects();
   RegisterRandomEffects();
   FillEventManagerSlots();
