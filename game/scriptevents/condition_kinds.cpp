@@ -10,8 +10,8 @@
 #include "map/province.h"
 #include "map/terrain.h"
 #include "country/country.h"
+#include "country/country_hooks.h"
 #include "military/division.h"
-#include "military/war.h"
 
 namespace condition_kinds {
 
@@ -59,9 +59,11 @@ std::vector<CCharacter*> Opponents(const CCharacter& c) {
   std::vector<CCharacter*> out;
   const CCountry* country = c.GetCountry();
   if (!country) return out;
+  const CCountryHooks& hooks = CountryHooks();
   for (CWar* war : country->GetWars()) {
-    CCharacter* attacker = war->GetAttacker();
-    CCharacter* opponent = attacker == &c ? war->GetDefender() : attacker;
+    CCharacter* attacker = hooks.warAttacker ? hooks.warAttacker(war) : nullptr;
+    CCharacter* defender = hooks.warDefender ? hooks.warDefender(war) : nullptr;
+    CCharacter* opponent = attacker == &c ? defender : attacker;
     if (opponent) out.push_back(opponent);
   }
   return out;
