@@ -24,6 +24,7 @@
 #include "scriptevents/evaluation_context.h"
 #include "scriptevents/event_manager.h"
 #include "scriptevents/keyword_conditions.h"
+#include "scriptevents/keyword_effects.h"
 #include "scriptevents/mean_time_to_happen.h"
 #include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event_messages.h"
@@ -232,6 +233,7 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
 
 void FillScriptedEventSlots() {
   RegisterKeywordConditions();
+  RegisterCourtEffects();
   RegisterCharacterValueEffects();
   RegisterRandomEffects();
   FillEventManagerSlots();

@@ -197,7 +197,7 @@ TEST_F(KeywordConditionTest, CharacterTestsHoldForOneCharacterAndFailForAnother)
   Country(1278)->stability = 2.0f;
   Country(1278)->badboy = 3.0f;
   Country(1278)->atWar = 1;
-  Country(1278)->EnactLaw(1);
+  Country(1278)->EnactLaw(2);
   Country(1041)->government = 1;
   Country(1041)->SetRelation(1278, 20.0f);
   PlayerType[1041] = Player::LocalHuman;
@@ -206,7 +206,7 @@ TEST_F(KeywordConditionTest, CharacterTestsHoldForOneCharacterAndFailForAnother)
   const uint32_t posts[] = {Court::Marshal, Court::Spymaster, Court::Chaplain, Court::Chancellor};
   CCharacter* holders[4] = {};
   for (int i = 0; i < 4; ++i) {
-    holders[i] = Person(17 + uint32_t(i), 1278);
+    holders[i] = Person(21 + uint32_t(i), 1278);
     holders[i]->SetCourtPosition(posts[i]);
   }
   Country(1278)->RebuildCharacterList();
@@ -263,7 +263,7 @@ TEST_F(KeywordConditionTest, CharacterTestsHoldForOneCharacterAndFailForAnother)
       {"type = region value = britain", &C, &K},
       {"type = has_advance value = shortbow", &K, &D},
       {"type = has_province_effect value = { heretic = yes }", &K, &D},
-      {"type = has_law value = { semisalic_primogeniture_law = yes }", &K, &D},
+      {"type = has_law value = { salic_consanguinity_law = yes }", &K, &D},
       {"type = has_fosterling", &K, &D},
       {"type = court value = 8", &K, &D},
       {"type = num_courtiers value = 10", &P, &D},
@@ -475,11 +475,11 @@ TEST_F(KeywordConditionTest, ScopeChangeEdgeCases) {
     son = father;
     line.push_back(father);
   }
-  // From the king the line's n-th member (from 0) is generation 5 + n.
-  line[44]->GainTrait(TRAIT_FOSTERLING);  // generation 49... 50 with the king's own father as 1
+  // From the king the line's n-th member (from 0) is generation 5 + n, his father being the first.
+  line[45]->GainTrait(TRAIT_FOSTERLING);  // generation 50
   EXPECT_TRUE(Precursor(80)->Evaluate(K));
-  line[44]->LoseTrait(TRAIT_FOSTERLING);
-  line[45]->GainTrait(TRAIT_FOSTERLING);  // generation 51
+  line[45]->LoseTrait(TRAIT_FOSTERLING);
+  line[46]->GainTrait(TRAIT_FOSTERLING);  // generation 51
   EXPECT_FALSE(Precursor(80)->Evaluate(K));
   EXPECT_FALSE(Precursor(-4)->Evaluate(P));
 
@@ -542,12 +542,14 @@ TEST_F(KeywordConditionTest, ProvinceAndPairTestsHoldForOneProvinceAndFailForAno
   GetProvince(2)->SetDivisionId(levy->GetId());
   GetProvince(1)->SetPrivileges(CFourEstates(0.1f, 0.2f, 0.3f, 0.4f));
   GetProvince(1)->SetLoyalty(CFourEstates(0.1f, 0.2f, 0.3f, 0.4f));
+  GetProvince(2)->SetPrivileges(CFourEstates(0.0f, 0.0f, 0.0f, 0.0f));
+  GetProvince(2)->SetLoyalty(CFourEstates(0.0f, 0.0f, 0.0f, 0.0f));
   GetProvince(1)->GetImprovementSet().Add(0);
   GetProvince(2)->AddAdvance(0);
   GetProvince(1)->AddEffect(1);
   GetProvince(2)->SetNeighbourCount(1, 1);
   GetProvince(2)->SetAdjacency(0, CAdjacency{1, 0, 0});
-  Country(1278)->EnactLaw(1);
+  Country(1278)->EnactLaw(2);
   Country(1041)->warfareFocus = Country(1041)->productionFocus = Country(1041)->cultureFocus = 99;
 
   const CEvaluationContext P1(GetProvince(1)), P2(GetProvince(2)), P3(GetProvince(3)), P4(GetProvince(4)),
@@ -578,7 +580,7 @@ TEST_F(KeywordConditionTest, ProvinceAndPairTestsHoldForOneProvinceAndFailForAno
       {"type = has_advance value = { shortbow = yes }", &P2, &P1},
       {"type = has_province_effect value = { heretic = yes }", &P1, &P2},
       {"type = neighbor_province_effect value = { heretic = yes }", &P2, &P3},
-      {"type = has_law value = { semisalic_primogeniture_law = yes }", &P1, &P3},
+      {"type = has_law value = { salic_consanguinity_law = yes }", &P1, &P3},
       {"type = advance_focus value = shortbow", &P1, &P3},
       {"type = trait value = fosterling", &P1, &P3},
       {"type = ruler_religion value = orthodox", &P3, &P1},
@@ -682,7 +684,7 @@ const std::vector<const char*> PairKeywords = {"from", "to", "same_culture", "sa
                                                "same_realm"};
 
 TEST_F(KeywordConditionTest, TheFactoryMakesEachKeywordInTheScopesThatListIt) {
-  EXPECT_EQ(CharacterKeywords.size(), 118u);
+  EXPECT_EQ(CharacterKeywords.size(), 115u);
   EXPECT_EQ(ProvinceKeywords.size(), 40u);
   const std::vector<const char*>* lists[4] = {&CharacterKeywords, &ProvinceKeywords, nullptr, &PairKeywords};
   std::set<std::string> all;

@@ -1,0 +1,7 @@
+#pragma once
+
+// The keyword effects of the event files beyond the value and random effects, registered with
+// RegisterEffectMaker for their scopes. Each call may be repeated.
+
+// Court, relation, trait and claim effects of the character scope.
+void RegisterCourtEffects();
