@@ -5,3 +5,6 @@
 
 // Court, relation, trait and claim effects of the character scope.
 void RegisterCourtEffects();
+// Province effects: those of the province scope and those of the character scope that act on a
+// province of the character's realm.
+void RegisterProvinceEffects();

@@ -234,6 +234,7 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
 void FillScriptedEventSlots() {
   RegisterKeywordConditions();
   RegisterCourtEffects();
+  RegisterProvinceEffects();
   RegisterCharacterValueEffects();
   RegisterRandomEffects();
   FillEventManagerSlots();
