@@ -8,3 +8,5 @@ void RegisterCourtEffects();
 // Province effects: those of the province scope and those of the character scope that act on a
 // province of the character's realm.
 void RegisterProvinceEffects();
+// Realm, war and military effects: peace, war, crusades, laws, trigger, regiments, sieges.
+void RegisterRealmEffects();

@@ -235,6 +235,7 @@ void FillScriptedEventSlots() {
   RegisterKeywordConditions();
   RegisterCourtEffects();
   RegisterProvinceEffects();
+  RegisterRealmEffects();
   RegisterCharacterValueEffects();
   RegisterRandomEffects();
   FillEventManagerSlots();
