@@ -27,9 +27,12 @@
 #include "military/war.h"
 #include "platform/message_box.h"
 #include "scriptevents/condition.h"
+#include "scriptevents/keyword_tables.h"
 #include "scriptevents/probe.h"
 
 namespace {
+
+using namespace keyword_tables;
 
 // A small realm for the keyword conditions. The king (10) rules the kingdom 1278 from province 1 and
 // holds province 2 too; the duke (20) of 1041 is his vassal in province 3, the count (30) of 50 the
@@ -648,40 +651,6 @@ TEST_F(KeywordConditionTest, ProvinceIdsOutsideTheMapAreReportedAndFail) {
   EXPECT_FALSE(focus->Evaluate(P1));
 }
 
-uint32_t KeywordId(const char* word) {
-  const int32_t id = KeywordDictionary().FindNumber(word);
-  return id < 0 ? 0u : uint32_t(id);
-}
-
-// Every keyword of the three scopes, as the factory knows them; the ten of every scope are elsewhere.
-const std::vector<const char*> CharacterKeywords = {
-    "is_alive", "is_primary_heir", "is_other_heir", "is_married", "is_vassal", "loyalty", "religion", "gold",
-    "stability", "siege", "diplomacy", "prestige", "relation", "atwar", "ai", "region", "combat", "culture", "age",
-    "trait", "father_trait", "ruler_child", "efficiency", "badboy", "command", "is_independent", "pregnant", "county",
-    "duchy", "kingdom", "gender", "health", "fertility", "title", "court", "ruler", "piety", "has_fosterling",
-    "has_advance", "martial", "intrigue", "stewardship", "same_religion", "has_vassal", "has_claims", "steward",
-    "marshal", "spymaster", "chaplain", "chancellor", "enemy_has_mercenaries", "enemy_same_religion",
-    "ruler_religion", "has_province_effect", "has_law", "form_of_goverment", "papacy", "on_crusade", "is_friend",
-    "is_rival", "num_friends", "num_rivals", "num_total_vassals", "num_count_vassals", "num_duke_vassals",
-    "num_king_titles", "num_duke_titles", "size_of_demesne", "num_of_children", "num_of_sons", "num_of_daughters",
-    "num_enemies", "num_courtiers", "num_allies",
-    // scope changes and the saved target
-    "primary_heir", "any_enemy", "papacy_csc", "controller_csc", "location", "capital", "province", "spouse",
-    "father", "mother", "liege", "is_target", "any_neighbour", "any_neighbour_realm", "is_receiver", "target_csc",
-    "random_enemy", "realm_capital", "any_demesne_province", "any_same_religion_province",
-    "any_same_culture_province", "any_province", "realm_ruler", "ruler_csc", "steward_csc", "chancellor_csc",
-    "marshal_csc", "spymaster_csc", "chaplain_csc", "any_courtier", "any_vassal", "any_child",
-    "any_same_culture_ruler", "any_same_religion_ruler", "any_ruler", "any_allied_ruler", "any_precursor",
-    "save_target", "has_target", "any_friend", "any_rival"};
-const std::vector<const char*> ProvinceKeywords = {
-    "is_besieged", "religion", "capital", "terrain", "province", "ai", "area", "region", "culture", "trait",
-    "realm_regiments", "demesne", "owner", "noble_power", "noble_loyalty", "clergy_power", "clergy_loyalty",
-    "burgher_power", "burgher_loyalty", "peasant_power", "peasant_loyalty", "regiment_mobilized", "same_culture",
-    "advance_focus", "has_improvement", "has_advance", "same_religion", "ruler_diplomacy", "ruler_intrigue",
-    "ruler_stewardship", "ruler_martial", "ruler_religion", "ruler_culture", "ruler_piety", "ruler_prestige",
-    "ruler_gold", "has_province_effect", "neighbor_province_effect", "has_law", "realm_capital"};
-const std::vector<const char*> PairKeywords = {"from", "to", "same_culture", "same_religion", "same_ruler",
-                                               "same_realm"};
 
 TEST_F(KeywordConditionTest, TheFactoryMakesEachKeywordInTheScopesThatListIt) {
   EXPECT_EQ(CharacterKeywords.size(), 115u);
@@ -691,7 +660,7 @@ TEST_F(KeywordConditionTest, TheFactoryMakesEachKeywordInTheScopesThatListIt) {
   for (const auto* list : lists)
     if (list) all.insert(list->begin(), list->end());
   for (const std::string& word : all) {
-    const uint32_t keyword = KeywordId(word.c_str());
+    const uint32_t keyword = TokenOf(word.c_str());
     ASSERT_NE(keyword, 0u) << word;
     for (uint32_t scope = 0; scope <= 4; ++scope) {
       const auto* list = scope < 4 ? lists[scope] : nullptr;
