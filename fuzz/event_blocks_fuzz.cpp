@@ -24,7 +24,7 @@ namespace {
 // Every condition and effect keyword, as the game registers them.
 void RegisterEveryKeyword() {
   static const bool registered = (RegisterKeywordConditions(), RegisterCharacterValueEffects(), RegisterRandomEffects(),
-                                   RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
+                                  RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
   static_cast<void>(registered);
 }
 

@@ -25,7 +25,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   static const bool registered = (RegisterKeywordConditions(), RegisterCharacterValueEffects(), RegisterRandomEffects(),
-                                   RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
+                                  RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
   static_cast<void>(registered);
   run.Write("events.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   CEventManager* manager = CreateEventManager();

@@ -54,9 +54,7 @@ bool IsVassalTest(CCharacter& c, const CEvaluationContext&) { return c.IsVassal(
 bool IsIndependent(CCharacter& c, const CEvaluationContext&) { return c.IsRuler() && !c.IsVassal(); }
 bool IsRulerTest(CCharacter& c, const CEvaluationContext&) { return c.IsRuler(); }
 bool Pregnant(CCharacter& c, const CEvaluationContext&) { return c.IsPregnant(); }
-bool Command(CCharacter& c, const CEvaluationContext&) {
-  return FindDynamicObject(c.GetCommandedUnit()) != nullptr;
-}
+bool Command(CCharacter& c, const CEvaluationContext&) { return FindDynamicObject(c.GetCommandedUnit()) != nullptr; }
 bool Combat(CCharacter& c, const CEvaluationContext&) {
   const CUnit* unit = CommandedUnit(c);
   return unit && unit->IsInCombat();
@@ -249,19 +247,9 @@ bool EfficiencyAtLeast(CCharacter& c, float value, const CEvaluationContext&) {
 
 bool CapitalHasEffects(CCharacter& c, const CEffectSet& set) {
   const CCountry* country = c.GetCountry();
-  const CProvince* capital = country ? country->GetCapitalProvince() : nullptr;
-  if (!capital) return false;
-  for (int32_t type = 0; type < EffectTypeCount; ++type)
-    if (set.Has(type) && !capital->HasEffect(type)) return false;
-  return true;
+  return HasAllEffects(country ? country->GetCapitalProvince() : nullptr, set);
 }
-bool LawsInForce(CCharacter& c, const CLawSet& set) {
-  const CCountry* country = c.GetCountry();
-  if (!country) return false;
-  for (uint32_t law = 0; law < LawCount; ++law)
-    if (set.HasLaw(law) && !country->HasLaw(law)) return false;
-  return true;
-}
+bool LawsInForce(CCharacter& c, const CLawSet& set) { return HasAllLaws(c.GetCountry(), set); }
 
 // The conditions that answer for a context without a character.
 

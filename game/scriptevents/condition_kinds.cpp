@@ -3,14 +3,16 @@
 #include <cstdlib>
 
 #include "character/character.h"
+#include "character/law.h"
 #include "character/trait.h"
 #include "core/culture.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
 #include "map/advance.h"
 #include "map/geography.h"
 #include "map/province.h"
+#include "map/province_sets.h"
 #include "map/terrain.h"
-#include "country/country.h"
-#include "country/country_hooks.h"
 #include "military/division.h"
 
 namespace condition_kinds {
@@ -48,6 +50,20 @@ CCharacter* UpperLiege(const CCharacter& c) {
   if (!liege) return nullptr;
   CCharacter* upper = liege->GetLiege();
   return upper ? upper : liege;
+}
+
+bool HasAllLaws(const CCountry* country, const CLawSet& set) {
+  if (!country) return false;
+  for (uint32_t law = 0; law < LawCount; ++law)
+    if (set.HasLaw(law) && !country->HasLaw(law)) return false;
+  return true;
+}
+
+bool HasAllEffects(const CProvince* province, const CEffectSet& set) {
+  if (!province) return false;
+  for (int32_t type = 0; type < EffectTypeCount; ++type)
+    if (set.Has(type) && !province->HasEffect(type)) return false;
+  return true;
 }
 
 CUnit* CommandedUnit(const CCharacter& c) {

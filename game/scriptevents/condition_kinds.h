@@ -17,6 +17,9 @@
 #include "scriptevents/evaluation_context.h"
 
 class CCharacter;
+class CCountry;
+class CEffectSet;
+class CLawSet;
 class CProvince;
 class CUnit;
 
@@ -49,6 +52,11 @@ std::vector<CCharacter*> Opponents(const CCharacter& c);
 
 // The unit of the division the character leads; null when he leads none.
 CUnit* CommandedUnit(const CCharacter& c);
+
+// Every law of the set is in force in the country; false without a country.
+bool HasAllLaws(const CCountry* country, const CLawSet& set);
+// The province has every effect of the set; false without a province.
+bool HasAllEffects(const CProvince* province, const CEffectSet& set);
 
 // A reader of value = <...> into an i32; it may leave the value as it was.
 using ValueReader = void (*)(CParser& parser, int32_t& value);

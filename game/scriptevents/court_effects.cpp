@@ -40,9 +40,9 @@ struct CChangeCountryPayload {
   uint32_t country;
   uint8_t moved;
 };
-class CChangeCountryEvent : public CWireEvent<CChangeCountryPayload, _CQZEVT_CHANGE_COUNTRY_, 28,
-                                              ArgAt<&CChangeCountryPayload::country, 20>,
-                                              ArgAt<&CChangeCountryPayload::moved, 24>> {
+class CChangeCountryEvent
+    : public CWireEvent<CChangeCountryPayload, _CQZEVT_CHANGE_COUNTRY_, 28, ArgAt<&CChangeCountryPayload::country, 20>,
+                        ArgAt<&CChangeCountryPayload::moved, 24>> {
 public:
   using CWireEvent::CWireEvent;
 };
@@ -260,7 +260,8 @@ public:
   CTraitChangeEffect(uint32_t type, const char* key) : type_(type), key_(key) {}
   void Execute(const CEvaluationContext& context) override {
     const CCharacter* c = Concerned(context);
-    if (c && trait_ < TraitCount) SendEvent(std::make_unique<CTraitEvent>(type_, CharacterReceiverId, trait_, c->GetId()));
+    if (c && trait_ < TraitCount)
+      SendEvent(std::make_unique<CTraitEvent>(type_, CharacterReceiverId, trait_, c->GetId()));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CCharacter* c = Concerned(context);
@@ -415,8 +416,8 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CCharacter* c = context.GetCharacter();
     if (c && religion_ != RELIGION_UNKNOWN)
-      text += Format("EE_CHAR_SET_TO_REALM_RELIGION", {c->FormatDisplayName(), c->GetPossessivePronounText(),
-                                                       ReligionDisplayName(int32_t(religion_))});
+      text += Format("EE_CHAR_SET_TO_REALM_RELIGION",
+                     {c->FormatDisplayName(), c->GetPossessivePronounText(), ReligionDisplayName(int32_t(religion_))});
   }
 
 private:

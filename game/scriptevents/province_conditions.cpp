@@ -151,11 +151,7 @@ bool KnowsAdvances(CProvince& p, const CAdvanceSet& set) {
     if (set.Has(advance) && !p.HasAdvance(advance)) return false;
   return true;
 }
-bool HasEffects(CProvince& p, const CEffectSet& set) {
-  for (int32_t type = 0; type < EffectTypeCount; ++type)
-    if (set.Has(type) && !p.HasEffect(type)) return false;
-  return true;
-}
+bool HasEffects(CProvince& p, const CEffectSet& set) { return HasAllEffects(&p, set); }
 bool NeighbourHasEffects(CProvince& p, const CEffectSet& set) {
   for (int32_t type = 0; type < EffectTypeCount; ++type) {
     if (!set.Has(type)) continue;
@@ -168,13 +164,7 @@ bool NeighbourHasEffects(CProvince& p, const CEffectSet& set) {
   }
   return true;
 }
-bool OwnerLawsInForce(CProvince& p, const CLawSet& set) {
-  const CCountry* owner = p.GetOwner();
-  if (!owner) return false;
-  for (uint32_t law = 0; law < LawCount; ++law)
-    if (set.HasLaw(law) && !owner->HasLaw(law)) return false;
-  return true;
-}
+bool OwnerLawsInForce(CProvince& p, const CLawSet& set) { return HasAllLaws(p.GetOwner(), set); }
 
 // value = yes keeps 1, any other word gives 0; each statement starts again at 1.
 void ReadYesNo(CParser& parser, int32_t& value) { value = parser.rhs.id == KW_YES ? 1 : 0; }

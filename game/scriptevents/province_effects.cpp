@@ -132,8 +132,8 @@ public:
     const Owned o = OwnedProvince(context);
     const CCharacter* ruler = o ? RealmRuler(*o.owner) : nullptr;
     if (ruler && ruler->GetReligion() != RELIGION_UNKNOWN)
-      text += Format("EE_PROV_SET_RELIGION",
-                     {o.province->GetName(), ReligionDisplayName(int32_t(ruler->GetReligion()))});
+      text +=
+          Format("EE_PROV_SET_RELIGION", {o.province->GetName(), ReligionDisplayName(int32_t(ruler->GetReligion()))});
   }
 };
 
@@ -383,8 +383,8 @@ protected:
   template <class Test>
   void Choose(const CEvaluationContext& context, Test test) {
     province_ = 0;
-    const CCharacter* c = target_ ? CCharacter::FromObjectId(ResolveEffectTarget(context, target_))
-                                  : context.GetCharacter();
+    const CCharacter* c =
+        target_ ? CCharacter::FromObjectId(ResolveEffectTarget(context, target_)) : context.GetCharacter();
     std::vector<uint32_t> candidates;
     for (uint32_t id : Demesne(c))
       if (const CProvince* p = GetProvince(int32_t(id)); p && test(*p)) candidates.push_back(id);
@@ -437,7 +437,8 @@ protected:
   std::string Text(const CProvince& p) const override {
     const int32_t type = Acted(p);
     if (type >= ImprovementTypeCount) return "";
-    return Format(add_ ? "EE_PROV_ADD_IMPROVEMENT" : "EE_PROV_REMOVE_IMPROVEMENT", {p.GetName(), ImprovementName(type)});
+    return Format(add_ ? "EE_PROV_ADD_IMPROVEMENT" : "EE_PROV_REMOVE_IMPROVEMENT",
+                  {p.GetName(), ImprovementName(type)});
   }
 
 private:
@@ -535,7 +536,8 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (context.GetCharacter() && Acts())
-      text += Format(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE", {capital_->GetName(), AdvanceName(chosen_)});
+      text +=
+          Format(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE", {capital_->GetName(), AdvanceName(chosen_)});
   }
 
 private:

@@ -17,10 +17,10 @@
 #include "core/token.h"
 #include "country/country.h"
 #include "country/country_tag.h"
+#include "events/army_command_events.h"
 #include "events/create_division_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
-#include "events/army_command_events.h"
 #include "events/levy_events.h"
 #include "events/posting.h"
 #include "events/unit_events.h"
@@ -257,8 +257,10 @@ void Raise(CCountry& country, uint32_t province, const CObjectId& leader, uint32
   if (const CDynamicObject* made = FindDynamicObject(division)) country.IssueAddDivision(army, *made);
 }
 
-class CAddRegimentEffect : public CEffect {
+// The statements both add_regiment classes read: culture, mercenaries and strength.
+class CRegimentEffect : public CEffect {
 public:
+  explicit CRegimentEffect(bool mercenaries) : mercenaries_(mercenaries) {}
   int ReadField(CParser& parser) override {
     switch (parser.lhs.id) {
       case KW_CULTURE:
@@ -270,6 +272,22 @@ public:
       case KW_STRENGTH:
         if (parser.rhs.id == TOKEN_OPEN_BRACE) strength_.Read(parser);
         return 0;
+      default:
+        return CEffect::ReadField(parser);
+    }
+  }
+
+protected:
+  uint32_t culture_ = 0;
+  bool mercenaries_;
+  CMilitaryComposition strength_;
+};
+
+class CAddRegimentEffect : public CRegimentEffect {
+public:
+  CAddRegimentEffect() : CRegimentEffect(true) {}
+  int ReadField(CParser& parser) override {
+    switch (parser.lhs.id) {
       case KW_REGION:
         region_ = RegionIndexFromName(parser.rhs.text);
         return 0;
@@ -280,7 +298,7 @@ public:
         techProvince_ = ReadProvinceId(parser);
         return 0;
       default:
-        return CEffect::ReadField(parser);
+        return CRegimentEffect::ReadField(parser);
     }
   }
   void Execute(const CEvaluationContext& context) override {
@@ -309,33 +327,18 @@ private:
     return country.capital;
   }
 
-  uint32_t culture_ = 0;
-  bool mercenaries_ = true;
-  CMilitaryComposition strength_;
   int32_t region_ = 0;
   bool inCapital_ = false;
   int32_t techProvince_ = -1;
 };
 
-class CProvinceAddRegimentEffect : public CEffect {
+class CProvinceAddRegimentEffect : public CRegimentEffect {
 public:
+  CProvinceAddRegimentEffect() : CRegimentEffect(false) {}
   int ReadField(CParser& parser) override {
-    switch (parser.lhs.id) {
-      case KW_COUNTRY:
-        country_ = TagToId(parser.rhs.text);
-        return 0;
-      case KW_CULTURE:
-        culture_ = uint32_t(CultureIndexByName(parser.rhs.text));
-        return 0;
-      case KW_MERCENARIES:
-        mercenaries_ = ReadYes(parser);
-        return 0;
-      case KW_STRENGTH:
-        if (parser.rhs.id == TOKEN_OPEN_BRACE) strength_.Read(parser);
-        return 0;
-      default:
-        return CEffect::ReadField(parser);
-    }
+    if (parser.lhs.id != KW_COUNTRY) return CRegimentEffect::ReadField(parser);
+    country_ = TagToId(parser.rhs.text);
+    return 0;
   }
   void Execute(const CEvaluationContext& context) override {
     const CProvince* p = context.GetProvince();
@@ -352,9 +355,6 @@ public:
 
 private:
   uint32_t country_ = NoneCountry;
-  uint32_t culture_ = 0;
-  bool mercenaries_ = false;
-  CMilitaryComposition strength_;
 };
 
 // A random division of the realm is destroyed; broadcast, on the host or in single play.
@@ -412,8 +412,8 @@ public:
       if (const CDynamicObject* made = FindDynamicObject(army)) enemy->IssueAddDivisionTo(*made, *division);
     }
     if (!division->unit) return;
-    BroadcastEvent(std::make_unique<CUnitEvent>(_CQZEVT_SWITCH_ALLEGIANCE_, enemy->GetId(), division->unit->GetId(),
-                                                uint8_t(1)));
+    BroadcastEvent(
+        std::make_unique<CUnitEvent>(_CQZEVT_SWITCH_ALLEGIANCE_, enemy->GetId(), division->unit->GetId(), uint8_t(1)));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CDivision* division = DivisionOf(division_);

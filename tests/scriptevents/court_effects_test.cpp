@@ -23,46 +23,18 @@
 #include "events/qz_event.h"
 #include "events/scheduler.h"
 #include "military/war.h"
-#include "scriptevents/probe.h"
+#include "scriptevents/effect_support.h"
 #include "support/texts.h"
 
 namespace {
 
-// One event an effect posted: its header, how it travels and its payload.
-struct Posted {
-  uint32_t type;
-  uint16_t size;
-  CObjectId target;
-  bool sent;  // a network copy too: broadcast
-  std::vector<uint8_t> payload;
-
-  template <class T>
-  T At(size_t offset) const {
-    T value{};
-    if (offset + sizeof(T) <= payload.size()) std::memcpy(&value, payload.data() + offset, sizeof(T));
-    return value;
-  }
-  CObjectId Id(size_t offset) const { return At<CObjectId>(offset); }
-};
-
-std::vector<Posted> Drain() {
-  std::vector<Posted> posted;
-  while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) {
-    const uint8_t* data = event->GetPayload();
-    posted.push_back({event->GetType(), event->GetSize(), event->GetHeader().target, event->sendFlag != 0,
-                      std::vector<uint8_t>(data, data + event->GetSize())});
-  }
-  return posted;
-}
-
 // The king (60) of 1278; his vassal the duke (80) of 1041, who also holds counties 3 and 4; the duke's
 // vassal the count (90) of 50, and the count's the baron (95) of 51. The king's courtier (61) and the
 // countess (70) of 60 stand apart. Every text is its key and a "%s" per name.
-class CourtEffectsTest : public ProbeWorld {
+class CourtEffectsTest : public EffectWorld {
 protected:
   CourtEffectsTest() {
     RegisterCourtEffects();
-    GetScheduler().Clear();
     const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
     std::filesystem::create_directories(dir.Path() / "db");
     std::filesystem::copy_file(data / "db" / "traits.txt", dir.Path() / "db" / "traits.txt");
@@ -110,29 +82,11 @@ protected:
     Country(1278)->RebuildCourt();
   }
   ~CourtEffectsTest() override {
-    GetScheduler().Clear();
     CountryHooks() = CCountryHooks();
     UnloadTexts(dir);
     FreeTraits();
   }
 
-  std::unique_ptr<CEffect> Effect(const std::string& block) {
-    std::unique_ptr<CEffect> effect =
-        ReadEffectBlock(ParserAfterFirstStatement("effect = { " + block + " }"), SCOPE_CHARACTER);
-    EXPECT_NE(effect, nullptr) << block;
-    return effect;
-  }
-  static std::vector<Posted> Run(CEffect& effect, const CEvaluationContext& context) {
-    GetScheduler().Clear();
-    effect.Prepare(context);
-    effect.Execute(context);
-    return Drain();
-  }
-  static std::string Describe(CEffect& effect, const CEvaluationContext& context) {
-    std::string text;
-    effect.Describe(text, context);
-    return text;
-  }
   static std::string Name(const CCharacter* c) { return c->FormatDisplayName(); }
 
   CCharacter* king = nullptr;
@@ -192,33 +146,41 @@ TEST_F(CourtEffectsTest, EachEffectPostsItsEventsAndDescribesItself) {
   };
   for (const Case& c : cases) {
     const auto effect = Effect(c.block);
-    const std::vector<Posted> posted = Run(*effect, *c.context);
+    const std::vector<PostedEvent> posted = Run(*effect, *c.context);
     ASSERT_EQ(posted.size(), 1u) << c.block;
-    const Posted& p = posted[0];
+    const PostedEvent& p = posted[0];
     EXPECT_EQ(p.type, c.type) << c.block;
     EXPECT_EQ(p.size, c.size) << c.block;
     EXPECT_EQ(p.target, CharacterReceiverId) << c.block;
     EXPECT_FALSE(p.sent) << c.block;
-    const bool valueFirst = c.type == _CQZEVT_ADD_TRAIT_ || c.type == _CQZEVT_REMOVE_TRAIT_ ||
-                            c.type == _CQZEVT_SET_CHAR_RELIGION_;
-    EXPECT_EQ(p.Id(valueFirst ? 24 : 20), c.first) << c.block;
-    if (!c.second.IsNull()) EXPECT_EQ(p.Id(28), c.second) << c.block;
+    const bool valueFirst =
+        c.type == _CQZEVT_ADD_TRAIT_ || c.type == _CQZEVT_REMOVE_TRAIT_ || c.type == _CQZEVT_SET_CHAR_RELIGION_;
+    EXPECT_EQ(p.At<CObjectId>(valueFirst ? 24 : 20), c.first) << c.block;
+    if (!c.second.IsNull()) {
+      EXPECT_EQ(p.At<CObjectId>(28), c.second) << c.block;
+    }
     EXPECT_EQ(Describe(*effect, *c.context), c.text) << c.block;
   }
   // The fields that matter beyond the handles.
   EXPECT_EQ(Run(*Effect("type = chaplain"), courtierContext)[0].At<uint32_t>(28), Court::Chaplain);
   EXPECT_EQ(Run(*Effect("type = add_trait value = energetic"), courtierContext)[0].At<uint32_t>(20),
             TraitFromKeyword(KW_ENERGETIC));
-  EXPECT_EQ(Run(*Effect("type = set_to_realm_religion"), dukeContext)[0].At<uint32_t>(20),
-            uint32_t(RELIGION_CATHOLIC));
+  EXPECT_EQ(Run(*Effect("type = set_to_realm_religion"), dukeContext)[0].At<uint32_t>(20), uint32_t(RELIGION_CATHOLIC));
 }
 
 TEST_F(CourtEffectsTest, WithNobodyNothingIsPostedOrWritten) {
   const CEvaluationContext none, kingContext(king);
-  const char* blocks[] = {"type = leave_court", "type = death", "type = make_friend", "type = steward",
-                          "type = create_courtier", "type = add_trait value = energetic", "type = remove_claim",
-                          "type = add_title_claim value = liege", "type = courtier_defect value = none",
-                          "type = independence", "type = set_to_realm_religion"};
+  const char* blocks[] = {"type = leave_court",
+                          "type = death",
+                          "type = make_friend",
+                          "type = steward",
+                          "type = create_courtier",
+                          "type = add_trait value = energetic",
+                          "type = remove_claim",
+                          "type = add_title_claim value = liege",
+                          "type = courtier_defect value = none",
+                          "type = independence",
+                          "type = set_to_realm_religion"};
   for (const char* block : blocks) {
     const auto effect = Effect(block);
     EXPECT_TRUE(Run(*effect, none).empty()) << block;
@@ -239,11 +201,11 @@ TEST_F(CourtEffectsTest, AnOfficeDemotesItsHolderFirst) {
   old->SetCourtPosition(Court::Steward);
   Country(1278)->RebuildCharacterList();
   Country(1278)->RebuildCourt();
-  const std::vector<Posted> posted = Run(*Effect("type = steward"), CEvaluationContext(courtier));
+  const std::vector<PostedEvent> posted = Run(*Effect("type = steward"), CEvaluationContext(courtier));
   ASSERT_EQ(posted.size(), 2u);
-  EXPECT_EQ(posted[0].Id(20), old->GetId());
+  EXPECT_EQ(posted[0].At<CObjectId>(20), old->GetId());
   EXPECT_EQ(posted[0].At<uint32_t>(28), Court::Courtier);
-  EXPECT_EQ(posted[1].Id(20), courtier->GetId());
+  EXPECT_EQ(posted[1].At<CObjectId>(20), courtier->GetId());
   EXPECT_EQ(posted[1].At<uint32_t>(28), Court::Steward);
 }
 
@@ -255,26 +217,28 @@ TEST_F(CourtEffectsTest, CreateCourtierChoosesWhoIsMadeWhilePreparing) {
     uint32_t type;
     const char* key;
   } cases[] = {
-      {"type = create_courtier", 0, "COURTIER"},          {"type = create_courtier value = bastard", 7, "BASTARD"},
-      {"type = create_courtier value = steward", 1, "COURTIER"}, {"type = create_courtier value = chaplain", 5, "COURTIER"},
+      {"type = create_courtier", 0, "COURTIER"},
+      {"type = create_courtier value = bastard", 7, "BASTARD"},
+      {"type = create_courtier value = steward", 1, "COURTIER"},
+      {"type = create_courtier value = chaplain", 5, "COURTIER"},
       {"type = create_courtier value = enemy_defector", 6, "COURTIER"},
   };
   for (const Case& c : cases) {
     const auto effect = Effect(c.block);
-    const std::vector<Posted> posted = Run(*effect, kingContext);
+    const std::vector<PostedEvent> posted = Run(*effect, kingContext);
     ASSERT_EQ(posted.size(), 1u) << c.block;
-    const Posted& p = posted[0];
+    const PostedEvent& p = posted[0];
     EXPECT_EQ(p.type, uint32_t(_CQZEVT_CHARACTER_CREATION_)) << c.block;
     EXPECT_EQ(p.size, 132u) << c.block;
-    EXPECT_EQ(p.Id(20), Countries[1278]->GetId()) << c.block;
+    EXPECT_EQ(p.At<CObjectId>(20), Countries[1278]->GetId()) << c.block;
     // At peace the realm's own capital, religion and culture.
     EXPECT_EQ(p.At<uint32_t>(32), 5u) << c.block;
     EXPECT_EQ(p.At<uint32_t>(36), 0u) << c.block;
     EXPECT_EQ(p.At<uint32_t>(40), c.type) << c.block;
     EXPECT_EQ(p.At<uint32_t>(44), uint32_t(RELIGION_CATHOLIC)) << c.block;
     EXPECT_EQ(p.At<uint32_t>(48), king->GetCulture()) << c.block;
-    EXPECT_GE(p.Id(52).id, 1) << c.block;
-    EXPECT_EQ(p.Id(60), king->GetId()) << c.block;
+    EXPECT_GE(p.At<CObjectId>(52).id, 1) << c.block;
+    EXPECT_EQ(p.At<CObjectId>(60), king->GetId()) << c.block;
     const std::string name(reinterpret_cast<const char*>(p.payload.data() + 68));
     EXPECT_FALSE(name.empty()) << c.block;
     EXPECT_EQ(Describe(*effect, kingContext), std::string(c.key) + " " + name + " " + Name(king) + "|") << c.block;
@@ -287,7 +251,7 @@ TEST_F(CourtEffectsTest, CreateCourtierChoosesWhoIsMadeWhilePreparing) {
   CountryHooks().wars = [w] { return std::vector<CWar*>{w}; };
   CountryHooks().warAttacker = [](const CWar* x) { return x->GetAttacker(); };
   CountryHooks().warDefender = [](const CWar* x) { return x->GetDefender(); };
-  const std::vector<Posted> posted = Run(*Effect("type = create_courtier value = enemy_defector"), kingContext);
+  const std::vector<PostedEvent> posted = Run(*Effect("type = create_courtier value = enemy_defector"), kingContext);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].At<uint32_t>(32), 6u);
   EXPECT_EQ(posted[0].At<uint32_t>(44), uint32_t(RELIGION_CATHOLIC));
@@ -303,11 +267,11 @@ TEST_F(CourtEffectsTest, ClaimsIndependenceDefectionAndFaith) {
   older->Register(CObjectId(ObjectKind::RunTimeBase, 502));
   older->Attach();
   const CEvaluationContext kingContext(king), dukeContext(duke), courtierContext(courtier), baronContext(baron);
-  std::vector<Posted> posted = Run(*Effect("type = remove_claim"), kingContext);
+  std::vector<PostedEvent> posted = Run(*Effect("type = remove_claim"), kingContext);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_LOSECLAIM_));
-  EXPECT_EQ(posted[0].Id(20), king->GetId());
-  EXPECT_EQ(posted[0].Id(28), younger->GetId());
+  EXPECT_EQ(posted[0].At<CObjectId>(20), king->GetId());
+  EXPECT_EQ(posted[0].At<CObjectId>(28), younger->GetId());
   EXPECT_EQ(Describe(*Effect("type = remove_claim"), kingContext),
             "LOSECLAIM " + Name(king) + " " + CTitle::Get(1041)->FormatHolderTitle(king) + "|");
   younger->Detach();
@@ -320,9 +284,9 @@ TEST_F(CourtEffectsTest, ClaimsIndependenceDefectionAndFaith) {
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_CREATECLAIM_));
   EXPECT_EQ(posted[0].size, 40u);
-  EXPECT_EQ(posted[0].Id(20), duke->GetId());
+  EXPECT_EQ(posted[0].At<CObjectId>(20), duke->GetId());
   EXPECT_EQ(posted[0].At<uint32_t>(28), 1278u);
-  EXPECT_GE(posted[0].Id(32).id, 1);
+  EXPECT_GE(posted[0].At<CObjectId>(32).id, 1);
   EXPECT_EQ(Describe(*Effect("type = add_title_claim value = liege"), dukeContext),
             std::string("CLAIM ") + GetCountryShortName(1278) + "|");
 
@@ -331,14 +295,14 @@ TEST_F(CourtEffectsTest, ClaimsIndependenceDefectionAndFaith) {
   ASSERT_EQ(posted.size(), 4u);
   EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_INDEPENDENCE_));
   EXPECT_EQ(posted[0].size, 28u);
-  EXPECT_EQ(posted[0].Id(20), duke->GetId());
+  EXPECT_EQ(posted[0].At<CObjectId>(20), duke->GetId());
   const uint32_t titles[] = {1041, 3, 4};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(posted[1 + i].type, uint32_t(_CQZEVT_CREATECLAIM_));
-    EXPECT_EQ(posted[1 + i].Id(20), king->GetId());
+    EXPECT_EQ(posted[1 + i].At<CObjectId>(20), king->GetId());
     EXPECT_EQ(posted[1 + i].At<uint32_t>(28), titles[i]);
   }
-  EXPECT_NE(posted[1].Id(32), posted[2].Id(32));
+  EXPECT_NE(posted[1].At<CObjectId>(32), posted[2].At<CObjectId>(32));
   EXPECT_EQ(Describe(*Effect("type = independence"), dukeContext), "INDEPENDENCE " + Name(duke) + "|");
   EXPECT_EQ(Run(*Effect("type = independence"), kingContext).size(), 1u);
 

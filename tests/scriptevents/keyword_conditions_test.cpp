@@ -27,8 +27,8 @@
 #include "military/war.h"
 #include "platform/message_box.h"
 #include "scriptevents/condition.h"
+#include "scriptevents/effect_support.h"
 #include "scriptevents/keyword_tables.h"
-#include "scriptevents/probe.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ protected:
     RegisterKeywordConditions();
     CloseProvinceTable();
     std::string rows;
-    const char* layout[][3] = {{"france", "seine", "plains"},  {"france", "seine", "plains"},
-                               {"france", "seine", "hills"},   {"germany", "schelde", "forest"},
+    const char* layout[][3] = {{"france", "seine", "plains"},       {"france", "seine", "plains"},
+                               {"france", "seine", "hills"},        {"germany", "schelde", "forest"},
                                {"britain", "scotland", "mountain"}, {"france", "seine", "plains"},
                                {"germany", "schelde", "plains"}};
     for (int id = 0; id <= 6; ++id) rows += ProvinceRow(id, layout[id][0], layout[id][1], layout[id][2]);
@@ -127,15 +127,8 @@ protected:
 
   // A war of the attacker's ruler against the defender's, through the country hooks.
   void War(CCharacter* attacker, CCharacter* defender) {
-    wars.push_back(std::make_unique<CWar>(attacker->GetId(), defender->GetId()));
-    CCountryHooks& hooks = CountryHooks();
-    hooks.wars = [this] {
-      std::vector<CWar*> out;
-      for (const auto& w : wars) out.push_back(w.get());
-      return out;
-    };
-    hooks.warAttacker = [](const CWar* w) { return w->GetAttacker(); };
-    hooks.warDefender = [](const CWar* w) { return w->GetDefender(); };
+    sides.push_back({attacker, defender});
+    InstallWars(wars, sides);
   }
 
 public:
@@ -157,6 +150,7 @@ protected:
   std::vector<CCharacter*> forefathers;  // father, grandfather, ...
   std::vector<std::unique_ptr<CUnit>> units;
   std::vector<std::unique_ptr<CWar>> wars;
+  std::vector<std::pair<CCharacter*, CCharacter*>> sides;
 };
 
 using KeywordConditionTest = KeywordConditionWorld;
@@ -355,8 +349,10 @@ TEST_F(KeywordConditionTest, CharacterEdgeCases) {
 
   // Efficiency compares with the demesne efficiency as it is.
   const float efficiency = Country(1278)->GetDemesneEfficiency(0.0f);
-  EXPECT_TRUE(ReadFor("type = efficiency value = " + std::to_string(efficiency - 0.001f), SCOPE_CHARACTER)->Evaluate(K));
-  EXPECT_FALSE(ReadFor("type = efficiency value = " + std::to_string(efficiency + 0.001f), SCOPE_CHARACTER)->Evaluate(K));
+  EXPECT_TRUE(
+      ReadFor("type = efficiency value = " + std::to_string(efficiency - 0.001f), SCOPE_CHARACTER)->Evaluate(K));
+  EXPECT_FALSE(
+      ReadFor("type = efficiency value = " + std::to_string(efficiency + 0.001f), SCOPE_CHARACTER)->Evaluate(K));
 }
 
 TEST_F(KeywordConditionTest, ScopeChangesTestTheirBlockForTheirSubject) {
@@ -516,9 +512,9 @@ TEST_F(KeywordConditionTest, ScopeChangeEdgeCases) {
   // is_receiver inside any_vassal compares the vassal with the event's own character.
   const CEvaluationContext dukeRoot(duke);
   EXPECT_FALSE(ReadFor("type = any_vassal condition = { type = is_receiver }", SCOPE_CHARACTER)->Evaluate(K));
-  EXPECT_TRUE(ReadFor("type = liege condition = { type = any_vassal condition = { type = is_receiver } }",
-                      SCOPE_CHARACTER)
-                  ->Evaluate(dukeRoot));
+  EXPECT_TRUE(
+      ReadFor("type = liege condition = { type = any_vassal condition = { type = is_receiver } }", SCOPE_CHARACTER)
+          ->Evaluate(dukeRoot));
   // The relation inside a block is that of the vassal towards the outer character.
   Country(1041)->SetRelation(1278, 30.0f);
   EXPECT_TRUE(ReadFor("type = any_vassal condition = { type = relation value = 30 }", SCOPE_CHARACTER)->Evaluate(K));
@@ -651,24 +647,13 @@ TEST_F(KeywordConditionTest, ProvinceIdsOutsideTheMapAreReportedAndFail) {
   EXPECT_FALSE(focus->Evaluate(P1));
 }
 
-
 TEST_F(KeywordConditionTest, TheFactoryMakesEachKeywordInTheScopesThatListIt) {
   EXPECT_EQ(CharacterKeywords.size(), 115u);
   EXPECT_EQ(ProvinceKeywords.size(), 40u);
-  const std::vector<const char*>* lists[4] = {&CharacterKeywords, &ProvinceKeywords, nullptr, &PairKeywords};
-  std::set<std::string> all;
-  for (const auto* list : lists)
-    if (list) all.insert(list->begin(), list->end());
-  for (const std::string& word : all) {
-    const uint32_t keyword = TokenOf(word.c_str());
-    ASSERT_NE(keyword, 0u) << word;
-    for (uint32_t scope = 0; scope <= 4; ++scope) {
-      const auto* list = scope < 4 ? lists[scope] : nullptr;
-      const bool listed = list && std::find_if(list->begin(), list->end(), [&](const char* w) { return word == w; }) !=
-                                      list->end();
-      EXPECT_EQ(CreateCondition(scope, keyword) != nullptr, listed) << word << " in scope " << scope;
-    }
-  }
+  // Scope 4 and any other value know none of them.
+  ExpectMadeExactlyWhereListed(
+      {&CharacterKeywords, &ProvinceKeywords, nullptr, &PairKeywords}, 4,
+      [](uint32_t scope, uint32_t keyword) { return CreateCondition(scope, keyword) != nullptr; });
 }
 
 }  // namespace

@@ -36,25 +36,12 @@ protected:
   }
 };
 
-bool Lists(const std::vector<const char*>* list, const std::string& word) {
-  return list && std::any_of(list->begin(), list->end(), [&](const char* w) { return word == w; });
-}
-
 TEST_F(KeywordTablesTest, TheEffectFactoryMakesEachKeywordInTheScopesThatListIt) {
   EXPECT_EQ(CharacterEffectKeywords.size(), 52u);
   EXPECT_EQ(ProvinceEffectKeywords.size(), 27u);
-  const std::vector<const char*>* lists[4] = {&CharacterEffectKeywords, &ProvinceEffectKeywords, nullptr,
-                                              &PairEffectKeywords};
-  std::set<std::string> all;
-  for (const auto* list : lists)
-    if (list) all.insert(list->begin(), list->end());
-  for (const std::string& word : all) {
-    const uint32_t keyword = TokenOf(word.c_str());
-    ASSERT_NE(keyword, 0u) << word;
-    for (uint32_t scope = 0; scope <= 5; ++scope)
-      EXPECT_EQ(CreateEffect(scope, keyword) != nullptr, Lists(scope < 4 ? lists[scope] : nullptr, word))
-          << word << " in scope " << scope;
-  }
+  ExpectMadeExactlyWhereListed(
+      {&CharacterEffectKeywords, &ProvinceEffectKeywords, nullptr, &PairEffectKeywords}, 5,
+      [](uint32_t scope, uint32_t keyword) { return CreateEffect(scope, keyword) != nullptr; });
 }
 
 // The sample world's event files read without a script error and, together, use every keyword of both

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <utility>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "character/character.h"
@@ -23,56 +23,36 @@
 #include "map/improvement.h"
 #include "map/province.h"
 #include "map/province_effect.h"
+#include "scriptevents/effect_support.h"
 #include "scriptevents/keyword_effects.h"
-#include "scriptevents/probe.h"
 #include "support/texts.h"
 
 namespace {
 
-struct Posted {
-  uint32_t type;
-  uint16_t size;
-  CObjectId target;
-  uint32_t first;   // the word at +20
-  uint32_t second;  // the word at +24
-};
-
-std::vector<Posted> Drain() {
-  std::vector<Posted> posted;
-  while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) {
-    Posted p{event->GetType(), event->GetSize(), event->GetHeader().target, 0, 0};
-    if (event->GetSize() >= 24) std::memcpy(&p.first, event->GetPayload() + 20, 4);
-    if (event->GetSize() >= 28) std::memcpy(&p.second, event->GetPayload() + 24, 4);
-    posted.push_back(p);
-  }
-  return posted;
-}
-
 // The king (60) of 1278 holds provinces 1 (his capital) and 2; his vassal the duke (80) of 1041 holds
 // province 3. Every text is its key and its placeholders; the sample advances are loaded.
-class ProvinceEffectsTest : public ProbeWorld {
+class ProvinceEffectsTest : public EffectWorld {
 protected:
   ProvinceEffectsTest() {
     RegisterProvinceEffects();
-    GetScheduler().Clear();
     const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
     std::filesystem::create_directories(dir.Path() / "db");
     std::filesystem::create_directories(dir.Path() / "gfx");
-    for (const char* file : {"db/advances.txt", "db/ProvinceEffects.txt", "db/provinceimprovements.txt",
-                             "gfx/provinceimprovements.txt"})
+    for (const char* file :
+         {"db/advances.txt", "db/ProvinceEffects.txt", "db/provinceimprovements.txt", "gfx/provinceimprovements.txt"})
       std::filesystem::copy_file(data / file, dir.Path() / file);
     LoadAdvances();
     LoadProvinceImprovements();
     LoadProvinceEffects();
     std::vector<std::pair<std::string, std::string>> texts = {{"PE_NORMAL", "normal"}};
-    for (const char* key : {"EE_PROV_SET_RELIGION", "EE_PROV_SET_CULTURE", "EE_PROV_ADD_IMPROVEMENT",
-                            "EE_PROV_ADD_BAD_IMPROVEMENT", "EE_PROV_REMOVE_IMPROVEMENT",
-                            "EE_PROV_REMOVE_BAD_IMPROVEMENT", "EE_PROV_ADD_ADVANCE", "EE_PROV_REMOVE_ADVANCE",
-                            "EE_PROV_ADD_EFFECT", "EE_PROV_REMOVE_EFFECT", "EE_PROV_PROSPERITY_EFFECT"})
+    for (const char* key :
+         {"EE_PROV_SET_RELIGION", "EE_PROV_SET_CULTURE", "EE_PROV_ADD_IMPROVEMENT", "EE_PROV_ADD_BAD_IMPROVEMENT",
+          "EE_PROV_REMOVE_IMPROVEMENT", "EE_PROV_REMOVE_BAD_IMPROVEMENT", "EE_PROV_ADD_ADVANCE",
+          "EE_PROV_REMOVE_ADVANCE", "EE_PROV_ADD_EFFECT", "EE_PROV_REMOVE_EFFECT", "EE_PROV_PROSPERITY_EFFECT"})
       texts.push_back({key, std::string(key) + " %s %s|"});
-    for (const char* key : {"EE_PROV_NOBLE_LOYALTY", "EE_PROV_NOBLE_POWER", "EE_PROV_CLERGY_LOYALTY",
-                            "EE_PROV_CLERGY_POWER", "EE_PROV_BURGHER_LOYALTY", "EE_PROV_BURGHER_POWER",
-                            "EE_PROV_PEASANT_LOYALTY", "EE_PROV_PEASANT_POWER"})
+    for (const char* key :
+         {"EE_PROV_NOBLE_LOYALTY", "EE_PROV_NOBLE_POWER", "EE_PROV_CLERGY_LOYALTY", "EE_PROV_CLERGY_POWER",
+          "EE_PROV_BURGHER_LOYALTY", "EE_PROV_BURGHER_POWER", "EE_PROV_PEASANT_LOYALTY", "EE_PROV_PEASANT_POWER"})
       texts.push_back({key, std::string(key) + " %s %g|"});
     texts.push_back({"EE_PROV_CREATE_COUNTRY", "EE_PROV_CREATE_COUNTRY %s|"});
     LoadTexts(dir, texts);
@@ -87,7 +67,6 @@ protected:
     king->culture = uint32_t(CultureIndexByName("saxon"));
   }
   ~ProvinceEffectsTest() override {
-    GetScheduler().Clear();
     UnloadTexts(dir);
     FreeAdvanceGroups();
     UnloadProvinceImprovements();
@@ -95,22 +74,6 @@ protected:
     SetTagToIdHook(nullptr);
   }
 
-  std::unique_ptr<CEffect> Effect(const std::string& block, uint32_t scope) {
-    std::unique_ptr<CEffect> effect = ReadEffectBlock(ParserAfterFirstStatement("effect = { " + block + " }"), scope);
-    EXPECT_NE(effect, nullptr) << block;
-    return effect;
-  }
-  static std::vector<Posted> Run(CEffect& effect, const CEvaluationContext& context) {
-    GetScheduler().Clear();
-    effect.Prepare(context);
-    effect.Execute(context);
-    return Drain();
-  }
-  static std::string Describe(CEffect& effect, const CEvaluationContext& context) {
-    std::string text;
-    effect.Describe(text, context);
-    return text;
-  }
   static std::string Name(int id) { return GetProvince(id)->GetName(); }
   static std::string ImprovementName(int32_t type) { return GetImprovement(type)->GetName(); }
   static std::string AdvanceName(int32_t index) { return GetAdvance(index)->GetName(); }
@@ -151,10 +114,10 @@ TEST_F(ProvinceEffectsTest, ProvinceScopeEffectsPostTheirCommandAndDescribeThems
        "EE_PROV_ADD_IMPROVEMENT " + Name(1) + " " + ImprovementName(0) + "|"},
       {"type = add_improvement value = thieves_guild", &P1, _CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, 28, realm, 1, 36,
        "EE_PROV_ADD_BAD_IMPROVEMENT " + Name(1) + " " + ImprovementName(36) + "|"},
-      {"type = remove_improvement value = thieves_guild", &P1, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 28, realm, 1,
-       36, "EE_PROV_REMOVE_BAD_IMPROVEMENT " + Name(1) + " " + ImprovementName(36) + "|"},
-      {"type = remove_improvement value = fishing_wharf", &P1, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 28, realm, 1,
-       0, "EE_PROV_REMOVE_IMPROVEMENT " + Name(1) + " " + ImprovementName(0) + "|"},
+      {"type = remove_improvement value = thieves_guild", &P1, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 28, realm, 1, 36,
+       "EE_PROV_REMOVE_BAD_IMPROVEMENT " + Name(1) + " " + ImprovementName(36) + "|"},
+      {"type = remove_improvement value = fishing_wharf", &P1, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 28, realm, 1, 0,
+       "EE_PROV_REMOVE_IMPROVEMENT " + Name(1) + " " + ImprovementName(0) + "|"},
       {"type = add_advance value = longbow", &P1, _CQZEVT_ADD_ADVANCE_, 28, realm, 1, 1,
        "EE_PROV_ADD_ADVANCE " + Name(1) + " " + AdvanceName(1) + "|"},
       {"type = remove_advance value = longbow", &P1, _CQZEVT_REMOVE_ADVANCE_, 28, realm, 1, 1,
@@ -166,13 +129,13 @@ TEST_F(ProvinceEffectsTest, ProvinceScopeEffectsPostTheirCommandAndDescribeThems
   };
   for (const Case& c : cases) {
     const auto effect = Effect(c.block, SCOPE_PROVINCE);
-    const std::vector<Posted> posted = Run(*effect, *c.context);
+    const std::vector<PostedEvent> posted = Run(*effect, *c.context);
     ASSERT_EQ(posted.size(), 1u) << c.block;
     EXPECT_EQ(posted[0].type, c.type) << c.block;
     EXPECT_EQ(posted[0].size, c.size) << c.block;
     EXPECT_EQ(posted[0].target, c.target) << c.block;
-    EXPECT_EQ(posted[0].first, c.first) << c.block;
-    EXPECT_EQ(posted[0].second, c.second) << c.block;
+    EXPECT_EQ(posted[0].At<uint32_t>(20), c.first) << c.block;
+    EXPECT_EQ(posted[0].At<uint32_t>(24), c.second) << c.block;
     EXPECT_EQ(Describe(*effect, *c.context), c.text) << c.block;
   }
 
@@ -194,22 +157,21 @@ TEST_F(ProvinceEffectsTest, ProvinceScopeEffectsPostTheirCommandAndDescribeThems
   for (const Estate& e : estates) {
     const std::string block = std::string("type = ") + e.keyword + " value = -0.25";
     const auto effect = Effect(block, SCOPE_PROVINCE);
-    const std::vector<Posted> posted = Run(*effect, P1);
+    const std::vector<PostedEvent> posted = Run(*effect, P1);
     ASSERT_EQ(posted.size(), 1u) << block;
     EXPECT_EQ(posted[0].type, e.type) << block;
     EXPECT_EQ(posted[0].size, 24u) << block;
     EXPECT_EQ(posted[0].target, province1) << block;
-    float value = 0;
-    std::memcpy(&value, &posted[0].first, 4);
-    EXPECT_EQ(value, -0.25f) << block;
+    EXPECT_EQ(posted[0].At<float>(20), -0.25f) << block;
     EXPECT_EQ(Describe(*effect, P1), std::string(e.key) + " " + Name(1) + " -0.25|") << block;
   }
 
   // Nothing without a province, an owner or a thing named.
   const CEvaluationContext none, P6(GetProvince(6));
-  for (const char* block : {"type = religion value = muslim", "type = add_improvement value = nonsense",
-                            "type = add_advance value = nonsense", "type = add_province_effect value = nonsense",
-                            "type = set_to_realm_culture", "type = prosperity value = 1", "type = noble_power value = 1"}) {
+  for (const char* block :
+       {"type = religion value = muslim", "type = add_improvement value = nonsense",
+        "type = add_advance value = nonsense", "type = add_province_effect value = nonsense",
+        "type = set_to_realm_culture", "type = prosperity value = 1", "type = noble_power value = 1"}) {
     const auto effect = Effect(block, SCOPE_PROVINCE);
     EXPECT_TRUE(Run(*effect, none).empty()) << block;
     EXPECT_EQ(Describe(*effect, none), "") << block;
@@ -227,11 +189,17 @@ TEST_F(ProvinceEffectsTest, ProsperityMovesOneLevelWithinItsBounds) {
   } cases[] = {
       {0, "type = prosperity value = 1", {{_CQZEVT_ADD_PROVINCE_EFFECT_, 12}}, EffectName(12)},
       {12, "type = prosperity value = -1", {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 12}}, "normal"},
-      {13, "type = prosperity value = -5", {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 13}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 10}},
+      {13,
+       "type = prosperity value = -5",
+       {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 13}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 10}},
        EffectName(10)},
-      {13, "type = prosperity value = 1", {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 13}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 13}},
+      {13,
+       "type = prosperity value = 1",
+       {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 13}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 13}},
        EffectName(13)},
-      {11, "type = prosperity value = 2", {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 11}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 12}},
+      {11,
+       "type = prosperity value = 2",
+       {{_CQZEVT_REMOVE_PROVINCE_EFFECT_, 11}, {_CQZEVT_ADD_PROVINCE_EFFECT_, 12}},
        EffectName(12)},
   };
   const CEvaluationContext P2(GetProvince(2));
@@ -240,18 +208,20 @@ TEST_F(ProvinceEffectsTest, ProsperityMovesOneLevelWithinItsBounds) {
     if (c.held) GetProvince(2)->GetEffectSet().Add(c.held);
     const auto effect = Effect(c.block, SCOPE_PROVINCE);
     EXPECT_EQ(Describe(*effect, P2), "EE_PROV_PROSPERITY_EFFECT " + Name(2) + " " + c.level + "|") << c.block;
-    const std::vector<Posted> posted = Run(*effect, P2);
+    const std::vector<PostedEvent> posted = Run(*effect, P2);
     ASSERT_EQ(posted.size(), c.posted.size()) << c.block;
     for (size_t i = 0; i < posted.size(); ++i) {
       EXPECT_EQ(posted[i].type, c.posted[i].first) << c.block;
-      EXPECT_EQ(posted[i].first, 2u) << c.block;
-      EXPECT_EQ(posted[i].second, c.posted[i].second) << c.block;
+      EXPECT_EQ(posted[i].At<uint32_t>(20), 2u) << c.block;
+      EXPECT_EQ(posted[i].At<uint32_t>(24), c.posted[i].second) << c.block;
     }
   }
 }
 
 TEST_F(ProvinceEffectsTest, CreateTagMakesACountryOnlyOfADeadTag) {
-  SetTagToIdHook([](const char* tag) { return std::string(tag) == "FRAN" ? 1278u : std::string(tag) == "ANJO" ? 1030u : 0u; });
+  SetTagToIdHook([](const char* tag) {
+    return std::string(tag) == "FRAN" ? 1278u : std::string(tag) == "ANJO" ? 1030u : 0u;
+  });
   const CEvaluationContext P2(GetProvince(2));
   const auto living = Effect("type = create_tag value = FRAN", SCOPE_PROVINCE);
   EXPECT_TRUE(Run(*living, P2).empty());
@@ -272,7 +242,7 @@ TEST_F(ProvinceEffectsTest, CreateTagMakesACountryOnlyOfADeadTag) {
   GetScheduler().Clear();
   dead->Prepare(P2);
   dead->Execute(P2);
-  EXPECT_TRUE(Drain().empty());
+  EXPECT_TRUE(DrainPosted().empty());
   ASSERT_EQ(received.size(), 1u);
   ASSERT_GE(received[0].size(), 12u);
   EXPECT_EQ(received[0][0], uint32_t(_CQZEVT_CREATE_COUNTRY_));
@@ -293,12 +263,12 @@ TEST_F(ProvinceEffectsTest, CharacterScopeEffectsActOnAProvinceOfTheRealm) {
   for (uint32_t seed = 1; seed <= 32; ++seed) {
     GameRandom().Seed(seed);
     const auto effect = Effect("type = add_province_effect value = looted", SCOPE_CHARACTER);
-    const std::vector<Posted> posted = Run(*effect, K);
+    const std::vector<PostedEvent> posted = Run(*effect, K);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_ADD_PROVINCE_EFFECT_));
     EXPECT_EQ(posted[0].target, realm);
-    EXPECT_EQ(posted[0].second, 0u);
-    chosen.insert(posted[0].first);
+    EXPECT_EQ(posted[0].At<uint32_t>(24), 0u);
+    chosen.insert(posted[0].At<uint32_t>(20));
   }
   EXPECT_EQ(chosen, (std::set<uint32_t>{1, 2}));
 
@@ -315,8 +285,7 @@ TEST_F(ProvinceEffectsTest, CharacterScopeEffectsActOnAProvinceOfTheRealm) {
       {"type = remove_improvement", &K, _CQZEVT_DESTROY_PROVINCE_IMPROVEMENT_, 2, 5,
        "EE_PROV_REMOVE_IMPROVEMENT " + Name(2) + " " + ImprovementName(5) + "|"},
       {"type = remove_improvement value = thieves_guild", &K, 0, 0, 0, ""},
-      {"type = add_improvement value = thieves_guild for = liege", &D, _CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, 0, 36,
-       ""},
+      {"type = add_improvement value = thieves_guild for = liege", &D, _CQZEVT_CREATE_PROVINCE_IMPROVEMENT_, 0, 36, ""},
       {"type = add_advance value = longbow", &K, _CQZEVT_ADD_ADVANCE_, 1, 1,
        "EE_PROV_ADD_ADVANCE " + Name(1) + " " + AdvanceName(1) + "|"},
       {"type = remove_advance value = longbow", &K, _CQZEVT_REMOVE_ADVANCE_, 1, 1,
@@ -329,7 +298,7 @@ TEST_F(ProvinceEffectsTest, CharacterScopeEffectsActOnAProvinceOfTheRealm) {
   for (const Case& c : cases) {
     GameRandom().Seed(3);
     const auto effect = Effect(c.block, SCOPE_CHARACTER);
-    const std::vector<Posted> posted = Run(*effect, *c.context);
+    const std::vector<PostedEvent> posted = Run(*effect, *c.context);
     if (c.type == 0) {
       EXPECT_TRUE(posted.empty()) << c.block;
       EXPECT_EQ(Describe(*effect, *c.context), "") << c.block;
@@ -337,26 +306,26 @@ TEST_F(ProvinceEffectsTest, CharacterScopeEffectsActOnAProvinceOfTheRealm) {
     }
     ASSERT_EQ(posted.size(), 1u) << c.block;
     EXPECT_EQ(posted[0].type, c.type) << c.block;
-    if (c.province) EXPECT_EQ(posted[0].first, c.province) << c.block;
-    EXPECT_EQ(posted[0].second, c.what) << c.block;
+    if (c.province) {
+      EXPECT_EQ(posted[0].At<uint32_t>(20), c.province) << c.block;
+    }
+    EXPECT_EQ(posted[0].At<uint32_t>(24), c.what) << c.block;
     // The character-scope improvement keeps the plain key even for a criminal one.
-    if (c.text.empty())
-      EXPECT_EQ(Describe(*effect, *c.context).rfind("EE_PROV_ADD_IMPROVEMENT ", 0), 0u) << c.block;
-    else
-      EXPECT_EQ(Describe(*effect, *c.context), c.text) << c.block;
+    const std::string text = Describe(*effect, *c.context);
+    EXPECT_TRUE(c.text.empty() ? text.rfind("EE_PROV_ADD_IMPROVEMENT ", 0) == 0 : text == c.text) << c.block << text;
   }
 
   // The next advance of a group: one past the furthest known, or the last known for a removal.
   GetProvince(1)->AddAdvance(0);
   GetProvince(1)->AddAdvance(1);
   const auto next = Effect("type = add_next_advance value = shortbow", SCOPE_CHARACTER);
-  std::vector<Posted> posted = Run(*next, K);
+  std::vector<PostedEvent> posted = Run(*next, K);
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].second, 2u);
+  EXPECT_EQ(posted[0].At<uint32_t>(24), 2u);
   EXPECT_EQ(Describe(*next, K), "EE_PROV_ADD_ADVANCE " + Name(1) + " " + AdvanceName(2) + "|");
   posted = Run(*Effect("type = remove_next_advance value = shortbow", SCOPE_CHARACTER), K);
   ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(posted[0].second, 1u);
+  EXPECT_EQ(posted[0].At<uint32_t>(24), 1u);
 }
 
 }  // namespace

@@ -26,51 +26,22 @@
 #include "military/unit.h"
 #include "military/war.h"
 #include "platform/message_box.h"
+#include "scriptevents/effect_support.h"
 #include "scriptevents/event_manager.h"
 #include "scriptevents/keyword_effects.h"
-#include "scriptevents/probe.h"
 #include "scriptevents/scripted_event.h"
 #include "scriptevents/scripted_event_messages.h"
 #include "support/texts.h"
 
 namespace {
 
-// An event as it was posted to the scheduler or offered to a receiver.
-struct Seen {
-  uint32_t type;
-  uint16_t size;
-  CObjectId target;
-  bool sent;
-  std::vector<uint8_t> payload;
-
-  template <class T>
-  T At(size_t offset) const {
-    T value{};
-    if (offset + sizeof(T) <= payload.size()) std::memcpy(&value, payload.data() + offset, sizeof(T));
-    return value;
-  }
-};
-
-Seen Record(const CQZEvent& event) {
-  const uint8_t* data = event.GetPayload();
-  return {event.GetType(), event.GetSize(), event.GetHeader().target, event.sendFlag != 0,
-          std::vector<uint8_t>(data, data + event.GetSize())};
-}
-
-std::vector<Seen> Drain() {
-  std::vector<Seen> posted;
-  while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) posted.push_back(Record(*event));
-  return posted;
-}
-
 // The king (60) of 1278 rules provinces 1 (his capital, france) and 2 (germany); the countess (70) of
 // 60, a muslim, rules province 5; the count (90) of 50, a catholic, province 4; the duke (80) of 1041 is
 // the king's vassal. REBE exists. The realm and title receivers record what reaches them.
-class RealmEffectsTest : public ProbeWorld {
+class RealmEffectsTest : public EffectWorld {
 protected:
   RealmEffectsTest() {
     RegisterRealmEffects();
-    GetScheduler().Clear();
     CloseProvinceTable();
     std::string rows;
     for (int id = 0; id <= 6; ++id) rows += ProvinceRow(id, id == 2 ? "germany" : "france", "seine", "plains");
@@ -100,16 +71,15 @@ protected:
     Country(50)->capital = 4;
     Country(1422);
     EventHooks().realmReceiver = [this](CQZEvent& event) {
-      realm.push_back(Record(event));
+      realm.push_back(RecordEvent(event));
       return 3;
     };
     EventHooks().titleReceiver = [this](CQZEvent& event) {
-      titles.push_back(Record(event));
+      titles.push_back(RecordEvent(event));
       return 3;
     };
   }
   ~RealmEffectsTest() override {
-    GetScheduler().Clear();
     for (const auto& unit : units) unit->GetOwner()->GetUnits().Remove(unit.get());
     units.clear();
     CountryHooks() = CCountryHooks();
@@ -119,38 +89,14 @@ protected:
     SetTagToIdHook(nullptr);
   }
 
-  std::unique_ptr<CEffect> Effect(const std::string& block, uint32_t scope = SCOPE_CHARACTER) {
-    std::unique_ptr<CEffect> effect = ReadEffectBlock(ParserAfterFirstStatement("effect = { " + block + " }"), scope);
-    EXPECT_NE(effect, nullptr) << block;
-    return effect;
-  }
-  std::vector<Seen> Run(CEffect& effect, const CEvaluationContext& context) {
-    GetScheduler().Clear();
+  // What the effect posted; the receivers' records start afresh.
+  std::vector<PostedEvent> Run(CEffect& effect, const CEvaluationContext& context) {
     realm.clear();
     titles.clear();
-    effect.Prepare(context);
-    effect.Execute(context);
-    return Drain();
-  }
-  static std::string Describe(CEffect& effect, const CEvaluationContext& context) {
-    std::string text;
-    effect.Describe(text, context);
-    return text;
+    return EffectWorld::Run(effect, context);
   }
 
-  // The wars, each of its attacker against its defender, through the country hooks.
-  void Wars(std::vector<std::pair<CCharacter*, CCharacter*>> sides) {
-    wars.clear();
-    for (auto [attacker, defender] : sides) wars.push_back(std::make_unique<CWar>(attacker->GetId(), defender->GetId()));
-    CCountryHooks& hooks = CountryHooks();
-    hooks.wars = [this] {
-      std::vector<CWar*> out;
-      for (const auto& w : wars) out.push_back(w.get());
-      return out;
-    };
-    hooks.warAttacker = [](const CWar* w) { return w->GetAttacker(); };
-    hooks.warDefender = [](const CWar* w) { return w->GetDefender(); };
-  }
+  void Wars(const std::vector<std::pair<CCharacter*, CCharacter*>>& sides) { InstallWars(wars, sides); }
   // A unit of the country in the province with divisions, the flags saying which are mercenaries.
   CUnit* Unit(uint32_t countryId, uint32_t province, std::vector<bool> mercenaries) {
     auto unit = std::make_unique<CUnit>(Country(countryId));
@@ -175,8 +121,8 @@ protected:
   CCharacter* duke = nullptr;
   std::vector<std::unique_ptr<CWar>> wars;
   std::vector<std::unique_ptr<CUnit>> units;
-  std::vector<Seen> realm;
-  std::vector<Seen> titles;
+  std::vector<PostedEvent> realm;
+  std::vector<PostedEvent> titles;
 };
 
 TEST_F(RealmEffectsTest, PeaceChoosesAnOpponentByFaithWhilePreparing) {
@@ -189,7 +135,7 @@ TEST_F(RealmEffectsTest, PeaceChoosesAnOpponentByFaithWhilePreparing) {
   } cases[] = {{"type = peace value = same_religion", count}, {"type = peace value = not_same_religion", countess}};
   for (const Case& c : cases) {
     const auto effect = Effect(c.block);
-    const std::vector<Seen> posted = Run(*effect, K);
+    const std::vector<PostedEvent> posted = Run(*effect, K);
     ASSERT_EQ(posted.size(), 1u) << c.block;
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_SET_PEACE_)) << c.block;
     EXPECT_EQ(posted[0].target, CharacterReceiverId) << c.block;
@@ -198,14 +144,14 @@ TEST_F(RealmEffectsTest, PeaceChoosesAnOpponentByFaithWhilePreparing) {
     EXPECT_EQ(Describe(*effect, K), std::string("EE_CHAR_PEACE ") + c.opponent->GetCountry()->GetName() + "|");
   }
   // Without a value either opponent, by the draw.
-  std::set<int32_t> chosen;
+  std::set<uint32_t> chosen;
   for (uint32_t seed = 1; seed <= 16; ++seed) {
     GameRandom().Seed(seed);
-    const std::vector<Seen> posted = Run(*Effect("type = peace"), K);
+    const std::vector<PostedEvent> posted = Run(*Effect("type = peace"), K);
     ASSERT_EQ(posted.size(), 1u);
     chosen.insert(posted[0].At<CObjectId>(28).id);
   }
-  EXPECT_EQ(chosen, (std::set<int32_t>{countess->GetId().id, count->GetId().id}));
+  EXPECT_EQ(chosen, (std::set<uint32_t>{countess->GetId().id, count->GetId().id}));
   // Only foes of another faith: same_religion chooses nobody.
   Wars({{king, countess}});
   const auto same = Effect("type = peace value = same_religion");
@@ -223,8 +169,7 @@ TEST_F(RealmEffectsTest, WarCrusadeLawAndTrigger) {
   EXPECT_TRUE(Run(*war, D).empty());
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0].type, uint32_t(_CQZEVT_REQ_SETUP_WAR_));
-  EXPECT_EQ(Describe(*war, D),
-            "EE_CHAR_WAR_ON " + king->FormatDisplayName() + " " + Countries[1278]->GetName() + "|");
+  EXPECT_EQ(Describe(*war, D), "EE_CHAR_WAR_ON " + king->FormatDisplayName() + " " + Countries[1278]->GetName() + "|");
 
   // crusade: broadcast to everyone with the province, 0 ending them.
   struct Crusade {
@@ -235,7 +180,7 @@ TEST_F(RealmEffectsTest, WarCrusadeLawAndTrigger) {
                   {"type = crusade value = 0", 0, "EE_CRUSADE_END|"}};
   for (const Crusade& c : crusades) {
     const auto effect = Effect(c.block);
-    const std::vector<Seen> posted = Run(*effect, K);
+    const std::vector<PostedEvent> posted = Run(*effect, K);
     ASSERT_EQ(posted.size(), 1u) << c.block;
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_START_CRUSADES_)) << c.block;
     EXPECT_EQ(posted[0].size, 24u) << c.block;
@@ -251,7 +196,7 @@ TEST_F(RealmEffectsTest, WarCrusadeLawAndTrigger) {
   EXPECT_EQ(Describe(*outside, K), "");
 
   // set_law: sent to the realm receiver with the law and the country; an unknown law does nothing.
-  std::vector<Seen> posted = Run(*Effect("type = set_law value = salic_consanguinity_law"), K);
+  std::vector<PostedEvent> posted = Run(*Effect("type = set_law value = salic_consanguinity_law"), K);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_INSTITUTE_LAW_));
   EXPECT_EQ(posted[0].target, RealmReceiverId);
@@ -259,9 +204,8 @@ TEST_F(RealmEffectsTest, WarCrusadeLawAndTrigger) {
   EXPECT_EQ(posted[0].At<uint32_t>(20), 2u);
   EXPECT_EQ(posted[0].At<uint32_t>(24), 1278u);
   const CLaw* law = GetLaw(2);
-  if (law)
-    EXPECT_EQ(Describe(*Effect("type = set_law value = salic_consanguinity_law"), K),
-              std::string("EE_INSTITUTE_LAW ") + law->GetNameText() + "|");
+  EXPECT_EQ(Describe(*Effect("type = set_law value = salic_consanguinity_law"), K),
+            law ? std::string("EE_INSTITUTE_LAW ") + law->GetNameText() + "|" : std::string());
   EXPECT_TRUE(Run(*Effect("type = set_law value = yes"), K).empty());
 
   // trigger: the event of the id fired for the target, in its context below the effect's.
@@ -276,8 +220,8 @@ TEST_F(RealmEffectsTest, WarCrusadeLawAndTrigger) {
   EXPECT_EQ(fired.GetCharacter(), king);
   EXPECT_EQ(fired.GetSecondCharacter(), duke);
   EXPECT_EQ(fired.GetSeed(), D.GetSeed());
-  EXPECT_EQ(Describe(*trigger, D),
-            "EE_TRIGGER_EVENT " + GetEventManager()->FindEvent(9101)->GetName() + " " + king->FormatDisplayName() + "|");
+  EXPECT_EQ(Describe(*trigger, D), "EE_TRIGGER_EVENT " + GetEventManager()->FindEvent(9101)->GetName() + " " +
+                                       king->FormatDisplayName() + "|");
   for (const char* block : {"type = trigger value = 9101", "type = trigger value = 9102 for = liege"}) {
     const auto nothing = Effect(block);
     EXPECT_TRUE(Run(*nothing, D).empty()) << block;
@@ -306,7 +250,7 @@ TEST_F(RealmEffectsTest, AddRegimentRaisesWhereTheBlockSays) {
     const auto effect = Effect(c.block);
     Run(*effect, K);
     ASSERT_FALSE(realm.empty()) << c.block;
-    const Seen& raised = realm.front();
+    const PostedEvent& raised = realm.front();
     EXPECT_EQ(raised.type, uint32_t(_CQZEVT_CREATE_DIVISION_)) << c.block;
     EXPECT_EQ(raised.At<uint32_t>(28), c.province) << c.block;
     EXPECT_EQ(raised.At<CObjectId>(32), NullObjectId) << c.block;
@@ -330,7 +274,9 @@ TEST_F(RealmEffectsTest, AddRegimentRaisesWhereTheBlockSays) {
             "EE_CHAR_ADD_REGIMENT 300 " + std::string(CultureDisplayName(CultureIndexByName("norse"))) + "|");
 
   // Province scope: for the country of the tag, in the context's province; a dead tag raises nothing.
-  SetTagToIdHook([](const char* tag) { return std::string(tag) == "FRAN" ? 1278u : std::string(tag) == "ANJO" ? 1030u : 0u; });
+  SetTagToIdHook([](const char* tag) {
+    return std::string(tag) == "FRAN" ? 1278u : std::string(tag) == "ANJO" ? 1030u : 0u;
+  });
   const CEvaluationContext P3(GetProvince(3));
   const auto here = Effect("type = add_regiment country = FRAN mercenaries = yes", SCOPE_PROVINCE);
   Run(*here, P3);
@@ -361,11 +307,11 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   const CDivision* loneDivision = DivisionsOf(lone).front();
 
   // remove_regiment: one of the three, broadcast to its owner.
-  std::set<int32_t> removed;
+  std::set<uint32_t> removed;
   for (uint32_t seed = 1; seed <= 24; ++seed) {
     GameRandom().Seed(seed);
     const auto effect = Effect("type = remove_regiment");
-    const std::vector<Seen> posted = Run(*effect, K);
+    const std::vector<PostedEvent> posted = Run(*effect, K);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_KILL_DIVISION_));
     EXPECT_EQ(posted[0].size, 36u);
@@ -395,7 +341,7 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
     EXPECT_EQ(Describe(*effect, K), "EE_CHAR_MERCENARIES_DEFECT " + std::string(lone->GetLocation()->GetName()) + " " +
                                         GetCountryShortName(1422) + "|");
     effect->Execute(K);
-    const std::vector<Seen> posted = Drain();
+    const std::vector<PostedEvent> posted = DrainPosted();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_SWITCH_ALLEGIANCE_));
     EXPECT_EQ(posted[0].size, 32u);
@@ -418,7 +364,7 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   EXPECT_EQ(Describe(*Effect("type = win_siege"), K), "");
   GetProvince(1)->SetSiegeProgress(0.4f);
   const auto siege = Effect("type = win_siege");
-  const std::vector<Seen> posted = Run(*siege, K);
+  const std::vector<PostedEvent> posted = Run(*siege, K);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_WIN_SIEGE_));
   EXPECT_EQ(posted[0].size, 28u);
