@@ -405,11 +405,15 @@ public:
     CDivision* division = DivisionOf(division_);
     CCountry* enemy = Countries[enemy_];
     if (!division || !division->unit || !enemy) return;
-    if (division->unit->GetDivisionCount() > 1) {
+    // A division among others first stands alone in a new army where its unit stands, so that only it
+    // changes sides. The division's own country makes that army and moves it: a country moves only the
+    // divisions it holds.
+    CCountry* owner = division->unit->GetOwner();
+    if (division->unit->GetDivisionCount() > 1 && owner) {
       CObjectId army;
       NewDynamicId(army);
-      enemy->IssueCreateArmy(division->unit->GetLocationId(), army);
-      if (const CDynamicObject* made = FindDynamicObject(army)) enemy->IssueAddDivisionTo(*made, *division);
+      owner->IssueCreateArmy(division->unit->GetLocationId(), army);
+      if (const CDynamicObject* made = FindDynamicObject(army)) owner->IssueAddDivisionTo(*made, *division);
     }
     if (!division->unit) return;
     BroadcastEvent(

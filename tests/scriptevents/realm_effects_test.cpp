@@ -302,11 +302,11 @@ TEST_F(RealmEffectsTest, AddRegimentRaisesWhereTheBlockSays) {
 
 TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   const CEvaluationContext K(king), L(countess);
-  Unit(1278, 2, {false, true});
-  CUnit* lone = Unit(1278, 1, {true});
+  CUnit* army = Unit(1278, 2, {false, true});
+  CUnit* lone = Unit(60, 5, {true});
   const CDivision* loneDivision = DivisionsOf(lone).front();
 
-  // remove_regiment: one of the three, broadcast to its owner.
+  // remove_regiment: one of the king's two, broadcast to its owner.
   std::set<uint32_t> removed;
   for (uint32_t seed = 1; seed <= 24; ++seed) {
     GameRandom().Seed(seed);
@@ -326,22 +326,13 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(Describe(*effect, K), std::string("EE_CHAR_REMOVE_REGIMENT ") + d->unit->GetLocation()->GetName() + "|");
   }
-  EXPECT_EQ(removed.size(), 3u);
-  EXPECT_TRUE(Run(*Effect("type = remove_regiment"), L).empty()) << "a realm without divisions";
+  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_TRUE(Run(*Effect("type = remove_regiment"), CEvaluationContext(count)).empty()) << "a realm without divisions";
 
-  // mercenaries_defect at peace: a lone mercenary division takes its unit over to REBE.
-  GameRandom().Seed(1);
-  for (uint32_t seed = 1; seed <= 24; ++seed) {
-    GameRandom().Seed(seed);
+  // mercenaries_defect at peace, to REBE: the countess's lone mercenary division takes its unit over.
+  {
     const auto effect = Effect("type = mercenaries_defect");
-    effect->Prepare(K);
-    GetScheduler().Clear();
-    realm.clear();
-    if (Describe(*effect, K).find(lone->GetLocation()->GetName()) == std::string::npos) continue;
-    EXPECT_EQ(Describe(*effect, K), "EE_CHAR_MERCENARIES_DEFECT " + std::string(lone->GetLocation()->GetName()) + " " +
-                                        GetCountryShortName(1422) + "|");
-    effect->Execute(K);
-    const std::vector<PostedEvent> posted = DrainPosted();
+    const std::vector<PostedEvent> posted = Run(*effect, L);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].type, uint32_t(_CQZEVT_SWITCH_ALLEGIANCE_));
     EXPECT_EQ(posted[0].size, 32u);
@@ -350,8 +341,25 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
     EXPECT_EQ(posted[0].At<CObjectId>(20), lone->GetId());
     EXPECT_EQ(posted[0].At<uint8_t>(28), 1u);
     EXPECT_EQ(loneDivision->unit, lone);
-    break;
+    EXPECT_EQ(Describe(*effect, L), "EE_CHAR_MERCENARIES_DEFECT " + std::string(lone->GetLocation()->GetName()) + " " +
+                                        GetCountryShortName(1422) + "|");
   }
+  // The king's mercenary division among others: it alone goes, in a new army, and that army defects.
+  {
+    CDivision* hired = DivisionsOf(army).back();
+    std::vector<PostedEvent> posted = Run(*Effect("type = mercenaries_defect"), K);
+    // The army's own bookkeeping (window refreshes) aside.
+    std::erase_if(posted, [](const PostedEvent& e) { return e.type != _CQZEVT_SWITCH_ALLEGIANCE_; });
+    ASSERT_EQ(posted.size(), 1u);
+    ASSERT_NE(hired->unit, nullptr);
+    EXPECT_NE(hired->unit, army);
+    EXPECT_EQ(hired->unit->GetLocationId(), 2u);
+    EXPECT_EQ(hired->unit->GetDivisionCount(), 1);
+    EXPECT_EQ(army->GetDivisionCount(), 1);
+    EXPECT_EQ(posted[0].At<CObjectId>(20), hired->unit->GetId());
+    EXPECT_EQ(posted[0].target, Countries[1422]->GetId());
+  }
+
   // At war the mercenaries go to the first war's opponent.
   Wars({{king, countess}, {count, king}});
   GameRandom().Seed(2);
@@ -362,7 +370,7 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   // win_siege: the first unit standing at a siege in progress.
   EXPECT_TRUE(Run(*Effect("type = win_siege"), K).empty());
   EXPECT_EQ(Describe(*Effect("type = win_siege"), K), "");
-  GetProvince(1)->SetSiegeProgress(0.4f);
+  GetProvince(2)->SetSiegeProgress(0.4f);
   const auto siege = Effect("type = win_siege");
   const std::vector<PostedEvent> posted = Run(*siege, K);
   ASSERT_EQ(posted.size(), 1u);
@@ -370,9 +378,9 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   EXPECT_EQ(posted[0].size, 28u);
   EXPECT_EQ(posted[0].target, RealmReceiverId);
   EXPECT_FALSE(posted[0].sent);
-  EXPECT_EQ(posted[0].At<uint32_t>(20), 1u);
+  EXPECT_EQ(posted[0].At<uint32_t>(20), 2u);
   EXPECT_EQ(posted[0].At<uint32_t>(24), 1278u);
-  EXPECT_EQ(Describe(*siege, K), std::string("EE_WIN_SIEGE ") + GetProvince(1)->GetName() + "|");
+  EXPECT_EQ(Describe(*siege, K), std::string("EE_WIN_SIEGE ") + GetProvince(2)->GetName() + "|");
 }
 
 }  // namespace
