@@ -2,13 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
+#include "character/character.h"
+#include "core/culture.h"
 #include "core/date.h"
 #include "core/keyword_table.h"
 #include "core/parser.h"
+#include "core/registry.h"
+#include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
+#include "scriptevents/condition.h"
 #include "scriptevents/evaluation_context.h"
+#include "scriptevents/keyword_conditions.h"
 #include "scriptevents/scripted_event.h"
 
 namespace {
@@ -61,3 +69,47 @@ static void BM_ScriptedEventChance(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ScriptedEventChance);
+
+// A trigger any_ruler over every one of the 1,423 country slots, each a real country with a ruler, whose
+// inner test holds for none: the whole walk, as for a character event asked of a ruler (goal: under
+// 50 us an evaluation).
+static void BM_AnyRulerTrigger(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), RegisterKeywordConditions(), true);
+  benchmark::DoNotOptimize(built);
+  const auto folder = std::filesystem::temp_directory_path() / "vordane-bench-any-ruler";
+  std::filesystem::create_directories(folder);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::ofstream("trigger.txt", std::ios::binary)
+      << "condition = { type = any_ruler condition = { type = religion value = jewish } }\n";
+  ResetIdRegistries(NullObjectId, 0);
+  std::vector<CCountry*> countries;
+  std::vector<CCharacter*> rulers;
+  for (uint32_t id = 1; id < CountryTagCount; ++id) {
+    if (!IsRealCountry(id)) continue;
+    auto* ruler = new CCharacter;
+    ruler->Register(CObjectId(ObjectKind::Character, int32_t(id)));
+    ruler->religion = RELIGION_CATHOLIC;
+    auto* country = new CCountry;
+    country->SetId(CObjectId(ObjectKind::Country, int32_t(id)));
+    Countries.Set(id, country);
+    country->SetRulerRecord(ruler);
+    countries.push_back(country);
+    rulers.push_back(ruler);
+  }
+  std::unique_ptr<CCondition> trigger;
+  {
+    CParser parser("trigger.txt", "r");
+    parser.ReadStatement();
+    trigger = ReadConditionBlock(parser, SCOPE_CHARACTER);
+  }
+  const CEvaluationContext context(rulers.front());
+  if (!trigger || trigger->Evaluate(context)) state.SkipWithError("the trigger does not walk every ruler");
+  for (auto _ : state) benchmark::DoNotOptimize(trigger->Evaluate(context));
+  for (CCountry* country : countries) delete country;
+  for (CCharacter* ruler : rulers) delete ruler;
+  DestroyIdRegistries();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AnyRulerTrigger)->Unit(benchmark::kMicrosecond);

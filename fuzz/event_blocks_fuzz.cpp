@@ -8,14 +8,25 @@
 #include "core/keyword_ids.h"
 #include "core/parser.h"
 #include "fuzz_support.h"
+#include "scriptevents/character_value_effects.h"
 #include "scriptevents/condition.h"
 #include "scriptevents/effect_list.h"
 #include "scriptevents/evaluation_context.h"
+#include "scriptevents/keyword_conditions.h"
+#include "scriptevents/keyword_effects.h"
 #include "scriptevents/mean_time_to_happen.h"
+#include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event.h"
 #include "scriptevents/scripted_event_messages.h"
 
 namespace {
+
+// Every condition and effect keyword, as the game registers them.
+void RegisterEveryKeyword() {
+  static const bool registered = (RegisterKeywordConditions(), RegisterCharacterValueEffects(), RegisterRandomEffects(),
+                                  RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
+  static_cast<void>(registered);
+}
 
 bool IsEventKeyword(uint32_t id) {
   return id == KW_CHARACTER_EVENT || id == KW_PROVINCE_EVENT || id == KW_CHARACTER_X_CHARACTER_EVENT ||
@@ -26,6 +37,7 @@ bool IsEventKeyword(uint32_t id) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
+  RegisterEveryKeyword();
   run.Write("events.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   const CEvaluationContext context;
   for (uint32_t scope = SCOPE_CHARACTER; scope <= SCOPE_NONE; ++scope) {

@@ -15,6 +15,8 @@
 #include "fuzz_support.h"
 #include "scriptevents/character_value_effects.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword_conditions.h"
+#include "scriptevents/keyword_effects.h"
 #include "scriptevents/mean_time_to_happen.h"
 #include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event.h"
@@ -22,7 +24,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  static const bool registered = (RegisterCharacterValueEffects(), RegisterRandomEffects(), true);
+  static const bool registered = (RegisterKeywordConditions(), RegisterCharacterValueEffects(), RegisterRandomEffects(),
+                                  RegisterCourtEffects(), RegisterProvinceEffects(), RegisterRealmEffects(), true);
   static_cast<void>(registered);
   run.Write("events.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   CEventManager* manager = CreateEventManager();

@@ -23,6 +23,8 @@
 #include "scriptevents/effect_list.h"
 #include "scriptevents/evaluation_context.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword_conditions.h"
+#include "scriptevents/keyword_effects.h"
 #include "scriptevents/mean_time_to_happen.h"
 #include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event_messages.h"
@@ -230,6 +232,10 @@ int CScriptedEvent::HandleEvent(CQZEvent& event) {
 }
 
 void FillScriptedEventSlots() {
+  RegisterKeywordConditions();
+  RegisterCourtEffects();
+  RegisterProvinceEffects();
+  RegisterRealmEffects();
   RegisterCharacterValueEffects();
   RegisterRandomEffects();
   FillEventManagerSlots();

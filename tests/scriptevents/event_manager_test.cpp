@@ -398,7 +398,8 @@ TEST_F(EventManagerTest, DamagedCopiesOfTheSampleEventFilesReadSafely) {
   Live(20);
   CRandom random;
   random.Seed(55);
-  for (const char* name : {"db/events/realm_events.txt", "db/events/fixed_events.txt"}) {
+  for (const char* name :
+       {"db/events/realm_events.txt", "db/events/fixed_events.txt", "db/events/court_and_land_events.txt"}) {
     std::ifstream in(std::string(VORDANE_SAMPLE_WORLD) + "/" + name, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty()) << name;
