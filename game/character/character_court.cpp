@@ -32,11 +32,13 @@ float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
 void CCharacter::PostChangeCourtPosition(uint32_t position) {
   if (position != Court::Courtier) {
     if (const CCountry* country = GetCountry()) {
-      // A copy: the court may change while the demotions are posted.
-      std::vector<CCharacter*> court;
-      for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) court.push_back(it.GetElement());
-      for (CCharacter* holder : court)
-        if (holder && holder->GetCourtPosition() == position) holder->PostChangeCourtPosition(Court::Courtier);
+      // The holders first (mostly none or one, so nothing is allocated for most posts): the court may
+      // change while the demotions are posted.
+      std::vector<CCharacter*> holders;
+      for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
+        if (CCharacter* holder = it.GetElement(); holder && holder->GetCourtPosition() == position)
+          holders.push_back(holder);
+      for (CCharacter* holder : holders) holder->PostChangeCourtPosition(Court::Courtier);
     }
   }
   SendEvent(std::make_unique<CCourtPositionEvent>(CharacterReceiverId, GetId(), position));
