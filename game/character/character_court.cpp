@@ -9,6 +9,22 @@
 #include "events/character_events.h"
 #include "events/posting.h"
 
+namespace {
+
+// The fitness for the post of one who may hold it.
+float Aptitude(const CAttributes& a, const CScoreTriple& score, uint32_t position) {
+  switch (position) {
+    case Court::Chancellor: return float(a.GetDiplomacy());
+    case Court::Steward: return float(a.GetStewardship());
+    case Court::Marshal: return float(a.GetMartial());
+    case Court::Spymaster: return float(a.GetIntrigue());
+    case Court::Chaplain: return score.GetPiety() * 0.05f;
+    default: return 0.0f;
+  }
+}
+
+}  // namespace
+
 bool CCharacter::CanHoldCourtPosition(uint32_t position) const {
   if (titles.Count() != 0 && position != Court::Courtier) return false;
   if (GetAge() <= 15) return false;
@@ -18,14 +34,16 @@ bool CCharacter::CanHoldCourtPosition(uint32_t position) const {
 
 float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
   if (!CanHoldCourtPosition(position)) return -1.0f;
+  return Aptitude(GetAttributes(), score, position);
+}
+
+void CCharacter::GetCouncilAptitudes(float (&out)[7]) const {
+  // CanHoldCourtPosition for each post, the common tests made once.
+  const bool mayHoldAny = titles.Count() == 0 && GetAge() > 15;
   const CAttributes a = GetAttributes();
-  switch (position) {
-    case Court::Chancellor: return float(a.GetDiplomacy());
-    case Court::Steward: return float(a.GetStewardship());
-    case Court::Marshal: return float(a.GetMartial());
-    case Court::Spymaster: return float(a.GetIntrigue());
-    case Court::Chaplain: return score.GetPiety() * 0.05f;
-    default: return 0.0f;
+  for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
+    const bool may = mayHoldAny && !(p == Court::Marshal && IsFemale()) && (p != Court::Chaplain || CanBeChaplain());
+    out[p] = may ? Aptitude(a, score, p) : -1.0f;
   }
 }
 
