@@ -24,6 +24,7 @@ namespace {
 
 int32_t liveAgents = 0;
 int32_t destroyedAgents = 0;
+bool deletingAll = false;
 
 // KILL: the agent, again after the header.
 struct CAgentKillPayload {
@@ -91,6 +92,7 @@ CAIAgent::~CAIAgent() {
   // No unit, province or list keeps a pointer to an agent that is gone.
   for (CUnit* unit : UnitsOf(attachedUnits_)) unit->RemoveWatcher(this);
   attachedUnits_.RemoveAll();
+  if (deletingAll) return;  // DeleteAll lets every unit and province go afterwards
   // The live countries only: this agent's own may be gone before a queued KILL is served.
   for (uint32_t id = 1; id < CountryTagCount; ++id)
     if (CCountry* country = Countries[id])
@@ -358,6 +360,24 @@ int32_t CAIAgent::HostileDivisionsNear(CProvince* province) const {
 }
 
 int32_t CAIAgent::GetLiveCount() { return liveAgents; }
+
+bool CAIAgent::IsDeletingAll() { return deletingAll; }
+
+void CAIAgent::DeleteAll(void (*stopEveryCountry)()) {
+  deletingAll = true;
+  stopEveryCountry();
+  deletingAll = false;
+  // No agent is left, so no unit or province may point at one.
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id])
+      for (auto it = country->GetUnits().Begin(); !it.IsEnd(); it.PostIncrement())
+        if (CUnit* unit = it.GetElement()) unit->SetAgent(nullptr);
+  for (int32_t id = 0; id <= MaxProvinceId; ++id)
+    if (CProvince* province = GetProvince(id)) {
+      province->SetAIAgent(nullptr);
+      province->SetAIFront(nullptr);
+    }
+}
 int32_t CAIAgent::GetDestroyedCount() { return destroyedAgents; }
 
 // --- Agents with a King ---

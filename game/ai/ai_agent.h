@@ -137,6 +137,15 @@ public:
   static int32_t GetLiveCount();
   static int32_t GetDestroyedCount();
 
+  // Deletes every computer player's agents at once (the game ends): each country's stop is run, then
+  // every unit and province lets go of its agent in one walk, where one agent at a time would walk them
+  // all for itself.
+  static void DeleteAll(void (*stopEveryCountry)());
+
+protected:
+  // True while DeleteAll runs: nothing outside the agents is walked on their way out.
+  static bool IsDeletingAll();
+
 protected:
   CCountry* country_ = nullptr;
   uint8_t started_ = 0;

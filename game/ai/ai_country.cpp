@@ -194,8 +194,10 @@ void AIGameStarted() {}
 void FreeAgentLists() { ClearAgentLists(); }
 
 void ReleaseComputerPlayers() {
-  for (uint32_t id = 0; id < CountryTagCount; ++id)
-    if (CCountry* country = Countries[id]) country->StopAgents();
+  CAIAgent::DeleteAll([] {
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]) country->StopAgents();
+  });
   FreeAgentLists();
 }
 

@@ -56,7 +56,8 @@ void RunStep(const std::function<void(CAIKing&)>& step, CAIKing& king) {
 CAIKing::CAIKing(CCountry* country) : CAIAgent(country) {}
 
 CAIKing::~CAIKing() {
-  for (int32_t id = 0; id <= MaxProvinceId; ++id)
+  if (!IsDeletingAll())
+    for (int32_t id = 0; id <= MaxProvinceId; ++id)
     if (CProvince* province = GetProvince(id); province && province->GetAIAgent() == this)
       province->SetAIAgent(nullptr);
   RunStep(AIKingHooks().freeKing, *this);

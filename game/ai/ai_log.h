@@ -4,3 +4,6 @@
 // so that the decisions read as their traces name them.
 template <typename... Args>
 inline void AILog(const char*, const Args&...) {}
+// False while AILog writes nothing: a trace whose arguments cost something (names) is only built when
+// it would be written.
+inline constexpr bool AILogWrites = false;

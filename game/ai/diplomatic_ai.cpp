@@ -378,7 +378,7 @@ void CAICountry::ChooseTargets() {
   }
   SetWorstEnemy(worst);
   SetWeakestEnemy(weakest);
-  if (worst && weakest)
+  if (AILogWrites && worst && weakest)
     AILog("%s - determines that %s is their worst enemy, and that %s is their weakest enemy.", GetName(),
           worst->GetCountry() ? worst->GetCountry()->GetName() : "",
           weakest->GetCountry() ? weakest->GetCountry()->GetName() : "");

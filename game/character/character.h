@@ -151,6 +151,8 @@ public:
   // chaplain), else his diplomacy, stewardship, martial or intrigue for posts 2..5, piety x 0.05 for
   // the chaplain and 0.0 for any other position.
   float GetCourtPositionAptitude(uint32_t position) const;
+  // The same for the council posts Court::Chancellor..Court::Chaplain, into out[2..6], his age asked once.
+  void GetCouncilAptitudes(float (&out)[7]) const;
   bool CanHoldCourtPosition(uint32_t position) const;
   // Posts the holders of the council post in his country back to courtier, then his appointment (66),
   // each through the character receiver. The caller has tested the fitness.

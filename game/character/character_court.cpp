@@ -9,16 +9,10 @@
 #include "events/character_events.h"
 #include "events/posting.h"
 
-bool CCharacter::CanHoldCourtPosition(uint32_t position) const {
-  if (titles.Count() != 0 && position != Court::Courtier) return false;
-  if (GetAge() <= 15) return false;
-  if (position == Court::Marshal && IsFemale()) return false;
-  return position != Court::Chaplain || CanBeChaplain();
-}
+namespace {
 
-float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
-  if (!CanHoldCourtPosition(position)) return -1.0f;
-  const CAttributes a = GetAttributes();
+// The fitness for the post of one who may hold it.
+float Aptitude(const CAttributes& a, const CScoreTriple& score, uint32_t position) {
   switch (position) {
     case Court::Chancellor: return float(a.GetDiplomacy());
     case Court::Steward: return float(a.GetStewardship());
@@ -29,14 +23,40 @@ float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
   }
 }
 
+}  // namespace
+
+bool CCharacter::CanHoldCourtPosition(uint32_t position) const {
+  if (titles.Count() != 0 && position != Court::Courtier) return false;
+  if (GetAge() <= 15) return false;
+  if (position == Court::Marshal && IsFemale()) return false;
+  return position != Court::Chaplain || CanBeChaplain();
+}
+
+float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
+  if (!CanHoldCourtPosition(position)) return -1.0f;
+  return Aptitude(GetAttributes(), score, position);
+}
+
+void CCharacter::GetCouncilAptitudes(float (&out)[7]) const {
+  // CanHoldCourtPosition for each post, the common tests made once.
+  const bool mayHoldAny = titles.Count() == 0 && GetAge() > 15;
+  const CAttributes a = GetAttributes();
+  for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
+    const bool may = mayHoldAny && !(p == Court::Marshal && IsFemale()) && (p != Court::Chaplain || CanBeChaplain());
+    out[p] = may ? Aptitude(a, score, p) : -1.0f;
+  }
+}
+
 void CCharacter::PostChangeCourtPosition(uint32_t position) {
   if (position != Court::Courtier) {
     if (const CCountry* country = GetCountry()) {
-      // A copy: the court may change while the demotions are posted.
-      std::vector<CCharacter*> court;
-      for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) court.push_back(it.GetElement());
-      for (CCharacter* holder : court)
-        if (holder && holder->GetCourtPosition() == position) holder->PostChangeCourtPosition(Court::Courtier);
+      // The holders first (mostly none or one, so nothing is allocated for most posts): the court may
+      // change while the demotions are posted.
+      std::vector<CCharacter*> holders;
+      for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
+        if (CCharacter* holder = it.GetElement(); holder && holder->GetCourtPosition() == position)
+          holders.push_back(holder);
+      for (CCharacter* holder : holders) holder->PostChangeCourtPosition(Court::Courtier);
     }
   }
   SendEvent(std::make_unique<CCourtPositionEvent>(CharacterReceiverId, GetId(), position));

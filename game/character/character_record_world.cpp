@@ -48,6 +48,9 @@ uint32_t CCharacterRecordWorld::GetCourtPosition(const CCharacter& c) const { re
 float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter& c, uint32_t position) const {
   return c.GetCourtPositionAptitude(position);
 }
+void CCharacterRecordWorld::GetCouncilAptitudes(const CCharacter& c, float (&out)[7]) const {
+  c.GetCouncilAptitudes(out);
+}
 
 CCourtAttributes CCharacterRecordWorld::GetAttributes(const CCharacter& c) const {
   const CAttributes a = c.GetAttributes();

@@ -25,6 +25,7 @@ public:
   std::vector<CTitle*> GetTitleList(const CCharacter& character) const override;
   uint32_t GetCourtPosition(const CCharacter& character) const override;
   float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;
+  void GetCouncilAptitudes(const CCharacter& character, float (&out)[7]) const override;
   CCourtAttributes GetAttributes(const CCharacter& character) const override;
   bool HasTrait(const CCharacter& character, uint32_t trait) const override;
   int32_t GetAge(const CCharacter& character) const override;  // character queries: 0

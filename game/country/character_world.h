@@ -80,6 +80,10 @@ public:
   virtual uint32_t GetCourtPosition(const CCharacter& character) const = 0;  // Court::*
   // The aptitude for a position 2..6.
   virtual float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const = 0;
+  // The aptitudes for the positions 2..6 at once, into out[2..6].
+  virtual void GetCouncilAptitudes(const CCharacter& character, float (&out)[7]) const {
+    for (uint32_t p = 2; p <= 6; ++p) out[p] = GetCourtPositionAptitude(character, p);
+  }
   virtual CCourtAttributes GetAttributes(const CCharacter& character) const = 0;
   virtual bool HasTrait(const CCharacter& character, uint32_t trait) const = 0;
   virtual int32_t GetAge(const CCharacter& character) const = 0;  // whole years

@@ -268,8 +268,9 @@ void CCountry::AssignCourtPositions() {
     float bestScore = -1.0f;
     uint32_t bestPos = 0;
     float aptitudes[7] = {};
+    world->GetCouncilAptitudes(*c, aptitudes);
     for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
-      const float a = aptitudes[p] = world->GetCourtPositionAptitude(*c, p);
+      const float a = aptitudes[p];
       float s;
       if (world->GetCourtPosition(*c) == p) {
         s = a * 1.05f;

@@ -14,7 +14,10 @@
 #include "diplomatic_world.h"
 #include "events/character_receiver.h"
 #include "events/scheduler.h"
+#include "character/trait.h"
+#include "core/keyword_ids.h"
 #include "military/battle_result.h"
+#include "military/character_requests.h"
 #include "military/peace_terms.h"
 #include "military/sue_for_peace_request.h"
 
@@ -53,6 +56,26 @@ protected:
     GameRandom().Seed(seed);
     EXPECT_EQ((us->*answer)(request), 3);
     return Answer();
+  }
+  // How many of the draws 0..99 accept the request the maker makes, each draw the first of a fresh seed.
+  int AcceptedDraws(int (CAICountry::*answer)(CDiplomaticRequest&), CAICountry* us,
+                    const std::function<std::unique_ptr<CDiplomaticRequest>()>& make) {
+    static const std::vector<uint32_t> seeds = [] {
+      std::vector<int> all(100);
+      for (int i = 0; i < 100; ++i) all[size_t(i)] = i;
+      return SeedsDrawing(all);
+    }();
+    int accepted = 0;
+    for (uint32_t seed : seeds) {
+      GameRandom().Seed(seed);
+      std::unique_ptr<CDiplomaticRequest> request = make();
+      (us->*answer)(*request);
+      accepted += Answer() == 1u ? 1 : 0;
+    }
+    return accepted;
+  }
+  int AcceptedDraws(int (CAICountry::*answer)(CDiplomaticRequest&), CAICountry* us, uint32_t sender) {
+    return AcceptedDraws(answer, us, [&] { return std::make_unique<PlainRequest>(sender, us->GetCountryId()); });
   }
   // Seeds whose first draw % 100 is each of the wanted values.
   static std::vector<uint32_t> SeedsDrawing(const std::vector<int>& draws) {
@@ -268,6 +291,163 @@ TEST_F(Answers, AVassalAttackedFromOutsideBringsItsLiegeInUnlessAlreadyAtWar) {
     EXPECT_EQ(GameRandom().State(), 1u) << c.what;
     c.undo();
   }
+}
+
+TEST_F(Answers, MobilizingTurnsOnTheHordesAndOnTheWarsOfTheVassalAndItsLiege) {
+  auto* us = Land<CAICountry>(1149, 105);
+  CCountry* liege = Land(1278, 131, 0, GetKingdomTier());  // a human liege: the 999999 stays out
+  CCountry* outsider = Land(1240, 132);
+  CCountry* enemy = Land(1080, 121);
+  SetLiege(us->GetRuler(), liege->GetRuler());
+  us->GetRuler()->SetLoyalty(0.3f);  // L = 0
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    CCountry* sender;
+    int accepted;  // of the 100 draws
+  } cases[] = {
+      {"nothing", [] {}, liege, 0},
+      {"the liege fights the Golden Horde", [&] { liege->atWarWith[1347] = 1; }, liege, 100},
+      {"the liege fights the Ilkhanate", [&] { liege->atWarWith[1351] = 1; }, liege, 100},
+      {"we are at war, no war listed", [&] { us->atWar = 1; }, liege, 100},
+      {"we fight FLAN, the liege does not", [&] { AtWar(enemy, us), War(enemy, us); }, liege, 100},
+      {"we fight FLAN and so does the liege: only his war's 75",
+       [&] { AtWar(enemy, us), War(enemy, us), AtWar(liege, enemy); }, liege, 75},
+      {"we are at war, asked by another than our liege", [&] { us->atWar = 1; }, outsider, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    EXPECT_EQ(AcceptedDraws(&CAICountry::AnswerMobilizeHost, us, c.sender->GetCountryId()), c.accepted);
+    GetWarList().DestroyAll();
+    for (CCountry* country : {static_cast<CCountry*>(us), liege, enemy}) {
+      country->atWar = 0;
+      country->atWarWith[1347] = country->atWarWith[1351] = country->atWarWith[1080] = 0;
+      country->atWarWith[1149] = country->atWarWith[1278] = 0;
+    }
+  }
+}
+
+TEST_F(Answers, RevocationFromAComputerLiegeWeighsHisCountyAndOurLoyalty) {
+  auto* liege = Land<CAICountry>(1278, 131, 0, GetKingdomTier());
+  auto* us = Land<CAICountry>(1149, 105);
+  SetLiege(us->GetRuler(), liege->GetRuler());
+  us->GetRuler()->MakeRival(*liege->GetRuler());
+  struct Case {
+    bool county;
+    float loyalty;
+    int accepted;
+  } cases[] = {
+      {false, 0.5f, 100},  // no county: +1000
+      {true, 0.5f, 55},    // computer +75, rival -25, his county +5
+      {true, 0.75f, 75},   // +20
+      {true, 0.85f, 88},   // +33
+      {true, 0.95f, 95},   // +40
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.county << " " << c.loyalty);
+    if (c.county) CTitle::Get(121)->SetHolder(liege->GetRuler());
+    us->GetRuler()->SetLoyalty(c.loyalty);
+    EXPECT_EQ(AcceptedDraws(&CAICountry::AnswerRevokeTitle, us, 1278), c.accepted);
+  }
+}
+
+TEST_F(Answers, MarriageScoresTheSuitorsFamilyAndTheBride) {
+  auto* us = Land<CAICountry>(1149, 105);
+  CCountry* sender = Land(1080, 121);  // a human duke's country
+  CCharacter* duke = sender->GetRuler();
+  CCharacter* ours = us->GetRuler();
+  struct Case {
+    const char* what;
+    bool suitorIsDuke;
+    std::function<void(CCharacter& a, CCharacter& b)> set;
+    int accepted;
+  } cases[] = {
+      {"a courtier of a duke: 75 x 0.5", false, [](CCharacter&, CCharacter&) {}, 37},
+      {"the duke himself: 75 and his title's 10", true, [](CCharacter&, CCharacter&) {}, 85},
+      {"the bride holds a county", false, [](CCharacter&, CCharacter& b) { CTitle::Get(150)->SetHolder(&b); }, 0},
+      {"the bride over 40", false, [](CCharacter&, CCharacter& b) { b.birthDate = CDate(0, 0, 1020); }, 70},
+      {"the bride over 30", false, [](CCharacter&, CCharacter& b) { b.birthDate = CDate(0, 0, 1030); }, 47},
+      {"the bride at another post", false, [](CCharacter&, CCharacter& b) { b.courtPosition = 2; }, 0},
+      {"a kinslayer duke, the bride over 40: 85 + 33 - 125", true,
+       [](CCharacter& a, CCharacter& b) {
+         a.traits.Add(TraitFromKeyword(KW_KINSLAYER));
+         b.birthDate = CDate(0, 0, 1020);
+       },
+       0},
+      {"the duke's son: +10 and +25", false, [&](CCharacter& a, CCharacter&) { a.father = duke->GetId(); }, 72},
+      {"a friend of our ruler", false, [&](CCharacter& a, CCharacter&) { a.MakeFriend(*ours); }, 62},
+      {"a rival of our ruler", false, [&](CCharacter& a, CCharacter&) { a.MakeRival(*ours); }, 12},
+      {"intrigue 10 and a claim", false,
+       [&](CCharacter& a, CCharacter&) {
+         a.effectiveAttributes.AddIntrigue(10);
+         Claim(&a, CTitle::Get(151));
+       },
+       52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCharacter* a = c.suitorIsDuke ? duke : Character(1080);
+    CCharacter* b = Character(1149);
+    b->birthDate = CDate(0, 0, 1046);
+    c.set(*a, *b);
+    EXPECT_EQ(AcceptedDraws(&CAICountry::AnswerMarriage, us,
+                            [&] { return std::make_unique<COfferMarriageRequest>(1080, 1149, a->GetId(), b->GetId()); }),
+              c.accepted);
+    a->traits.Remove(TraitFromKeyword(KW_KINSLAYER));
+  }
+
+  // The switch holds on the suitor's human country: a titled bride is given without a draw.
+  CCharacter* a = Character(1080);
+  CCharacter* b = Character(1149);
+  CTitle::Get(152)->SetHolder(b);
+  IntrigueCheatSwitch = true;
+  GameRandom().Seed(7);
+  COfferMarriageRequest request(1080, 1149, a->GetId(), b->GetId());
+  us->AnswerMarriage(request);
+  EXPECT_EQ(Sent(), std::vector<uint32_t>{1});
+  EXPECT_EQ(GameRandom().State(), 7u);
+}
+
+TEST_F(Answers, AFosterlingIsScoredByTheSendersRuler) {
+  auto* us = Land<CAICountry>(1149, 105);
+  CCountry* sender = Land(1080, 121);
+  CCharacter* head = sender->GetRuler();
+  CCharacter* ours = us->GetRuler();
+  CCharacter* child = Character(1080);
+  const uint32_t kinslayer = TraitFromKeyword(KW_KINSLAYER);
+  struct Case {
+    const char* what;
+    std::function<void()> set, undo;
+    int accepted;
+  } cases[] = {
+      {"a duke: 75 and his title's 10", [] {}, [] {}, 85},
+      {"a kinslayer", [&] { head->traits.Add(kinslayer); }, [&] { head->traits.Remove(kinslayer); }, 0},
+      {"a rival", [&] { head->MakeRival(*ours); }, [] {}, 60},
+      {"a rival who fathered the child: +10 and +25", [&] { child->father = head->GetId(); },
+       [&] { child->father = CObjectId(); }, 95},
+      {"a rival with intrigue 10 and a claim", [&] { head->effectiveAttributes.AddIntrigue(10), Claim(head, CTitle::Get(151)); },
+       [&] { head->EndRivalry(*ours); }, 75},
+      {"a friend", [&] { head->MakeFriend(*ours); }, [] {}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    EXPECT_EQ(AcceptedDraws(&CAICountry::AnswerFosterling, us,
+                            [&] { return std::make_unique<CSendFosterlingRequest>(1080, 1149, child->GetId()); }),
+              c.accepted);
+    c.undo();
+  }
+
+  // A sender without a ruler gets no answer; without our ruler the answer is a refusal.
+  CCountry* headless = Make(1240);
+  CSendFosterlingRequest orphan(headless->GetCountryId(), 1149, child->GetId());
+  us->AnswerFosterling(orphan);
+  EXPECT_TRUE(Sent().empty());
+  auto* rulerless = Make<CAICountry>(1300);
+  CSendFosterlingRequest refused(1080, 1300, child->GetId());
+  rulerless->AnswerFosterling(refused);
+  EXPECT_EQ(Sent(), std::vector<uint32_t>{0});
 }
 
 }  // namespace

@@ -417,4 +417,23 @@ TEST_F(AICountryTest, ShutDownEndsEveryComputerPlayerAndEmptiesTheAgentLists) {
   EXPECT_TRUE(AIAgentList(3).IsEmpty());
 }
 
+TEST_F(AICountryTest, ShutDownLeavesNoUnitOrProvincePointingAtAnAgent) {
+  CAICountry* first = Computer(Ours, 5);
+  Computer(1303, 5);
+  // An army of a country without computer player under the first King, a province under it and a front.
+  auto owned = std::make_unique<CUnit>(Countries[Sender]);
+  ASSERT_TRUE(owned->RegisterNew());
+  CUnit* army = owned.get();
+  Countries[Sender]->AddUnit(std::move(owned));
+  army->SetAgent(first->GetKing());
+  GetProvince(101)->SetAIAgent(first->GetKing());
+  GetProvince(102)->SetAIFront(first->GetKing());
+  FillComputerCountrySlots();
+  GameHooks().releaseComputerPlayers();
+  EXPECT_EQ(army->GetAgent(), nullptr);
+  EXPECT_EQ(GetProvince(101)->GetAIAgent(), nullptr);
+  EXPECT_EQ(GetProvince(102)->GetAIFront(), nullptr);
+  EXPECT_EQ(CAIAgent::GetLiveCount(), 0);
+}
+
 }  // namespace

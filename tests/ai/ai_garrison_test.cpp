@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_garrison.h"
 #include "ai_world.h"
 #include "character/trait.h"
+#include "core/culture.h"
 #include "core/keyword_ids.h"
 #include "military/war.h"
 #include "military/war_list.h"
@@ -118,6 +121,75 @@ TEST_F(Garrison, FindUnitForLeavesTheCapitalsLastArmyAndWeighsTheOthers) {
   EXPECT_EQ(garrison->FindUnitFor(103), direct < viaCapital ? near : garrison->FindUnitFor(103));
   (void)guard;
   (void)second;
+}
+
+TEST_F(Garrison, TheKnightlyOrdersAlwaysSendArmiesWhileAMuslimEnemyStandsInTheCatholicFortress774) {
+  // 774 is FRAN's; FLAN, at war with FRAN, has a muslim ruler and an army in it.
+  world->SetHolder(*world->GetTitle(774), fran->GetRuler());
+  flan->GetRuler()->religion = RELIGION_MUSLIM;
+  Army(flan, 774);
+  // Three orders with pagan rulers (chance 10 without the rescue), each at war with FLAN and holding
+  // one army at home.
+  struct Order {
+    CCountry* country;
+    CAIGarrison* garrison;
+    CUnit* army;
+  };
+  std::vector<Order> orders;
+  for (auto [id, province] : {std::pair{1349u, 108u}, {1400u, 109u}, {1365u, 110u}}) {
+    CCountry* order = Realm(id, GetDuchyTier(), {province});
+    order->GetRuler()->religion = RELIGION_PAGAN;
+    auto war = std::make_unique<CWar>(order->GetRuler()->GetId(), flan->GetRuler()->GetId());
+    war->RegisterNew();
+    GetWarList().Add(std::move(war));
+    AtWar(order, flan);
+    order->atWar = 1;
+    auto* orderKing = Agent<RecordingKing>(nullptr, order);
+    orderKing->Start();
+    auto* orderGarrison = Agent<CAIGarrison>(orderKing, orderKing);
+    orderKing->AddChild(orderGarrison);
+    orderGarrison->Start();
+    CUnit* army = Army(order, province);
+    EXPECT_TRUE(orderGarrison->AssignUnit(army));
+    orders.push_back({order, orderGarrison, army});
+  }
+  struct Case {
+    const char* what;
+    size_t order;
+    std::function<void()> set, undo;
+    bool rescue;
+  } cases[] = {
+      {"the Hospitallers", 0, [] {}, [] {}, true},
+      {"the Templars", 1, [] {}, [] {}, true},
+      {"the Teutonic Order", 2, [] {}, [] {}, false},
+      {"an orthodox holder", 0, [&] { fran->GetRuler()->religion = RELIGION_ORTHODOX; },
+       [&] { fran->GetRuler()->religion = RELIGION_CATHOLIC; }, false},
+      {"a catholic army", 0, [&] { flan->GetRuler()->religion = RELIGION_CATHOLIC; },
+       [&] { flan->GetRuler()->religion = RELIGION_MUSLIM; }, false},
+      {"an army at peace with the holder", 0, [&] { AtPeace(fran, flan); }, [&] { AtWar(fran, flan); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set();
+    const Order& o = orders[c.order];
+    int formed = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+      GameRandom().Seed(seed);
+      o.garrison->Think(0);
+      formed += o.garrison->GetStrikeForce().IsEmpty() ? 0 : 1;
+      // Back to no expedition, the army at home and idle.
+      o.country->atWar = 0;
+      o.garrison->Think(0);
+      o.country->atWar = 1;
+      o.army->SetMovePath(true, nullptr, 0);
+      GetScheduler().Clear();
+    }
+    if (c.rescue)
+      EXPECT_EQ(formed, 20);
+    else
+      EXPECT_LT(formed, 8);  // chance 10
+    c.undo();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,15 +95,26 @@ TEST_F(KingGenerals, AnArmyGoesToItsBlocksGeneralElseToTheCapitalsNeighbour) {
 }
 
 TEST_F(KingGenerals, OnlyIdleArmiesInAForeignRealmAtPeaceAreCalledHome) {
+  using Change = std::function<void(CUnit*)>;
+  const Change nothing = [](CUnit*) {};
+  const CObjectId battle(ObjectKind::RunTimeBase, 4242);
   const struct {
     const char* what;
     uint32_t province;
     bool atWar, moving, recalled;
+    Change set = nullptr, undo = nullptr;
   } cases[] = {
       {"foreign land at peace", 121, false, false, true},
       {"an enemy's land", 121, true, false, false},
       {"a vassal's land", 105, false, false, false},
       {"moving", 121, false, true, false},
+      {"the liege's land", 121, false, false, false,
+       [this](CUnit*) { fran->GetRuler()->SetLiege(flan->GetRuler()); },
+       [this](CUnit*) { fran->GetRuler()->SetLiege(nullptr); }},
+      {"retreating", 121, false, false, false, [](CUnit* army) { army->EnterRetreatMode(121); },
+       [](CUnit* army) { army->ResetFlag(); }},
+      {"fighting", 121, false, false, false, [&battle](CUnit* army) { army->CombatStarted(battle, true); },
+       [&battle](CUnit* army) { army->CombatEnded(battle); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -111,9 +123,11 @@ TEST_F(KingGenerals, OnlyIdleArmiesInAForeignRealmAtPeaceAreCalledHome) {
     king->AssignUnit(army);
     const uint16_t onward[] = {122};
     if (c.moving) army->SetMovePath(true, onward, 1);
+    (c.set ? c.set : nothing)(army);
     king->RecallStrandedUnits();
     const uint32_t to = army->GetDestination();
     EXPECT_EQ(army->IsMoving() && (to == 101 || to == 103 || to == 111), c.recalled) << to;
+    (c.undo ? c.undo : nothing)(army);
     army->SetMovePath(true, nullptr, 0);
     GetScheduler().Clear();
   }

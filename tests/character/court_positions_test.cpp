@@ -68,6 +68,8 @@ TEST_F(CourtPositions, AptitudeByPostAndWhoIsUnfit) {
   boy->birthDate = CDate(0, 0, 1085);  // 15
   CCharacter* lord = Courtier(5);
   CTitle::Get(77)->SetHolder(lord);
+  CCharacter* priest = Courtier(6);
+  priest->GainTrait(TRAIT_DETACHED_PRIEST);
   const struct {
     CCharacter* who;
     float aptitude[7];
@@ -76,12 +78,19 @@ TEST_F(CourtPositions, AptitudeByPostAndWhoIsUnfit) {
       {woman, {0.0f, 0.0f, 7.0f, 11.0f, -1.0f, 9.0f, -1.0f}},
       {boy, {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f}},
       {lord, {-1.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f}},
+      {priest, {0.0f, 0.0f, 7.0f, 11.0f, 4.0f, 9.0f, 3.0f}},
   };
-  for (const auto& e : cases)
+  for (const auto& e : cases) {
     for (uint32_t p = 0; p < 7; ++p) {
       EXPECT_EQ(e.who->GetCourtPositionAptitude(p), e.aptitude[p]) << e.who->GetId().id << " post " << p;
       EXPECT_EQ(e.who->CanHoldCourtPosition(p), e.aptitude[p] >= 0.0f) << e.who->GetId().id << " post " << p;
     }
+    // The council's posts asked at once give the same.
+    float council[7] = {};
+    e.who->GetCouncilAptitudes(council);
+    for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p)
+      EXPECT_EQ(council[p], e.aptitude[p]) << e.who->GetId().id << " council post " << p;
+  }
 }
 
 TEST_F(CourtPositions, AChaplainIsAPriestOfHisRulersFaith) {

@@ -72,6 +72,10 @@ public:
     const CCharacterFacts& f = Read(c);
     return p < f.aptitude.size() ? f.aptitude[p] : 0.0f;
   }
+  // Post by post through the facts above, not through the records' own batch.
+  void GetCouncilAptitudes(const CCharacter& c, float (&out)[7]) const override {
+    ICharacterWorld::GetCouncilAptitudes(c, out);
+  }
   int32_t GetAge(const CCharacter& c) const override { return Read(c).age; }
   bool IsAlive(const CCharacter& c) const override { return Read(c).alive; }
   bool HasVassalAtWarWith(const CCharacter& c, const CCharacter& other) const override {
