@@ -85,10 +85,10 @@ std::string Today() {
 // Events the sample leaves out: one without actions, map events of both province scopes, and one whose
 // picture names a path.
 constexpr const char* ExtraEvents = R"(
-character_event = { id = 5001 }
-province_x_province_event = { id = 5003 map = yes action_a = { ai_chance = 1 } }
-character_event = { id = 5004 map = yes action_a = { ai_chance = 1 } }
-character_event = { id = 5005 picture = "..\..\config\text" action_a = { ai_chance = 1 } }
+character_event = { id = 9001 }
+province_x_province_event = { id = 9003 map = yes action_a = { ai_chance = 1 } }
+character_event = { id = 9004 map = yes action_a = { ai_chance = 1 } }
+character_event = { id = 9005 picture = "..\..\config\text" action_a = { ai_chance = 1 } }
 )";
 
 class EventWindows : public MainInterfaceGame {
@@ -143,7 +143,7 @@ TEST_F(EventWindows, EachEventGetsAButtonPerActionAndItsChoiceGoesToTheHostAndTh
     int32_t clicked;
   };
   const Case cases[] = {
-      {5001, {"OK"}, true, 0},
+      {9001, {"OK"}, true, 0},
       {4001, {"ACTIONNAME4001A"}, true, 0},
       {1001, {"ACTIONNAME1001A", "ACTIONNAME1001B"}, false, 1},
       {1004, {"ACTIONNAME1004A", "ACTIONNAME1004B", "ACTIONNAME1004C", "ACTIONNAME1004D"}, false, 3},
@@ -234,7 +234,7 @@ TEST_F(EventWindows, ACharacterEventShowsHisPortraitAndArmsAProvinceEventNeither
   EXPECT_EQ(dynamic_cast<CCharacterEventWindow*>(province), nullptr);
   EXPECT_EQ(province->GetPictureName(), nullptr) << "no picture named: the default";
 
-  CEventWindow* pathed = Fire(5005, RulerContext());
+  CEventWindow* pathed = Fire(9005, RulerContext());
   ASSERT_NE(pathed, nullptr);
   EXPECT_EQ(pathed->GetPictureName(), nullptr) << "a picture name with a path is not used";
 }
@@ -298,8 +298,8 @@ TEST_F(EventWindows, AMapEventShowsItsProvinceOverTheMapAndInTheLogOrNothingWith
   };
   const Case cases[] = {
       {"province", 2002, CEvaluationContext(GetProvince(Paris)), Paris},
-      {"pair: the second", 5003, CEvaluationContext(GetProvince(102), GetProvince(Paris)), Paris},
-      {"a character's", 5004, RulerContext(), 0},
+      {"pair: the second", 9003, CEvaluationContext(GetProvince(102), GetProvince(Paris)), Paris},
+      {"a character's", 9004, RulerContext(), 0},
       {"a province gone", 2002, CEvaluationContext(), 0},
   };
   for (const Case& c : cases) {

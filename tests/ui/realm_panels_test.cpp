@@ -203,7 +203,9 @@ TEST_F(RealmPanels, VassalItemsAreTheTitledVassalsAndTheTabsOpenTheirPanels) {
   CCountryPanel& panel = CountryPanel();
   ASSERT_NE(panel.GetVassalList(), nullptr);
   EXPECT_EQ(panel.GetVassalList()->GetCount(), titled);
-  EXPECT_EQ(panel.GetClaimList()->GetCount(), 0u) << "no claim items until their slot is filled";
+  size_t claims = 0;
+  for (auto it = king.GetClaims().Begin(); !it.IsEnd(); it.PostIncrement()) ++claims;
+  EXPECT_EQ(panel.GetClaimList()->GetCount(), claims) << "one claim item for each of the ruler's claims";
 
   // A courtier without a title made a vassal adds no item.
   CCharacter* untitled = nullptr;
@@ -226,7 +228,9 @@ TEST_F(RealmPanels, VassalItemsAreTheTitledVassalsAndTheTabsOpenTheirPanels) {
     EXPECT_EQ(mi->history.size(), history + 1);
   }
   CountryPanel();
-  EXPECT_EQ(panel.RolloverText(panel.GetBudgetTab().GetX() + 4, panel.GetBudgetTab().GetY() + 4), Text("IWC_BUDG_IRO"));
+  // The budget tab's left end lies under the claim list's box, which answers there while it holds claims.
+  CControl& budget = panel.GetBudgetTab();
+  EXPECT_EQ(panel.RolloverText(budget.GetX() + budget.GetWidth() - 4, budget.GetY() + 4), Text("IWC_BUDG_IRO"));
   EXPECT_EQ(panel.SecondRolloverText(panel.GetRealmTab().GetX() + 4, panel.GetRealmTab().GetY() + 4),
             Text("IWC_REAL_DRO"));
 }
