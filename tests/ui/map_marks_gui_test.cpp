@@ -1,10 +1,14 @@
 // The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
 // the Host of Paris's ribbon towards Vexin, an event's text rising over Paris, the battle dot of an
-// occupied and attacked Paris on the minimap, and F11 for a screenshot.
+// occupied and attacked Paris on the minimap, the king's portrait and arms in the top bar, his sheet
+// opened by a click on that portrait, and F11 for a screenshot.
 
 #include <gtest/gtest.h>
 
 #include "events/animation_tick_event.h"
+#include "character/character.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
 #include "gfx/font.h"
 #include "gfx/map_overlay.h"
 #include "gui_game.h"
@@ -12,7 +16,9 @@
 #include "map/map_view.h"
 #include "map/minimap.h"
 #include "map/province.h"
+#include "ui/character_sheet.h"
 #include "ui/main_interface.h"
+#include "ui/portrait_icon.h"
 
 namespace {
 
@@ -23,6 +29,8 @@ struct MarksRun {
   bool ribbon = false;
   bool text = false;
   bool dot = false;
+  bool topBarFaceAndArms = false;
+  bool sheetOpenedOnTheKing = false;
   bool screenshotWritten = false;
   Frame565 frame;
 };
@@ -32,7 +40,7 @@ uint16_t PixelAt(const Frame565& frame, CPoint at) {
   return frame.pixels[size_t(at.y) * size_t(frame.width) + size_t(at.x)];
 }
 
-MarksRun RunMarksScenario(ScenarioInput& input, const TempDir& dir) {
+MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
   FillGameScreenSlots();
   FillMinimapSlots();
   FillMapOverlaySlots();
@@ -97,12 +105,33 @@ MarksRun RunMarksScenario(ScenarioInput& input, const TempDir& dir) {
         ShellHooks().deleteFloatingTexts();
         return;
       }
-      case 5:
+      case 5: {
         holdHost();
+        // The top bar: the king's own composed face and FRAN's arms, no stand-ins.
+        CCharacter* king = Countries[FRAN]->GetRuler();
+        auto* icon = mi->rulerPortrait ? dynamic_cast<CPortraitIcon*>(mi->rulerPortrait->GetItem(0)) : nullptr;
+        CPortraitWidget* face = icon ? icon->GetPortrait() : nullptr;
+        CCoatOfArmsWidget* arms = mi->GetRulerArmsWidget();
+        run.topBarFaceAndArms = face && king && face->GetCharacter() == king && face->GetComposedSet() >= 0 &&
+                                arms && arms->GetCountryId() == FRAN;
+        // A click on the portrait opens the king's sheet.
+        ClickAt(input, sdl, 240 + 40, 40);
+        return;
+      }
+      case 6: {
+        holdHost();
+        CCharacterSheet* sheet = FindCharacterSheet();
+        run.sheetOpenedOnTheKing =
+            sheet && CCharacterSheet::IsShown() && !sheet->GetHistory().empty() && sheet->GetHistory().back() == Countries[FRAN]->GetRuler()->GetId();
+        if (sheet) {
+          sheet->Close();
+          delete sheet;
+        }
         screenshots = CountScreenshots(dir);
         input.MoveTo(600, 100);
         input.Key(VirtualKeyF11, SDL_SCANCODE_F11);
         return;
+      }
       default: {
         holdHost();
         if (frames < 10) return;
@@ -129,12 +158,14 @@ using GuiMapMarks = GuiGame;
 
 TEST_F(GuiMapMarks, TheRibbonAnEventsTextAndABattleDotOnSdlAsOnTheNullPlatform) {
   const std::array<MarksRun, 2> runs =
-      RunOnBothPlatforms<MarksRun>([&](ScenarioInput& input, bool) { return RunMarksScenario(input, dir); });
+      RunOnBothPlatforms<MarksRun>([&](ScenarioInput& input, bool sdl) { return RunMarksScenario(input, sdl, dir); });
   for (const MarksRun& run : runs) {
     SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
     EXPECT_TRUE(run.ribbon);
     EXPECT_TRUE(run.text);
     EXPECT_TRUE(run.dot);
+    EXPECT_TRUE(run.topBarFaceAndArms);
+    EXPECT_TRUE(run.sheetOpenedOnTheKing);
     EXPECT_TRUE(run.screenshotWritten);
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_map_marks.bmp");
