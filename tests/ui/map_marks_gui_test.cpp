@@ -1,5 +1,5 @@
 // The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
-// the Host of Paris's ribbon towards Vexin, an event's text rising over Paris, the battle dot of an
+// the Host of Paris clicked and sent to Vexin by a right click, its ribbon, an event's text rising over Paris, the battle dot of an
 // occupied and attacked Paris on the minimap, the king's portrait and arms in the top bar, his sheet
 // opened by a click on that portrait, and F11 for a screenshot.
 
@@ -16,6 +16,9 @@
 #include "map/map_view.h"
 #include "map/minimap.h"
 #include "map/province.h"
+#include "map_points.h"
+#include "military/movement_receiver.h"
+#include "military/unit_list.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
 #include "ui/portrait_icon.h"
@@ -24,8 +27,10 @@ namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr int32_t Paris = 101;
+constexpr int32_t Vexin = 103;
 
 struct MarksRun {
+  bool sentToVexin = false;
   bool ribbon = false;
   bool text = false;
   bool dot = false;
@@ -45,6 +50,10 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
   FillMinimapSlots();
   FillMapOverlaySlots();
   FillFloatingTextSlots();
+  // The armies' routes and the receiver that sets them out.
+  FillUnitSlots();
+  FillUnitListSlots();
+  FillMovementReceiverSlots();
   InstallDirectStartAsFran(true);
   MarksRun run;
   int frames = 0, screenshots = 0;
@@ -72,12 +81,29 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
           input.Close();
           return;
         }
+        // The clock stands: the army stays where the order finds it.
         EventHooks().mainInterfacePause.Set(1);
         HoldArmiesStill();
         host = node->element;
         standing = host->GetSprite().GetScreenPosition();
-        host->ShowPath();
-        host->ApplyMovePath(true, {102, 103});
+        const CPoint at = FigureOf(*host);
+        CMapCamera::InvalidateMap();
+        ClickAt(input, sdl, at.x, at.y);
+        return;
+      }
+      case 3: {
+        // Vexin right-clicked, the map centred there: the host is ordered there.
+        const std::optional<CPoint> vexin = MapPointWhere(Vexin, Vexin);
+        if (mi->GetFirstSelected() == host && vexin) {
+          const CPoint target = OnScreen(*vexin);
+          PointAt(input, sdl, target.x, target.y);
+          input.RightClick(target.x, target.y);
+        }
+        return;
+      }
+      case 4: {
+        run.sentToVexin = host->IsMoving() && host->GetDestination() == Vexin;
+        HoldOrderPictures(*mi);
         holdHost();
         // Grown whole at once: the ticks of a real-time run differ between the platforms.
         CAnimationTickEvent grow(BroadcastObjectId, 1000);
@@ -88,9 +114,16 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         GetProvince(Paris)->SetAttacked(true);
         const CPoint city = GetProvince(Paris)->GetTownPosition();
         CMapCamera::SetMapScroll(city.x, city.y);
+        input.MoveTo(600, 100);
         return;
       }
-      case 4: {
+      case 5:
+        // The map drawn once over Paris.
+        HoldOrderPictures(*mi);
+        holdHost();
+        return;
+      case 6: {
+        HoldOrderPictures(*mi);
         holdHost();
         // The text: white letters centred over the city, risen a little.
         const CPoint city = GetProvince(Paris)->GetTownPosition();
@@ -105,7 +138,8 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         ShellHooks().deleteFloatingTexts();
         return;
       }
-      case 5: {
+      case 7: {
+        HoldOrderPictures(*mi);
         holdHost();
         // The top bar: the king's own composed face and FRAN's arms, no stand-ins.
         CCharacter* king = Countries[FRAN]->GetRuler();
@@ -118,7 +152,8 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         ClickAt(input, sdl, 240 + 40, 40);
         return;
       }
-      case 6: {
+      case 8: {
+        HoldOrderPictures(*mi);
         holdHost();
         CCharacterSheet* sheet = FindCharacterSheet();
         run.sheetOpenedOnTheKing =
@@ -133,10 +168,13 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         return;
       }
       default: {
+        HoldOrderPictures(*mi);
         holdHost();
-        if (frames < 10) return;
+        if (frames < 12) return;
+        // From where the host stands, through each province of its route: a point each, 20 steps a leg.
         const CMapOverlay& ribbon = host->GetPathArrows();
-        run.ribbon = ribbon.IsShown() && ribbon.GetPoints().size() == 3 && ribbon.GetDrawn() == 40;
+        const size_t legs = ribbon.GetPoints().size() - 1;
+        run.ribbon = ribbon.IsShown() && legs >= 1 && ribbon.GetDrawn() == int32_t(legs) * CMapOverlay::StepsPerLeg;
         run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
         MainWindow()->ReadFrame(run.frame);
         const CPoint centre = CMapCamera::GetProvinceCentre(Paris);
@@ -161,6 +199,7 @@ TEST_F(GuiMapMarks, TheRibbonAnEventsTextAndABattleDotOnSdlAsOnTheNullPlatform) 
       RunOnBothPlatforms<MarksRun>([&](ScenarioInput& input, bool sdl) { return RunMarksScenario(input, sdl, dir); });
   for (const MarksRun& run : runs) {
     SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_TRUE(run.sentToVexin);
     EXPECT_TRUE(run.ribbon);
     EXPECT_TRUE(run.text);
     EXPECT_TRUE(run.dot);
