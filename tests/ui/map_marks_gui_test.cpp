@@ -1,14 +1,14 @@
 // The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
-// the Host of Paris clicked and sent to Vexin by a right click, its ribbon, an event's text rising over Paris, the battle dot of an
-// occupied and attacked Paris on the minimap, the king's portrait and arms in the top bar, his sheet
+// the Host of Paris clicked and sent to Vexin by a right click, its ribbon, an event's text rising over Paris, the
+// battle dot of an occupied and attacked Paris on the minimap, the king's portrait and arms in the top bar, his sheet
 // opened by a click on that portrait, and F11 for a screenshot.
 
 #include <gtest/gtest.h>
 
-#include "events/animation_tick_event.h"
 #include "character/character.h"
 #include "character/coat_of_arms.h"
 #include "character/portrait.h"
+#include "events/animation_tick_event.h"
 #include "gfx/font.h"
 #include "gfx/map_overlay.h"
 #include "gui_game.h"
@@ -146,8 +146,8 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         auto* icon = mi->rulerPortrait ? dynamic_cast<CPortraitIcon*>(mi->rulerPortrait->GetItem(0)) : nullptr;
         CPortraitWidget* face = icon ? icon->GetPortrait() : nullptr;
         CCoatOfArmsWidget* arms = mi->GetRulerArmsWidget();
-        run.topBarFaceAndArms = face && king && face->GetCharacter() == king && face->GetComposedSet() >= 0 &&
-                                arms && arms->GetCountryId() == FRAN;
+        run.topBarFaceAndArms = face && king && face->GetCharacter() == king && face->GetComposedSet() >= 0 && arms &&
+                                arms->GetCountryId() == FRAN;
         // A click on the portrait opens the king's sheet.
         ClickAt(input, sdl, 240 + 40, 40);
         return;
@@ -156,8 +156,8 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         HoldOrderPictures(*mi);
         holdHost();
         CCharacterSheet* sheet = FindCharacterSheet();
-        run.sheetOpenedOnTheKing =
-            sheet && CCharacterSheet::IsShown() && !sheet->GetHistory().empty() && sheet->GetHistory().back() == Countries[FRAN]->GetRuler()->GetId();
+        run.sheetOpenedOnTheKing = sheet && CCharacterSheet::IsShown() && !sheet->GetHistory().empty() &&
+                                   sheet->GetHistory().back() == Countries[FRAN]->GetRuler()->GetId();
         if (sheet) {
           sheet->Close();
           delete sheet;
