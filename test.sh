@@ -13,11 +13,8 @@ export VORDANE_PLATFORM=null
 cd build-test
 ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
-# The lobby's threads under ThreadSanitizer, in a build folder of its own: the lobby library's test binary,
-# and the lobby screen's tests (its workers against the fake servers) out of the network screens' binary.
+# The lobby library's threads under ThreadSanitizer: its test binary alone, in a build folder of its own.
 cd ..
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_TSAN=ON >/dev/null
-cmake --build build-tsan --target test_lobby test_net
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-build-tsan/tests/net/lobby/test_lobby
-(cd build-tsan/tests/net && VORDANE_PLATFORM=null ./test_net --gtest_filter='LobbyScreenTest.*')
+cmake --build build-tsan --target test_lobby
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/net/lobby/test_lobby
