@@ -22,6 +22,7 @@
 #include "country/country_startup.h"
 #include "country/globals.h"
 #include "events/game_clock.h"
+#include "gfx/handler_chain.h"
 #include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "map/map_hooks.h"
@@ -159,6 +160,25 @@ inline void HoldArmiesStill() {
           picture->SetFrame(0);
         }
       }
+}
+
+// The order markers and the selection's pictures held at one frame, so that both platforms show one
+// picture whatever time passed.
+inline bool HoldOrderPictures(CMainInterface& face) {
+  bool marker = false;
+  for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
+    if (auto* sprite = dynamic_cast<CSprite*>(node->element.handler); sprite && node->element.priority == 401) {
+      sprite->ticksPerFrame = 0;
+      sprite->SetFrame(6);
+      marker = true;
+    }
+  HoldProvincePicturesStill();
+  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
+                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
+    picture->ticksPerFrame = 0;
+    picture->SetFrame(2);
+  }
+  return marker;
 }
 
 inline size_t DifferingPixels(const Frame565& a, const Frame565& b) {
