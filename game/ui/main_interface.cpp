@@ -1,6 +1,7 @@
 // The main interface as an object: its making and ending, the panel column with its BACK history, the
 // interface buttons and what they do, the unit selection, and the slots it fills for the world.
 #include "ui/main_interface.h"
+#include "ui/unit_panel_slots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -378,6 +379,7 @@ void FillMainInterfaceSlots() {
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
+  FillUnitPanelSlots();
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };
