@@ -145,11 +145,13 @@ int32_t CRegimentPanel::Draw(int32_t layer) {
     const std::array<std::string, 3> figures = TroopFigures(*regiment, strength, t);
     for (int32_t i = 0; i < 3; ++i) bold->DrawTextShadowed(figures[i].c_str(), 140 + 28 * i, top, frame, white);
   }
+  // BACK stands above the minimap's map-mode tabs, which would take its clicks lower down; the leaf goes
+  // under the buttons.
+  leaf.Draw(0);
   disband_->SetPosition(GetX() + 170 - disband_->GetWidth() / 2, y + 540);
   disband_->Draw(layer);
-  back_->SetPosition(GetX() + (GetWidth() - back_->GetWidth()) / 2, y + 590);
+  back_->SetPosition(GetX() + (GetWidth() - back_->GetWidth()) / 2, y + BackButtonY);
   back_->Draw(layer);
-  leaf.Draw(0);
   return 0;
 }
 

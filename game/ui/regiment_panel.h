@@ -18,6 +18,9 @@ class CTextButton;
 // disbanding the regiment and BACK to the army panel.
 class CRegimentPanel : public CInfoPanel {
 public:
+  // BACK's top below the panel's: clear of the map-mode tabs over the minimap.
+  static constexpr int32_t BackButtonY = 568;
+
   explicit CRegimentPanel(CPanelOwner* owner);
   ~CRegimentPanel() override;
 

@@ -299,14 +299,18 @@ void CReorganisationPanel::Merge() {
   CPanelOwner* owner = GetOwner();
   CUnitList& selection = owner->GetSelection();
   CCountry* country = owner->GetFirstSelected()->GetOwner();
-  // 1.
+  // 1. The merges run at once and take the merged armies out of the selection: a copy is walked.
   std::vector<CObjectId> armies;
-  for (auto it = selection.Begin(); !it.IsEnd(); it.PostIncrement()) armies.push_back(it.GetElement()->GetId());
-  // 2. - 4.
-  country->IssueMergeUnits(selection);
+  CList<CUnit*> merged;
+  for (auto it = selection.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    armies.push_back(it.GetElement()->GetId());
+    merged.AddTail(it.GetElement());
+  }
+  // 2. - 4. An army merged away here may still resolve until its deletion runs: it is passed over.
+  country->IssueMergeUnits(merged);
   selection.ClearSelection();
   for (auto it = armies.rbegin(); it != armies.rend(); ++it)
-    if (CUnit* army = ResolveArmy(*it); army && !army->IsExiled()) {
+    if (CUnit* army = ResolveArmy(*it); army && !army->IsExiled() && !army->IsDeleted()) {
       owner->SelectUnit(army);
       break;
     }
