@@ -30,6 +30,7 @@
 #include "military/military_composition.h"
 #include "military/unit.h"
 #include "military/unit_list.h"
+#include "military/unit_request_receiver.h"
 #include "support/militia.h"
 #include "ui/army_choice_panel.h"
 #include "ui/battle_panel.h"
@@ -252,6 +253,27 @@ TEST_F(ReorganisationPanels, TheMergeButtonMergesEveryArmyIntoTheFirstAndKeepsTh
   ASSERT_EQ(mi->selection->Count(), 1u);
   EXPECT_EQ(mi->GetFirstSelected(), third) << "the last that still stands";
   EXPECT_EQ(mi->currentPanel, CPanelOwner::ArmyPanel);
+}
+
+TEST_F(ReorganisationPanels, MergesCarriedOutAtOnceLeaveOneArmySelected) {
+  // The host judges the merges as they are asked: each merged army leaves the selection meanwhile.
+  FillUnitRequestSlots();
+  GameHooks().createUnitRequestReceiver();
+  CUnit* second = NewArmy(101, {100});
+  CUnit* third = NewArmy(101, {200});
+  const uint32_t before = Countries[FRAN]->GetUnitCount();
+  Select({host, second, third});
+  Nudge();
+  mi->GetButtons()->GetButton(8)->OnClick();
+  while (GetScheduler().RunNext()) {
+  }
+  EXPECT_EQ(Countries[FRAN]->GetUnitCount(), before - 2);
+  ASSERT_EQ(mi->selection->Count(), 1u);
+  EXPECT_EQ(mi->GetFirstSelected(), host);
+  EXPECT_EQ(host->GetDivisionCount(), 3);
+  Nudge();
+  EXPECT_EQ(mi->currentPanel, CPanelOwner::ArmyPanel);
+  GameHooks().deleteUnitRequestReceiver();
 }
 
 TEST_F(ReorganisationPanels, AForeignSelectionIsNotMerged) {
