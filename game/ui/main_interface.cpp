@@ -1,6 +1,7 @@
 // The main interface as an object: its making and ending, the panel column with its BACK history, the
 // interface buttons and what they do, the unit selection, and the slots it fills for the world.
 #include "ui/main_interface.h"
+#include "ui/unit_panel_slots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -400,6 +401,7 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
   };
+  FillUnitPanelSlots();
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };

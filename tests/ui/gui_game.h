@@ -57,18 +57,20 @@ inline void FillGameScreenSlots() {
   FillCharacterSheetSlots();
 }
 
-// The game begun at once as FRAN by the direct start, with the main interface's and the game's slots;
-// the caller fills the screens' slots and any others first. SDL under Xvfb may leave the pointer in the
-// window's corner between warps, where it would scroll the map: a held map stays under the clicks.
-inline void InstallDirectStartAsFran(bool mapHeld = false) {
+// The game begun at once as the country by the direct start, with the main interface's and the game's
+// slots; the caller fills the screens' slots and any others first. SDL under Xvfb may leave the pointer in
+// the window's corner between warps, where it would scroll the map: a held map stays under the clicks.
+inline void InstallDirectStartAs(const char* tag, uint32_t country, bool mapHeld = false) {
   FillMainInterfaceSlots();
   if (mapHeld) MapHooks().modalObjectOpen = [] { return true; };
   FillGameSlots();
   CDirectStartOptions direct;
   direct.start = "scenarios\\sample_1066.qzg";
-  direct.play = "FRAN";
-  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[1278] = Player::LocalHuman; }));
+  direct.play = tag;
+  EXPECT_TRUE(InstallDirectStart(direct, [country] { PlayerType[country] = Player::LocalHuman; }));
 }
+
+inline void InstallDirectStartAsFran(bool mapHeld = false) { InstallDirectStartAs("FRAN", 1278, mapHeld); }
 
 // The pointer to a point: SDL under Xvfb may not warp it, so its own motion goes with the warp.
 inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
