@@ -162,6 +162,7 @@ std::string CMarriageAction::RowRolloverText(int32_t, int32_t) {
   return Text(own && own->GetViewedCountry() == own ? "MARRY_INTERNAL" : "MARRY_EXTERNAL");
 }
 
+// The view lies below the window's list of actions, from the backgrounds down.
 int32_t CMarriageAction::Draw(const CPoint& at, int32_t layer) {
   CCharacterAction::Draw(at, layer);
   const int32_t x = at.x, y = at.y;
@@ -169,9 +170,9 @@ int32_t CMarriageAction::Draw(const CPoint& at, int32_t layer) {
     firstBackground_->SetPosition(x, y + 328);
     firstBackground_->Draw(layer);
     if (CFont* font = CFontRegistry::GetFont(Font))
-      font->DrawText(Text("MARRY_SEL"), x + 24, y + 78, CDisplayManager::GetFrameImage(), White());
+      font->DrawText(Text("MARRY_SEL"), x + 22, y + 336, CDisplayManager::GetFrameImage(), White());
     if (candidates_) {
-      candidates_->SetPosition(x + 24, y + 96);
+      candidates_->SetPosition(x + 22, y + 354);
       candidates_->Draw(layer);
     }
     return 0;
@@ -179,20 +180,20 @@ int32_t CMarriageAction::Draw(const CPoint& at, int32_t layer) {
   secondBackground_->SetPosition(x, y + 328);
   secondBackground_->Draw(layer);
   if (ownPortrait_) {
-    ownPortrait_->SetPosition(x + 16, y + 72);
+    ownPortrait_->SetPosition(x + 8, y + 336);
     ownPortrait_->Draw(layer);
   }
   if (partnerPortrait_) {
-    partnerPortrait_->SetPosition(x + 16, y + 72 + Portrait);
+    partnerPortrait_->SetPosition(x + 8, y + 336 + Portrait);
     partnerPortrait_->Draw(layer);
   }
   CScrollList box(BoxWidth, BoxHeight, false, 0);
   box.colour = White();
-  box.SetPosition(x + 16 + Portrait + 8, y + 72);
+  box.SetPosition(x + 8 + Portrait + 8, y + 336);
   box.AddText(PairText().c_str());
   box.Draw(layer);
   if (candidates_) {
-    candidates_->SetPosition(x + 24, y + 72 + 2 * Portrait + 8);
+    candidates_->SetPosition(x + 22, y + 336 + 2 * Portrait + 4);
     candidates_->Draw(layer);
   }
   return 0;

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/list.h"
 #include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/scheduler.h"
+#include "events/title_receiver.h"
 #include "gfx/control.h"
 #include "gfx/input_translator.h"
 #include "gfx/scroll_list.h"
+#include "military/sue_for_peace_request.h"
 #include "ui/action_list.h"
 #include "ui/actions_window.h"
 #include "ui/main_interface.h"
@@ -57,4 +62,22 @@ protected:
 
 private:
   CMainInterface*& face_;
+};
+
+// Diplomatic requests posted here reach a title receiver, which keeps them pending until answered.
+class RequestsRunHere {
+protected:
+  RequestsRunHere() : saved_(EventHooks()) {
+    FillDiplomaticRequestSlots();
+    EventHooks().titleReceiver = [this](CQZEvent& event) { return receiver_.HandleEvent(event); };
+  }
+  ~RequestsRunHere() {
+    GetScheduler().Clear();
+    DeleteAll(receiver_);
+    EventHooks() = saved_;
+  }
+
+private:
+  CEventHooks saved_;
+  CTitleReceiver receiver_;
 };

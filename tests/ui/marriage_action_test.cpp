@@ -26,7 +26,7 @@ const CObjectId Raoul(ObjectKind::Character, 5), Irmgard(ObjectKind::Character, 
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
 
-class MarriageOffer : public MainInterfaceGame, public ActionsWindowTest {
+class MarriageOffer : public MainInterfaceGame, public RequestsRunHere, public ActionsWindowTest {
 protected:
   MarriageOffer() : ActionsWindowTest(mi) { GetScheduler().Clear(); }
   ~MarriageOffer() override { GetScheduler().Clear(); }
@@ -75,12 +75,12 @@ protected:
   }
   static std::vector<CCharacterRequestPayload> Offers() {
     std::vector<CCharacterRequestPayload> offers;
-    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue())
-      if (event->GetType() == 477) {
-        CCharacterRequestPayload offer{};
-        std::memcpy(&offer, event->GetPayload(), sizeof offer);
-        offers.push_back(offer);
-      }
+    GetScheduler().ForEach([&](CQZEvent& event) {
+      if (event.GetType() != 477) return;
+      CCharacterRequestPayload offer{};
+      std::memcpy(&offer, event.GetPayload(), sizeof offer);
+      offers.push_back(offer);
+    });
     return offers;
   }
 };
@@ -116,8 +116,10 @@ TEST_F(MarriageOffer, FranceOffersRaoulToIrmgardOfGermany) {
   EXPECT_EQ(offers[0].first, Raoul);
   EXPECT_EQ(offers[0].second, Irmgard);
 
+  GetScheduler().Drain();
   View(Countries[GERM]);
-  EXPECT_TRUE(RowNames().empty()) << "the offer waits for an answer";
+  EXPECT_TRUE(mi->HasPendingRequest(Countries[GERM]));
+  EXPECT_TRUE(Window().IsBlockedByRequest()) << "the offer's information stands in the rows' place";
 }
 
 TEST_F(MarriageOffer, CancelGoesBackToTheFirstStageWithNothingChosen) {
@@ -143,6 +145,7 @@ TEST_F(MarriageOffer, AWidowedKingComesFirstAndAPendingRequestHoldsBackTheApprov
   // A request already waiting in Germany: the pair may be chosen, never offered.
   Pick("Raoul");
   mi->ProposeAlliance(*Countries[GERM]);
+  GetScheduler().Drain();
   ASSERT_TRUE(mi->HasPendingRequest(Countries[GERM]));
   Pick("Adelheid", false);
   CListBox* before = marriage.GetPartnerPortrait();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,11 @@
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
 #include "events/levy_events.h"
+#include "events/event_hooks.h"
+#include "events/realm_receiver.h"
 #include "events/scheduler.h"
+#include "app/game_hooks.h"
+#include "country/country_hooks.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
 #include "map/province.h"
@@ -22,10 +27,21 @@ namespace {
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
 
-class Mobilization : public MainInterfaceGame, public ActionsWindowTest {
+class Mobilization : public MainInterfaceGame, public RequestsRunHere, public ActionsWindowTest {
 protected:
-  Mobilization() : ActionsWindowTest(mi) { GetScheduler().Clear(); }
-  ~Mobilization() override { GetScheduler().Clear(); }
+  // Commands run here as on a host; every province has its full levy at home.
+  Mobilization() : ActionsWindowTest(mi), savedEvents_(EventHooks()), savedLevy_(CountryHooks().levyTotal) {
+    FillRealmReceiverSlots();
+    GameHooks().createRealmReceiver();
+    CountryHooks().levyTotal = [](CProvince*, bool) { return 50.0f; };
+    GetScheduler().Clear();
+  }
+  ~Mobilization() override {
+    GetScheduler().Clear();
+    GameHooks().deleteRealmReceiver();
+    EventHooks() = savedEvents_;
+    CountryHooks().levyTotal = savedLevy_;
+  }
 
   CCharacterAction& Action(ActionKind kind) const { return Window().GetAction(kind); }
   // The row selected on the country, its approval shown, and OK clicked.
@@ -59,6 +75,10 @@ protected:
     });
     return posted;
   }
+
+private:
+  CEventHooks savedEvents_;
+  std::function<float(CProvince*, bool)> savedLevy_;
 };
 
 TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
@@ -108,7 +128,7 @@ TEST_F(Mobilization, NormandyIsAskedByOneRequest) {
   EXPECT_TRUE(posted.hosts.empty());
   EXPECT_EQ(posted.requests, (std::vector<std::pair<uint32_t, uint32_t>>{{NORM, FRAN}}));
   // The request now waits: OK on an approval left open sends nothing more.
-  GetScheduler().Clear();
+  GetScheduler().Drain();
   mi->SetViewedCountry(Countries[NORM]);
   Action(ActionKind::MobilizeHost).Perform();
   EXPECT_TRUE(Look().requests.empty());
@@ -124,7 +144,7 @@ TEST_F(Mobilization, ARealmWithNothingToRaiseGreysBothRows) {
   for (auto it = vassals.Begin(); !it.IsEnd(); it.PostIncrement())
     if (CCountry* vassal = Countries[it.GetElement()]; vassal && mi->CanMobilizeHost(*vassal))
       mi->IssueMobilizeHost(*vassal, 1);
-  GetScheduler().Clear();
+  GetScheduler().Drain();
   for (auto [kind, key] : {std::pair{ActionKind::MobilizeHost, "MHA_IRO_1"},
                            std::pair{ActionKind::GrandMobilization, "GMA_IRO_1"}}) {
     SCOPED_TRACE(key);
