@@ -43,6 +43,9 @@
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
 #include "ui/claim_items.h"
+#include "ui/marriage_action.h"
+#include "ui/mobilize_actions.h"
+#include "ui/offer_actions.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/event_window.h"
 #include "ui/army_panel.h"
@@ -390,6 +393,9 @@ void FillMainInterfaceSlots() {
   FillTitleItemSlots();
   FillClaimItemSlots();
   FillSueForPeaceSlots();
+  FillMarriageSlots();
+  FillMobilizeSlots();
+  FillOfferSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
