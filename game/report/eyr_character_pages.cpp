@@ -6,17 +6,13 @@
 #include "core/culture.h"
 #include "core/registry.h"
 #include "core/score_triple.h"
-#include "core/text_database.h"
 #include "country/country.h"
 #include "report/eyr_picture_cells.h"
 #include "report/eyr_row_actions.h"
-#include "ui/main_interface.h"
 
 namespace {
 
 constexpr size_t TraitsWidth = 80;
-
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
 const CDynasty* DynastyOf(const CCharacter& character) {
   return dynamic_cast<const CDynasty*>(ResolveObjectId(character.GetDynastyId()));
@@ -38,16 +34,9 @@ std::vector<CCharacter*> AllWhere(Test test) {
 
 }  // namespace
 
-CCountry* EyrOurCountry() { return GetMainInterface(); }
-
-CCharacter* EyrOurRuler() {
-  CCountry* country = EyrOurCountry();
-  return country ? country->GetRuler() : nullptr;
-}
-
 CEyrCharacterPage::CEyrCharacterPage(const char* titleKey, ColumnSet set, int32_t page)
-    : CEyrPage(Text(titleKey), 600), set_(set) {
-  auto column = [this](const char* key, int32_t width) { AddColumn(Text(key), width, nullptr); };
+    : CEyrKeyedPage(titleKey, page), set_(set) {
+  auto column = [this](const char* key, int32_t width) { AddKeyColumn(key, width); };
   column("EYR_FIRST_NAME", 80);
   if (set != Realm) column("EYR_LAST_NAME", 100);
   if (set != Court) column("EYR_COUNTRY", 160);
@@ -63,7 +52,6 @@ CEyrCharacterPage::CEyrCharacterPage(const char* titleKey, ColumnSet set, int32_
     column("EYR_LCHANGE", 0);
   }
   column("EYR_TRAITS", 90);
-  pageNumber = page;
 }
 
 void CEyrCharacterPage::Fill() {
@@ -95,7 +83,7 @@ void CEyrCharacterPage::AddRow(CCharacter& character) {
   number(attributes.GetStewardship());
   number(attributes.GetIntrigue());
   number(character.GetAge());
-  if (set_ != Brides) text(Text(character.IsFemale() ? "EYR_FEMALE" : "EYR_MALE"));
+  if (set_ != Brides) text(EyrText(character.IsFemale() ? "EYR_FEMALE" : "EYR_MALE"));
   const CScoreTriple score = character.GetScore();
   // Cut toward zero: 12.7 gold shows 12.00 $, -3.9 shows -3.00 $.
   row->AddCell(std::make_unique<CEyrMoneyCell>(float(int32_t(score.GetGold()))));

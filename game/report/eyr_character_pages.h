@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "report/eyr_page.h"
+#include "report/eyr_table_page.h"
 
 class CCharacter;
-class CCountry;
-
-// The locally played country (the main interface) and its ruler; null outside a game or without one.
-CCountry* EyrOurCountry();
-CCharacter* EyrOurRuler();
 
 // A table of characters, one row each, with the columns of one of three sets:
 // court (last name, sex and loyalty), realm (country in place of the last name) or brides (both names,
 // the country, no sex nor loyalty). A double click shows the row's character on the sheet.
-class CEyrCharacterPage : public CEyrPage {
+class CEyrCharacterPage : public CEyrKeyedPage {
 public:
   enum ColumnSet { Court, Realm, Brides };
 

@@ -1,6 +1,7 @@
 #include "country/country_handler_hooks.h"
 #include "gfx/screen_root_hooks.h"
 #include "report/eyr_character_pages.h"
+#include "report/eyr_province_pages.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
 #include "ui/main_interface.h"
@@ -28,6 +29,10 @@ void FillReportSlots() {
   FillPage<CEyrRulersPage>();
   FillPage<CEyrVassalsPage>();
   FillPage<CEyrBridesPage>();
+  FillPage<CEyrDemesnePage>();
+  FillPage<CEyrBuildingsPage>();
+  FillPage<CEyrManpowerPage>();
+  FillPage<CEyrArmiesPage>();
   CMainInterfaceHooks& hooks = MainInterfaceHooks();
   hooks.createReport = [] { Window() = std::make_unique<CEyrWindow>(); };
   hooks.destroyReport = [] { Window().reset(); };

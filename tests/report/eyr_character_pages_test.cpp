@@ -130,7 +130,8 @@ TEST_F(EyrCharacterPages, DynastyListsLivingKinInRuledCountriesOnly) {
   ASSERT_TRUE(Lists<CEyrDynastyPage>(*ruler));
   // A foreign ruler taken into our dynasty is kin in a country ruled by another.
   CCharacter* foreign = nullptr;
-  for (CEyrRow* row : Filled<CEyrRulersPage>()->GetRowList()) {
+  auto rulers = Filled<CEyrRulersPage>();
+  for (CEyrRow* row : rulers->GetRowList()) {
     auto* other = dynamic_cast<CCharacter*>(ResolveObjectId(row->target));
     if (other && other->GetCountry() != mi && DynastyOf(*other) != DynastyOf(*ruler)) foreign = other;
   }
