@@ -2,6 +2,7 @@
 #include "gfx/screen_root_hooks.h"
 #include "report/eyr_character_pages.h"
 #include "report/eyr_province_pages.h"
+#include "report/eyr_title_pages.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
 #include "ui/main_interface.h"
@@ -33,6 +34,10 @@ void FillReportSlots() {
   FillPage<CEyrBuildingsPage>();
   FillPage<CEyrManpowerPage>();
   FillPage<CEyrArmiesPage>();
+  FillPage<CEyrInheritancePage>();
+  FillPage<CEyrTitlesPage>();
+  FillPage<CEyrClaimsPage>();
+  FillPage<CEyrRelationsPage>();
   CMainInterfaceHooks& hooks = MainInterfaceHooks();
   hooks.createReport = [] { Window() = std::make_unique<CEyrWindow>(); };
   hooks.destroyReport = [] { Window().reset(); };
