@@ -16,12 +16,6 @@ namespace {
 
 class EyrCharacterPages : public ReportGame {
 protected:
-  template <typename Page>
-  std::unique_ptr<Page> Filled() {
-    auto page = std::make_unique<Page>();
-    page->Fill();
-    return page;
-  }
   static std::vector<std::string> Labels(CEyrPage& page) { return page.GetHeaders().labels; }
   static std::vector<CObjectId> Targets(CEyrPage& page) {
     std::vector<CObjectId> targets;
@@ -38,7 +32,6 @@ protected:
     auto page = Filled<Page>();
     return RowOf(*page, character) != nullptr;
   }
-  static std::string Shown(CEyrRow& row, size_t column) { return std::string(row.cells.At(column)->GetText()).substr(4); }
   static std::vector<std::string> Keys(std::initializer_list<const char*> keys) {
     std::vector<std::string> texts;
     for (const char* key : keys) texts.push_back(TextDatabase().GetText(key));

@@ -18,16 +18,6 @@ namespace {
 
 class EyrProvincePages : public ReportGame {
 protected:
-  template <typename Page>
-  std::unique_ptr<Page> Filled() {
-    auto page = std::make_unique<Page>();
-    page->Fill();
-    return page;
-  }
-  static std::string Shown(const CEyrRow& row, size_t column) {
-    const std::string text = row.cells.At(column)->GetText();
-    return text.rfind(CEyrCell::Colour, 0) == 0 ? text.substr(4) : text;
-  }
   static CEyrRow* RowOf(CEyrPage& page, int32_t province) {
     for (CEyrRow* row : page.GetRowList())
       if (row->provinceId == province) return row;

@@ -14,13 +14,6 @@ namespace {
 
 class EyrTitlePages : public ReportGame {
 protected:
-  template <typename Page>
-  std::unique_ptr<Page> Filled() {
-    auto page = std::make_unique<Page>();
-    page->Fill();
-    return page;
-  }
-  static std::string Shown(const CEyrRow& row, size_t column) { return std::string(row.cells.At(column)->GetText()).substr(4); }
   static std::vector<CEyrRow*> RowsFor(CEyrPage& page, const CObjectId& target) {
     std::vector<CEyrRow*> rows;
     for (CEyrRow* row : page.GetRowList())
