@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr uint32_t FirstDuchyTitle = 1000;  // titles below are counties
+
 std::optional<CNationFacts> NationFactsOf(uint32_t id) {
   const CCountry* country = id < CountryTagCount ? Countries[id] : nullptr;
   if (!country) return std::nullopt;
@@ -29,9 +31,11 @@ std::optional<CNationFacts> NationFactsOf(uint32_t id) {
     facts.religion = ruler->GetReligion();
     facts.female = ruler->IsFemale();
     facts.dna = ruler->GetDna();
-    // Held titles stand highest tier first, as the header lists them.
+    // Held titles stand highest tier first. As a scenario's header the realm names its main title and the
+    // duchies and kingdoms besides, not the counties of a greater lord.
     for (auto* node = ruler->GetTitles().GetHeadNode(); node; node = node->next)
-      if (node->element && !node->deleted) facts.titleIds.push_back(node->element->GetId());
+      if (node->element && !node->deleted && (facts.titleIds.empty() || node->element->GetId() >= FirstDuchyTitle))
+        facts.titleIds.push_back(node->element->GetId());
   }
   return facts;
 }

@@ -91,8 +91,8 @@ public:
     }
     ++inStep_;
     CMainInterface* face = GetMainInterface();
-    if (step_ >= 11) return ContinueSavedGame();
-    if (!face) return Finish();
+    if (step_ >= 12) return ContinueSavedGame();
+    if (step_ >= 11 || !face) return Finish();
     CInGameMenu* menu = GetInGameMenu();
     switch (step_) {
       case 0:
@@ -183,27 +183,28 @@ private:
       return;
     }
     run_.defeatQuit = defeat->GetText() == TextDatabase().GetText("GAME_END_QUIT");
-    step_ = 11;
+    step_ = 12;
     inStep_ = 0;
   }
   // From the defeat screen to the main menu, Single player, the saved game and START.
   void ContinueSavedGame() {
     CFrontEndScreen* screen = CFrontEnd::Instance().GetScreen();
     switch (step_) {
-      case 11:
-        if (inStep_ == 3) {
+      case 12:
+        if (inStep_ == 2) input_.MoveTo(8, 760);
+        if (inStep_ == 11) {
           input_.Key(0x0D, SDL_SCANCODE_RETURN, 13);
           Next();
         }
         return;
-      case 12:
+      case 13:
         if (auto* menu = dynamic_cast<CMainMenuScreen*>(screen); menu && inStep_ >= 5) {
-          const CControl& single = *menu->GetButton(0);
+          CControl& single = *menu->GetButton(0);
           Click(single.GetX() + single.GetWidth() / 2, single.GetY() + 20);
           Next();
         }
         return;
-      case 13: {
+      case 14: {
         auto* single = dynamic_cast<CSinglePlayerScreen*>(screen);
         if (!single || inStep_ < 5) return;
         if (inStep_ == 5)

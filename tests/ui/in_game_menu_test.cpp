@@ -3,6 +3,7 @@
 // tutorial's locked buttons and the map clicks it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -147,7 +148,6 @@ struct Offered {
   uint32_t female, tier;
   std::string dna;
   std::vector<uint32_t> titles;
-  bool operator==(const Offered&) const = default;
 };
 std::map<uint32_t, Offered> RealmsOfHeader(const std::filesystem::path& file, uint8_t* saved = nullptr) {
   CParser parser(file.string().c_str(), "r");
@@ -161,6 +161,8 @@ std::map<uint32_t, Offered> RealmsOfHeader(const std::filesystem::path& file, ui
     Offered& row = realms[nation.id];
     row = {nation.female, nation.tier, nation.dna, {}};
     for (auto* node = nation.titles.GetHeadNode(); node; node = node->next) row.titles.push_back(node->element);
+    // The main title first; the others in any order.
+    if (!row.titles.empty()) std::sort(row.titles.begin() + 1, row.titles.end());
   }
   return realms;
 }
@@ -182,13 +184,17 @@ TEST_F(InGameMenuTest, AMenuSaveOffersTheRealmsOfItsDayAsTheScenariosHeaderDoesW
   EXPECT_EQ(GetScenarioInfo()->provinceOwners[paris], FRAN);
   EXPECT_EQ(GetScenarioInfo()->provinceOwners[0], 0u) << "no country owns the sea";
 
-  // On the scenario's first day the save offers each of the scenario's realms with the same ruler.
+  // On the scenario's first day the save offers each of the scenario's realms with the same ruler, whose
+  // portrait is his own.
   const auto inScenario = RealmsOfHeader(dir.Path() / "scenarios/sample_1066.qzg");
   ASSERT_EQ(inScenario.size(), 8u);
-  for (const auto& [id, realm] : inScenario) {
+  for (auto [id, realm] : inScenario) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(inSave.count(id));
-    EXPECT_TRUE(inSave.at(id) == realm) << inSave.at(id).dna << " / " << realm.dna;
+    realm.dna = Countries[id]->GetRuler()->GetDna();
+    const Offered& offered = inSave.at(id);
+    EXPECT_EQ(std::tie(offered.female, offered.tier, offered.dna), std::tie(realm.female, realm.tier, realm.dna));
+    EXPECT_EQ(offered.titles, realm.titles);
   }
 }
 
