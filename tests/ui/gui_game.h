@@ -164,6 +164,15 @@ inline void HoldArmiesStill() {
       }
 }
 
+// The selection's flashing mark and bar held at one frame.
+inline void HoldSelectionPictures(CMainInterface& face) {
+  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
+                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
+    picture->ticksPerFrame = 0;
+    picture->SetFrame(2);
+  }
+}
+
 // The order markers and the selection's pictures held at one frame, so that both platforms show one
 // picture whatever time passed.
 inline bool HoldOrderPictures(CMainInterface& face) {
@@ -175,11 +184,7 @@ inline bool HoldOrderPictures(CMainInterface& face) {
       marker = true;
     }
   HoldProvincePicturesStill();
-  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
-                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
-    picture->ticksPerFrame = 0;
-    picture->SetFrame(2);
-  }
+  HoldSelectionPictures(face);
   return marker;
 }
 

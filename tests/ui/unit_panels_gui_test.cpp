@@ -190,11 +190,7 @@ PanelRun RunPanelScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         quiet = face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
         if (quiet < 3 && frames < 600) return;
         HoldArmiesStill();
-        for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face->selectionFlash.get()),
-                                         static_cast<CGraphicElement*>(face->selectionBar.get())}) {
-          picture->ticksPerFrame = 0;
-          picture->SetFrame(2);
-        }
+        HoldSelectionPictures(*face);
         run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
         MainWindow()->ReadFrame(run.frame);
         input.Close();
@@ -209,14 +205,6 @@ PanelRun RunPanelScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
 constexpr uint32_t SWED = 1298;
 
 // The order markers (priority 401 in the handler chain) held at one frame.
-void HoldOrderMarkers() {
-  for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
-    if (auto* sprite = dynamic_cast<CSprite*>(node->element.handler); sprite && node->element.priority == 401) {
-      sprite->ticksPerFrame = 0;
-      sprite->SetFrame(6);
-    }
-}
-
 struct TransportRun {
   bool asked = false;
   bool marching = false;
@@ -301,7 +289,7 @@ TransportRun RunTransportScenario(ScenarioInput& input, bool sdl, const TempDir&
         // The sailing army's figure moves with the real clock: the armies leave the map for the picture.
         MapDisplayOptions()[UnitsOption] = 0;
         CMapCamera::InvalidateMap();
-        HoldOrderMarkers();
+        HoldOrderPictures(*face);
         screenshots = CountScreenshots(dir);
         input.MoveTo(0, 0);
         input.Key(VirtualKeyF11, SDL_SCANCODE_F11);
@@ -310,12 +298,7 @@ TransportRun RunTransportScenario(ScenarioInput& input, bool sdl, const TempDir&
         quiet = face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
         if (quiet < 3 && frames < 600) return;
         HoldArmiesStill();
-        for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face->selectionFlash.get()),
-                                         static_cast<CGraphicElement*>(face->selectionBar.get())}) {
-          picture->ticksPerFrame = 0;
-          picture->SetFrame(2);
-        }
-        HoldOrderMarkers();
+        HoldOrderPictures(*face);
         run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
         MainWindow()->ReadFrame(run.frame);
         input.Close();
