@@ -210,7 +210,7 @@ TEST_F(KeywordCommandsTest, DescriptionsFillTheirPatternsWithNames) {
   }
   CGameEvent named;
   named.SetId(5001);
-  named.SetEventName("The Tournament");
+  named.SetName("The Tournament");
   char out[CEventCommand::DescriptionSize];
   Made(15, 5001).Describe(out);
   EXPECT_STREQ(out, "Triggers The Tournament");

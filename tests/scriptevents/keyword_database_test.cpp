@@ -54,13 +54,13 @@ TEST_F(KeywordDatabaseTest, TheFixturesReadWithTheirIncludesAndEveryRefusalRepor
   EXPECT_NE(FindGameEvent(5101), nullptr);
   CGameEvent* paris = FindGameEvent(5001);
   ASSERT_NE(paris, nullptr);
-  EXPECT_STREQ(paris->GetEventName(), "The Tournament at Paris");
+  EXPECT_STREQ(paris->GetName(), "The Tournament at Paris");
   EXPECT_EQ(paris->GetAction(0).name, "Hold a feast");
   EXPECT_EQ(paris->GetAction(0).aiChance, 50u);
   CGameEvent* fair = FindGameEvent(5002);
   ASSERT_NE(fair, nullptr);
   EXPECT_EQ(fair->GetTrigger().Count(), 12u) << "every keyword but the unknown one";
-  EXPECT_STREQ(fair->GetEventName(), "The Fair of Saint-Denis");
+  EXPECT_STREQ(fair->GetName(), "The Fair of Saint-Denis");
 
   // A file that includes itself is read once; a chain of nine stops at the eighth.
   NullPlatformMessageBox().ResetRecord();
@@ -92,7 +92,7 @@ TEST_F(KeywordDatabaseTest, TheFixturesReadWithTheirIncludesAndEveryRefusalRepor
   EXPECT_NE(NullPlatformMessageBox().LastText().find("unknown data defined in event database"), std::string::npos);
   EXPECT_EQ(Database().GetEvents().size(), before + 1) << "the rest of the file is skipped";
   ReadEvents("event = { id = 8102 name = Cut ");
-  EXPECT_STREQ(Database().GetEvents().back()->GetEventName(), "Cut") << "a block ended by the file's end";
+  EXPECT_STREQ(Database().GetEvents().back()->GetName(), "Cut") << "a block ended by the file's end";
 }
 
 TEST_F(KeywordDatabaseTest, AnAnyCountryEventGoesToTheFirstCountryWhoseTriggerHolds) {

@@ -48,7 +48,7 @@ TEST_F(KeywordEventsTest, TheBlockGivesIdsNamesAndDates) {
   ASSERT_EQ(early->GetTrigger().Count(), 2u);
   EXPECT_EQ(early->GetTrigger().Member(0)->eventId, 0u) << "read before the id";
   EXPECT_EQ(early->GetTrigger().Member(1)->eventId, 9u);
-  EXPECT_STREQ(early->GetEventName(), "A Market Day") << "a key";
+  EXPECT_STREQ(early->GetName(), "A Market Day") << "a key";
   EXPECT_STREQ(early->GetDescription(), "Words") << "a word";
   EXPECT_EQ(early->startDate, CDate(3, 5, 1066)) << "a random event keeps its date";
   EXPECT_EQ(early->deathDate, CDate(0, 4, 1067));
@@ -59,18 +59,18 @@ TEST_F(KeywordEventsTest, TheBlockGivesIdsNamesAndDates) {
   EXPECT_EQ(early->GetProvinceOwner(), Country(KeywordNorm));
 
   CGameEvent* plain = ReadEvents("event = { id = 5002 }");
-  EXPECT_STREQ(plain->GetEventName(), "The Fair of Saint-Denis");
+  EXPECT_STREQ(plain->GetName(), "The Fair of Saint-Denis");
   EXPECT_STREQ(plain->GetDescription(), "Merchants crowd the abbey's fields.");
   EXPECT_EQ(plain->GetActionText(1), "Let them trade");
   EXPECT_EQ(plain->GetActionText(3), "Bless the fair");
   CGameEvent* unnamed = ReadEvents("event = { id = 6000 action_a = { name = KEYWORD_ACTION_FEAST } }");
-  EXPECT_STREQ(unnamed->GetEventName(), CTextDatabase::UnknownText);
+  EXPECT_STREQ(unnamed->GetName(), CTextDatabase::UnknownText);
   EXPECT_EQ(unnamed->GetActionText(0), "Hold a feast");
   EXPECT_EQ(unnamed->GetActionText(1), CTextDatabase::UnknownText);
 
   // Texts are cut to their fields.
   CGameEvent* longName = ReadEvents("event = { id = 6001 name = \"" + std::string(400, 'n') + "\" }");
-  EXPECT_EQ(std::string(longName->GetEventName()), std::string(255, 'n'));
+  EXPECT_EQ(std::string(longName->GetName()), std::string(255, 'n'));
 }
 
 TEST_F(KeywordEventsTest, TheComputerChoosesByTheChancesOfTheActions) {

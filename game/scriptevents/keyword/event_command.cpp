@@ -76,9 +76,7 @@ int CEventCommand::Read(CParser& parser) {
         break;
       }
       default:
-        parser.ReportError("unknown lhs in command");
-        parser.SkipValueBlock();
-        return -2;
+        return RejectStatement(parser, "unknown lhs in command");
     }
     if (!parser.SkipValueBlock()) return 0;
   }
@@ -185,7 +183,7 @@ void CEventCommand::Describe(char* out) const {
     case 13: text = Keyed("EE_P_MINE", {province, sign, shown}); break;
     case 15: {
       const CGameEvent* event = FindGameEvent(which);
-      if (event) text = Keyed("EE_TRIGGER", {event->GetEventName()});
+      if (event) text = Keyed("EE_TRIGGER", {event->GetName()});
       break;
     }
     case 16: text = Keyed("EE_VP", {sign, shown}); break;

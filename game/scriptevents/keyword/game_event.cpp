@@ -78,7 +78,7 @@ void CGameEvent::SetId(uint32_t id) {
   RegisterAs(ObjectKind::DatabaseEvent, id);
 }
 
-void CGameEvent::SetEventName(const char* text) { CopyCut(name_, sizeof name_, text); }
+void CGameEvent::SetName(const char* text) { CopyCut(name_, sizeof name_, text); }
 
 void CGameEvent::SetDescription(const char* text) { CopyCut(description_, sizeof description_, text); }
 
@@ -95,7 +95,7 @@ int CGameEvent::Read(CParser& parser) {
     const bool block = value.id == TOKEN_OPEN_BRACE;
     switch (parser.lhs.id) {
       case KW_ID: SetId(uint32_t(KeywordNumber(value.text))); break;
-      case KW_NAME: SetEventName(TextOrWord(value.text)); break;
+      case KW_NAME: SetName(TextOrWord(value.text)); break;
       case KW_DESC: SetDescription(TextOrWord(value.text)); break;
       case KW_COUNTRY: countryId = TagToId(value.text); break;
       case KW_PROVINCE: province = KeywordNumber(value.text); break;
@@ -131,9 +131,7 @@ int CGameEvent::Read(CParser& parser) {
         }
         break;
       default:
-        parser.ReportError("unknown lhs in game-event");
-        parser.SkipValueBlock();
-        return -2;
+        return RejectStatement(parser, "unknown lhs in game-event");
     }
     if (!parser.SkipValueBlock()) break;
   }
@@ -162,16 +160,14 @@ int CGameEvent::ReadAction(CParser& parser, CCommandList& action) {
         }
         break;
       default:
-        parser.ReportError("unknown lhs in command");
-        parser.SkipValueBlock();
-        return -2;
+        return RejectStatement(parser, "unknown lhs in command");
     }
     if (!parser.SkipValueBlock()) return 0;
   }
 }
 
 void CGameEvent::FillMissingTexts() {
-  if (name_[0] == '\0') SetEventName(IdKeyText("EVENTNAME%d", eventId_));
+  if (name_[0] == '\0') SetName(IdKeyText("EVENTNAME%d", eventId_));
   if (description_[0] == '\0') {
     std::string text = IdKeyText("EVENTDESC%d", eventId_);
     if (const auto& expand = KeywordEngineHooks().expandMasterCall) expand(text);

@@ -68,12 +68,13 @@ public:
   bool IsBeforeDeathDate() const;
   void RandomizeStartDate();
   CCountry* GetProvinceOwner() const;
-  void SetEventName(const char* text);
+  // The name field stands for the named object's name.
+  void SetName(const char* text) override;
+  const char* GetName() const override { return name_; }
   void SetDescription(const char* text);
   void AddTrigger(std::unique_ptr<CTrigger> trigger) { trigger_.Add(std::move(trigger)); }
 
   uint32_t GetEventId() const { return eventId_; }
-  const char* GetEventName() const { return name_; }
   const char* GetDescription() const { return description_; }
   CCountry* GetCurrentCountry() const { return currentCountry_; }
   void SetCurrentCountry(CCountry* country) { currentCountry_ = country; }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/parser.h"
+
 CKeywordEngineHooks& KeywordEngineHooks() {
   static CKeywordEngineHooks hooks;
   return hooks;
@@ -32,4 +34,10 @@ int32_t ClampToInt(double value) {
 int32_t KeywordNumber(const char* text) {
   const long long read = std::strtoll(text, nullptr, 10);
   return read < INT32_MIN ? INT32_MIN : read > INT32_MAX ? INT32_MAX : int32_t(read);
+}
+
+int RejectStatement(CParser& parser, const char* message) {
+  parser.ReportError(message);
+  parser.SkipValueBlock();
+  return -2;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 class CCommandList;
 class CCountry;
+class CParser;
 class CGameEvent;
 
 // What the event-keyword engine needs of the screens and of the conversion of its commands, which are
@@ -33,5 +35,7 @@ void KeywordDebugPrint(const char* pattern, ...) __attribute__((format(printf, 1
 
 // A number of an event file: the C library's reading of a leading number, kept within the int range.
 int32_t KeywordNumber(const char* text);
+// A statement whose key the block does not know: reported, its block passed over; answers -2.
+int RejectStatement(CParser& parser, const char* message);
 // A double kept within the int range (NaN as 0), truncated toward zero.
 int32_t ClampToInt(double value);

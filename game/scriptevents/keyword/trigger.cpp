@@ -236,30 +236,30 @@ CCountry* CProvinceCountryTrigger::Subject(CCountry* tested) const {
   return int32_t(data) > 0 ? LiveCountry(data) : tested;
 }
 
-bool COwnedTrigger::Test(CCountry* country) {
-  const CProvince* where = ProvinceOf(province);
-  CCountry* subject = Subject(country);
-  CCountry* owner = where ? where->GetOwner() : nullptr;
-  if (!owner || !subject) {
-    KeywordDebugPrint("Invalid arguments in owned.");
+namespace {
+
+// Whether the province's owner or controller is the subject; the failure's console line otherwise.
+bool HeldBy(const CProvince* where, const CCountry* holder, const CCountry* subject, const char* trigger,
+            const char* verb) {
+  if (!holder || !subject) {
+    KeywordDebugPrint("Invalid arguments in %s.", trigger);
     return false;
   }
-  if (owner == subject) return true;
-  KeywordDebugPrint("Province %s is not owned by %s", where->GetName(), subject->GetName());
+  if (holder == subject) return true;
+  KeywordDebugPrint("Province %s is not %s by %s", where->GetName(), verb, subject->GetName());
   return false;
+}
+
+}  // namespace
+
+bool COwnedTrigger::Test(CCountry* country) {
+  const CProvince* where = ProvinceOf(province);
+  return HeldBy(where, where ? where->GetOwner() : nullptr, Subject(country), "owned", "owned");
 }
 
 bool CControlTrigger::Test(CCountry* country) {
   const CProvince* where = ProvinceOf(province);
-  CCountry* subject = Subject(country);
-  CCountry* controller = where ? where->GetController() : nullptr;
-  if (!controller || !subject) {
-    KeywordDebugPrint("Invalid arguments in control.");
-    return false;
-  }
-  if (controller == subject) return true;
-  KeywordDebugPrint("Province %s is not controlled by %s", where->GetName(), subject->GetName());
-  return false;
+  return HeldBy(where, where ? where->GetController() : nullptr, Subject(country), "control", "controlled");
 }
 
 bool CCoreTrigger::Test(CCountry* country) {
