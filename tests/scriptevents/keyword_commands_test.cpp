@@ -149,7 +149,7 @@ TEST_F(KeywordCommandsTest, ChecksFollowTheTableRowByRow) {
       {Made(22, norm, 1.9f), true},  // FRAN owns province 1
       {Made(22, norm, 3.0f), false},
       {Made(23, norm, 1.0f), true},  // and controls it
-      {Made(23, norm, 2.0f), false},
+      {Made(23, norm, 4.0f), false},  // nobody's
       {Made(43, norm), false},
       {Made(45, norm, -1.0f), true},
       {Made(45, norm, float(armyId)), true},
@@ -160,7 +160,7 @@ TEST_F(KeywordCommandsTest, ChecksFollowTheTableRowByRow) {
       {Made(200, 1, 0.5f), false},
       {Made(200, 1, 1.0f), true},
       {Made(201, 2, 0.0f, 0), true},
-      {Made(201, 2, 0.0f, 7), false},  // province 2 has no controller
+      {Made(201, 4, 0.0f, 7), false},  // province 4 has no controller
       {Made(201, 3, 0.0f, 7), true},
       {Made(99, 5), true},
   };

@@ -98,6 +98,7 @@ TEST_F(KeywordDatabaseTest, TheFixturesReadWithTheirIncludesAndEveryRefusalRepor
 TEST_F(KeywordDatabaseTest, AnAnyCountryEventGoesToTheFirstCountryWhoseTriggerHolds) {
   Country(1041);
   ReadEvents("event = { id = 9001 date = { year = 1066 month = april day = 0 } offset = 20 "
+             "deathdate = { year = 1067 month = january day = 0 } "
              "trigger = { ai = yes } action_a = { command = { which = 1 } } }");
   const auto queued = QueuedMessages(CExecuteEventEvent::ExecuteType);
   ASSERT_EQ(Countries149(queued), (std::vector<uint32_t>{1041, KeywordNorm, KeywordFran})) << "live countries by id";
@@ -113,7 +114,8 @@ TEST_F(KeywordDatabaseTest, AnAnyCountryEventGoesToTheFirstCountryWhoseTriggerHo
   today = start;
   for (uint32_t id : {1041u, KeywordNorm, KeywordFran}) EXPECT_EQ(Test(9001, id), 3);
   PlayerType[1041] = Player::Computer;
-  // 1041 failed its trigger and was posted again; NORM got the event; FRAN's message found it happened.
+  // 1041 failed its trigger and, before the death date, was posted again; NORM got the event; FRAN's
+  // message found it happened.
   EXPECT_TRUE(Database().HasEventOccurred(9001));
   EXPECT_EQ(event->GetCurrentCountry(), Country(KeywordNorm));
   EXPECT_TRUE(event->active);

@@ -17,6 +17,7 @@
 #include "events/execute_event_event.h"
 #include "events/scheduler.h"
 #include "military/division.h"
+#include "map/province.h"
 #include "military/unit.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
 #include "scriptevents/script_world.h"
+#include "support/keywords.h"
 #include "support/live_country.h"
 #include "support/texts.h"
 
@@ -49,6 +51,7 @@ struct KeywordCall {
 class KeywordWorld : public ScriptWorld {
 protected:
   KeywordWorld() {
+    EnsureKeywordDictionary();
     SetTagToIdHook([](const char* tag) -> uint32_t {
       return std::strcmp(tag, "FRAN") == 0 ? KeywordFran : std::strcmp(tag, "NORM") == 0 ? KeywordNorm
                                                          : std::strcmp(tag, "NONE") == 0 ? 1401u
@@ -85,6 +88,7 @@ protected:
     KeywordEngineHooks() = CKeywordEngineHooks();
     GameHooks() = CGameHooks();
     DayHooks() = CDayHooks();
+    for (const auto& unit : units) unit->GetOwner()->GetUnits().Remove(unit.get());
     units.clear();
     SetTagToIdHook(nullptr);
     UnloadTexts(dir);
@@ -151,6 +155,7 @@ protected:
       unit->AddDivision(std::move(division));
     }
     Country(countryId)->GetUnits().AddTail(unit.get());
+    if (CProvince* where = GetProvince(int32_t(province))) where->AddUnit(unit.get());
     units.push_back(std::move(unit));
     return units.back().get();
   }

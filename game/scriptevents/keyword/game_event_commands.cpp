@@ -131,7 +131,7 @@ bool CGameEvent::IsCommandValid(const CEventCommand& command) const {
     case 6: return named && named->IsComputerPlayed() && EventHooks().IsHostOrSinglePlayer();
     case 22: return valueProvince && country && valueProvince->GetOwner() == country && named;
     case 23: return valueProvince && country && valueProvince->GetController() == country && named;
-    case 43: return named && country && named->IsAtWarWith(*country);
+    case 43: return named && country && named->atWarWith[country->GetCountryId()];
     case CommandType::SwitchAllegiance:
       return named && (command.value == -1.0f || RunTimeObject(ClampToInt(double(command.value)))) && HasUnits(country);
     case CommandType::DeleteUnit: return RunTimeObject(which) && HasUnits(country);
