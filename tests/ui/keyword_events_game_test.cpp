@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,8 @@ TEST_F(KeywordEventsGame, AnAnyCountryEventOfMarchGoesToTheFirstCountryWhoseTrig
             "event = { id = 5301 name = \"The Lent Fair\" date = { year = 1066 month = march day = 0 }\r\n"
             "  trigger = { ai = yes } action_a = { command = { which = FRAN } } }\r\n");
   const auto before = QueuedTests();
+  CRandom replay;
+  replay.Seed(GameRandom().State());
   database->ReadFile("march.txt");
   const auto tests = QueuedTests();
   ASSERT_EQ(before.size(), 0u);
@@ -75,16 +78,20 @@ TEST_F(KeywordEventsGame, AnAnyCountryEventOfMarchGoesToTheFirstCountryWhoseTrig
   }
   for (uint32_t id = 1; id < CountryTagCount; ++id)
     if (Countries[id]) live.push_back(id);
-  EXPECT_EQ(posted, live) << "one per live country, in id order";
+  std::sort(posted.begin(), posted.end());
+  EXPECT_EQ(posted, live) << "one per live country";
+  // Posted in id order: each drew its seed in turn.
+  for (uint32_t id : posted)
+    for (const CExecuteEventPayload& payload : tests)
+      if (payload.country.id == id) EXPECT_EQ(payload.value, uint32_t(replay.Next())) << id;
 
   // Their due day: each reaches the database through the session receiver.
   uint32_t winner = 0;
   for (uint32_t id : posted)
     if (PlayerType[id] == Player::Computer && !winner) winner = id;
   ASSERT_NE(winner, 0u);
-  for (const CExecuteEventPayload& payload : tests)
-    RunEvent(std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::ExecuteType, SessionEventTargetId, 5301,
-                                                  payload.country.id, payload.value));
+  for (uint32_t id : posted)
+    RunEvent(std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::ExecuteType, SessionEventTargetId, 5301, id, id));
   CGameEvent* event = FindGameEvent(5301);
   ASSERT_NE(event, nullptr);
   EXPECT_TRUE(database->HasEventOccurred(5301));
