@@ -16,6 +16,7 @@
 #include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/session_receiver.h"
+#include "platform/random.h"
 #include "sample_game.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword/game_event.h"
