@@ -18,6 +18,9 @@
 #include "events/session_receiver.h"
 #include "platform/random.h"
 #include "sample_game.h"
+#include "ui/console.h"
+#include "ui/keyword_engine_screen_slots.h"
+#include "ui/message_log.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
@@ -109,6 +112,28 @@ TEST_F(KeywordEventsGame, AnAnyCountryEventOfMarchGoesToTheFirstCountryWhoseTrig
   EXPECT_EQ(converted, std::vector<CCountry*>{Countries[winner]});
   Choose(*event, winner, 7);
   EXPECT_EQ(converted.size(), 1u) << "an inactive event";
+}
+
+// The screens' slots: console lines only with the debug flag, message lines into the log.
+TEST_F(KeywordEventsGame, TheEnginesLinesReachTheConsoleAndTheMessageLog) {
+  FillConsoleSlots();
+  GameHooks().createConsole();
+  CreateMessageLog();
+  FillKeywordEngineScreenSlots();
+  CConsole& console = *GetConsole();
+  const CKeywordEngineHooks& hooks = KeywordEngineHooks();
+  hooks.debugPrint("Invalid arguments in owned.");
+  EXPECT_EQ(console.GetLineCount(), 0) << "without the debug flag";
+  console.debugFlag = 1;
+  hooks.debugPrint("Invalid arguments in owned.");
+  ASSERT_EQ(console.GetLineCount(), 1);
+  EXPECT_STREQ(console.GetLine(0), "Invalid arguments in owned.");
+  const size_t before = GetMessageLog()->Count();
+  hooks.addMessage("January 1, 1066 : The Lent Fair");
+  ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+  EXPECT_EQ(GetMessageLog()->GetEntries().back()->text, "January 1, 1066 : The Lent Fair");
+  ShellHooks().deleteConsole();
+  DeleteMessageLog();
 }
 
 }  // namespace
