@@ -136,7 +136,7 @@ TEST_F(KeywordCommandsTest, ChecksFollowTheTableRowByRow) {
   const Case cases[] = {
       {Made(16, -1), false},
       {Made(0, 1), true},
-      {Made(12, 3), false},   // NORM's province
+      {Made(12, 3), false},    // NORM's province
       {Made(38, 999), false},  // no such province
       {Made(18, 2), true},
       {Made(24, 3), false},
@@ -148,7 +148,7 @@ TEST_F(KeywordCommandsTest, ChecksFollowTheTableRowByRow) {
       {Made(6, 1278), false},
       {Made(22, norm, 1.9f), true},  // FRAN owns province 1
       {Made(22, norm, 3.0f), false},
-      {Made(23, norm, 1.0f), true},  // and controls it
+      {Made(23, norm, 1.0f), true},   // and controls it
       {Made(23, norm, 4.0f), false},  // nobody's
       {Made(43, norm), false},
       {Made(45, norm, -1.0f), true},

@@ -16,7 +16,9 @@ namespace {
 
 class KeywordDatabaseTest : public KeywordWorld {
 protected:
-  KeywordDatabaseTest() { EventHooks().localCountry = [] { return KeywordFran; }; }
+  KeywordDatabaseTest() {
+    EventHooks().localCountry = [] { return KeywordFran; };
+  }
   ~KeywordDatabaseTest() override { EventHooks().localCountry = nullptr; }
 
   void CopyFixtures() {
@@ -97,9 +99,10 @@ TEST_F(KeywordDatabaseTest, TheFixturesReadWithTheirIncludesAndEveryRefusalRepor
 
 TEST_F(KeywordDatabaseTest, AnAnyCountryEventGoesToTheFirstCountryWhoseTriggerHolds) {
   Country(1041);
-  ReadEvents("event = { id = 9001 date = { year = 1066 month = april day = 0 } offset = 20 "
-             "deathdate = { year = 1067 month = january day = 0 } "
-             "trigger = { ai = yes } action_a = { command = { which = 1 } } }");
+  ReadEvents(
+      "event = { id = 9001 date = { year = 1066 month = april day = 0 } offset = 20 "
+      "deathdate = { year = 1067 month = january day = 0 } "
+      "trigger = { ai = yes } action_a = { command = { which = 1 } } }");
   const auto queued = QueuedMessages(CExecuteEventEvent::ExecuteType);
   ASSERT_EQ(Countries149(queued), (std::vector<uint32_t>{1041, KeywordNorm, KeywordFran})) << "live countries by id";
   CGameEvent* event = FindGameEvent(9001);
@@ -133,10 +136,12 @@ TEST_F(KeywordDatabaseTest, DeadlinesDeathDatesAndDoneEvents) {
   EXPECT_EQ(Database().GetEvents().size(), 1u);
   EXPECT_TRUE(QueuedMessages(CExecuteEventEvent::ExecuteType).empty());
   // A failing trigger before the death date: tested again after the offset, or tomorrow without one.
-  ReadEvents("event = { id = 9102 country = FRAN deathdate = { year = 1067 month = january day = 0 } "
-             "trigger = { year = 2000 } }");
-  ReadEvents("event = { id = 9103 country = FRAN offset = 30 deathdate = { year = 1067 month = january day = 0 } "
-             "trigger = { year = 2000 } }");
+  ReadEvents(
+      "event = { id = 9102 country = FRAN deathdate = { year = 1067 month = january day = 0 } "
+      "trigger = { year = 2000 } }");
+  ReadEvents(
+      "event = { id = 9103 country = FRAN offset = 30 deathdate = { year = 1067 month = january day = 0 } "
+      "trigger = { year = 2000 } }");
   GetScheduler().Clear();
   EXPECT_EQ(Test(9102, KeywordFran, 1), 3);
   EXPECT_EQ(Test(9103, KeywordFran, 1), 3);
@@ -165,8 +170,8 @@ TEST_F(KeywordDatabaseTest, DeadlinesDeathDatesAndDoneEvents) {
 }
 
 TEST_F(KeywordDatabaseTest, ADeadCountrysEventRunsForTheProvinceOwner) {
-  CGameEvent* event = ReadEvents(
-      "event = { id = 9201 country = NORM province = 1 action_a = { command = { which = 1 } } }");
+  CGameEvent* event =
+      ReadEvents("event = { id = 9201 country = NORM province = 1 action_a = { command = { which = 1 } } }");
   GetScheduler().Clear();
   EXPECT_EQ(Test(9201, 1041), 3);
   EXPECT_EQ(event->GetCurrentCountry(), Country(KeywordFran)) << "the owner of province 1 stood in";
@@ -177,8 +182,8 @@ TEST_F(KeywordDatabaseTest, ADeadCountrysEventRunsForTheProvinceOwner) {
 }
 
 TEST_F(KeywordDatabaseTest, ARandomEventChainsTheCountrysNextDraw) {
-  CGameEvent* event = ReadEvents(
-      "event = { id = 9301 random = yes trigger = { ai = yes } action_a = { command = { which = 3 } } }");
+  CGameEvent* event =
+      ReadEvents("event = { id = 9301 random = yes trigger = { ai = yes } action_a = { command = { which = 3 } } }");
   ReadEvents("event = { id = 9302 random = yes country = FRAN }");
   ReadEvents("event = { id = 9303 random = yes }");
   EXPECT_TRUE(QueuedMessages(CExecuteEventEvent::ExecuteType).empty()) << "random events wait for a draw";

@@ -13,7 +13,9 @@ namespace {
 
 class KeywordEventsTest : public KeywordWorld {
 protected:
-  KeywordEventsTest() { EventHooks().localCountry = [] { return KeywordFran; }; }
+  KeywordEventsTest() {
+    EventHooks().localCountry = [] { return KeywordFran; };
+  }
 
   // The event's 149 for the country, run at once as the database runs it.
   static void Fire(CGameEvent& event, uint32_t countryId, uint32_t seed) {
@@ -79,7 +81,8 @@ TEST_F(KeywordEventsTest, TheComputerChoosesByTheChancesOfTheActions) {
       "action_b = { ai_chance = 30 command = { which = 1 } } action_c = { ai_chance = 0 command = { which = 1 } } "
       "action_d = { command = { which = 1 } } }");
   CGameEvent* plain = ReadEvents(
-      "event = { id = 7002 country = NORM action_a = { command = { which = 1 } } action_c = { command = { which = 1 } } }");
+      "event = { id = 7002 country = NORM action_a = { command = { which = 1 } } action_c = { command = { which = 1 } "
+      "} }");
   GetScheduler().Clear();
   for (uint32_t seed = 0; seed < 300; ++seed) {
     SCOPED_TRACE(seed);
@@ -128,7 +131,8 @@ TEST_F(KeywordEventsTest, TheLocalPlayersEventOpensThePopupAndItsChoiceRuns) {
   EXPECT_FALSE(event->active);
   EXPECT_EQ(executed.size(), 1u) << "nothing converted";
   // An event without a second action logs the simple line.
-  CGameEvent* single = ReadEvents("event = { id = 7007 name = Quiet country = FRAN action_a = { command = { which = 1 } } }");
+  CGameEvent* single =
+      ReadEvents("event = { id = 7007 name = Quiet country = FRAN action_a = { command = { which = 1 } } }");
   EXPECT_EQ(Select(*single, KeywordFran, 0), 3);
   EXPECT_EQ(messages.back(), std::string(date) + " : Quiet");
   // Another country's choice is not the player's to log.

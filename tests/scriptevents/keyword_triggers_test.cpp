@@ -49,12 +49,10 @@ TEST_F(KeywordTriggersTest, ValueTriggersTestTheCountryOrTheNamedOne) {
     bool holds;
   };
   const Case cases[] = {
-      {"atwar = no", KeywordFran, true},  {"atwar = yes", KeywordFran, false},
-      {"atwar = NORM", KeywordFran, false},
+      {"atwar = no", KeywordFran, true},   {"atwar = yes", KeywordFran, false},  {"atwar = NORM", KeywordFran, false},
       {"atwar = BOUR", KeywordFran, true},  // no known tag: FRAN's own peace against the flag 0
-      {"ai = yes", KeywordNorm, true},     {"ai = no", KeywordNorm, false},
-      {"ai = no", KeywordFran, true},      {"ai = maybe", KeywordFran, true},
-      {"exists = NORM", KeywordFran, true}, {"exists = BOUR", KeywordFran, false},
+      {"ai = yes", KeywordNorm, true},     {"ai = no", KeywordNorm, false},      {"ai = no", KeywordFran, true},
+      {"ai = maybe", KeywordFran, true},   {"exists = NORM", KeywordFran, true}, {"exists = BOUR", KeywordFran, false},
   };
   PlayerType[KeywordFran] = Player::LocalHuman;
   for (const Case& c : cases) {

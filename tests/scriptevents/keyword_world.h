@@ -16,8 +16,8 @@
 #include "country/day_hooks.h"
 #include "events/execute_event_event.h"
 #include "events/scheduler.h"
-#include "military/division.h"
 #include "map/province.h"
+#include "military/division.h"
 #include "military/unit.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -53,9 +53,10 @@ protected:
   KeywordWorld() {
     EnsureKeywordDictionary();
     SetTagToIdHook([](const char* tag) -> uint32_t {
-      return std::strcmp(tag, "FRAN") == 0 ? KeywordFran : std::strcmp(tag, "NORM") == 0 ? KeywordNorm
-                                                         : std::strcmp(tag, "NONE") == 0 ? 1401u
-                                                                                         : 0u;
+      return std::strcmp(tag, "FRAN") == 0   ? KeywordFran
+             : std::strcmp(tag, "NORM") == 0 ? KeywordNorm
+             : std::strcmp(tag, "NONE") == 0 ? 1401u
+                                             : 0u;
     });
     std::filesystem::create_directories(dir.Path() / "config");
     std::filesystem::copy_file(Fixture("keyword_text.csv"), dir.Path() / "config" / "text.csv");

@@ -18,12 +18,12 @@
 #include "events/session_receiver.h"
 #include "platform/random.h"
 #include "sample_game.h"
-#include "ui/console.h"
-#include "ui/keyword_engine_screen_slots.h"
-#include "ui/message_log.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
+#include "ui/console.h"
+#include "ui/keyword_engine_screen_slots.h"
+#include "ui/message_log.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ protected:
   static std::vector<CExecuteEventPayload> QueuedTests() {
     std::vector<CExecuteEventPayload> found;
     GetScheduler().ForEach([&](CQZEvent& event) {
-      if (event.GetType() != CExecuteEventEvent::ExecuteType || event.GetHeader().target != SessionEventTargetId) return;
+      if (event.GetType() != CExecuteEventEvent::ExecuteType || event.GetHeader().target != SessionEventTargetId)
+        return;
       CExecuteEventPayload payload;
       std::memcpy(&payload, event.GetPayload(), sizeof payload);
       found.push_back(payload);

@@ -7,16 +7,16 @@ struct CToken;
 
 // Command types named by the engine's own rules; the conversion knows the rest by number.
 namespace CommandType {
-inline constexpr int32_t Revolt = 0;            // CMD_N_REVOLT
-inline constexpr int32_t Vp = 16;               // CMD_VP
-inline constexpr int32_t Trigger = 15;          // CMD_TRIGGER
-inline constexpr int32_t DisableEvent = 27;     // disables the event {7, which}
-inline constexpr int32_t Convoy = 40;           // CMD_N_CONVOY
-inline constexpr int32_t SwitchAllegiance = 45;  // CMD_SWITCH_ALLEGIANCE
-inline constexpr int32_t DeleteUnit = 46;       // CMD_DELETE_UNIT
-inline constexpr int32_t AiDecision = 198;      // reads its text; no which of its own
+inline constexpr int32_t Revolt = 0;              // CMD_N_REVOLT
+inline constexpr int32_t Vp = 16;                 // CMD_VP
+inline constexpr int32_t Trigger = 15;            // CMD_TRIGGER
+inline constexpr int32_t DisableEvent = 27;       // disables the event {7, which}
+inline constexpr int32_t Convoy = 40;             // CMD_N_CONVOY
+inline constexpr int32_t SwitchAllegiance = 45;   // CMD_SWITCH_ALLEGIANCE
+inline constexpr int32_t DeleteUnit = 46;         // CMD_DELETE_UNIT
+inline constexpr int32_t AiDecision = 198;        // reads its text; no which of its own
 inline constexpr int32_t BuildImprovement = 200;  // CMD_BUILD_IMPROVEMENT
-inline constexpr int32_t AddDivision = 201;     // CMD_ADD_DIVISION
+inline constexpr int32_t AddDivision = 201;       // CMD_ADD_DIVISION
 }  // namespace CommandType
 
 // Special "which" values as read.

@@ -1,8 +1,8 @@
 #include "scriptevents/keyword/event_database.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "app/game_hooks.h"
 #include "core/keyword_ids.h"
@@ -201,8 +201,7 @@ bool CEventDatabase::HasEventOccurred(uint32_t eventId) const {
 void CEventDatabase::Reset() {
   for (const auto& event : events_) event->ResolveAllCommands();
   if (EventHooks().IsHostOrSinglePlayer())
-    GetScheduler().RemoveByReceiver(CExecuteEventEvent::ExecuteType, SessionEventTargetId,
-                                    [](CQZEvent&) { return 1; });
+    GetScheduler().RemoveByReceiver(CExecuteEventEvent::ExecuteType, SessionEventTargetId, [](CQZEvent&) { return 1; });
 }
 
 void CEventDatabase::FireEventNow(uint32_t countryIndex, uint32_t eventId) {

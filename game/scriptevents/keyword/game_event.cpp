@@ -59,7 +59,9 @@ uint32_t LocalCountryId() {
   return local ? local() : 0;
 }
 
-bool IsLocal(const CCountry* country) { return country && LocalCountryId() != 0 && country->GetCountryId() == LocalCountryId(); }
+bool IsLocal(const CCountry* country) {
+  return country && LocalCountryId() != 0 && country->GetCountryId() == LocalCountryId();
+}
 
 }  // namespace
 
@@ -94,11 +96,21 @@ int CGameEvent::Read(CParser& parser) {
     const CToken& value = parser.rhs;
     const bool block = value.id == TOKEN_OPEN_BRACE;
     switch (parser.lhs.id) {
-      case KW_ID: SetId(uint32_t(KeywordNumber(value.text))); break;
-      case KW_NAME: SetName(TextOrWord(value.text)); break;
-      case KW_DESC: SetDescription(TextOrWord(value.text)); break;
-      case KW_COUNTRY: countryId = TagToId(value.text); break;
-      case KW_PROVINCE: province = KeywordNumber(value.text); break;
+      case KW_ID:
+        SetId(uint32_t(KeywordNumber(value.text)));
+        break;
+      case KW_NAME:
+        SetName(TextOrWord(value.text));
+        break;
+      case KW_DESC:
+        SetDescription(TextOrWord(value.text));
+        break;
+      case KW_COUNTRY:
+        countryId = TagToId(value.text);
+        break;
+      case KW_PROVINCE:
+        province = KeywordNumber(value.text);
+        break;
       case KW_DATE:
       case KW_DEATHDATE:
         if (block) {
@@ -112,8 +124,11 @@ int CGameEvent::Read(CParser& parser) {
         offset = days > 0 ? uint32_t(days) : 0u;
         break;
       }
-      case KW_STYLE: break;
-      case KW_RANDOM: random = value.id == KW_YES; break;
+      case KW_STYLE:
+        break;
+      case KW_RANDOM:
+        random = value.id == KW_YES;
+        break;
       case KW_TRIGGER:
         if (block) {
           trigger_.eventId = eventId_;
@@ -149,8 +164,12 @@ int CGameEvent::ReadAction(CParser& parser, CCommandList& action) {
     }
     const CToken& value = parser.rhs;
     switch (parser.lhs.id) {
-      case KW_AI_CHANCE: action.aiChance = uint32_t(KeywordNumber(value.text)); break;
-      case KW_NAME: action.name = TextOrWord(value.text); break;
+      case KW_AI_CHANCE:
+        action.aiChance = uint32_t(KeywordNumber(value.text));
+        break;
+      case KW_NAME:
+        action.name = TextOrWord(value.text);
+        break;
       case KW_COMMAND:
         if (value.id == TOKEN_OPEN_BRACE) {
           auto command = std::make_unique<CEventCommand>();
@@ -204,7 +223,9 @@ CDate DaysAfter(const CDate& date, int64_t days) {
 
 }  // namespace
 
-CDate CGameEvent::GetDeadline() const { return deathDate.IsAfter(startDate) ? deathDate : DaysAfter(startDate, offset); }
+CDate CGameEvent::GetDeadline() const {
+  return deathDate.IsAfter(startDate) ? deathDate : DaysAfter(startDate, offset);
+}
 
 bool CGameEvent::IsBeforeDeathDate() const { return deathDate.IsAfter(EventHooks().Today()); }
 
@@ -298,10 +319,9 @@ void CGameEvent::RunAction(uint32_t choice) {
   if (IsLocal(currentCountry_)) {
     char date[64] = {};
     FormatGameDate(date, sizeof date, EventHooks().Today());
-    const std::string line =
-        actions_[0].IsEmpty() || actions_[1].IsEmpty()
-            ? FormatPattern(TextDatabase().GetText("EVENT_SIMPLE"), {date, name_})
-            : FormatPattern(TextDatabase().GetText("EVENT_SELECTION"), {date, actionText, name_});
+    const std::string line = actions_[0].IsEmpty() || actions_[1].IsEmpty()
+                                 ? FormatPattern(TextDatabase().GetText("EVENT_SIMPLE"), {date, name_})
+                                 : FormatPattern(TextDatabase().GetText("EVENT_SELECTION"), {date, actionText, name_});
     if (const auto& add = KeywordEngineHooks().addMessage) add(line.c_str());
   }
   if (!EventHooks().IsHostOrSinglePlayer()) return;
@@ -311,6 +331,6 @@ void CGameEvent::RunAction(uint32_t choice) {
 
 void CGameEvent::SendSelection(uint32_t choice) {
   const uint32_t country = currentCountry_ ? currentCountry_->GetCountryId() : 0;
-  BroadcastEvent(std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::SelectionType, GetId(), eventId_, country,
-                                                      choice));
+  BroadcastEvent(
+      std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::SelectionType, GetId(), eventId_, country, choice));
 }

@@ -16,18 +16,25 @@ namespace {
 
 CProvince* ProvinceOf(int64_t id) { return id >= 0 && id <= MaxProvinceId ? GetProvince(int32_t(id)) : nullptr; }
 
-CCountry* LiveCountry(int64_t id) { return id >= 0 && id < int64_t(CountryTagCount) ? Countries[uint32_t(id)] : nullptr; }
+CCountry* LiveCountry(int64_t id) {
+  return id >= 0 && id < int64_t(CountryTagCount) ? Countries[uint32_t(id)] : nullptr;
+}
 
 // Whether a province of the ruler's demesne may be the random pick of the command type.
 bool IsProvinceCandidate(int32_t type, const CProvince& province, const CCountry& country) {
   switch (type) {
-    case 0: return province.GetController() == &country && !province.IsCoreOf(country);
-    case 24: return province.GetController() == &country;
+    case 0:
+      return province.GetController() == &country && !province.IsCoreOf(country);
+    case 24:
+      return province.GetController() == &country;
     case 37:
     case 39:
-    case 41: return true;
-    case 38: return province.IsCoastal();
-    default: return false;
+    case 41:
+      return true;
+    case 38:
+      return province.IsCoastal();
+    default:
+      return false;
   }
 }
 
@@ -40,9 +47,12 @@ bool IsCountryCandidate(int32_t type, const CCountry& country, uint32_t other) {
     case 2:
     case 3:
     case 10:
-    case 17: return IsNearby(country, other);
-    case 34: return country.atWar ? country.atWarWith[other] != 0 : IsNearby(country, other);
-    default: return false;
+    case 17:
+      return IsNearby(country, other);
+    case 34:
+      return country.atWar ? country.atWarWith[other] != 0 : IsNearby(country, other);
+    default:
+      return false;
   }
 }
 
@@ -77,7 +87,8 @@ void CGameEvent::ResolveCommands(CCommandList& list) {
     if ((read == CommandWhich::RandomTarget || read == CommandWhich::RandomProvince) && country) {
       std::vector<int32_t> candidates;
       for (uint32_t id : country->GetRulerDemesne())
-        if (const CProvince* province = ProvinceOf(id); province && IsProvinceCandidate(command->type, *province, *country))
+        if (const CProvince* province = ProvinceOf(id);
+            province && IsProvinceCandidate(command->type, *province, *country))
           candidates.push_back(int32_t(id));
       Pick(candidates, command->which);
     }
@@ -118,27 +129,39 @@ bool CGameEvent::IsCommandValid(const CEventCommand& command) const {
     case 39:
     case 41:
     case 18:
-    case 24: return province && country && province->GetOwner() == country;
+    case 24:
+      return province && country && province->GetOwner() == country;
     case 2:
     case 4:
     case 5:
     case 10:
     case 17:
     case 28:
-    case 44: return named != nullptr;
+    case 44:
+      return named != nullptr;
     case 9:
-    case 29: return named == nullptr;
-    case 6: return named && named->IsComputerPlayed() && EventHooks().IsHostOrSinglePlayer();
-    case 22: return valueProvince && country && valueProvince->GetOwner() == country && named;
-    case 23: return valueProvince && country && valueProvince->GetController() == country && named;
-    case 43: return named && country && named->atWarWith[country->GetCountryId()];
+    case 29:
+      return named == nullptr;
+    case 6:
+      return named && named->IsComputerPlayed() && EventHooks().IsHostOrSinglePlayer();
+    case 22:
+      return valueProvince && country && valueProvince->GetOwner() == country && named;
+    case 23:
+      return valueProvince && country && valueProvince->GetController() == country && named;
+    case 43:
+      return named && country && named->atWarWith[country->GetCountryId()];
     case CommandType::SwitchAllegiance:
       return named && (command.value == -1.0f || RunTimeObject(ClampToInt(double(command.value)))) && HasUnits(country);
-    case CommandType::DeleteUnit: return RunTimeObject(which) && HasUnits(country);
-    case CommandType::AiDecision: return country && country->IsComputerPlayed();
-    case CommandType::BuildImprovement: return command.value >= 1.0f;
-    case CommandType::AddDivision: return command.unitWord == 0 || (province && province->GetController());
-    default: return true;
+    case CommandType::DeleteUnit:
+      return RunTimeObject(which) && HasUnits(country);
+    case CommandType::AiDecision:
+      return country && country->IsComputerPlayed();
+    case CommandType::BuildImprovement:
+      return command.value >= 1.0f;
+    case CommandType::AddDivision:
+      return command.unitWord == 0 || (province && province->GetController());
+    default:
+      return true;
   }
 }
 

@@ -44,24 +44,42 @@ int ReadOwnBlock(CParser& parser, Take take) {
 
 std::unique_ptr<CTrigger> MakeTrigger(uint32_t keyword) {
   switch (keyword) {
-    case KW_AND: return std::make_unique<CAndTrigger>();
-    case KW_OR: return std::make_unique<COrTrigger>();
-    case KW_NOT: return std::make_unique<CNotTrigger>();
-    case KW_EXISTS: return std::make_unique<CExistsTrigger>();
-    case KW_YEAR: return std::make_unique<CYearTrigger>();
-    case KW_MAJOR: return std::make_unique<CMajorTrigger>();
-    case KW_ATWAR: return std::make_unique<CAtWarTrigger>();
-    case KW_AI: return std::make_unique<CAiTrigger>();
-    case KW_EVENT: return std::make_unique<CEventOccurredTrigger>();
-    case KW_RANDOM: return std::make_unique<CRandomTrigger>();
-    case KW_FLAG: return std::make_unique<CFlagTrigger>();
-    case KW_GARRISON: return std::make_unique<CGarrisonTrigger>();
-    case KW_OWNED: return std::make_unique<COwnedTrigger>();
-    case KW_CONTROL: return std::make_unique<CControlTrigger>();
-    case KW_CORE: return std::make_unique<CCoreTrigger>();
-    case KW_WAR: return std::make_unique<CWarTrigger>();
-    case KW_ALLIANCE: return std::make_unique<CAllianceTrigger>();
-    default: return nullptr;
+    case KW_AND:
+      return std::make_unique<CAndTrigger>();
+    case KW_OR:
+      return std::make_unique<COrTrigger>();
+    case KW_NOT:
+      return std::make_unique<CNotTrigger>();
+    case KW_EXISTS:
+      return std::make_unique<CExistsTrigger>();
+    case KW_YEAR:
+      return std::make_unique<CYearTrigger>();
+    case KW_MAJOR:
+      return std::make_unique<CMajorTrigger>();
+    case KW_ATWAR:
+      return std::make_unique<CAtWarTrigger>();
+    case KW_AI:
+      return std::make_unique<CAiTrigger>();
+    case KW_EVENT:
+      return std::make_unique<CEventOccurredTrigger>();
+    case KW_RANDOM:
+      return std::make_unique<CRandomTrigger>();
+    case KW_FLAG:
+      return std::make_unique<CFlagTrigger>();
+    case KW_GARRISON:
+      return std::make_unique<CGarrisonTrigger>();
+    case KW_OWNED:
+      return std::make_unique<COwnedTrigger>();
+    case KW_CONTROL:
+      return std::make_unique<CControlTrigger>();
+    case KW_CORE:
+      return std::make_unique<CCoreTrigger>();
+    case KW_WAR:
+      return std::make_unique<CWarTrigger>();
+    case KW_ALLIANCE:
+      return std::make_unique<CAllianceTrigger>();
+    default:
+      return nullptr;
   }
 }
 
