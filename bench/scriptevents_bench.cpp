@@ -14,7 +14,9 @@
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
+#include "events/event_catalogue.h"
 #include "events/scheduler.h"
+#include "events/simple_event.h"
 #include "scriptevents/condition.h"
 #include "scriptevents/evaluation_context.h"
 #include "scriptevents/keyword/event_database.h"
@@ -155,3 +157,15 @@ static void BM_KeywordEventsRead(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_KeywordEventsRead)->Unit(benchmark::kMillisecond);
+
+// What the day adds with the empty database wired: the day's broadcast offered to it through its slot
+// (goal, with BM_FullSizeWorldKeywordDatabaseDay: within 0.05 ms of the day before).
+static void BM_EmptyKeywordDatabaseOfferedADay(benchmark::State& state) {
+  FillKeywordEngineSlots();
+  CreateEventDatabase();
+  CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+  for (auto _ : state) benchmark::DoNotOptimize(OfferEvent(EventHooks().eventDatabase, day));
+  DeleteEventDatabase();
+  EventHooks() = CEventHooks();
+}
+BENCHMARK(BM_EmptyKeywordDatabaseOfferedADay);
