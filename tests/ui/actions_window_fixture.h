@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ protected:
 private:
   CMainInterface*& face_;
 };
+
+// The recipients of the diplomatic requests of the type waiting in the scheduler, in posting order.
+inline std::vector<uint32_t> RequestRecipients(uint32_t type) {
+  std::vector<uint32_t> recipients;
+  GetScheduler().ForEach([&](CQZEvent& event) {
+    if (event.GetType() != type) return;
+    uint32_t recipient = 0;
+    std::memcpy(&recipient, event.GetPayload() + 32, 4);
+    recipients.push_back(recipient);
+  });
+  return recipients;
+}
 
 // Diplomatic requests posted here reach a title receiver, which keeps them pending until answered.
 class RequestsRunHere {
