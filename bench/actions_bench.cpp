@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "country/country.h"
@@ -100,3 +101,85 @@ static void BM_ActionsRefreshFullSizeWorld(benchmark::State& state) {
   state.counters["lines"] = double(window->GetInformationList().Count());
 }
 BENCHMARK(BM_ActionsRefreshFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+constexpr uint32_t GERM = 1280;
+
+// The window's availability pass: every one of the nineteen actions asked IsAvailable, as at each event.
+size_t AvailablePass(CActionsWindow& window) {
+  size_t available = 0;
+  for (int32_t kind = 0; kind < CActionsWindow::ActionCount; ++kind)
+    available += window.GetAction(ActionKind(kind)).IsAvailable();
+  return available;
+}
+
+// The realm with the most courtiers other than the played one.
+CCountry* LargestCourtBesides(const CCountry* played) {
+  CCountry* largest = nullptr;
+  for (uint32_t id = 0; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id]; country && country != played && country->GetRuler() &&
+                                            (!largest || country->GetCourt().Count() > largest->GetCourt().Count()))
+      largest = country;
+  return largest;
+}
+
+}  // namespace
+
+// IsAvailable of the nineteen actions for FRAN viewing GERM: the marriage search over both families, the
+// alliance, pledge and offers' tests. Goal: under 0.05 ms.
+static void BM_ActionsAvailabilityOnGermany(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.Show(Countries[GERM]);
+  if (!window) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  size_t available = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(available = AvailablePass(*window));
+  state.counters["available"] = double(available);
+}
+BENCHMARK(BM_ActionsAvailabilityOnGermany)->Unit(benchmark::kMicrosecond);
+
+// The same pass on the full-size world: its largest realm viewing the realm with the largest court.
+// Goal: under 0.5 ms.
+static void BM_ActionsAvailabilityFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  const uint32_t played = FindLargestRealm();
+  ActionsBench bench(played, FullSizeWorld(), "scenarios\\bench_world.qzg");
+  CCountry* viewed = LargestCourtBesides(bench.Face());
+  CActionsWindow* window = viewed ? bench.Show(viewed) : nullptr;
+  if (!window) {
+    state.SkipWithError("the full-size world made no main interface");
+    return;
+  }
+  size_t available = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(available = AvailablePass(*window));
+  state.counters["court"] = double(viewed->GetCourt().Count() + bench.Face()->GetCourt().Count());
+  state.counters["available"] = double(available);
+}
+BENCHMARK(BM_ActionsAvailabilityFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// The main interface's five layers into the 1024 x 768 frame with panel 15 on GERM and the marriage view
+// open on its first stage. Goal: under 2 ms.
+static void BM_ActionsMarriageFrame1024(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.Show(Countries[GERM]);
+  if (!window) {
+    state.SkipWithError("FRAN is not played through the main interface");
+    return;
+  }
+  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  window->HandleEvent(tick);
+  CActionList& list = window->GetActionList();
+  CCharacterAction& marriage = window->GetAction(ActionKind::OfferMarriage);
+  for (auto* node = list.GetHeadNode(); node; node = node->next)
+    if (std::string(node->element->GetName()) == marriage.GetName()) list.SetSelected(node->element);
+  if (window->GetSelectedAction() != &marriage) {
+    state.SkipWithError("the marriage cannot be selected on GERM");
+    return;
+  }
+  for (auto _ : state)
+    for (int32_t layer : {3, 0, 2, 4, 5}) bench.Face()->Draw(layer);
+}
+BENCHMARK(BM_ActionsMarriageFrame1024)->Unit(benchmark::kMicrosecond);
