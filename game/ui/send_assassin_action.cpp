@@ -17,6 +17,8 @@ const char* Text(const char* key) { return TextDatabase().GetText(key); }
 std::string Priced(const CScoreTriple& cost) {
   std::string text;
   cost.FormatText(text);
+  // Each part ends in a blank; the text places its own.
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 

@@ -23,6 +23,7 @@ namespace {
 std::string Priced(const CScoreTriple& cost) {
   std::string text;
   cost.FormatText(text);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
