@@ -42,6 +42,29 @@ public:
     return CActionsWindow::Find();
   }
   CMainInterface* Face() const { return screen_.Face(); }
+  // Panel 15 on the sample world's realm for FRAN; null, and the benchmark skipped, without it.
+  CActionsWindow* ShowOrSkip(CCountry* viewed, benchmark::State& state) {
+    CActionsWindow* window = Show(viewed);
+    if (!window) state.SkipWithError("FRAN is not played through the main interface");
+    return window;
+  }
+  // The action's row selected after the first frame's tick; false, and the benchmark skipped, when the
+  // realm does not list it.
+  static bool SelectOrSkip(CActionsWindow& window, ActionKind kind, benchmark::State& state) {
+    CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+    window.HandleEvent(tick);
+    CActionList& list = window.GetActionList();
+    CCharacterAction& action = window.GetAction(kind);
+    for (auto* node = list.GetHeadNode(); node; node = node->next)
+      if (std::string(node->element->GetName()) == action.GetName()) list.SetSelected(node->element);
+    if (window.GetSelectedAction() == &action) return true;
+    state.SkipWithError("the action cannot be selected on this realm");
+    return false;
+  }
+  // The main interface's five layers into the frame.
+  void DrawFrame() {
+    for (int32_t layer : {3, 0, 2, 4, 5}) screen_.Face()->Draw(layer);
+  }
 
 private:
   PlayedScreen screen_;
@@ -53,11 +76,8 @@ private:
 // the information text. Goal: under 0.5 ms.
 static void BM_ActionsRefreshOnFlanders(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[FLAN]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
+  CActionsWindow* window = bench.ShowOrSkip(Countries[FLAN], state);
+  if (!window) return;
   for (auto _ : state) window->Refresh();
   state.counters["rows"] = double(window->GetActionList().Count());
 }
@@ -67,21 +87,9 @@ BENCHMARK(BM_ActionsRefreshOnFlanders)->Unit(benchmark::kMicrosecond);
 // selected: the plate, the strengths, both claim boxes and the truce's price. Goal: under 2 ms.
 static void BM_ActionsDeclareWarFrame1024(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[FLAN]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
-  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
-  window->HandleEvent(tick);
-  CActionList& list = window->GetActionList();
-  list.SetSelected(list.GetHeadNode()->element);
-  if (window->GetSelectedAction() != &window->GetAction(ActionKind::DeclareWar)) {
-    state.SkipWithError("declare war cannot be selected on FLAN");
-    return;
-  }
-  for (auto _ : state)
-    for (int32_t layer : {3, 0, 2, 4, 5}) bench.Face()->Draw(layer);
+  CActionsWindow* window = bench.ShowOrSkip(Countries[FLAN], state);
+  if (!window || !ActionsBench::SelectOrSkip(*window, ActionKind::DeclareWar, state)) return;
+  for (auto _ : state) bench.DrawFrame();
 }
 BENCHMARK(BM_ActionsDeclareWarFrame1024)->Unit(benchmark::kMicrosecond);
 
@@ -130,11 +138,8 @@ CCountry* LargestCourtBesides(const CCountry* played) {
 // alliance, pledge and offers' tests. Goal: under 0.05 ms.
 static void BM_ActionsAvailabilityOnGermany(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[GERM]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
+  CActionsWindow* window = bench.ShowOrSkip(Countries[GERM], state);
+  if (!window) return;
   size_t available = 0;
   for (auto _ : state) benchmark::DoNotOptimize(available = AvailablePass(*window));
   state.counters["available"] = double(available);
@@ -164,22 +169,8 @@ BENCHMARK(BM_ActionsAvailabilityFullSizeWorld)->Unit(benchmark::kMicrosecond);
 // open on its first stage. Goal: under 2 ms.
 static void BM_ActionsMarriageFrame1024(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[GERM]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
-  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
-  window->HandleEvent(tick);
-  CActionList& list = window->GetActionList();
-  CCharacterAction& marriage = window->GetAction(ActionKind::OfferMarriage);
-  for (auto* node = list.GetHeadNode(); node; node = node->next)
-    if (std::string(node->element->GetName()) == marriage.GetName()) list.SetSelected(node->element);
-  if (window->GetSelectedAction() != &marriage) {
-    state.SkipWithError("the marriage cannot be selected on GERM");
-    return;
-  }
-  for (auto _ : state)
-    for (int32_t layer : {3, 0, 2, 4, 5}) bench.Face()->Draw(layer);
+  CActionsWindow* window = bench.ShowOrSkip(Countries[GERM], state);
+  if (!window || !ActionsBench::SelectOrSkip(*window, ActionKind::OfferMarriage, state)) return;
+  for (auto _ : state) bench.DrawFrame();
 }
 BENCHMARK(BM_ActionsMarriageFrame1024)->Unit(benchmark::kMicrosecond);
