@@ -16,6 +16,7 @@
 #include "events/scheduler.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
+#include "ui/pledge_allegiance_action.h"
 #include "ui/send_assassin_action.h"
 
 namespace {
@@ -96,8 +97,39 @@ TEST_F(SendAssassin, AForeignCourtEndsWithItsRulerAndTheOwnIsTheCourtAlone) {
   EXPECT_EQ(std::string(RulerOf(FLAN)->GetName()), "Wouter");
   EXPECT_EQ(Action().RowRolloverText(0, 0), TextDatabase().GetText("ASSASSINATE_EXPLAIN"));
 
+  // Over a label its price and its character's information; off the list nothing.
+  Window().Draw(0);
+  CAssassinationTargetLabel& first = *Labels().front();
+  CCharacter& courtier = *CCharacter::FromObjectId(first.character);
+  const int32_t x = first.x + 20, y = first.y + first.GetHeight() / 2;
+  EXPECT_EQ(Action().RolloverText(x, y),
+            FormatPattern(TextDatabase().GetText("ASS_COST"), {courtier.FormatFullName(),
+                                                               Priced(courtier.GetAssassinationCost(false)),
+                                                               Priced(courtier.GetAssassinationCost(true))}));
+  EXPECT_EQ(Action().SecondRolloverText(x, y), courtier.FormatInfoText());
+  EXPECT_EQ(Action().RolloverText(600, 100), "");
+  EXPECT_EQ(Action().SecondRolloverText(600, 100), "");
+
   Open(Countries[FRAN]);
   EXPECT_EQ(Targets(), CourtOf(FRAN));
+}
+
+TEST_F(SendAssassin, ARealmWithoutARulerOffersNoTargetAndNoPledge) {
+  CCountry& flanders = *Countries[FLAN];
+  CCharacter* duke = flanders.GetRuler();
+  flanders.SetRulerRecord(nullptr);
+  mi->SetViewedCountry(&flanders);
+  Action().OnSelect();
+  EXPECT_FALSE(Action().IsAvailable());
+  EXPECT_TRUE(Labels().empty());
+  EXPECT_FALSE(Action().CanPerform());
+  CPledgeAllegianceAction pledge;
+  EXPECT_FALSE(pledge.IsAvailable());
+  EXPECT_EQ(pledge.RowRolloverText(0, 0), "");
+  std::string details;
+  pledge.AppendApprovalDetails(details);
+  EXPECT_EQ(details, "");
+  flanders.SetRulerRecord(duke);
 }
 
 TEST_F(SendAssassin, ACourtierDearerThanTheKingsFiveGoldIsGreyAndShowsNoApproval) {
