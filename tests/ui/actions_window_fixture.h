@@ -55,6 +55,13 @@ protected:
     const int32_t height = Row(index).GetHeight();
     return Send(_CQZEVT_MOUSELBUP_, list.x + 30, list.y + int32_t(index) * height + height / 2);
   }
+  // A release over the action's row, found by its name; -1 when the window does not list it.
+  int ClickRowOf(const CCharacterAction& action) {
+    const std::vector<std::string> names = RowNames();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == action.GetName()) return ClickRow(i);
+    return -1;
+  }
   int Click(CControl& control) {
     const int32_t x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
     Send(_CQZEVT_MOUSELBDOWN_, x, y);

@@ -147,9 +147,7 @@ protected:
 
   CCharacterAction& Alliance() const { return Window().GetAction(ActionKind::OfferAlliance); }
   void SelectAlliance() {
-    const std::vector<std::string> names = RowNames();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == Alliance().GetName()) ClickRow(i);
+    ClickRowOf(Alliance());
     ASSERT_EQ(Window().GetSelectedAction(), &Alliance());
   }
 };

@@ -43,9 +43,7 @@ protected:
   // The pledge row selected on the country and drawn, so that its approval stands if it can.
   void SelectPledge(CCountry* country) {
     View(country);
-    const std::vector<std::string> names = RowNames();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == Pledge().GetName()) ClickRow(i);
+    ClickRowOf(Pledge());
     ASSERT_EQ(Window().GetSelectedAction(), &Pledge());
     Window().Draw(0);
   }

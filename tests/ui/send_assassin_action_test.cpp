@@ -39,9 +39,7 @@ protected:
   // The window on the country with the assassin's row selected.
   void Open(CCountry* country) {
     View(country);
-    const std::vector<std::string> names = RowNames();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == Action().GetName()) ClickRow(i);
+    ClickRowOf(Action());
     ASSERT_EQ(Window().GetSelectedAction(), &Action());
     Window().Draw(0);
   }
