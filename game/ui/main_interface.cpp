@@ -46,6 +46,8 @@
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
 #include "ui/offer_actions.h"
+#include "ui/pledge_allegiance_action.h"
+#include "ui/send_assassin_action.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/event_window.h"
 #include "ui/army_panel.h"
@@ -396,6 +398,8 @@ void FillMainInterfaceSlots() {
   FillMarriageSlots();
   FillMobilizeSlots();
   FillOfferSlots();
+  FillPledgeAllegianceSlots();
+  FillSendAssassinSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
