@@ -57,6 +57,7 @@
 #include "report/eyr_page.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
+#include "report_world.h"
 #include "screen_game.h"
 #include "scriptevents/character_value_effects.h"
 #include "scriptevents/evaluation_context.h"
@@ -828,6 +829,19 @@ static void BM_ReportFrame1024(benchmark::State& state) {
   for (auto _ : state) g_handlerChain->DrawAll();
 }
 BENCHMARK(BM_ReportFrame1024)->Unit(benchmark::kMillisecond);
+
+// The report drawn on the relations page of the full-size world played as its largest realm: every other
+// landed realm a row (about 1,400), 30 of them in view. Goal: under 2 ms.
+static void BM_ReportDrawRelationsFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  FullSizeReport report;
+  if (!report.window) return state.SkipWithError("no report");
+  report.window->Open();
+  report.window->ShowPageByNumber(12);
+  for (auto _ : state) report.window->Draw(4);
+  if (CEyrPage* page = report.Page(12)) state.counters["rows"] = double(page->GetRows().Count());
+}
+BENCHMARK(BM_ReportDrawRelationsFullSizeWorld)->Unit(benchmark::kMicrosecond);
 
 // 5,000 rows sorted by each column in turn. Goal: under 5 ms a sort.
 static void BM_ReportSort5000Rows(benchmark::State& state) {
