@@ -57,6 +57,7 @@
 #include "report/eyr_page.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
+#include "lobby_room.h"
 #include "report_world.h"
 #include "screen_game.h"
 #include "scriptevents/character_value_effects.h"
@@ -606,6 +607,28 @@ static void BM_HostSetupScreenFrame1024(benchmark::State& state) {
   CPictureCache::DeleteAll();
 }
 BENCHMARK(BM_HostSetupScreenFrame1024)->Unit(benchmark::kMicrosecond);
+
+// The online lobby's frame at 1024 x 768 in a channel of 100 players and 50 games with 200 chat lines:
+// the backdrop, the headlines, the dropdown, the buttons and the four lists, then the root's windows.
+// Goal: under 2 ms.
+static void BM_LobbyFrame1024(benchmark::State& state) {
+  LobbyRoom room;
+  if (!room.inAlpha) return state.SkipWithError("the lobby screen did not enter the channel");
+  room.Enter(100, 2000);
+  room.Host(50, 2000, 5000);
+  for (int i = 0; i < 200; ++i) {
+    const std::string line = "<Player " + std::to_string(2000 + i % 100) + ">: line " + std::to_string(i);
+    room.screen->AddChatText(line.c_str(), 0xF6F6);
+  }
+  room.Frame();
+  for (auto _ : state) {
+    room.screen->Draw(0);
+    g_handlerChain->DrawAll();
+  }
+  state.counters["players"] = double(room.screen->GetPlayerList() ? room.screen->GetPlayerList()->Count() : 0);
+  state.counters["games"] = double(room.screen->GetGamesList()->Count());
+}
+BENCHMARK(BM_LobbyFrame1024)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
