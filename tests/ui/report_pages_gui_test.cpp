@@ -102,6 +102,17 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
     ClickOn(input, sdl, button);
     return true;
   };
+  // The first row of the shown page, if it is that page and has rows, double-clicked in its middle.
+  const auto DoubleClickFirstRow = [&](int32_t page) -> CEyrRow* {
+    CEyrWindow* report = GetEyrWindow();
+    CEyrPage* shown = report ? ShownPage(*report) : nullptr;
+    if (!shown || report->GetCurrentPageNumber() != page || shown->GetRowList().empty()) return nullptr;
+    const CPoint at = FirstRow(*shown);
+    PointAt(input, sdl, at.x, at.y);
+    input.DoubleClick(at.x, at.y);
+    ++step;
+    return shown->GetRowList().front();
+  };
   ShellHooks().drawConsole = [&] {
     CMainInterface* face = GetMainInterface();
     ++frames;
@@ -169,13 +180,9 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
       }
       case 8: {
         keep();
-        CEyrPage* court = ShownPage(*report);
-        if (!court || court->GetRowList().empty()) return fail();
-        run.courtTarget = court->GetRowList().front()->target;
-        const CPoint at = FirstRow(*court);
-        PointAt(input, sdl, at.x, at.y);
-        input.DoubleClick(at.x, at.y);
-        ++step;
+        CEyrRow* row = DoubleClickFirstRow(0);
+        if (!row) return fail();
+        run.courtTarget = row->target;
         return;
       }
       case 9:
@@ -198,13 +205,9 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
         return;
       case 12: {
         if (Again(report->GetChapterButton(1), 5)) return;
-        CEyrPage* demesne = ShownPage(*report);
-        if (!demesne || report->GetCurrentPageNumber() != 5 || demesne->GetRowList().empty()) return fail();
-        run.demesneProvince = demesne->GetRowList().front()->provinceId;
-        const CPoint at = FirstRow(*demesne);
-        PointAt(input, sdl, at.x, at.y);
-        input.DoubleClick(at.x, at.y);
-        ++step;
+        CEyrRow* row = DoubleClickFirstRow(5);
+        if (!row) return fail();
+        run.demesneProvince = row->provinceId;
         return;
       }
       case 13:
@@ -226,13 +229,9 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
         return;
       case 16: {
         if (Again(report->GetChapterButton(2), 8)) return;
-        CEyrPage* armies = ShownPage(*report);
-        if (!armies || report->GetCurrentPageNumber() != 8 || armies->GetRowList().empty()) return fail();
-        run.armiesUnit = dynamic_cast<CUnit*>(FindDynamicObject(armies->GetRowList().front()->target));
-        const CPoint at = FirstRow(*armies);
-        PointAt(input, sdl, at.x, at.y);
-        input.DoubleClick(at.x, at.y);
-        ++step;
+        CEyrRow* row = DoubleClickFirstRow(8);
+        if (!row) return fail();
+        run.armiesUnit = dynamic_cast<CUnit*>(FindDynamicObject(row->target));
         return;
       }
       case 17:
