@@ -58,6 +58,7 @@
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
 #include "lobby_room.h"
+#include "windowed_screen.h"
 #include "report_world.h"
 #include "screen_game.h"
 #include "scriptevents/character_value_effects.h"
@@ -84,17 +85,6 @@
 #include "military/unit.h"
 
 namespace {
-
-// A 1024 x 768 display in a window on the null platform: what Present costs without the upload to the
-// screen.
-struct Display {
-  Display() {
-    manager = std::make_unique<CDisplayManager>(true, &window);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-  }
-  NullWindow window;
-  std::unique_ptr<CDisplayManager> manager;
-};
 
 // A 64 x 64 24-bit BMP file: a coloured disc on the colour key.
 void WriteKeyedPicture(const std::filesystem::path& path) {
@@ -284,42 +274,6 @@ BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);
 // The toolkit's test screen in a running game, drawn by the frame's draw pass into the 1024 x 768 frame:
 // the root's left-hand column, its three buttons and its two windows, each with a text button and a 40-row
 // scroll list, through the coverage table. Goal: under 1 ms.
-namespace {
-
-// The sample world's fonts, skins, window frames, handler chain and coverage table on a 1024 x 768
-// display, as start-up leaves them for the screen root's windows.
-class WindowedScreen {
-public:
-  WindowedScreen() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
-    TextDatabase().Load(0);
-    FillFontSlots();
-    LoadStaticFonts();
-    LoadButtonSkins();
-    g_handlerChain = new CHandlerChain;
-    CreateCoverageTable();
-    for (int tile : {16, 8, 7}) BuildFrame(tile);
-  }
-  ~WindowedScreen() {
-    FreeFrames();
-    DestroyCoverageTable();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeButtonSkins();
-    CallHook(ShellHooks().deleteFontRegistry);
-    ShellHooks() = CShellHooks{};
-    EventHooks() = CEventHooks{};
-    CPictureCache::DeleteAll();
-    std::filesystem::current_path(previous_);
-  }
-
-private:
-  Display display_;
-  std::filesystem::path previous_;
-};
-
-}  // namespace
-
 static void BM_TestScreen1024(benchmark::State& state) {
   WindowedScreen windowed;
   SetRunningGameFlags();

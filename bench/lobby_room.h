@@ -1,13 +1,12 @@
 #pragma once
 
 // The online lobby screen in channel Alpha as "Ann", connected as the lobby screen's tests connect it:
-// the tests' fake name server lists the channel at the fake channel server, both on the loopback. On a
-// 1024 x 768 null display in the sample world, with the screen root for its boxes. The lists are then
+// the tests' fake name server lists the channel at the fake channel server, both on the loopback. On the
+// drawing benches' windowed screen, with the screen root for its boxes. The lists are then
 // fed as the connection's reader feeds them: through the client's handlers of the server's messages.
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,49 +14,27 @@
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
-#include "app/static_fonts.h"
 #include "app/version.h"
-#include "core/keyword_table.h"
 #include "core/settings.h"
-#include "core/text_database.h"
 #include "core/text_helpers.h"
 #include "events/event_catalogue.h"
-#include "events/event_hooks.h"
 #include "events/input_event.h"
-#include "gfx/cached_image.h"
-#include "gfx/display_manager.h"
 #include "gfx/dropdown.h"
-#include "gfx/font.h"
-#include "gfx/handler_chain.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
-#include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
-#include "gfx/window.h"
 #include "net/connection_screens.h"
 #include "net/lobby/ClientLobby.h"
 #include "net/lobby_screen.h"
-#include "platform/window.h"
 #include "support/fake_channel_server.h"
 #include "support/fake_name_server.h"
+#include "windowed_screen.h"
 
 class LobbyRoom {
 public:
-  LobbyRoom() : previous_(std::filesystem::current_path()) {
-    display_ = std::make_unique<CDisplayManager>(true, &window_);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
-    static const bool keywords = (BuildKeywordDictionary(), true);
-    static_cast<void>(keywords);
-    TextDatabase().Load(0);
-    FillFontSlots();
-    LoadStaticFonts();
-    LoadButtonSkins();
+  LobbyRoom() {
     SettingsSlot() = std::make_unique<CSettings>();
     GetSettings()->SetPlayerName("Ann");
-    g_handlerChain = new CHandlerChain;
-    CreateCoverageTable();
-    for (int tile : {16, 8, 7}) BuildFrame(tile);
     ShellHooks().frontEndShown = [] { return true; };
     FillScreenRootSlots();
     ShellHooks().createScreenRoot();
@@ -82,18 +59,8 @@ public:
     screen.reset();
     CAddressScreen::Sleep() = savedSleep_;
     ShellHooks().deleteScreenRoot();
-    FreeFrames();
-    DestroyCoverageTable();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeButtonSkins();
-    CallHook(ShellHooks().deleteFontRegistry);
     SettingsSlot().reset();
     Shell() = CShellState();
-    ShellHooks() = CShellHooks{};
-    EventHooks() = CEventHooks{};
-    CPictureCache::DeleteAll();
-    std::filesystem::current_path(previous_);
   }
   LobbyRoom(const LobbyRoom&) = delete;
   LobbyRoom& operator=(const LobbyRoom&) = delete;
@@ -164,9 +131,7 @@ private:
       }
   }
 
-  std::filesystem::path previous_;
-  NullWindow window_;
-  std::unique_ptr<CDisplayManager> display_;
+  WindowedScreen windowed_;
   FakeNameServer names_;
   FakeChannelServer fake_{7};
   std::function<void(int32_t)> savedSleep_;
