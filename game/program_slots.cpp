@@ -48,6 +48,7 @@
 #include "net/network.h"
 #include "net/scenario_transfer.h"
 #include "platform/platform.h"
+#include "scriptevents/keyword/command_conversion.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
@@ -80,6 +81,7 @@ void FillProgramSlots() {
   FillDivisionSlots();
   FillScriptedEventSlots();
   FillKeywordEngineSlots();
+  FillCommandConversionSlot();
   FillCombatSlots();
   FillSiegeSlots();
   FillUnitSlots();

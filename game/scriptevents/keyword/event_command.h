@@ -43,6 +43,8 @@ public:
   virtual int Read(CParser& parser);
   // The command's text into out, which holds DescriptionSize characters; empty for a type with none.
   void Describe(char* out) const;
+  float GetValue() const { return value; }
+  int32_t GetWhich() const { return which; }
 
   int32_t type = -1;
   float value = 0.0f;

@@ -22,6 +22,9 @@ public:
   const std::vector<std::unique_ptr<CEventCommand>>& Commands() const { return commands_; }
   size_t Count() const { return commands_.size(); }
   bool IsEmpty() const { return commands_.empty(); }
+  // Every command in list order becomes its game command event (or direct call), posted at once; the
+  // province owner is that of the event's province, or null. Nothing without a country.
+  void Execute(CCountry* country, CCountry* provinceOwner);
 
   uint32_t aiChance = 0;  // percent; 0 = not given
   std::string name;
