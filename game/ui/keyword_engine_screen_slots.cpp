@@ -5,6 +5,7 @@
 
 #include "scriptevents/keyword/keyword_engine_hooks.h"
 #include "ui/console.h"
+#include "ui/event_popup.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
 
@@ -16,5 +17,6 @@ void FillKeywordEngineScreenSlots() {
   hooks.addMessage = [](const char* line) {
     if (CMessageLog* log = GetMessageLog()) log->AddEntry(std::make_unique<CMessageLogEntry>(line), -1);
   };
+  FillEventPopupSlot();
   hooks.expandMasterCall = [](std::string& text) { ExpandMasterCall(text); };
 }

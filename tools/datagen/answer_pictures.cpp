@@ -58,6 +58,8 @@ std::vector<GeneratedFile> MakeAnswerPictures() {
   std::vector<GeneratedFile> files;
   files.push_back({"gfx\\interface\\events\\event_default.bmp", Bitmap24(SceneWidth, SceneHeight, DefaultScene)});
   files.push_back({"gfx\\interface\\events\\feast.bmp", Bitmap24(SceneWidth, SceneHeight, FeastScene)});
+  // The event pop-up's picture: nothing but the colour key.
+  files.push_back({"gfx\\empty.bmp", Bitmap24(16, 16, [](int, int) { return ColourKey; })});
   files.push_back({"gfx\\interface\\warscore_overlay.bmp", KeyedBitmap(52, 52, WarScoreOverlay, Ink)});
   const struct {
     const char* name;
