@@ -1,4 +1,5 @@
 #include "ui/message_system.h"
+#include "ui/paged_event_window.h"
 
 #include <cstdio>
 
@@ -156,6 +157,11 @@ int CMessageSystem::Send1Goto(uint32_t type, uint32_t country, const char* a, co
 int CMessageSystem::Send2Goto(uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
                               int32_t province) {
   constexpr uint32_t TheySlewCommander = 23;  // THEYSLCOM names the country before the commander
+  constexpr uint32_t PagedKind = 3;            // shown as a scroll of pages rather than composed
+  if (const CMessageType* record = MessageType(type); record && record->kind == PagedKind) {
+    new CPagedEventWindow(a ? a : "", b ? b : "", c ? c : "", province);
+    return 1;
+  }
   if (type == TheySlewCommander) return Send(type, country, province, true, {c, b}, {a, b, c});
   return Send(type, country, province, true, {b, c}, {a, b, c});
 }
