@@ -1,6 +1,7 @@
 #include "program_slots.h"
 
 #include "ai/ai_country.h"
+#include "ai/rebel_country.h"
 #include "ai/ai_notify.h"
 #include "ai/ai_object.h"
 #include "app/game.h"
@@ -105,6 +106,7 @@ void FillProgramSlots() {
   FillCharacterReceiverSlots();
   FillAIObjectSlots();
   FillComputerCountrySlots();
+  FillRebelCountrySlot();
   FillNotificationSlots();
   FillCharacterSheetSlots();
   FillFrontEndSlots();

@@ -217,7 +217,8 @@ public:
   virtual int IssueWithSendDate(std::unique_ptr<CQZEvent> event, uint32_t value);
   virtual void OnUnitMessage(CDynamicObject*) {}
   virtual void InvalidateView() {}
-  virtual void ReservedRealmHook() {}
+  // Slot 94: the monthly step of a country's armies; the rebels merge theirs.
+  virtual void MergeArmies() {}
   // A war that concerns a vassal (95) or an ally (96): the country at war and its enemy.
   virtual void OnVassalWar(CCountry*, CCountry*) {}
   virtual void OnVassalWarAlt(CCountry*, CCountry*) {}
