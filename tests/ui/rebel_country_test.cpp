@@ -99,11 +99,18 @@ TEST_F(RebelCountryGame, ATakenProvinceCostsPrestigeGetsTheRevoltAndLosesOneImpr
     std::initializer_list<int32_t> improvements;
     int32_t left;
   };
+  // Each case in a province of its own that FRAN holds.
+  std::vector<CProvince*> held;
+  for (int32_t id = 1; id <= MaxProvinceId && held.size() < 3; ++id)
+    if (GetProvince(id) && GetProvince(id)->GetController() == Countries[FRAN] && GetProvince(id)->GetOwner() == Countries[FRAN])
+      held.push_back(GetProvince(id));
+  ASSERT_EQ(held.size(), 3u);
+  size_t next = 0;
   for (const Case& c : {Case{{}, 0}, Case{{3}, 1}, Case{{3, 7, 12}, 2}}) {
+    province = held[next++];
     Improvements(c.improvements);
     province->AddEffect(CRebelCountry::LootedEffect);
     province->RemoveEffect(CRebelCountry::RevoltEffect);
-    province->LinkController(Countries[FRAN]);
     const float before = Prestige();
     Take();
     EXPECT_EQ(province->GetController(), rebels);
