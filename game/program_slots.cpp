@@ -52,6 +52,7 @@
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/windows/options_window.h"
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
@@ -114,6 +115,7 @@ void FillProgramSlots() {
   FillMessageSlots();
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
+  FillOptionsWindowSlot();
   FillConsoleSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
