@@ -52,6 +52,7 @@
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/console/goto_box.h"
 #include "ui/windows/options_window.h"
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
@@ -117,6 +118,7 @@ void FillProgramSlots() {
   FillInGameMenuSlots();
   FillOptionsWindowSlot();
   FillConsoleSlots();
+  FillGotoBoxSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
   FillReportSlots();
