@@ -53,6 +53,7 @@
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
 #include "ui/console/goto_box.h"
+#include "ui/windows/hint_window.h"
 #include "ui/windows/options_window.h"
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
@@ -117,6 +118,7 @@ void FillProgramSlots() {
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
   FillOptionsWindowSlot();
+  FillHintWindowSlots();
   FillConsoleSlots();
   FillGotoBoxSlots();
   FillRankingBoxSlots();
