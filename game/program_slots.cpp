@@ -52,6 +52,7 @@
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/console/console_game_commands.h"
 #include "ui/console/goto_box.h"
 #include "ui/windows/hint_window.h"
 #include "ui/windows/options_window.h"
@@ -121,6 +122,7 @@ void FillProgramSlots() {
   FillHintWindowSlots();
   FillConsoleSlots();
   FillGotoBoxSlots();
+  FillConsoleGameCommands();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
   FillReportSlots();
