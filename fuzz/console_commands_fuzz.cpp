@@ -15,6 +15,7 @@
 #include "events/event_hooks.h"
 #include "events/input_event.h"
 #include "events/simple_event.h"
+#include "console_keys.h"
 #include "fuzz_support.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
@@ -24,12 +25,6 @@ namespace {
 
 // The characters the console's input line takes.
 bool Typable(char c) { return c >= 32 && c < 127; }
-
-void Key(uint32_t key) {
-  CInputEvent event(_CQZEVT_KEYUP_, BroadcastObjectId);
-  event.GetData().key = key;
-  EventHooks().consoleInput(event);
-}
 
 }  // namespace
 
@@ -45,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     CGame game("scenarios\\small.qzg");
     FuzzBytes input(data, size);
-    CSimpleEvent toggle(_CQZEVT_TOGGLE_CONSOLE_, BroadcastObjectId);
-    EventHooks().consoleInput(toggle);
+    ToggleConsole();
     const std::string_view rest = input.Rest();
     for (size_t at = 0; at <= rest.size();) {
       const size_t end = std::min(rest.find('\n', at), rest.size());
@@ -55,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Typable(c) && line.size() < size_t(CConsole::MaxInput)) line += c;
       at = end + 1;
       GetConsole()->SetInputLine(line.c_str());
-      Key(13);
+      ConsoleKey(13);
       FUZZ_CHECK(GetConsole()->GetLineCount() <= CConsole::MaxLines);
       FUZZ_CHECK(GetConsole()->debugFlag == 0);
       if (const auto target = CGotoBox::FindTarget(line.c_str())) FUZZ_CHECK(*target >= 0 && *target < 1004);

@@ -220,6 +220,20 @@ TEST_F(ConsoleGameTest, StateSavestatsAndAiWriteTheirFiles) {
   EXPECT_EQ(Run("dump germ"), std::vector<std::string>{"\n"});
 }
 
+TEST_F(ConsoleGameTest, AReportWhoseFileCannotOpenSaysSoAndWritesNothing) {
+  const std::vector<std::string> refused = {"\n%007ERROR! File already open.\n", "\n"};
+  const struct {
+    const char* command;
+    const char* file;
+  } cases[] = {{"state", "states.txt"}, {"savestats", "statistics.csv"}, {"ai germ", "ai_info.txt"}};
+  for (const auto& c : cases) {
+    // A folder of that name: the file cannot be made.
+    std::filesystem::create_directory(dir.Path() / c.file);
+    EXPECT_EQ(Run(c.command), refused) << c.command;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / c.file)) << c.command;
+  }
+}
+
 TEST_F(ConsoleGameTest, InASessionTheGameCommandsAreUnknown) {
   ShellHooks().networkExists = [] { return true; };
   ShellHooks().sessionPlayerCount = [] { return 2u; };

@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "app/shell_fixture.h"
 #include "app/test_screen_scenario.h"
+#include "core/settings.h"
 #include "core/text_database.h"
 #include "character/character_startup.h"
 #include "country/country.h"
@@ -221,6 +222,12 @@ protected:
   GuiGame() {
     CopySampleWorld(dir);
     setenv("VORDANE_SEED", "1066", 1);
+    // No hint window at the game's start: the scenarios play the screens it would cover, and the first
+    // run would leave the second its next page.
+    CSettings settings;
+    settings.SetDefaults();
+    settings.record.hintsShown = 0;
+    settings.Save();
   }
   ~GuiGame() override {
     unsetenv("VORDANE_SEED");

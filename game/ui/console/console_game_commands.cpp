@@ -216,16 +216,17 @@ void GodMode(CConsole& console) {
   Empty(console);
 }
 
-// Opened without line-end translation: the reports' "\r\n" are written as they are.
-std::FILE* OpenReport(const char* name, const char* mode) { return std::fopen(MapGamePath(name).c_str(), mode); }
+// Opened without line-end translation: the reports' "\r\n" are written as they are. A file that does not
+// open is reported as savestats reports it.
+std::FILE* OpenReport(CConsole& console, const char* name, const char* mode) {
+  std::FILE* file = std::fopen(MapGamePath(name).c_str(), mode);
+  if (!file) console.Print("\n%%007ERROR! File already open.\n");
+  return file;
+}
 
 void WriteStates(CConsole& console) {
-  std::FILE* file = OpenReport(StatesFile, "wb");
-  if (!file) {
-    console.Print("\n%%007ERROR! File already open.\n");
-    Empty(console);
-    return;
-  }
+  std::FILE* file = OpenReport(console, StatesFile, "wb");
+  if (!file) return Empty(console);
   for (int32_t area = 0; area < AreaCount; ++area) {
     const char* text = GetAreaText(area);
     std::fprintf(file, "%s\r\n--------------------\r\n", text ? text : "");
@@ -239,12 +240,8 @@ void WriteStates(CConsole& console) {
 }
 
 void SaveStatistics(CConsole& console) {
-  std::FILE* file = OpenReport(StatisticsFile, "wb");
-  if (!file) {
-    console.Print("\n%%007ERROR! File already open.\n");
-    Empty(console);
-    return;
-  }
+  std::FILE* file = OpenReport(console, StatisticsFile, "wb");
+  if (!file) return Empty(console);
   std::fputs("Tag;Country;\r\n", file);
   for (uint32_t id = 0; id < CountryTagCount; ++id)
     if (Countries[id]) std::fprintf(file, "%s;%s;\r\n", IdToTag(id), GetCountryName(id));
@@ -307,11 +304,8 @@ void AiPlans(CConsole& console, const char* line) {
     if (!Countries[id] || !SameTag(id, words[1])) continue;
     CAIKing* king = DecidingKing(id);
     if (!king) continue;
-    std::FILE* file = OpenReport(AiInfoFile, "ab");
-    if (!file) {
-      console.Print("\n%%007ERROR! File already open.\n");
-      break;
-    }
+    std::FILE* file = OpenReport(console, AiInfoFile, "ab");
+    if (!file) break;
     std::fprintf(file, "\r\n\r\n\r\n%s\r\n-------------------\r\n", GetCountryName(id));
     ForEachProvincePlan(*king, [&](CAIAgent&, CAIAgent& child) {
       auto* plan = dynamic_cast<CAIProvincePlan*>(&child);
