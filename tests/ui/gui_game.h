@@ -17,6 +17,7 @@
 #include "app/shell_fixture.h"
 #include "app/test_screen_scenario.h"
 #include "core/settings.h"
+#include "ui/message_types.h"
 #include "core/text_database.h"
 #include "character/character_startup.h"
 #include "country/country.h"
@@ -224,6 +225,7 @@ protected:
     setenv("VORDANE_SEED", "1066", 1);
     // No hint window at the game's start: the scenarios play the screens it would cover, and the first
     // run would leave the second its next page.
+    FillMessageTypeSlots();  // the messages' own defaults go into the record
     CSettings settings;
     settings.SetDefaults();
     settings.record.hintsShown = 0;
