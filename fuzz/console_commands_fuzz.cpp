@@ -30,15 +30,9 @@ bool Typable(char c) { return c >= 32 && c < 127; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  CDate today;
-  StartEventRun(today);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  FillConsoleSlots();
-  FillConsoleGameCommands();
-  run.Write("scenarios/small.qzg", "");
   {
-    CGame game("scenarios\\small.qzg");
+    CConsoleGameRun game(run);
+    FillConsoleGameCommands();
     FuzzBytes input(data, size);
     ToggleConsole();
     const std::string_view rest = input.Rest();
@@ -55,10 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (const auto target = CGotoBox::FindTarget(line.c_str())) FUZZ_CHECK(*target >= 0 && *target < 1004);
     }
   }
-  ClearConsoleCommands();
-  CallHook(ShellHooks().deleteConsole);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  EventHooks() = CEventHooks();
   return 0;
 }

@@ -35,15 +35,8 @@ void CheckLimits(const CConsole& console) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  CDate today;
-  StartEventRun(today);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  FillConsoleSlots();
-  run.Write("scenarios/small.qzg", "");
   {
-    // No world: the game's set-up runs its own steps only, over an empty scenario.
-    CGame game("scenarios\\small.qzg");
+    CConsoleGameRun game(run);
     FuzzBytes input(data, size);
     const bool lines = (input.Byte() & 1) != 0;
     ToggleConsole();
@@ -66,10 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  ClearConsoleCommands();
-  CallHook(ShellHooks().deleteConsole);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  EventHooks() = CEventHooks();
   return 0;
 }
