@@ -18,6 +18,7 @@
 #include "app/test_screen_scenario.h"
 #include "core/settings.h"
 #include "ui/message_types.h"
+#include "gfx/gfx_hooks.h"
 #include "core/text_database.h"
 #include "character/character_startup.h"
 #include "country/country.h"
@@ -230,6 +231,9 @@ protected:
     settings.SetDefaults();
     settings.record.hintsShown = 0;
     settings.Save();
+    // The runs fill the message slots themselves.
+    SetMessageSettingsHooks(nullptr, nullptr);
+    GfxHooks().messagePauseFlag = nullptr;
   }
   ~GuiGame() override {
     unsetenv("VORDANE_SEED");
