@@ -46,6 +46,11 @@
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
 #include "ui/offer_actions.h"
+#include "ui/title_actions.h"
+#include "ui/bishopry_action.h"
+#include "ui/excommunication_actions.h"
+#include "ui/revoke_usurp_actions.h"
+#include "ui/gift_actions.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/event_window.h"
 #include "ui/army_panel.h"
@@ -396,6 +401,11 @@ void FillMainInterfaceSlots() {
   FillMarriageSlots();
   FillMobilizeSlots();
   FillOfferSlots();
+  FillTitleActionSlots();
+  FillBishoprySlots();
+  FillExcommunicationSlots();
+  FillRevokeUsurpSlots();
+  FillGiftSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };

@@ -47,7 +47,15 @@ inline void RaiseEveryAlert(CCountry& country) {
 // (0, 0) and no button held.
 class MainInterfaceGame : public SampleGameTest {
 protected:
-  MainInterfaceGame() : SampleGameTest(true, [] { InputState() = CInputState{}; }) { mi = GetMainInterface(); }
+  MainInterfaceGame() : MainInterfaceGame(nullptr) {}
+  // beforeGame may rewrite the copied sample before the game reads it.
+  explicit MainInterfaceGame(const std::function<void()>& beforeGame)
+      : SampleGameTest(true, [beforeGame] {
+          InputState() = CInputState{};
+          if (beforeGame) beforeGame();
+        }) {
+    mi = GetMainInterface();
+  }
   ~MainInterfaceGame() override { InputState() = CInputState{}; }
 
   CCharacter* Ruler() const { return mi->GetRuler(); }
