@@ -9,6 +9,7 @@
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/text_format.h"
+#include "country/crusade.h"
 #include "map/province.h"
 #include "title_actions_fixture.h"
 #include "ui/bishopry_action.h"
@@ -29,25 +30,26 @@ TEST_F(Bishopric, RenaudBecomesBishopOfVexinAfterACancelledFirstChoice) {
   CCreateBishopryAction& bishopry = dynamic_cast<CCreateBishopryAction&>(Open(ActionKind::CreateBishopry, mi));
   EXPECT_EQ(bishopry.RowRolloverText(0, 0), Text("BISHOPRY_EXPLANATION"));
   EXPECT_TRUE(bishopry.IsChoosingCandidate());
-  EXPECT_EQ(Entries(bishopry.GetCandidates()), (std::vector<std::string>{"Eudes", "Renaud"}));
+  // Eudes had the church's education but took no priest's vows: only Renaud may serve.
+  EXPECT_EQ(Entries(bishopry.GetCandidates()), std::vector<std::string>{"Renaud"});
   EXPECT_EQ(TitleIds(bishopry.GetCounties()), (std::vector<uint32_t>{101, 102, 103, 104, 111, 112}))
       << "the king's counties alone";
 
   // A chosen candidate shows the counties at once; CANCEL starts over with nothing chosen.
-  Pick(Entry(bishopry.GetCandidates(), "Renaud"));
+  Pick(bishopry.GetCandidates(), Entry(bishopry.GetCandidates(), "Renaud"));
   EXPECT_FALSE(bishopry.IsChoosingCandidate());
   const CPoint atVexin = Middle(TitleEntry(bishopry.GetCounties(), Vexin));
   EXPECT_EQ(bishopry.RolloverText(atVexin.x, atVexin.y),
             FormatPattern(Text("IW_CREATE_BISHOPRY_GIVE").c_str(), {"Vexin", CTitle::Get(Vexin)->GetBishopricPiety()}));
-  Pick(TitleEntry(bishopry.GetCounties(), Vexin));
+  Pick(bishopry.GetCounties(), TitleEntry(bishopry.GetCounties(), Vexin));
   ASSERT_TRUE(Window().HasApproval());
   Click(Window().GetCancelButton());
   EXPECT_TRUE(bishopry.IsChoosingCandidate());
-  EXPECT_EQ(Entries(bishopry.GetCandidates()), (std::vector<std::string>{"Eudes", "Renaud"}));
+  EXPECT_EQ(Entries(bishopry.GetCandidates()), std::vector<std::string>{"Renaud"});
   EXPECT_FALSE(bishopry.CanPerform());
 
-  Pick(Entry(bishopry.GetCandidates(), "Renaud"));
-  Pick(TitleEntry(bishopry.GetCounties(), Vexin));
+  Pick(bishopry.GetCandidates(), Entry(bishopry.GetCandidates(), "Renaud"));
+  Pick(bishopry.GetCounties(), TitleEntry(bishopry.GetCounties(), Vexin));
   CCharacter* renaud = nullptr;
   for (auto it = mi->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
     if (std::string(it.GetElement()->GetName()) == "Renaud") renaud = it.GetElement();
@@ -75,8 +77,8 @@ TEST_F(Bishopric, RenaudBecomesBishopOfVexinAfterACancelledFirstChoice) {
 
 TEST_F(Bishopric, ACountyGrantedAwayOrACandidateNoLongerFitSendsNothing) {
   CCreateBishopryAction& bishopry = dynamic_cast<CCreateBishopryAction&>(Open(ActionKind::CreateBishopry, mi));
-  Pick(Entry(bishopry.GetCandidates(), "Renaud"));
-  Pick(TitleEntry(bishopry.GetCounties(), Vexin));
+  Pick(bishopry.GetCandidates(), Entry(bishopry.GetCandidates(), "Renaud"));
+  Pick(bishopry.GetCounties(), TitleEntry(bishopry.GetCounties(), Vexin));
   ASSERT_TRUE(bishopry.CanPerform());
   // The approval stands open while Vexin changes hands.
   CTitle::Get(Vexin)->SetHolder(RulerOf(GERM));
@@ -102,7 +104,12 @@ TEST_F(Bishopric, TheExplanationListsExactlyWhatTheRealmLacks) {
 
 class Papacy : public TitleActionsGame {
 protected:
-  Papacy() : TitleActionsGame(MakeRichCopy) {}
+  // The papacy made with the game, as the program has it.
+  Papacy()
+      : TitleActionsGame([] {
+          FillCrusadeSlots();
+          MakeRichCopy();
+        }) {}
   CExcommunicateAction& Excommunicate() {
     return dynamic_cast<CExcommunicateAction&>(Window().GetAction(ActionKind::Excommunicate));
   }
@@ -113,6 +120,8 @@ protected:
 };
 
 TEST_F(Papacy, TheKingHasWouterExcommunicatedAndFoulquesAbsolved) {
+  ASSERT_NE(GetPapacy(), nullptr);
+  EXPECT_EQ(GetPapacy()->GetControllerId(), Ruler()->GetId());
   ASSERT_TRUE(Ruler()->IsPapalController());
   ASSERT_NE(Pope(), nullptr);
   CCharacter* wouter = RulerOf(FLAN);
@@ -127,7 +136,7 @@ TEST_F(Papacy, TheKingHasWouterExcommunicatedAndFoulquesAbsolved) {
   const CPoint at = Middle(label);
   EXPECT_EQ(Excommunicate().RolloverText(at.x, at.y),
             FormatPattern(Text("IW_EXCO_IRO").c_str(), {wouter->FormatDisplayName(), 27, 100}));
-  Pick(label);
+  Pick(Excommunicate().GetCandidates(), label);
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(),
             FormatPattern(Text("IW_EXCOMMUNICATE_CHARACTER").c_str(), {wouter->FormatDisplayName(), 27}));
@@ -143,7 +152,7 @@ TEST_F(Papacy, TheKingHasWouterExcommunicatedAndFoulquesAbsolved) {
   EXPECT_TRUE(Excommunicate().IsAvailable()) << "his courtiers are not excommunicated";
   Excommunicate().OnSelect();
   EXPECT_TRUE(Entries(Excommunicate().GetCandidates()).empty()) << "only the ruler is ever offered";
-  Pick(Entry(Absolve().GetCandidates(), foulques->GetName()));
+  Pick(Absolve().GetCandidates(), Entry(Absolve().GetCandidates(), foulques->GetName()));
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(),
             FormatPattern(Text("IW_REVOKE_EXCOMMUNICATION_CHARACTER").c_str(), {foulques->FormatDisplayName()}));
@@ -155,7 +164,7 @@ TEST_F(Papacy, TheKingHasWouterExcommunicatedAndFoulquesAbsolved) {
 TEST_F(Papacy, ThePopeIsListedButNeverApprovedAndCostsAreCutTowardZero) {
   Open(ActionKind::Excommunicate, Countries[PAPA]);
   EXPECT_EQ(Entries(Excommunicate().GetCandidates()), std::vector<std::string>{Pope()->GetName()});
-  Pick(Entry(Excommunicate().GetCandidates(), Pope()->GetName()));
+  Pick(Excommunicate().GetCandidates(), Entry(Excommunicate().GetCandidates(), Pope()->GetName()));
   EXPECT_FALSE(Excommunicate().CanPerform());
   EXPECT_FALSE(Window().HasApproval());
   Excommunicate().Perform();

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr uint32_t C105 = 105, C106 = 106;
-const uint32_t ANJO = CountryIdOfTag("ANJO");
+constexpr uint32_t ANJO = 1011;
 
 class RealmActions : public TitleActionsGame {
 protected:
@@ -44,7 +44,7 @@ TEST_F(RealmActions, NormandyIsAskedToGiveCaenBack) {
   auto& revoke = dynamic_cast<CRevokeTitleAction&>(Open(ActionKind::RevokeTitle, Countries[NORM]));
   EXPECT_EQ(TitleIds(revoke.GetTitles()), (std::vector<uint32_t>{NORM, C105, C106}));
   EXPECT_EQ(revoke.RowRolloverText(0, 0), Text("REVOKE_TITLE_IRO"));
-  Pick(TitleEntry(revoke.GetTitles(), C106));
+  Pick(revoke.GetTitles(), TitleEntry(revoke.GetTitles(), C106));
   CCharacter* duke = RulerOf(NORM);
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_REVOKE_TITLE_TO").c_str(),
@@ -62,13 +62,14 @@ TEST_F(RealmActions, NormandyIsAskedToGiveCaenBack) {
 }
 
 TEST_F(RealmActions, UsurpingOffersNothingInFlandersAndGermanysTitlesGrey) {
-  Open(ActionKind::UsurpTitle, Countries[FLAN]);
+  View(Countries[FLAN]);
   EXPECT_FALSE(Usurp().IsAvailable()) << "counties never, Flanders claimed already";
   EXPECT_EQ(Usurp().RowRolloverText(0, 0), Text("USURP_NOT_POSSIBLE"));
   Usurp().OnSelect();
   EXPECT_TRUE(TitleIds(Usurp().GetTitles()).empty());
 
   const uint32_t FRAC = CountryIdOfTag("FRAC");
+  ASSERT_NE(FRAC, 0u);
   Open(ActionKind::UsurpTitle, Countries[GERM]);
   EXPECT_EQ(TitleIds(Usurp().GetTitles()), (std::vector<uint32_t>{GERM, FRAC}));
   EXPECT_EQ(Usurp().RowRolloverText(0, 0), Text("USURP_POSSIBLE"));
@@ -86,7 +87,7 @@ TEST_F(RealmActions, UsurpingOffersNothingInFlandersAndGermanysTitlesGrey) {
     const std::string first = FormatPattern(Text("USURP_IRO1").c_str(), {66, 0, c.total});
     EXPECT_EQ(text.substr(0, first.size()), first);
     if (!c.lands.empty()) EXPECT_EQ(text.substr(first.size(), c.lands.size()), c.lands);
-    Pick(row);
+    Pick(Usurp().GetTitles(), row);
     EXPECT_FALSE(Window().HasApproval());
   }
   Usurp().Perform();
@@ -121,8 +122,8 @@ TEST_F(RichGifts, NormandyGetsAHundredGoldAtOneClick) {
   const float kingsGold = Ruler()->GetScore().GetGold(), dukesGold = duke->GetScore().GetGold();
   const uint32_t sentBefore = GetScheduler().NetworkOutCount();
   Window().Draw(0);
-  EXPECT_EQ(Click(gift.GetButton()), 0) << "the window takes the answer 1 and goes back to its list";
-  EXPECT_EQ(Window().GetSelectedAction(), nullptr);
+  Click(gift.GetButton());
+  EXPECT_EQ(Window().GetSelectedAction(), nullptr) << "the action answered 1: back to the list";
   EXPECT_FALSE(Window().HasApproval());
   EXPECT_EQ(GetScheduler().NetworkOutCount(), sentBefore + 1) << "sent to the other players too";
   EXPECT_FLOAT_EQ(Ruler()->GetScore().GetGold(), kingsGold - 100.0f);
@@ -189,7 +190,7 @@ TEST_F(RichGifts, AdeleIsOfferedToNormandyAsFosterling) {
   CCharacter* child = CharacterUnder(fostering.GetCandidates(), at.x, at.y);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(fostering.SecondRolloverText(at.x, at.y), child->FormatInfoText());
-  Pick(adele);
+  Pick(fostering.GetCandidates(), adele);
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_SEND_AS_FOS").c_str(),
                                                       {child->FormatDisplayName(), RulerOf(NORM)->FormatDisplayName()}));

@@ -16,6 +16,7 @@
 #include "map/map_loading.h"
 #include "character/title.h"
 #include "core/text_database.h"
+#include "events/character_receiver.h"
 #include "events/scheduler.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
@@ -53,6 +54,7 @@ class TitleActionsGame : public MainInterfaceGame, public RequestsRunHere, publi
 protected:
   explicit TitleActionsGame(const std::function<void()>& beforeGame = nullptr)
       : MainInterfaceGame(beforeGame), ActionsWindowTest(mi) {
+    FillCharacterReceiverSlots();
     CreateMessageLog();
     GetScheduler().Clear();
   }
@@ -69,10 +71,24 @@ protected:
     CCharacterAction& action = Window().GetAction(kind);
     const std::vector<std::string> names = RowNames();
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == action.GetName()) ClickRow(i);
+      if (names[i] == action.GetName()) ClickScrolledRow(i);
     EXPECT_EQ(Window().GetSelectedAction(), &action) << action.GetName() << " is not selected";
     Window().Draw(0);
     return action;
+  }
+
+  // The row scrolled up as far as the list goes, then clicked where it stands.
+  void ClickScrolledRow(size_t index) {
+    CScrollList& list = Window().GetActionList();
+    list.ScrollToTop();
+    size_t scrolled = 0;
+    while (scrolled < index && list.CanScrollDown()) {
+      list.ScrollDownOneLine();
+      ++scrolled;
+    }
+    Window().Draw(0);
+    const int32_t height = Row(index).GetHeight();
+    Send(_CQZEVT_MOUSELBUP_, list.x + 30, list.y + int32_t(index - scrolled) * height + height / 2);
   }
 
   // The texts of a list's rows: a title row's text, a label's character's name.
@@ -108,9 +124,13 @@ protected:
         return row;
     return nullptr;
   }
-  // A click on the entry through the window, as the list placed it at the last draw.
-  void Pick(CTextWidget* entry) {
+  // A click on the entry through the window, the list scrolled until it shows the entry.
+  void Pick(CScrollList* list, CTextWidget* entry) {
+    ASSERT_NE(list, nullptr);
     ASSERT_NE(entry, nullptr) << "not listed";
+    list->ScrollToTop();
+    for (auto* node = list->GetHeadNode(); node && node->element != entry && list->CanScrollDown(); node = node->next)
+      list->ScrollDownOneLine();
     Window().Draw(0);
     const int32_t x = entry->x + 20, y = entry->y + entry->GetHeight() / 2;
     Send(_CQZEVT_MOUSELBDOWN_, x, y);

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t C104 = 104, C121 = 121, C122 = 122;
-const uint32_t ANJO = CountryIdOfTag("ANJO");
+constexpr uint32_t ANJO = 1011;
 
 class TitleActions : public TitleActionsGame {
 protected:
@@ -116,7 +116,7 @@ TEST_F(PoorKing, NinetyNineGoldLeaveAnjouGreyAndUnclaimed) {
   auto* row = dynamic_cast<CTitleRow*>(TitleEntry(claim.GetTitles(), ANJO));
   ASSERT_NE(row, nullptr);
   EXPECT_TRUE(row->IsGreyed());
-  Pick(row);
+  Pick(claim.GetTitles(), row);
   EXPECT_FALSE(claim.CanPerform());
   EXPECT_FALSE(Window().HasApproval());
   claim.Perform();
@@ -128,7 +128,7 @@ TEST_F(RichTitleActions, OkClaimsAnjouForTheKingAtItsWorth) {
   CClaimTitleAction& claim = dynamic_cast<CClaimTitleAction&>(Open(ActionKind::ClaimTitle, mi));
   CTitle* anjou = CTitle::Get(ANJO);
   EXPECT_FALSE(dynamic_cast<CTitleRow*>(TitleEntry(claim.GetTitles(), ANJO))->IsGreyed());
-  Pick(TitleEntry(claim.GetTitles(), ANJO));
+  Pick(claim.GetTitles(), TitleEntry(claim.GetTitles(), ANJO));
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_CLAIM_TITLE_TO").c_str(),
                                                       {Ruler()->FormatDisplayName(), anjou->FormatHolderTitle(Ruler())}));
@@ -186,10 +186,10 @@ TEST_F(TitleActions, GrantingOrleansToRaoulMakesHimTheKingsVassal) {
   EXPECT_TRUE(grant.IsChoosingRecipient());
   EXPECT_EQ(grant.RowRolloverText(0, 0), Text("POSSIBLE_GRANT"));
 
-  Pick(Entry(grant.GetRecipients(), "Raoul"));
+  Pick(grant.GetRecipients(), Entry(grant.GetRecipients(), "Raoul"));
   EXPECT_FALSE(grant.IsChoosingRecipient()) << "the titles follow at once";
   EXPECT_FALSE(Window().HasApproval());
-  Pick(TitleEntry(grant.GetTitles(), C104));
+  Pick(grant.GetTitles(), TitleEntry(grant.GetTitles(), C104));
   CCharacter* raoul = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, 5));
   ASSERT_TRUE(Window().HasApproval());
   EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_GRANT_TITLE_TO").c_str(),
