@@ -200,6 +200,8 @@ TEST_F(RichGifts, AdeleIsOfferedToNormandyAsFosterling) {
   EXPECT_EQ(sent[0][2], FRAN);
   EXPECT_EQ(sent[0][3], NORM);
   EXPECT_EQ(sent[0][7], child->GetId().id);
+  GetScheduler().Drain();
+  EXPECT_TRUE(mi->HasPendingRequest(Countries[NORM]));
 }
 
 }  // namespace

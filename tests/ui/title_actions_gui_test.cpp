@@ -20,8 +20,10 @@
 #include "character/trait_ids.h"
 #include "country/country.h"
 #include "country/country_tag.h"
+#include "country/crusade.h"
 #include "events/character_receiver.h"
 #include "events/title_receiver.h"
+#include "program_slots.h"
 #include "gfx/display_manager.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
@@ -56,6 +58,7 @@ struct ActionsRun {
   bool adeleOffered = false, wouterExcommunicated = false, foulquesAbsolved = false, caenReturned = false;
   int screenshots = 0;
   std::vector<Frame565> views;
+  std::string stop;  // why the script ended early
 };
 
 CActionsWindow* Window() { return CActionsWindow::Find(); }
@@ -95,10 +98,10 @@ void Centre(ScenarioInput& input, bool sdl, CControl& control) {
 ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
   MakeRichCopy();
   IntrigueCheatSwitch = true;
-  FillGameScreenSlots();
-  FillTitleReceiverSlots();
+  // The whole program's slots: the receivers, the papacy and the computer players who answer requests.
+  FillProgramSlots();
   InstallDirectStartAsFran(true);
-  const uint32_t ANJO = CountryIdOfTag("ANJO");
+  constexpr uint32_t ANJO = 1011;
   const std::vector<Step> steps = {
       {FRAN, ActionKind::ClaimTitle, {ANJO}},
       {FRAN, ActionKind::GrantTitle, {std::string("Raoul"), 104u}},
@@ -112,53 +115,66 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
   ActionsRun run;
   size_t current = 0, chosen = 0;
   int frames = 0, phase = 0, quiet = 0;
+  bool scrolledTo = false;
+  CObjectId adeleId;
   float normanGold = 0.0f;
+  const auto drawConsole = ShellHooks().drawConsole;
   ShellHooks().drawConsole = [&] {
+    if (drawConsole) drawConsole();
     CMainInterface* face = GetMainInterface();
     ++frames;
     if (frames > 2000 || (frames > 1 && !face)) {
+      run.stop = frames > 2000 ? "out of frames" : "no main interface";
       input.Close();
       return;
     }
     if (!face) return;
+    IntrigueCheatSwitch = true;  // the game's start clears the console's switches
     if (current == steps.size()) {
       const CCharacter* king = face->GetRuler();
       run.anjouClaimed = CTitle::Get(ANJO)->GetCurrentHolder() == king;
       const CCharacter* orleans = CTitle::Get(104)->GetCurrentHolder();
       run.orleansGranted = orleans && std::string(orleans->GetName()) == "Raoul" && orleans->GetLiege() == king;
       run.vexinBishopric = Countries[103] && Countries[103]->GetFormOfGovernment() == 2;
-      run.adeleOffered = face->HasPendingRequest(Countries[GERM]);
       run.wouterExcommunicated = Countries[FLAN]->GetRuler()->HasTrait(TRAIT_EXCOMMUNICATED);
       run.foulquesAbsolved = !Countries[BOUR]->GetRuler()->HasTrait(TRAIT_EXCOMMUNICATED);
       // The duke of Normandy answers the request to give Caen back: the switch makes him agree.
       run.caenReturned = CTitle::Get(106)->GetCurrentHolder() == king;
-      if (run.caenReturned || frames > 1900) input.Close();
+      if (run.caenReturned || frames > 1200) input.Close();
       EventHooks().mainInterfacePause.Set(0);
+      AdvanceNullTimer(60);
       return;
     }
     const Step& step = steps[current];
     CCountry* viewed = Countries[step.country];
     switch (phase) {
-      case 0:  // the actions window on the country, the row scrolled to the top of the list
+      case 0:  // the actions window on the country
         EventHooks().mainInterfacePause.Set(1);
         HoldArmiesStill();
         if (current == 3) normanGold = viewed->GetRuler()->GetScore().GetGold();
         face->SetViewedCountry(viewed);
         face->ShowPanel(CPanelOwner::ActionsPanel, 1);
-        if (CActionsWindow* window = Window()) {
-          CActionList& list = window->GetActionList();
-          list.ScrollToTop();
-          for (auto* node = list.GetHeadNode(); node; node = node->next) {
-            if (&static_cast<CActionRow*>(node->element)->GetAction() == &window->GetAction(step.kind)) break;
-            list.ScrollDownOneLine();
-          }
-        }
         ++phase;
         return;
       case 1: {
-        CScrollList& list = Window()->GetActionList();
+        // The row scrolled up as far as the list goes, then clicked where it stands.
+        CActionsWindow* window = Window();
+        if (!window) {
+          run.stop = "no actions window";
+          input.Close();
+          return;
+        }
+        CActionList& list = window->GetActionList();
+        list.ScrollToTop();
+        int32_t index = 0, scrolled = 0;
+        for (auto* node = list.GetHeadNode(); node; node = node->next, ++index)
+          if (&static_cast<CActionRow*>(node->element)->GetAction() == &window->GetAction(step.kind)) break;
+        while (scrolled < index && list.CanScrollDown()) {
+          list.ScrollDownOneLine();
+          ++scrolled;
+        }
         const int32_t height = list.GetHeadNode()->element->GetHeight();
-        ClickAt(input, sdl, list.x + 30, list.y + height / 2);
+        ClickAt(input, sdl, list.x + 30, list.y + (index - scrolled) * height + height / 2);
         chosen = 0;
         ++phase;
         return;
@@ -166,12 +182,34 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
       case 2: {
         CCharacterAction& action = Window()->GetAction(step.kind);
         if (Window()->GetSelectedAction() != &action) {
+          const CCharacterAction* selected = Window()->GetSelectedAction();
+          run.stop = std::string(action.GetName()) + " not selected but " + (selected ? selected->GetName() : "none") +
+                     ", rows " + std::to_string(Window()->GetActionList().Count()) + ", controller " +
+                     std::to_string(face->GetRuler()->IsPapalController()) + ", available " +
+                     std::to_string(action.IsAvailable()) + ", gold " +
+                     std::to_string(face->GetRuler()->GetScore().GetGold()) + ", papacy " +
+                     std::to_string(GetPapacy() ? GetPapacy()->GetControllerId().id : -1) + ", cwd " +
+                     std::filesystem::current_path().string();
           input.Close();
           return;
         }
         if (chosen < step.choices.size()) {
-          CTextWidget* entry = EntryOf(ChoiceList(action), step.choices[chosen], *viewed);
+          CScrollList* list = ChoiceList(action);
+          CTextWidget* entry = EntryOf(list, step.choices[chosen], *viewed);
+          if (entry && !scrolledTo) {
+            // The list scrolled until it shows the choice; the click follows on the next frame.
+            list->ScrollToTop();
+            for (auto* node = list->GetHeadNode(); node && node->element != entry && list->CanScrollDown();
+                 node = node->next)
+              list->ScrollDownOneLine();
+            scrolledTo = true;
+            return;
+          }
+          scrolledTo = false;
+          if (entry && step.kind == ActionKind::SendFostering)
+            if (auto* label = dynamic_cast<CCharacterLabel*>(entry)) adeleId = label->character;
           if (!entry) {
+            run.stop = std::string(action.GetName()) + ": choice " + std::to_string(chosen) + " not listed";
             input.Close();
             return;
           }
@@ -184,6 +222,7 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
         else if (Window()->HasApproval())
           Centre(input, sdl, Window()->GetOkButton());
         else {
+          run.stop = std::string(action.GetName()) + ": no approval";
           input.Close();
           return;
         }
@@ -200,6 +239,16 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
         run.views.emplace_back();
         MainWindow()->ReadFrame(run.views.back());
         CDisplayManager::SaveScreenshot();
+        if (step.kind == ActionKind::SendFostering) {
+          // Pending, or answered at once: the switch makes the emperor agree.
+          const CCharacter* adele = CCharacter::FromObjectId(adeleId);
+          run.adeleOffered = face->HasPendingRequest(viewed) || (adele && adele->GetCountry() == viewed);
+          if (!run.adeleOffered)
+            run.stop = "Adele: " + std::to_string(adele != nullptr) + " in " +
+                       std::to_string(adele && adele->GetCountry() ? adele->GetCountry()->GetCountryId() : 0) +
+                       ", pending " + std::to_string(face->HasPendingRequest(viewed)) + ", queued " +
+                       std::to_string(GetScheduler().TotalCount());
+        }
         if (step.kind == ActionKind::SendGift)
           run.goldGiven = viewed->GetRuler()->GetScore().GetGold() == normanGold + 100.0f;
         phase = 0;
@@ -232,6 +281,7 @@ TEST_F(GuiTitleActions, EveryTitleChurchAndGiftActionTakenByClicksOnSdlAsOnTheNu
   });
   for (const ActionsRun& run : runs) {
     SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_EQ(run.stop, "");
     EXPECT_EQ(run.taken.size(), 8u);
     EXPECT_TRUE(run.anjouClaimed);
     EXPECT_TRUE(run.orleansGranted);
