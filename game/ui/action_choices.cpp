@@ -8,6 +8,7 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
 #include "map/province.h"
+#include "ui/actions_window.h"
 
 std::unique_ptr<CScrollList> NewChoiceList(int32_t visibleHeight) {
   return std::make_unique<CScrollList>(ChoiceListWidth, visibleHeight, false, 0);
@@ -82,4 +83,54 @@ std::string DeJureList(const CTitle& title, const CCharacter& ruler, int32_t& he
     text += FormatPattern("%s%s, ", {p->GetName(), rules ? yes : std::string()});
   }
   return text;
+}
+
+CTitleChoiceAction::CTitleChoiceAction(const char* name, const char* icon, CPoint listOffset)
+    : CCharacterAction(name, icon, Plate), listOffset_(listOffset) {}
+
+CTitleChoiceAction::~CTitleChoiceAction() = default;
+
+CScrollList& CTitleChoiceAction::NewTitles() {
+  titles_ = NewChoiceList();
+  return *titles_;
+}
+
+int32_t CTitleChoiceAction::Draw(const CPoint& at, int32_t layer) {
+  CCharacterAction::Draw(at, layer);
+  DrawChoiceList(titles_.get(), at.x + listOffset_.x, at.y + listOffset_.y, layer);
+  return 0;
+}
+
+int CTitleChoiceAction::HandleEvent(CQZEvent& event) {
+  const int answer = OfferToList(titles_.get(), event);
+  if (const CTitle* title = GetChosenTitle(); title && !CActionsWindow::IsApprovalShown() && CanPerform())
+    CActionsWindow::ShowApproval(ApprovalText(*title));
+  return answer;
+}
+
+CCharacterTitleAction::CCharacterTitleAction(const char* name, const char* icon)
+    : CCharacterAction(name, icon, Plate) {}
+
+CCharacterTitleAction::~CCharacterTitleAction() = default;
+
+void CCharacterTitleAction::StartOver() {
+  choosingCharacter_ = true;
+  characters_ = NewChoiceList();
+  titles_ = NewChoiceList();
+}
+
+int32_t CCharacterTitleAction::Draw(const CPoint& at, int32_t layer) {
+  CCharacterAction::Draw(at, layer);
+  DrawChoiceList(StageList(), at.x + 4, at.y + 340, layer);
+  return 0;
+}
+
+int CCharacterTitleAction::HandleEvent(CQZEvent& event) {
+  const int answer = OfferToList(StageList(), event);
+  const CCharacter* character = GetChosenCharacter();
+  if (character) choosingCharacter_ = false;
+  const CTitle* title = GetChosenTitle();
+  if (character && title && !CActionsWindow::IsApprovalShown() && CanPerform())
+    CActionsWindow::ShowApproval(ApprovalText(*character, *title));
+  return answer;
 }

@@ -34,43 +34,27 @@ std::string CountyProvinceName(const CTitle& county) {
   return p ? p->GetName() : "";
 }
 
-CCreateBishopryAction::CCreateBishopryAction() : CCharacterAction(Text("IW_CREATE_BISHOPRY"), Icon, Plate) {}
-CCreateBishopryAction::~CCreateBishopryAction() = default;
+CCreateBishopryAction::CCreateBishopryAction() : CCharacterTitleAction(Text("IW_CREATE_BISHOPRY"), Icon) {}
 
 void CCreateBishopryAction::OnSelect() {
-  choosingCandidate_ = true;
-  candidates_ = NewChoiceList();
-  counties_ = NewChoiceList();
+  StartOver();
   const CCountry* viewed = Viewed();
   if (!viewed) return;
   for (auto it = viewed->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
     if (const CCharacter* member = it.GetElement(); member && member->CanBeChaplain())
-      candidates_->AddTail(new CCharacterLabel(member->GetId()));
-  candidates_->ScrollToTop();
-  if (const CCharacter* ruler = viewed->GetRuler()) AddTitleRows(*counties_, *ruler, CTitleRow::Plain, IsCounty);
+      GetCandidates()->AddTail(new CCharacterLabel(member->GetId()));
+  GetCandidates()->ScrollToTop();
+  if (const CCharacter* ruler = viewed->GetRuler()) AddTitleRows(*GetCounties(), *ruler, CTitleRow::Plain, IsCounty);
 }
 
-int32_t CCreateBishopryAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(StageList(), at.x + 4, at.y + 340, layer);
-  return 0;
-}
-
-int CCreateBishopryAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(StageList(), event);
-  if (choosingCandidate_ && ChosenCharacter(candidates_.get())) choosingCandidate_ = false;
-  const CCharacter* candidate = ChosenCharacter(candidates_.get());
-  const CTitle* county = ChosenTitle(counties_.get());
-  if (candidate && county && !CActionsWindow::IsApprovalShown() && CanPerform())
-    CActionsWindow::ShowApproval(
-        FormatPattern(Text("IW_CREATE_BISHOPRY_TO"), {candidate->FormatDisplayName(), CountyProvinceName(*county)}));
-  return answer;
+std::string CCreateBishopryAction::ApprovalText(const CCharacter& candidate, const CTitle& county) const {
+  return FormatPattern(Text("IW_CREATE_BISHOPRY_TO"), {candidate.FormatDisplayName(), CountyProvinceName(county)});
 }
 
 bool CCreateBishopryAction::CanPerform() {
   const CCountry* viewed = Viewed();
-  const CCharacter* candidate = ChosenCharacter(candidates_.get());
-  const CTitle* county = ChosenTitle(counties_.get());
+  const CCharacter* candidate = GetChosenCharacter();
+  const CTitle* county = GetChosenTitle();
   return viewed && candidate && county && viewed->GetRuler() && county->GetCurrentHolder() == viewed->GetRuler() &&
          candidate->CanBeChaplain();
 }
@@ -82,16 +66,16 @@ bool CCreateBishopryAction::IsAvailable() {
 
 void CCreateBishopryAction::Perform() {
   if (!CanPerform()) return;
-  CCharacter& candidate = *ChosenCharacter(candidates_.get());
-  const CTitle& county = *ChosenTitle(counties_.get());
+  CCharacter& candidate = *GetChosenCharacter();
+  const CTitle& county = *GetChosenTitle();
   const std::string name = candidate.FormatDisplayName(), province = CountyProvinceName(county);
   Viewed()->IssueCreateBishopric(candidate, county);
   CMessageSystem::Send2(BishopryCreated, GetMainInterface()->GetCountryId(), "", name.c_str(), province.c_str());
 }
 
 std::string CCreateBishopryAction::RolloverText(int32_t x, int32_t y) {
-  if (choosingCandidate_) return {};
-  const CTitle* county = TitleUnder(counties_.get(), x, y);
+  if (IsChoosingCandidate()) return {};
+  const CTitle* county = TitleUnder(GetCounties(), x, y);
   if (!county) return {};
   return FormatPattern(Text("IW_CREATE_BISHOPRY_GIVE"), {CountyProvinceName(*county), county->GetBishopricPiety()});
 }

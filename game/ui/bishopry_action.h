@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "ui/character_action.h"
+#include "ui/action_choices.h"
 
 class CCharacter;
 class CScrollList;
@@ -12,16 +11,13 @@ class CTitle;
 
 // Founding a bishopric in one of the ruler's counties: first a courtier who can serve as chaplain, then
 // the county; the tooltip over a county tells the piety it would give.
-class CCreateBishopryAction : public CCharacterAction {
+class CCreateBishopryAction : public CCharacterTitleAction {
 public:
   static constexpr const char* Icon = "gfx\\interface\\action_bishopry.bmp";
 
   CCreateBishopryAction();
-  ~CCreateBishopryAction() override;
 
   void OnSelect() override;
-  int32_t Draw(const CPoint& at, int32_t layer) override;
-  int HandleEvent(CQZEvent& event) override;
   // Both chosen, the county still the viewed ruler's and the candidate still fit to be chaplain: a
   // county granted away while the approval stood open would otherwise change hands.
   bool CanPerform() override;
@@ -31,16 +27,12 @@ public:
   // The explanation, or line by line what the realm lacks.
   std::string RowRolloverText(int32_t x, int32_t y) override;
 
-  bool IsChoosingCandidate() const { return choosingCandidate_; }
-  CScrollList* GetCandidates() const { return candidates_.get(); }
-  CScrollList* GetCounties() const { return counties_.get(); }
+  bool IsChoosingCandidate() const { return IsChoosingCharacter(); }
+  CScrollList* GetCandidates() const { return GetCharacters(); }
+  CScrollList* GetCounties() const { return GetTitles(); }
 
-private:
-  CScrollList* StageList() const { return choosingCandidate_ ? candidates_.get() : counties_.get(); }
-
-  bool choosingCandidate_ = true;
-  std::unique_ptr<CScrollList> candidates_;
-  std::unique_ptr<CScrollList> counties_;
+protected:
+  std::string ApprovalText(const CCharacter& candidate, const CTitle& county) const override;
 };
 
 // The name of the province of a county title; empty for another title.

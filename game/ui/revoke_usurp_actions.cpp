@@ -34,34 +34,21 @@ CCharacter* OwnRuler() {
 
 // --- Revoke ---
 
-CRevokeTitleAction::CRevokeTitleAction() : CCharacterAction(Text("IW_REVOKE_TITLE"), Icon, Plate) {}
-CRevokeTitleAction::~CRevokeTitleAction() = default;
+CRevokeTitleAction::CRevokeTitleAction() : CTitleChoiceAction(Text("IW_REVOKE_TITLE"), Icon, {4, 340}) {}
 
 void CRevokeTitleAction::OnSelect() {
-  titles_ = NewChoiceList();
-  if (const CCharacter* vassal = ViewedRuler()) AddTitleRows(*titles_, *vassal, CTitleRow::Plain, nullptr);
+  CScrollList& titles = NewTitles();
+  if (const CCharacter* vassal = ViewedRuler()) AddTitleRows(titles, *vassal, CTitleRow::Plain, nullptr);
 }
 
-int32_t CRevokeTitleAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(titles_.get(), at.x + 4, at.y + 340, layer);
-  return 0;
-}
-
-int CRevokeTitleAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(titles_.get(), event);
-  const CTitle* title = ChosenTitle(titles_.get());
-  if (title && !CActionsWindow::IsApprovalShown() && CanPerform()) {
-    const CCharacter* vassal = ViewedRuler();
-    CActionsWindow::ShowApproval(
-        FormatPattern(Text("IW_REVOKE_TITLE_TO"), {title->FormatHolderTitle(vassal), vassal->FormatDisplayName()}));
-  }
-  return answer;
+std::string CRevokeTitleAction::ApprovalText(const CTitle& title) const {
+  const CCharacter* vassal = ViewedRuler();
+  return FormatPattern(Text("IW_REVOKE_TITLE_TO"), {title.FormatHolderTitle(vassal), vassal->FormatDisplayName()});
 }
 
 bool CRevokeTitleAction::CanPerform() {
   CMainInterface* own = GetMainInterface();
-  const CTitle* title = ChosenTitle(titles_.get());
+  const CTitle* title = GetChosenTitle();
   return own && ViewedRuler() && title && own->CanRevokeTitle(*title);
 }
 
@@ -71,48 +58,35 @@ bool CRevokeTitleAction::IsAvailable() {
 }
 
 void CRevokeTitleAction::Perform() {
-  if (CanPerform()) GetMainInterface()->ProposeRevokeTitle(*ChosenTitle(titles_.get()));
+  if (CanPerform()) GetMainInterface()->ProposeRevokeTitle(*GetChosenTitle());
 }
 
 std::string CRevokeTitleAction::RowRolloverText(int32_t, int32_t) { return Text("REVOKE_TITLE_IRO"); }
 
 // --- Usurp ---
 
-CUsurpTitleAction::CUsurpTitleAction() : CCharacterAction(Text("IW_USURP_TITLE"), Icon, Plate) {}
-CUsurpTitleAction::~CUsurpTitleAction() = default;
+CUsurpTitleAction::CUsurpTitleAction() : CTitleChoiceAction(Text("IW_USURP_TITLE"), Icon, {4, 340}) {}
 
 bool CUsurpTitleAction::Usurpable(const CTitle& title, const CCharacter* ruler) {
   return !(title.GetTier() && title.GetTier()->IsCounty()) && !(ruler && ruler->HasClaimOn(title));
 }
 
 void CUsurpTitleAction::OnSelect() {
-  titles_ = NewChoiceList();
+  CScrollList& titles = NewTitles();
   const CCharacter* ruler = OwnRuler();
   if (const CCharacter* target = ViewedRuler())
-    AddTitleRows(*titles_, *target, CTitleRow::Usurp, [ruler](const CTitle& title) { return Usurpable(title, ruler); });
+    AddTitleRows(titles, *target, CTitleRow::Usurp, [ruler](const CTitle& title) { return Usurpable(title, ruler); });
 }
 
-int32_t CUsurpTitleAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(titles_.get(), at.x + 4, at.y + 340, layer);
-  return 0;
-}
-
-int CUsurpTitleAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(titles_.get(), event);
-  const CTitle* title = ChosenTitle(titles_.get());
-  if (title && !CActionsWindow::IsApprovalShown() && CanPerform()) {
-    const CCharacter* ruler = OwnRuler();
-    CActionsWindow::ShowApproval(
-        FormatPattern(Text("IW_USURP_TITLE_TO"), {title->FormatHolderTitle(ruler), ruler->FormatDisplayName()}));
-  }
-  return answer;
+std::string CUsurpTitleAction::ApprovalText(const CTitle& title) const {
+  const CCharacter* ruler = OwnRuler();
+  return FormatPattern(Text("IW_USURP_TITLE_TO"), {title.FormatHolderTitle(ruler), ruler->FormatDisplayName()});
 }
 
 bool CUsurpTitleAction::CanPerform() {
   CMainInterface* own = GetMainInterface();
   const CCharacter* ruler = OwnRuler();
-  const CTitle* title = ChosenTitle(titles_.get());
+  const CTitle* title = GetChosenTitle();
   return own && ruler && title && own->CanUsurpTitle(*ruler, *title);
 }
 
@@ -128,7 +102,7 @@ bool CUsurpTitleAction::IsAvailable() {
 void CUsurpTitleAction::Perform() {
   if (!CanPerform()) return;
   CCharacter& ruler = *OwnRuler();
-  const CTitle& title = *ChosenTitle(titles_.get());
+  const CTitle& title = *GetChosenTitle();
   CMainInterface* own = GetMainInterface();
   CMessageSystem::Send2(TitleUsurped, own->GetCountryId(), "", title.FormatHolderTitle(&ruler).c_str(),
                         ruler.FormatDisplayName().c_str());
@@ -145,7 +119,7 @@ std::string CUsurpTitleAction::UsurpText(const CTitle& title, const CCharacter& 
 }
 
 std::string CUsurpTitleAction::RolloverText(int32_t x, int32_t y) {
-  const CTitle* title = TitleUnder(titles_.get(), x, y);
+  const CTitle* title = TitleUnder(GetTitles(), x, y);
   const CCharacter* ruler = OwnRuler();
   return title && ruler ? UsurpText(*title, *ruler) : std::string();
 }

@@ -37,8 +37,7 @@ void Tell(uint32_t type, const std::string& b, const std::string& c) {
 
 // --- Claim ---
 
-CClaimTitleAction::CClaimTitleAction() : CCharacterAction(Text("IW_CLAIM_TITLE"), Icon, Plate) {}
-CClaimTitleAction::~CClaimTitleAction() = default;
+CClaimTitleAction::CClaimTitleAction() : CTitleChoiceAction(Text("IW_CLAIM_TITLE"), Icon, {8, 342}) {}
 
 std::vector<CTitle*> CClaimTitleAction::VacantTitlesOf(const CCharacter& ruler) {
   std::vector<CTitle*> vacant;
@@ -56,33 +55,21 @@ std::vector<CTitle*> CClaimTitleAction::VacantTitlesOf(const CCharacter& ruler) 
 }
 
 void CClaimTitleAction::OnSelect() {
-  titles_ = NewChoiceList();
+  CScrollList& titles = NewTitles();
   if (const CCharacter* ruler = OwnRuler())
-    for (CTitle* title : VacantTitlesOf(*ruler)) titles_->AddTail(new CTitleRow(*title, ruler, CTitleRow::Claim));
-  titles_->ScrollToTop();
+    for (CTitle* title : VacantTitlesOf(*ruler)) titles.AddTail(new CTitleRow(*title, ruler, CTitleRow::Claim));
+  titles.ScrollToTop();
 }
 
-int32_t CClaimTitleAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(titles_.get(), at.x + 8, at.y + 342, layer);
-  return 0;
-}
-
-int CClaimTitleAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(titles_.get(), event);
-  const CTitle* title = ChosenTitle(titles_.get());
-  if (title && !CActionsWindow::IsApprovalShown() && CanPerform()) {
-    const CCharacter* ruler = OwnRuler();
-    CActionsWindow::ShowApproval(
-        FormatPattern(Text("IW_CLAIM_TITLE_TO"), {ruler->FormatDisplayName(), title->FormatHolderTitle(ruler)}));
-  }
-  return answer;
+std::string CClaimTitleAction::ApprovalText(const CTitle& title) const {
+  const CCharacter* ruler = OwnRuler();
+  return FormatPattern(Text("IW_CLAIM_TITLE_TO"), {ruler->FormatDisplayName(), title.FormatHolderTitle(ruler)});
 }
 
 bool CClaimTitleAction::CanPerform() {
   CMainInterface* own = GetMainInterface();
   const CCharacter* ruler = OwnRuler();
-  const CTitle* title = ChosenTitle(titles_.get());
+  const CTitle* title = GetChosenTitle();
   return own && ruler && title && own->CanCreateTitle(*ruler, *title);
 }
 
@@ -94,7 +81,7 @@ bool CClaimTitleAction::IsAvailable() {
 void CClaimTitleAction::Perform() {
   if (!CanPerform()) return;
   CCharacter& ruler = *OwnRuler();
-  const CTitle& title = *ChosenTitle(titles_.get());
+  const CTitle& title = *GetChosenTitle();
   Tell(TitleClaimed, title.FormatHolderTitle(&ruler), ruler.FormatDisplayName());
   GetMainInterface()->IssueClaimTitle(ruler, title);
 }
@@ -109,7 +96,7 @@ std::string CClaimTitleAction::ClaimText(const CTitle& title, const CCharacter& 
 }
 
 std::string CClaimTitleAction::RolloverText(int32_t x, int32_t y) {
-  const CTitle* title = TitleUnder(titles_.get(), x, y);
+  const CTitle* title = TitleUnder(GetTitles(), x, y);
   const CCharacter* ruler = OwnRuler();
   return title && ruler ? ClaimText(*title, *ruler) : std::string();
 }
@@ -120,44 +107,31 @@ std::string CClaimTitleAction::RowRolloverText(int32_t, int32_t) {
 
 // --- Grab ---
 
-CGrabTitleAction::CGrabTitleAction() : CCharacterAction(Text("IW_GRAB_TITLE"), Icon, Plate) {}
-CGrabTitleAction::~CGrabTitleAction() = default;
+CGrabTitleAction::CGrabTitleAction() : CTitleChoiceAction(Text("IW_GRAB_TITLE"), Icon, {4, 340}) {}
 
 void CGrabTitleAction::OnSelect() {
-  titles_ = NewChoiceList();
+  CScrollList& titles = NewTitles();
   CMainInterface* own = GetMainInterface();
   const CCountry* viewed = own ? own->GetViewedCountry() : nullptr;
   if (const CCharacter* target = viewed ? viewed->GetRuler() : nullptr)
-    AddTitleRows(*titles_, *target, CTitleRow::Grab, nullptr);
+    AddTitleRows(titles, *target, CTitleRow::Grab, nullptr);
 }
 
-int32_t CGrabTitleAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(titles_.get(), at.x + 4, at.y + 340, layer);
-  return 0;
-}
-
-int CGrabTitleAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(titles_.get(), event);
-  const CTitle* title = ChosenTitle(titles_.get());
-  if (title && !CActionsWindow::IsApprovalShown() && CanPerform()) {
-    const CCharacter* ruler = OwnRuler();
-    CActionsWindow::ShowApproval(
-        FormatPattern(Text("IW_GRAB_TITLE_TO"), {title->FormatHolderTitle(ruler), ruler->FormatDisplayName()}));
-  }
-  return answer;
+std::string CGrabTitleAction::ApprovalText(const CTitle& title) const {
+  const CCharacter* ruler = OwnRuler();
+  return FormatPattern(Text("IW_GRAB_TITLE_TO"), {title.FormatHolderTitle(ruler), ruler->FormatDisplayName()});
 }
 
 bool CGrabTitleAction::CanPerform() {
   CMainInterface* own = GetMainInterface();
-  const CTitle* title = ChosenTitle(titles_.get());
+  const CTitle* title = GetChosenTitle();
   return own && OwnRuler() && title && own->CanGrabTitle(*title);
 }
 
 void CGrabTitleAction::Perform() {
   if (!CanPerform()) return;
   CCharacter& ruler = *OwnRuler();
-  const CTitle& title = *ChosenTitle(titles_.get());
+  const CTitle& title = *GetChosenTitle();
   Tell(TitleGrabbed, title.FormatHolderTitle(&ruler), ruler.FormatDisplayName());
   GetMainInterface()->IssueGrabTitle(ruler, title);
 }
@@ -172,7 +146,7 @@ std::string CGrabTitleAction::CostText(const CTitle& title) const {
 }
 
 std::string CGrabTitleAction::RolloverText(int32_t x, int32_t y) {
-  const CTitle* title = TitleUnder(titles_.get(), x, y);
+  const CTitle* title = TitleUnder(GetTitles(), x, y);
   return title ? CostText(*title) : std::string();
 }
 
@@ -180,49 +154,34 @@ std::string CGrabTitleAction::RowRolloverText(int32_t, int32_t) { return Text("G
 
 // --- Grant ---
 
-CGrantTitleAction::CGrantTitleAction() : CCharacterAction(Text("IW_GRANT_TITLE"), Icon, Plate) {}
-CGrantTitleAction::~CGrantTitleAction() = default;
+CGrantTitleAction::CGrantTitleAction() : CCharacterTitleAction(Text("IW_GRANT_TITLE"), Icon) {}
 
 void CGrantTitleAction::OnSelect() {
-  choosingRecipient_ = true;
-  recipients_ = NewChoiceList();
-  titles_ = NewChoiceList();
+  StartOver();
   CMainInterface* own = GetMainInterface();
   const CCountry* viewed = own ? own->GetViewedCountry() : nullptr;
   if (!own || !viewed) return;
+  CScrollList& recipients = *GetRecipients();
   if (viewed != own) {
-    if (const CCharacter* ruler = viewed->GetRuler()) recipients_->AddTail(new CCharacterLabel(ruler->GetId()));
+    if (const CCharacter* ruler = viewed->GetRuler()) recipients.AddTail(new CCharacterLabel(ruler->GetId()));
   } else {
     std::vector<CCharacter*> court;
     for (auto it = own->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) court.push_back(it.GetElement());
     for (auto it = court.rbegin(); it != court.rend(); ++it)
-      if (*it && (*it)->IsAlive()) recipients_->AddTail(new CCharacterLabel((*it)->GetId()));
+      if (*it && (*it)->IsAlive()) recipients.AddTail(new CCharacterLabel((*it)->GetId()));
   }
-  recipients_->ScrollToTop();
-  if (const CCharacter* ruler = own->GetRuler()) AddTitleRows(*titles_, *ruler, CTitleRow::Plain, nullptr);
+  recipients.ScrollToTop();
+  if (const CCharacter* ruler = own->GetRuler()) AddTitleRows(*GetTitles(), *ruler, CTitleRow::Plain, nullptr);
 }
 
-int32_t CGrantTitleAction::Draw(const CPoint& at, int32_t layer) {
-  CCharacterAction::Draw(at, layer);
-  DrawChoiceList(StageList(), at.x + 4, at.y + 340, layer);
-  return 0;
-}
-
-int CGrantTitleAction::HandleEvent(CQZEvent& event) {
-  const int answer = OfferToList(StageList(), event);
-  if (choosingRecipient_ && ChosenCharacter(recipients_.get())) choosingRecipient_ = false;
-  const CCharacter* recipient = ChosenCharacter(recipients_.get());
-  const CTitle* title = ChosenTitle(titles_.get());
-  if (recipient && title && !CActionsWindow::IsApprovalShown() && CanPerform())
-    CActionsWindow::ShowApproval(FormatPattern(Text("IW_GRANT_TITLE_TO"),
-                                               {title->FormatHolderTitle(recipient), recipient->FormatDisplayName()}));
-  return answer;
+std::string CGrantTitleAction::ApprovalText(const CCharacter& recipient, const CTitle& title) const {
+  return FormatPattern(Text("IW_GRANT_TITLE_TO"), {title.FormatHolderTitle(&recipient), recipient.FormatDisplayName()});
 }
 
 bool CGrantTitleAction::CanPerform() {
   CMainInterface* own = GetMainInterface();
-  const CCharacter* recipient = ChosenCharacter(recipients_.get());
-  const CTitle* title = ChosenTitle(titles_.get());
+  const CCharacter* recipient = GetChosenCharacter();
+  const CTitle* title = GetChosenTitle();
   return own && recipient && title && own->CanGrantTitle(*title, *recipient);
 }
 
@@ -233,16 +192,16 @@ bool CGrantTitleAction::IsAvailable() {
 
 void CGrantTitleAction::Perform() {
   if (!CanPerform()) return;
-  CCharacter& recipient = *ChosenCharacter(recipients_.get());
-  const CTitle& title = *ChosenTitle(titles_.get());
+  CCharacter& recipient = *GetChosenCharacter();
+  const CTitle& title = *GetChosenTitle();
   const std::string name = recipient.FormatDisplayName(), styled = title.FormatHolderTitle(&recipient);
   GetMainInterface()->IssueGrantTitle(recipient, title);
   Tell(TitleGranted, name, styled);
 }
 
 std::string CGrantTitleAction::RolloverText(int32_t x, int32_t y) {
-  if (!choosingRecipient_) return {};
-  CCharacter* character = CharacterUnder(recipients_.get(), x, y);
+  if (!IsChoosingRecipient()) return {};
+  CCharacter* character = CharacterUnder(GetRecipients(), x, y);
   return character ? character->FormatInfoText() : std::string();
 }
 

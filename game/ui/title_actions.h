@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/action_choices.h"
 #include "ui/character_action.h"
 
 class CCharacter;
@@ -13,16 +14,13 @@ class CTitle;
 
 // Creating a vacant duchy or kingdom in whose lands the player's ruler rules. The list holds every such
 // title once; the tooltip over a title counts its de jure provinces and tells what claiming costs.
-class CClaimTitleAction : public CCharacterAction {
+class CClaimTitleAction : public CTitleChoiceAction {
 public:
   static constexpr const char* Icon = "gfx\\interface\\action_claimtitle.bmp";
 
   CClaimTitleAction();
-  ~CClaimTitleAction() override;
 
   void OnSelect() override;
-  int32_t Draw(const CPoint& at, int32_t layer) override;
-  int HandleEvent(CQZEvent& event) override;
   bool CanPerform() override;
   bool IsAvailable() override;
   // Logs and claims nothing once the title can no longer be claimed (days pass on an open approval).
@@ -35,23 +33,19 @@ public:
   static std::vector<CTitle*> VacantTitlesOf(const CCharacter& ruler);
   // The tooltip of a title of the list, for the ruler who would claim it.
   static std::string ClaimText(const CTitle& title, const CCharacter& ruler);
-  CScrollList* GetTitles() const { return titles_.get(); }
 
-private:
-  std::unique_ptr<CScrollList> titles_;
+protected:
+  std::string ApprovalText(const CTitle& title) const override;
 };
 
 // Paying prestige for a claim on one of the viewed ruler's titles.
-class CGrabTitleAction : public CCharacterAction {
+class CGrabTitleAction : public CTitleChoiceAction {
 public:
   static constexpr const char* Icon = "gfx\\interface\\action_grab.bmp";
 
   CGrabTitleAction();
-  ~CGrabTitleAction() override;
 
   void OnSelect() override;
-  int32_t Draw(const CPoint& at, int32_t layer) override;
-  int HandleEvent(CQZEvent& event) override;
   bool CanPerform() override;
   bool IsAvailable() override { return true; }
   void Perform() override;
@@ -60,40 +54,31 @@ public:
 
   // The tooltip of a title: the claim already held, or the cost against the ruler's prestige.
   std::string CostText(const CTitle& title) const;
-  CScrollList* GetTitles() const { return titles_.get(); }
 
-private:
-  std::unique_ptr<CScrollList> titles_;
+protected:
+  std::string ApprovalText(const CTitle& title) const override;
 };
 
 // Giving one of the player's ruler's titles to a courtier, or to the ruler of the viewed vassal realm:
 // first the recipient, then the title.
-class CGrantTitleAction : public CCharacterAction {
+class CGrantTitleAction : public CCharacterTitleAction {
 public:
   static constexpr const char* Icon = "gfx\\interface\\action_vassalize.bmp";
 
   CGrantTitleAction();
-  ~CGrantTitleAction() override;
 
   void OnSelect() override;
-  int32_t Draw(const CPoint& at, int32_t layer) override;
-  int HandleEvent(CQZEvent& event) override;
   bool CanPerform() override;
   bool IsAvailable() override;
   void Perform() override;
   std::string RolloverText(int32_t x, int32_t y) override;
   std::string RowRolloverText(int32_t x, int32_t y) override;
 
-  bool IsChoosingRecipient() const { return choosingRecipient_; }
-  CScrollList* GetRecipients() const { return recipients_.get(); }
-  CScrollList* GetTitles() const { return titles_.get(); }
+  bool IsChoosingRecipient() const { return IsChoosingCharacter(); }
+  CScrollList* GetRecipients() const { return GetCharacters(); }
 
-private:
-  CScrollList* StageList() const { return choosingRecipient_ ? recipients_.get() : titles_.get(); }
-
-  bool choosingRecipient_ = true;
-  std::unique_ptr<CScrollList> recipients_;
-  std::unique_ptr<CScrollList> titles_;
+protected:
+  std::string ApprovalText(const CCharacter& recipient, const CTitle& title) const override;
 };
 
 // Fills the actions window's rows of claiming, grabbing and granting titles.
