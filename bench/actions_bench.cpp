@@ -172,10 +172,11 @@ BENCHMARK(BM_UsurpRolloverFullSizeWorld)->Unit(benchmark::kMicrosecond);
 // selected, FRAN's king holding the papacy: the pope's portrait, name and score, and the list. Goal:
 // under 2 ms.
 static void BM_ActionsExcommunicationFrame1024(benchmark::State& state) {
+  FillCrusadeSlots();  // the papacy, as the program makes it with the game
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
   CMainInterface* face = bench.Face();
   if (!face || !GetPapacy()) {
-    state.SkipWithError("FRAN is not played through the main interface");
+    state.SkipWithError(face ? "the game made no papacy" : "FRAN is not played through the main interface");
     return;
   }
   GetPapacy()->SetControllerId(face->GetRuler()->GetId());

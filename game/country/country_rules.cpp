@@ -46,7 +46,8 @@ int32_t LawGroup(uint32_t law) { return law <= 6 ? 0 : law <= 10 ? 1 : law <= 14
 void CountDeJure(uint32_t titleId, const CCharacter& character, int32_t& total, int32_t& ruled) {
   const std::vector<CProvince*> lands = DeJureProvinces(titleId);
   total = int32_t(lands.size());
-  ruled = int32_t(std::count_if(lands.begin(), lands.end(), [&](const CProvince* p) { return p->IsRuledBy(&character); }));
+  ruled =
+      int32_t(std::count_if(lands.begin(), lands.end(), [&](const CProvince* p) { return p->IsRuledBy(&character); }));
 }
 
 // The budget bounds by law: {max, min} of scutage, crown duty, census tax and tolls for laws 7..10 and

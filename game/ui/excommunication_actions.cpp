@@ -68,8 +68,8 @@ void CPapalAction::OnSelect() {
       if (Lists(*person, viewed->GetRuler())) candidates_->AddTail(new CCharacterLabel(person->GetId()));
   candidates_->ScrollToTop();
   if (const CCharacter* pope = Pope())
-    popePortrait_ = std::make_unique<CListBox>(0, 0, Portrait, Portrait, std::make_unique<CPortraitIcon>(pope->GetId()),
-                                               0, false);
+    popePortrait_ =
+        std::make_unique<CListBox>(0, 0, Portrait, Portrait, std::make_unique<CPortraitIcon>(pope->GetId()), 0, false);
 }
 
 bool CPapalAction::IsAvailable() {
@@ -122,8 +122,7 @@ int32_t CPapalAction::Draw(const CPoint& at, int32_t layer) {
 
 // --- Excommunicate ---
 
-CExcommunicateAction::CExcommunicateAction()
-    : CPapalAction("IW_EXCOMMUNICATE", Icon, "EXC_IRO_0", "EXC_IRO_1") {}
+CExcommunicateAction::CExcommunicateAction() : CPapalAction("IW_EXCOMMUNICATE", Icon, "EXC_IRO_0", "EXC_IRO_1") {}
 
 bool CExcommunicateAction::CanPerform() {
   CMainInterface* own = GetMainInterface();

@@ -55,8 +55,8 @@ int32_t CSendGiftAction::Draw(const CPoint& at, int32_t layer) {
   slider_->SetPosition(x + 40, y + 448);
   slider_->Draw(layer);
   if (CFont* font = CFontRegistry::GetFont(Font))
-    font->DrawTextCentred(FormatPattern(Text("IW_GIVE_GOLD_TEXT"), {int32_t(slider_->value)}).c_str(), x + 112,
-                          y + 408, CDisplayManager::GetFrameImage(), White());
+    font->DrawTextCentred(FormatPattern(Text("IW_GIVE_GOLD_TEXT"), {int32_t(slider_->value)}).c_str(), x + 112, y + 408,
+                          CDisplayManager::GetFrameImage(), White());
   button_->SetPosition(ButtonCentreX - button_->GetWidth() / 2, ButtonTop);
   button_->Draw(layer);
   return 0;

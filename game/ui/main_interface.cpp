@@ -42,27 +42,27 @@
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
+#include "ui/army_panel.h"
+#include "ui/bishopry_action.h"
+#include "ui/budget_panel.h"
+#include "ui/cheat_flags.h"
 #include "ui/claim_items.h"
+#include "ui/country_panel.h"
+#include "ui/court_panel.h"
+#include "ui/event_window.h"
+#include "ui/excommunication_actions.h"
+#include "ui/gift_actions.h"
+#include "ui/info_panel.h"
+#include "ui/interface_buttons.h"
+#include "ui/marker_dots.h"
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
 #include "ui/offer_actions.h"
-#include "ui/title_actions.h"
-#include "ui/bishopry_action.h"
-#include "ui/excommunication_actions.h"
-#include "ui/revoke_usurp_actions.h"
-#include "ui/gift_actions.h"
-#include "ui/sue_for_peace_action.h"
-#include "ui/event_window.h"
-#include "ui/army_panel.h"
-#include "ui/budget_panel.h"
-#include "ui/country_panel.h"
-#include "ui/court_panel.h"
 #include "ui/realm_panel.h"
+#include "ui/revoke_usurp_actions.h"
+#include "ui/sue_for_peace_action.h"
 #include "ui/technology_panel.h"
-#include "ui/marker_dots.h"
-#include "ui/cheat_flags.h"
-#include "ui/info_panel.h"
-#include "ui/interface_buttons.h"
+#include "ui/title_actions.h"
 #include "ui/title_items.h"
 #include "ui/ui_hooks.h"
 
@@ -413,7 +413,9 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::BudgetPanel] = [](CPanelOwner* owner) { return std::make_unique<CBudgetPanel>(owner); };
   PanelMakers()[CPanelOwner::CourtPanel] = [](CPanelOwner* owner) { return std::make_unique<CCourtPanel>(owner); };
   PanelMakers()[CPanelOwner::RealmPanel] = [](CPanelOwner* owner) { return std::make_unique<CRealmPanel>(owner); };
-  PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) { return std::make_unique<CRankingsPanel>(owner); };
+  PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CRankingsPanel>(owner);
+  };
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
   };

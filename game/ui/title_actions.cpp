@@ -30,7 +30,8 @@ CCharacter* OwnRuler() {
 }
 
 void Tell(uint32_t type, const std::string& b, const std::string& c) {
-  if (CMainInterface* own = GetMainInterface()) CMessageSystem::Send2(type, own->GetCountryId(), "", b.c_str(), c.c_str());
+  if (CMainInterface* own = GetMainInterface())
+    CMessageSystem::Send2(type, own->GetCountryId(), "", b.c_str(), c.c_str());
 }
 
 }  // namespace

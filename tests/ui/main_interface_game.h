@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/shell_hooks.h"
 #include "character/attributes.h"
 #include "character/relation.h"
 #include "character/trait_ids.h"
 #include "country/country.h"
 #include "country/globals.h"
-#include "app/shell_hooks.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
 #include "map/province.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,9 +34,9 @@ protected:
   CUsurpTitleAction& Usurp() { return dynamic_cast<CUsurpTitleAction&>(Window().GetAction(ActionKind::UsurpTitle)); }
   CSendGiftAction& Gift() { return dynamic_cast<CSendGiftAction&>(Window().GetAction(ActionKind::SendGift)); }
   // The names of the provinces, each followed by ", ".
-  static std::string Lands(int32_t first, int32_t last) {
+  static std::string Lands(std::initializer_list<int32_t> ids) {
     std::string text;
-    for (int32_t id = first; id <= last; ++id) text += std::string(GetProvince(id)->GetName()) + ", ";
+    for (int32_t id : ids) text += std::string(GetProvince(id)->GetName()) + ", ";
     return text;
   }
 };
@@ -47,8 +48,9 @@ TEST_F(RealmActions, NormandyIsAskedToGiveCaenBack) {
   Pick(revoke.GetTitles(), TitleEntry(revoke.GetTitles(), C106));
   CCharacter* duke = RulerOf(NORM);
   ASSERT_TRUE(Window().HasApproval());
-  EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_REVOKE_TITLE_TO").c_str(),
-                                                      {CTitle::Get(C106)->FormatHolderTitle(duke), duke->FormatDisplayName()}));
+  EXPECT_EQ(Window().GetApprovalText(),
+            FormatPattern(Text("IW_REVOKE_TITLE_TO").c_str(),
+                          {CTitle::Get(C106)->FormatHolderTitle(duke), duke->FormatDisplayName()}));
   Click(Window().GetOkButton());
   const auto sent = Posted(480);
   ASSERT_EQ(sent.size(), 1u);
@@ -78,7 +80,8 @@ TEST_F(RealmActions, UsurpingOffersNothingInFlandersAndGermanysTitlesGrey) {
     int32_t total;
     std::string lands;
   };
-  for (const Case& c : {Case{GERM, 12, Lands(131, 142)}, Case{FRAC, 5, std::string()}}) {
+  for (const Case& c : {Case{GERM, 12, Lands({131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142})},
+                        Case{FRAC, 5, Lands({131, 132, 133, 140, 141})}}) {
     SCOPED_TRACE(c.title);
     auto* row = dynamic_cast<CTitleRow*>(TitleEntry(Usurp().GetTitles(), c.title));
     EXPECT_TRUE(row->IsGreyed());
@@ -86,7 +89,7 @@ TEST_F(RealmActions, UsurpingOffersNothingInFlandersAndGermanysTitlesGrey) {
     const std::string text = Usurp().RolloverText(at.x, at.y);
     const std::string first = FormatPattern(Text("USURP_IRO1").c_str(), {66, 0, c.total});
     EXPECT_EQ(text.substr(0, first.size()), first);
-    if (!c.lands.empty()) EXPECT_EQ(text.substr(first.size(), c.lands.size()), c.lands);
+    EXPECT_EQ(text.substr(first.size(), c.lands.size()), c.lands);
     Pick(Usurp().GetTitles(), row);
     EXPECT_FALSE(Window().HasApproval());
   }
@@ -101,9 +104,9 @@ TEST_F(RealmActions, TheUsurpTooltipWeighsLandsClaimAndPrestige) {
   const double cost = -double(anjou.GetUsurpPrestigeChange());
   ASSERT_GT(cost, 0.0);
   Ruler()->AddScore(CScoreTriple(0.0f, float(cost) - Ruler()->GetScore().GetPrestige(), 0.0f));
-  EXPECT_EQ(CUsurpTitleAction::UsurpText(anjou, *Ruler()),
-            FormatPattern(Text("USURP_IRO2").c_str(), {2, 3}) + "Angers (Yes), Tours (Yes), Saumur, \n" +
-                FormatPattern(Text("IWGRAB_COST").c_str(), {cost}));
+  EXPECT_EQ(CUsurpTitleAction::UsurpText(anjou, *Ruler()), FormatPattern(Text("USURP_IRO2").c_str(), {2, 3}) +
+                                                               "Angers (Yes), Tours (Yes), Saumur, \n" +
+                                                               FormatPattern(Text("IWGRAB_COST").c_str(), {cost}));
   GiveClaim(ANJO, *Ruler());
   EXPECT_EQ(CUsurpTitleAction::UsurpText(anjou, *Ruler()), Text("IWGRAB_ALREADY"));
 }
@@ -192,8 +195,9 @@ TEST_F(RichGifts, AdeleIsOfferedToNormandyAsFosterling) {
   EXPECT_EQ(fostering.SecondRolloverText(at.x, at.y), child->FormatInfoText());
   Pick(fostering.GetCandidates(), adele);
   ASSERT_TRUE(Window().HasApproval());
-  EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_SEND_AS_FOS").c_str(),
-                                                      {child->FormatDisplayName(), RulerOf(NORM)->FormatDisplayName()}));
+  EXPECT_EQ(
+      Window().GetApprovalText(),
+      FormatPattern(Text("IW_SEND_AS_FOS").c_str(), {child->FormatDisplayName(), RulerOf(NORM)->FormatDisplayName()}));
   Click(Window().GetOkButton());
   const auto sent = Posted(478);
   ASSERT_EQ(sent.size(), 1u);

@@ -40,4 +40,3 @@ inline void MakeRichCopy() {
     text.insert(global + 1, "    papacy = { control = { type = 10 id = 3 } }\r\n");
   });
 }
-

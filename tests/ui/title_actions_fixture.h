@@ -12,15 +12,15 @@
 #include "actions_window_fixture.h"
 #include "character/character.h"
 #include "character/claim.h"
-#include "core/date.h"
-#include "map/map_loading.h"
 #include "character/title.h"
+#include "core/date.h"
 #include "core/text_database.h"
 #include "events/character_receiver.h"
 #include "events/scheduler.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
 #include "main_interface_game.h"
+#include "map/map_loading.h"
 #include "rich_copy.h"
 #include "ui/message_log.h"
 
@@ -105,22 +105,23 @@ protected:
   static std::vector<uint32_t> TitleIds(const CScrollList* list) {
     std::vector<uint32_t> ids;
     for (auto* node = list ? list->GetHeadNode() : nullptr; node; node = node->next)
-      if (auto* row = dynamic_cast<CTitleRow*>(node->element)) ids.push_back(CTitle::FromObjectId(row->GetTitle())->GetId());
+      if (auto* row = dynamic_cast<CTitleRow*>(node->element))
+        ids.push_back(CTitle::FromObjectId(row->GetTitle())->GetId());
     return ids;
   }
   static CTextWidget* Entry(const CScrollList* list, const std::string& text) {
     for (auto* node = list ? list->GetHeadNode() : nullptr; node; node = node->next) {
       auto* row = dynamic_cast<CTitleRow*>(node->element);
       auto* label = dynamic_cast<CCharacterLabel*>(node->element);
-      if ((row && row->GetText() == text) ||
-          (label && CCharacter::FromObjectId(label->character)->GetName() == text))
+      if ((row && row->GetText() == text) || (label && CCharacter::FromObjectId(label->character)->GetName() == text))
         return node->element;
     }
     return nullptr;
   }
   static CTextWidget* TitleEntry(const CScrollList* list, uint32_t title) {
     for (auto* node = list ? list->GetHeadNode() : nullptr; node; node = node->next)
-      if (auto* row = dynamic_cast<CTitleRow*>(node->element); row && CTitle::FromObjectId(row->GetTitle())->GetId() == title)
+      if (auto* row = dynamic_cast<CTitleRow*>(node->element);
+          row && CTitle::FromObjectId(row->GetTitle())->GetId() == title)
         return row;
     return nullptr;
   }

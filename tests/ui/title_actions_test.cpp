@@ -48,9 +48,12 @@ protected:
 
 class PoorKing : public TitleActions {
 protected:
-  PoorKing() : TitleActions([] { EditSample([](std::string& text) {
-    SetScore(text, 3, "score = { gold = 99.000 prestige = 50.000 piety = 25.000 }");
-  }); }) {}
+  PoorKing()
+      : TitleActions([] {
+          EditSample([](std::string& text) {
+            SetScore(text, 3, "score = { gold = 99.000 prestige = 50.000 piety = 25.000 }");
+          });
+        }) {}
 };
 
 TEST_F(TitleActions, FranceMayClaimAnjouAloneAndItsTooltipCountsItsThreeProvinces) {
@@ -69,7 +72,9 @@ TEST_F(TitleActions, FranceMayClaimAnjouAloneAndItsTooltipCountsItsThreeProvince
   const std::vector<CTitle*> swedish = CClaimTitleAction::VacantTitlesOf(*swede);
   ASSERT_EQ(swedish.size(), 1u);
   EXPECT_EQ(swedish[0]->GetId(), CountryIdOfTag("GOTL"));
-  EXPECT_EQ(CClaimTitleAction::ClaimText(*swedish[0], *swede).rfind(FormatPattern(Text("CLAIM_IRO2").c_str(), {3, 3}), 0), 0u);
+  EXPECT_EQ(
+      CClaimTitleAction::ClaimText(*swedish[0], *swede).rfind(FormatPattern(Text("CLAIM_IRO2").c_str(), {3, 3}), 0),
+      0u);
 }
 
 TEST_F(TitleActions, VacantTitlesAreListedOnceByProvinceAndTheTooltipFollowsTheThreshold) {
@@ -130,8 +135,9 @@ TEST_F(RichTitleActions, OkClaimsAnjouForTheKingAtItsWorth) {
   EXPECT_FALSE(dynamic_cast<CTitleRow*>(TitleEntry(claim.GetTitles(), ANJO))->IsGreyed());
   Pick(claim.GetTitles(), TitleEntry(claim.GetTitles(), ANJO));
   ASSERT_TRUE(Window().HasApproval());
-  EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_CLAIM_TITLE_TO").c_str(),
-                                                      {Ruler()->FormatDisplayName(), anjou->FormatHolderTitle(Ruler())}));
+  EXPECT_EQ(Window().GetApprovalText(),
+            FormatPattern(Text("IW_CLAIM_TITLE_TO").c_str(),
+                          {Ruler()->FormatDisplayName(), anjou->FormatHolderTitle(Ruler())}));
   const CScoreTriple before = Ruler()->GetScore();
   Click(Window().GetOkButton());
   const auto sent = Posted(493);
@@ -192,8 +198,9 @@ TEST_F(TitleActions, GrantingOrleansToRaoulMakesHimTheKingsVassal) {
   Pick(grant.GetTitles(), TitleEntry(grant.GetTitles(), C104));
   CCharacter* raoul = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, 5));
   ASSERT_TRUE(Window().HasApproval());
-  EXPECT_EQ(Window().GetApprovalText(), FormatPattern(Text("IW_GRANT_TITLE_TO").c_str(),
-                                                      {CTitle::Get(C104)->FormatHolderTitle(raoul), raoul->FormatDisplayName()}));
+  EXPECT_EQ(Window().GetApprovalText(),
+            FormatPattern(Text("IW_GRANT_TITLE_TO").c_str(),
+                          {CTitle::Get(C104)->FormatHolderTitle(raoul), raoul->FormatDisplayName()}));
   Click(Window().GetOkButton());
   const auto sent = Posted(490);
   ASSERT_EQ(sent.size(), 1u);
