@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "character/character.h"
@@ -48,6 +49,29 @@ public:
     return CActionsWindow::Find();
   }
   CMainInterface* Face() const { return screen_.Face(); }
+  // Panel 15 on the sample world's realm for FRAN; null, and the benchmark skipped, without it.
+  CActionsWindow* ShowOrSkip(CCountry* viewed, benchmark::State& state) {
+    CActionsWindow* window = Show(viewed);
+    if (!window) state.SkipWithError("FRAN is not played through the main interface");
+    return window;
+  }
+  // The action's row selected after the first frame's tick; false, and the benchmark skipped, when the
+  // realm does not list it.
+  static bool SelectOrSkip(CActionsWindow& window, ActionKind kind, benchmark::State& state) {
+    CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+    window.HandleEvent(tick);
+    CActionList& list = window.GetActionList();
+    CCharacterAction& action = window.GetAction(kind);
+    for (auto* node = list.GetHeadNode(); node; node = node->next)
+      if (std::string(node->element->GetName()) == action.GetName()) list.SetSelected(node->element);
+    if (window.GetSelectedAction() == &action) return true;
+    state.SkipWithError("the action cannot be selected on this realm");
+    return false;
+  }
+  // The main interface's five layers into the frame.
+  void DrawFrame() {
+    for (int32_t layer : {3, 0, 2, 4, 5}) screen_.Face()->Draw(layer);
+  }
 
 private:
   PlayedScreen screen_;
@@ -59,11 +83,8 @@ private:
 // the information text. Goal: under 0.5 ms.
 static void BM_ActionsRefreshOnFlanders(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[FLAN]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
+  CActionsWindow* window = bench.ShowOrSkip(Countries[FLAN], state);
+  if (!window) return;
   for (auto _ : state) window->Refresh();
   state.counters["rows"] = double(window->GetActionList().Count());
 }
@@ -73,21 +94,9 @@ BENCHMARK(BM_ActionsRefreshOnFlanders)->Unit(benchmark::kMicrosecond);
 // selected: the plate, the strengths, both claim boxes and the truce's price. Goal: under 2 ms.
 static void BM_ActionsDeclareWarFrame1024(benchmark::State& state) {
   ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
-  CActionsWindow* window = bench.Show(Countries[FLAN]);
-  if (!window) {
-    state.SkipWithError("FRAN is not played through the main interface");
-    return;
-  }
-  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
-  window->HandleEvent(tick);
-  CActionList& list = window->GetActionList();
-  list.SetSelected(list.GetHeadNode()->element);
-  if (window->GetSelectedAction() != &window->GetAction(ActionKind::DeclareWar)) {
-    state.SkipWithError("declare war cannot be selected on FLAN");
-    return;
-  }
-  for (auto _ : state)
-    for (int32_t layer : {3, 0, 2, 4, 5}) bench.Face()->Draw(layer);
+  CActionsWindow* window = bench.ShowOrSkip(Countries[FLAN], state);
+  if (!window || !ActionsBench::SelectOrSkip(*window, ActionKind::DeclareWar, state)) return;
+  for (auto _ : state) bench.DrawFrame();
 }
 BENCHMARK(BM_ActionsDeclareWarFrame1024)->Unit(benchmark::kMicrosecond);
 
@@ -137,6 +146,26 @@ LargestTitle FindLargestTitle() {
     }
   }
   return found;
+}
+
+constexpr uint32_t GERM = 1280;
+
+// The window's availability pass: every one of the nineteen actions asked IsAvailable, as at each event.
+size_t AvailablePass(CActionsWindow& window) {
+  size_t available = 0;
+  for (int32_t kind = 0; kind < CActionsWindow::ActionCount; ++kind)
+    available += window.GetAction(ActionKind(kind)).IsAvailable();
+  return available;
+}
+
+// The realm with the most courtiers other than the played one.
+CCountry* LargestCourtBesides(const CCountry* played) {
+  CCountry* largest = nullptr;
+  for (uint32_t id = 0; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id]; country && country != played && country->GetRuler() &&
+                                            (!largest || country->GetCourt().Count() > largest->GetCourt().Count()))
+      largest = country;
+  return largest;
 }
 
 }  // namespace
@@ -195,3 +224,44 @@ static void BM_ActionsExcommunicationFrame1024(benchmark::State& state) {
     for (int32_t layer : {3, 0, 2, 4, 5}) face->Draw(layer);
 }
 BENCHMARK(BM_ActionsExcommunicationFrame1024)->Unit(benchmark::kMicrosecond);
+
+// IsAvailable of the nineteen actions for FRAN viewing GERM: the marriage search over both families, the
+// alliance, pledge and offers' tests. Goal: under 0.05 ms.
+static void BM_ActionsAvailabilityOnGermany(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.ShowOrSkip(Countries[GERM], state);
+  if (!window) return;
+  size_t available = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(available = AvailablePass(*window));
+  state.counters["available"] = double(available);
+}
+BENCHMARK(BM_ActionsAvailabilityOnGermany)->Unit(benchmark::kMicrosecond);
+
+// The same pass on the full-size world: its largest realm viewing the realm with the largest court.
+// Goal: under 0.5 ms.
+static void BM_ActionsAvailabilityFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  const uint32_t played = FindLargestRealm();
+  ActionsBench bench(played, FullSizeWorld(), "scenarios\\bench_world.qzg");
+  CCountry* viewed = LargestCourtBesides(bench.Face());
+  CActionsWindow* window = viewed ? bench.Show(viewed) : nullptr;
+  if (!window) {
+    state.SkipWithError("the full-size world made no main interface");
+    return;
+  }
+  size_t available = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(available = AvailablePass(*window));
+  state.counters["court"] = double(viewed->GetCourt().Count() + bench.Face()->GetCourt().Count());
+  state.counters["available"] = double(available);
+}
+BENCHMARK(BM_ActionsAvailabilityFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// The main interface's five layers into the 1024 x 768 frame with panel 15 on GERM and the marriage view
+// open on its first stage. Goal: under 2 ms.
+static void BM_ActionsMarriageFrame1024(benchmark::State& state) {
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CActionsWindow* window = bench.ShowOrSkip(Countries[GERM], state);
+  if (!window || !ActionsBench::SelectOrSkip(*window, ActionKind::OfferMarriage, state)) return;
+  for (auto _ : state) bench.DrawFrame();
+}
+BENCHMARK(BM_ActionsMarriageFrame1024)->Unit(benchmark::kMicrosecond);

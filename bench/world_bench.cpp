@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -28,9 +29,12 @@
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "country/crusade.h"
+#include "country/day_hooks.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/execute_event_event.h"
+#include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "events/title_receiver.h"
@@ -41,6 +45,7 @@
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword/event_database.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/alerts.h"
 #include "world_tables.h"
@@ -160,8 +165,14 @@ public:
   // factory makes them through the computer players' slot. Without, that slot is left empty and the
   // factory makes plain countries.
   // With events the scenario's event files are read and the event server runs each day.
-  explicit FullSizeGame(bool computerPlayers = false, bool events = false) : events_(events) {
+  // With the keyword database the event-keyword engine's empty database is wired as the game wires it.
+  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false)
+      : events_(events), keywordDatabase_(keywordDatabase) {
     CountryHooks().makeComputerCountry = nullptr;
+    if (keywordDatabase) {
+      FillKeywordEngineSlots();
+      CreateEventDatabase();
+    }
     if (computerPlayers) FillComputerPlayerSlots();
     if (events) {
       FillScriptedEventSlots();
@@ -200,6 +211,12 @@ public:
     GetScheduler().Clear();
     GameHooks().deleteRealmReceiver();
     DestroyEventManager();
+    if (keywordDatabase_) {
+      DeleteEventDatabase();
+      EventHooks().eventDatabase = nullptr;
+      EventHooks().databaseEvent = nullptr;
+      DayHooks().pickFirstRandomEvent = nullptr;
+    }
     GameHooks().destroyTerritoryBlocks();
     DeletePapacyAndCrusade();
     SampleGame::FreeTables();
@@ -221,6 +238,11 @@ public:
       CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
       GetEventManager()->HandleEvent(day);
     }
+    if (keywordDatabase_) {
+      // Offered every broadcast after the countries and the characters.
+      CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+      OfferEvent(EventHooks().eventDatabase, day);
+    }
     if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
     // What the day posted runs, the computer players' thinking and the fired events among it.
     GetScheduler().Drain();
@@ -230,6 +252,7 @@ public:
 
 private:
   bool events_;
+  bool keywordDatabase_;
 };
 
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
@@ -288,14 +311,14 @@ bool FullSizeWorldMissing(benchmark::State& state) {
 }
 
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false) {
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers, events);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase);
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
       const auto start = std::chrono::steady_clock::now();
@@ -320,6 +343,45 @@ void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, fal
 BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with every country computer-played.
+// The same day with the event-keyword engine's database made and offered every broadcast, as the game
+// wires it while no event file is read into it (goal: within 0.05 ms of BM_FullSizeWorldDay).
+void BM_FullSizeWorldKeywordDatabaseDay(benchmark::State& state) { FullSizeWorldDays(state, false, false, true); }
+BENCHMARK(BM_FullSizeWorldKeywordDatabaseDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 messages 149 due today, one per event of the event-keyword engine and spread over the live
+// countries, each testing a five-member trigger whose last member fails (goal: under 2 ms for all).
+void BM_FullSizeWorldKeywordTests(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game(false, false, true);
+  {
+    std::ofstream out("keyword_bench.txt", std::ios::binary);
+    for (int id = 1; id <= 1000; ++id)
+      out << "event = { id = " << id << " date = { year = 1000 month = january day = 0 } "
+          << "trigger = { year = 1000 atwar = no ai = yes not = { major = yes } year = 3000 } "
+          << "action_a = { command = { which = -2 value = 1 } } }\n";
+  }
+  GetEventDatabase()->ReadFile("keyword_bench.txt");
+  std::filesystem::remove("keyword_bench.txt");
+  std::vector<uint32_t> live;
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (Countries[id]) live.push_back(id);
+  for (auto _ : state) {
+    state.PauseTiming();
+    GetScheduler().Clear();
+    for (uint32_t id = 1; id <= 1000; ++id)
+      ScheduleLocalEvent(std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::ExecuteType, SessionEventTargetId, id,
+                                                              live[id % live.size()], id),
+                         game.today);
+    state.ResumeTiming();
+    // What the session receiver does with each: the database tests it.
+    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) OfferEvent(EventHooks().eventDatabase, *event);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FullSizeWorldKeywordTests)->Unit(benchmark::kMicrosecond);
+
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -48,11 +48,13 @@
 #include "net/network.h"
 #include "net/scenario_transfer.h"
 #include "platform/platform.h"
+#include "scriptevents/keyword/event_database.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
 #include "ui/info_overlay.h"
+#include "ui/keyword_engine_screen_slots.h"
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
@@ -77,6 +79,7 @@ void FillProgramSlots() {
   FillCharacterSlots();
   FillDivisionSlots();
   FillScriptedEventSlots();
+  FillKeywordEngineSlots();
   FillCombatSlots();
   FillSiegeSlots();
   FillUnitSlots();
@@ -115,6 +118,7 @@ void FillProgramSlots() {
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
   FillConsoleSlots();
+  FillKeywordEngineScreenSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
   FillReportSlots();

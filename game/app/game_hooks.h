@@ -53,7 +53,7 @@ struct CGameHooks {
   // Scripted events:
   Step createEventManager;   // CEventManager
   Step freeEventManager;     // frees it
-  Step createEventDatabase;  // CScriptedEventDatabase
+  Step createEventDatabase;  // CEventDatabase of the event-keyword engine
   Step deleteEventDatabase;  // deletes it
   // Global state, crusade and papacy:
   Step createPapacyAndCrusade;  // the papacy and crusade objects

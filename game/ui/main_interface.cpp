@@ -58,8 +58,10 @@
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
 #include "ui/offer_actions.h"
+#include "ui/pledge_allegiance_action.h"
 #include "ui/realm_panel.h"
 #include "ui/revoke_usurp_actions.h"
+#include "ui/send_assassin_action.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/technology_panel.h"
 #include "ui/title_actions.h"
@@ -406,6 +408,8 @@ void FillMainInterfaceSlots() {
   FillExcommunicationSlots();
   FillRevokeUsurpSlots();
   FillGiftSlots();
+  FillPledgeAllegianceSlots();
+  FillSendAssassinSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };

@@ -11,6 +11,7 @@
 #include "gfx/list_box.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
+#include "ui/action_parties.h"
 #include "ui/actions_window.h"
 #include "ui/main_interface.h"
 #include "ui/portrait_icon.h"
@@ -145,15 +146,8 @@ int CMarriageAction::HandleEvent(CQZEvent& event) {
 }
 
 std::string CMarriageAction::RolloverText(int32_t x, int32_t y) {
-  if (!candidates_) return {};
-  for (auto* node = candidates_->GetHeadNode(); node; node = node->next) {
-    auto* label = dynamic_cast<CCharacterLabel*>(node->element);
-    if (!label || x < label->x || y < label->y || x >= label->x + label->GetWidth() ||
-        y >= label->y + label->GetHeight())
-      continue;
-    return label->RolloverText(x, y);
-  }
-  return {};
+  CCharacterLabel* label = candidates_ ? CharacterLabelAt(*candidates_, x, y) : nullptr;
+  return label ? label->RolloverText(x, y) : std::string();
 }
 
 std::string CMarriageAction::RowRolloverText(int32_t, int32_t) {

@@ -13,12 +13,6 @@ const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
 }  // namespace
 
-CActionParties::CActionParties() {
-  own = GetMainInterface();
-  viewed = own ? own->GetViewedCountry() : nullptr;
-  ready = own && viewed && own->GetRuler() && viewed->GetRuler();
-}
-
 CMobilizeHostAction::CMobilizeHostAction()
     : CInstantAction(Text("IW_MOBILIZE_HOST"), Icon, Text("IW_MOBILIZE_HOST_DESC")) {}
 

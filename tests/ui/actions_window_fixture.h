@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ protected:
     const int32_t height = Row(index).GetHeight();
     return Send(_CQZEVT_MOUSELBUP_, list.x + 30, list.y + int32_t(index) * height + height / 2);
   }
+  // A release over the action's row, found by its name; -1 when the window does not list it.
+  int ClickRowOf(const CCharacterAction& action) {
+    const std::vector<std::string> names = RowNames();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == action.GetName()) return ClickRow(i);
+    return -1;
+  }
   int Click(CControl& control) {
     const int32_t x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
     Send(_CQZEVT_MOUSELBDOWN_, x, y);
@@ -63,6 +71,18 @@ protected:
 private:
   CMainInterface*& face_;
 };
+
+// The recipients of the diplomatic requests of the type waiting in the scheduler, in posting order.
+inline std::vector<uint32_t> RequestRecipients(uint32_t type) {
+  std::vector<uint32_t> recipients;
+  GetScheduler().ForEach([&](CQZEvent& event) {
+    if (event.GetType() != type) return;
+    uint32_t recipient = 0;
+    std::memcpy(&recipient, event.GetPayload() + 32, 4);
+    recipients.push_back(recipient);
+  });
+  return recipients;
+}
 
 // Diplomatic requests posted here reach a title receiver, which keeps them pending until answered.
 class RequestsRunHere {

@@ -63,6 +63,34 @@ protected:
   CMainInterface* mi = nullptr;
 };
 
+// The 1066 sample as the player of another country sees it, through the real main interface.
+class OtherCountryGame : public SampleGameTest {
+protected:
+  explicit OtherCountryGame(uint32_t country)
+      : SampleGameTest(true,
+                       [country] {
+                         InputState() = CInputState{};
+                         PlayerType[FRAN] = Player::Computer;
+                         PlayerType[country] = Player::LocalHuman;
+                       }),
+        country_(country) {
+    mi = GetMainInterface();
+  }
+  ~OtherCountryGame() override {
+    delete FindCharacterSheet();
+    game.reset();
+    PlayerType[country_] = Player::Computer;
+    InputState() = CInputState{};
+  }
+
+  CCharacter* Ruler() const { return mi->GetRuler(); }
+
+  CMainInterface* mi = nullptr;
+
+private:
+  uint32_t country_;
+};
+
 // The screen root with its window frames, for games whose windows join it; made before the game, freed
 // after the test.
 inline void MakeScreenRoot() {

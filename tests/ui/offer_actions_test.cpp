@@ -8,6 +8,7 @@
 
 #include "actions_window_fixture.h"
 #include "character/character.h"
+#include "character/relation.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "events/scheduler.h"
@@ -18,8 +19,10 @@
 namespace {
 
 constexpr uint32_t PAPA = 1323;
+constexpr uint32_t SWED = 1298;
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
+std::vector<uint32_t> Posted(uint32_t type) { return RequestRecipients(type); }
 
 class Offers : public MainInterfaceGame, public RequestsRunHere, public ActionsWindowTest {
 protected:
@@ -32,16 +35,6 @@ protected:
 
   CCharacterAction& Alliance() const { return Window().GetAction(ActionKind::OfferAlliance); }
   CCharacterAction& Vassalage() const { return Window().GetAction(ActionKind::OfferVassalization); }
-  static std::vector<uint32_t> Posted(uint32_t type) {
-    std::vector<uint32_t> recipients;
-    GetScheduler().ForEach([&](CQZEvent& event) {
-      if (event.GetType() != type) return;
-      uint32_t recipient = 0;
-      std::memcpy(&recipient, event.GetPayload() + 32, 4);
-      recipients.push_back(recipient);
-    });
-    return recipients;
-  }
 };
 
 TEST_F(Offers, TheAllianceRowGivesTheFirstReasonThatHolds) {
@@ -67,6 +60,43 @@ TEST_F(Offers, TheAllianceRowGivesTheFirstReasonThatHolds) {
   // Nothing is sent while the offer cannot be made, whatever an open approval says.
   Alliance().Perform();
   EXPECT_TRUE(Posted(481).empty());
+}
+
+TEST_F(Offers, TheAllianceRowNamesTheRealmsBondsOnceTheKingIsFreeOfHisAlliance) {
+  // The king's one alliance, with the pope, ended: the bonds of the realms speak.
+  for (auto* node = Ruler()->GetRelations().GetHeadNode(); node; node = node->next)
+    if (node->element->GetKind() == RelationKind::Alliance) node->element->End();
+  struct Case {
+    const char* what;
+    uint32_t viewed;
+    CCharacter* liegeOfKing;    // with loyalty 0.1
+    CCharacter* liegeOfViewed;  // with loyalty 0.9
+    const char* key;
+  };
+  for (const Case& c : {Case{"Flanders sworn to Germany and loyal", FLAN, nullptr, RulerOf(GERM), "NOALLY_NONINDE"},
+                        Case{"the king sworn to Germany's king", GERM, RulerOf(GERM), nullptr, "NOALLY_LIEGE"},
+                        Case{"Normandy is the king's vassal", NORM, nullptr, nullptr, "NOALLY_NOTVASSAL"},
+                        Case{"Flanders free", FLAN, nullptr, nullptr, "ALLY_INFO_IRO"}}) {
+    SCOPED_TRACE(c.what);
+    CCharacter& viewedRuler = *RulerOf(c.viewed);
+    CCharacter* const viewedLiege = viewedRuler.GetLiege();
+    const float viewedLoyalty = viewedRuler.GetLoyalty();
+    Ruler()->SetLiege(c.liegeOfKing);
+    Ruler()->SetLoyalty(0.1f);
+    if (c.liegeOfViewed) {
+      viewedRuler.SetLiege(c.liegeOfViewed);
+      viewedRuler.SetLoyalty(0.9f);
+    }
+    // The alliances and vassal lists as the next day builds them.
+    Globals().RebuildCharacterTable();
+    Globals().RebuildRelationFlags();
+    mi->SetViewedCountry(Countries[c.viewed]);
+    EXPECT_EQ(Alliance().RowRolloverText(0, 0), Text(c.key));
+    EXPECT_EQ(Alliance().IsAvailable(), std::string(c.key) == "ALLY_INFO_IRO");
+    Ruler()->SetLiege(nullptr);
+    viewedRuler.SetLiege(viewedLiege);
+    viewedRuler.SetLoyalty(viewedLoyalty);
+  }
 }
 
 TEST_F(Offers, FlandersIsOfferedVassalageOnceAndThenExplainsNothing) {
@@ -104,6 +134,45 @@ TEST_F(Offers, VassalageIsRefusedByTierAndByLoyaltyLineByLine) {
   mi->SetViewedCountry(Countries[FLAN]);
   EXPECT_FALSE(Vassalage().IsAvailable());
   EXPECT_EQ(Vassalage().RowRolloverText(0, 0), Text("IW_VASSALIZE_IRO_TO_LOYAL") + "\n");
+}
+
+// Germany's king, free of alliances, offers one to Sweden's.
+class OffersAsGermany : public OtherCountryGame, public RequestsRunHere, public ActionsWindowTest {
+protected:
+  OffersAsGermany() : OtherCountryGame(GERM), ActionsWindowTest(mi) {
+    Globals().RebuildWarFlags();
+    Globals().RebuildRelationFlags();
+    GetScheduler().Clear();
+  }
+
+  CCharacterAction& Alliance() const { return Window().GetAction(ActionKind::OfferAlliance); }
+  void SelectAlliance() {
+    ClickRowOf(Alliance());
+    ASSERT_EQ(Window().GetSelectedAction(), &Alliance());
+  }
+};
+
+TEST_F(OffersAsGermany, SwedenIsOfferedAnAllianceOnTheEventAfterTheRowAndCancelGoesBackToTheList) {
+  View(Countries[SWED]);
+  ASSERT_TRUE(Alliance().IsAvailable());
+  EXPECT_EQ(Alliance().RowRolloverText(0, 0), Text("ALLY_INFO_IRO"));
+
+  SelectAlliance();
+  Send(_CQZEVT_MOUSEMOVE_, 600, 400);
+  ASSERT_TRUE(Window().HasApproval());
+  EXPECT_EQ(Window().GetApprovalText(), Text("IW_OFFER_ALLIANCE_DESC"));
+  Window().Draw(0);
+  Click(Window().GetCancelButton());
+  EXPECT_EQ(Window().GetSelectedAction(), nullptr);
+  EXPECT_FALSE(Window().HasApproval());
+  EXPECT_TRUE(Posted(481).empty());
+
+  SelectAlliance();
+  Send(_CQZEVT_MOUSEMOVE_, 600, 400);
+  ASSERT_TRUE(Window().HasApproval());
+  Window().Draw(0);
+  Click(Window().GetOkButton());
+  EXPECT_EQ(Posted(481), std::vector<uint32_t>{SWED});
 }
 
 }  // namespace
