@@ -52,7 +52,9 @@
 #include "ui/budget_panel.h"
 #include "ui/country_panel.h"
 #include "ui/court_panel.h"
+#include "ui/land_province_panel.h"
 #include "ui/realm_panel.h"
+#include "ui/sea_province_panel.h"
 #include "ui/technology_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/cheat_flags.h"
@@ -406,6 +408,15 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) { return std::make_unique<CRankingsPanel>(owner); };
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::LandProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CLandProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::SeaProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CSeaProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::DiplomacyHeaderPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CDiplomacyHeaderPanel>(owner);
   };
   FillUnitPanelSlots();
 
