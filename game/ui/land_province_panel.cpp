@@ -244,7 +244,8 @@ int CLandProvincePanel::HandleEvent(CQZEvent& event) {
       improvement->EnablePossible();
     else
       improvement->DisablePossible();
-    answer = improvement->ForwardPossibleEvent(event) ? HandlerAnswer::Handled : HandlerAnswer::NotHandled;
+    // One button's take is kept while the others are offered the event.
+    if (improvement->ForwardPossibleEvent(event)) answer = HandlerAnswer::Handled;
     if (improvement->WasPossibleActivated()) {
       player->IssueStartProvinceImprovement(*province, i);
       buildMenu_ = 0;
