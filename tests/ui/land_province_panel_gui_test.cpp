@@ -1,6 +1,7 @@
 // The land province panel in the whole program as FRAN, on the null platform and through SDL under Xvfb:
 // a click on province 102 shows it; the terrain opens the build menu, a build starts, its hammer asks to
 // cancel and Return cancels it; the peasants gain privileges, the levy is raised and the province pillaged.
+// Then as BYZA: 741 besieged by the Seljuk army shows the siege view.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,14 @@
 #include "ui/confirm_dialog.h"
 #include "ui/estate_row.h"
 #include "ui/land_province_panel.h"
+#include "military/unit.h"
 #include "ui/main_interface.h"
 
 namespace {
 
 constexpr uint32_t FRAN = 1278;
+constexpr uint32_t BYZA = 1271;
+constexpr uint32_t SELJ = 1395;
 constexpr int32_t Province102 = 102;
 
 struct ProvinceRun {
@@ -46,9 +50,17 @@ struct ProvinceRun {
   Frame565 frame;
 };
 
+// A click where the element takes the pointer: its centre, or the first drawn pixel from its top-left.
 void ClickOn(ScenarioInput& input, bool sdl, CGraphicElement& element) {
   const CPoint at = element.GetScreenPosition();
-  ClickAt(input, sdl, at.x + element.GetWidth() / 2, at.y + element.GetHeight() / 2);
+  CPoint hit{at.x + element.GetWidth() / 2, at.y + element.GetHeight() / 2};
+  for (int32_t y = at.y - 64; y < at.y + element.GetHeight() + 64 && !element.HitTest(hit.x, hit.y); ++y)
+    for (int32_t x = at.x - 64; x < at.x + element.GetWidth() + 64; ++x)
+      if (element.HitTest(x, y)) {
+        hit = {x, y};
+        break;
+      }
+  ClickAt(input, sdl, hit.x, hit.y);
 }
 
 CLandProvincePanel* Panel(CMainInterface& face) { return dynamic_cast<CLandProvincePanel*>(face.GetCurrentPanel()); }
@@ -209,6 +221,91 @@ ProvinceRun RunProvinceScenario(ScenarioInput& input, bool sdl) {
   return run;
 }
 
+struct SiegeRun {
+  bool siegeShown = false;
+  int32_t men = 0;
+  uint16_t fillColour = 0;
+  bool portrait = false;
+  int stoppedAt = -1;
+  Frame565 frame;
+};
+
+// The Seljuk army stands in 741 at war with Byzantium, the siege half done; a click on 741 shows it.
+SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
+  FillGameScreenSlots();
+  InstallDirectStartAs("BYZA", BYZA, true);
+  SiegeRun run;
+  int frames = 0, step = 0, quiet = 0;
+  CUnit* army = nullptr;
+  ShellHooks().drawConsole = [&] {
+    CMainInterface* face = GetMainInterface();
+    ++frames;
+    if (frames > 1500 || (frames > 1 && !face)) {
+      run.stoppedAt = step;
+      input.Close();
+      return;
+    }
+    if (!face) return;
+    CProvince& besieged = *GetProvince(741);
+    switch (step) {
+      case 0: {
+        EventHooks().mainInterfacePause.Set(1);
+        auto* node = Countries[SELJ] ? Countries[SELJ]->GetUnits().GetHeadNode() : nullptr;
+        army = node ? node->element : nullptr;
+        if (!army) {
+          run.stoppedAt = step;
+          input.Close();
+          return;
+        }
+        Countries[BYZA]->atWarWith[SELJ] = 1;
+        Countries[SELJ]->atWarWith[BYZA] = 1;
+        if (CProvince* from = army->GetLocation()) from->RemoveUnit(army);
+        army->SetLocation(741);
+        besieged.AddUnit(army);
+        besieged.SetSiegeProgress(0.6f);
+        HoldArmiesStill();
+        const CPoint at = ScreenPointIn(741);
+        ClickAt(input, sdl, at.x, at.y);
+        ++step;
+        return;
+      }
+      case 1: {
+        auto* panel = Panel(*face);
+        quiet = panel && face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
+        if (quiet < 3 && frames < 600) {
+          PointAt(input, sdl, 600, 30);
+          AdvanceNullTimer(1);
+          return;
+        }
+        if (!panel) {
+          run.stoppedAt = step;
+          input.Close();
+          return;
+        }
+        run.siegeShown = panel->GetProvinceId() == 741 && panel->GetSiegeFillWidth() >= 0;
+        run.men = CLandProvincePanel::CountBesiegers(besieged).men;
+        run.fillColour = panel->GetSiegeFillColour();
+        run.portrait = panel->GetBesiegerList() != nullptr;
+        // The siege's pictures held at their first frame on both platforms.
+        panel->GetSiegeAnimation().ticksPerFrame = 0;
+        panel->GetSiegeAnimation().SetFrame(0);
+        HoldArmiesStill();
+        panel->Draw(0);
+        MainWindow()->ReadFrame(run.frame);
+        CDisplayManager::SaveScreenshot();
+        input.Close();
+        ++step;
+        return;
+      }
+      default:
+        return;
+    }
+  };
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  PlayerType[BYZA] = Player::Computer;
+  return run;
+}
+
 using GuiLandProvince = GuiGame;
 
 }  // namespace
@@ -234,4 +331,18 @@ TEST_F(GuiLandProvince, BuildCancelPrivilegesLevyAndPillageInProvince102OnSdlAsO
   }
   EXPECT_EQ(runs[1].built, runs[0].built);
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_land_province_panel.bmp");
+}
+
+TEST_F(GuiLandProvince, Province741BesiegedBySeljuksShowsTheSiegeViewToByzantiumOnSdlAsOnTheNullPlatform) {
+  const std::array<SiegeRun, 2> runs =
+      RunOnBothPlatforms<SiegeRun>([](ScenarioInput& input, bool sdl) { return RunSiegeScenario(input, sdl); });
+  for (const SiegeRun& run : runs) {
+    SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
+    EXPECT_EQ(run.stoppedAt, -1);
+    EXPECT_TRUE(run.siegeShown);
+    EXPECT_GT(run.men, 0);
+    EXPECT_EQ(run.fillColour, 0xFFE0) << "0.4 left: yellow";
+  }
+  EXPECT_EQ(runs[1].portrait, runs[0].portrait);
+  ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_siege_741.bmp");
 }

@@ -27,7 +27,9 @@
 #include "map/improvement.h"
 #include "map/map_view.h"
 #include "map/province_effect.h"
+#include "military/division.h"
 #include "military/percent_bar.h"
+#include "military/unit.h"
 #include "ui/confirm_dialog.h"
 #include "ui/estate_row.h"
 #include "ui/land_province_panel.h"
@@ -60,6 +62,18 @@ std::vector<Command> Commands() {
     found.push_back(command);
   });
   return found;
+}
+
+// A point where the element takes the pointer: its centre, or the first drawn pixel from its top-left.
+CPoint HitPoint(CGraphicElement& element) {
+  const CPoint at = element.GetScreenPosition();
+  const CPoint centre{at.x + element.GetWidth() / 2, at.y + element.GetHeight() / 2};
+  if (element.HitTest(centre.x, centre.y)) return centre;
+  for (int32_t y = at.y - 64; y < at.y + element.GetHeight() + 64; ++y)
+    for (int32_t x = at.x - 64; x < at.x + element.GetWidth() + 64; ++x)
+      if (element.HitTest(x, y)) return {x, y};
+  ADD_FAILURE() << "nothing of the element takes the pointer";
+  return centre;
 }
 
 // Province improvements and effects loaded as start-up loads them; commands run here as on a host.
@@ -110,8 +124,8 @@ protected:
     return panel.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
   }
   int Click(CGraphicElement& element) {
-    const CPoint at = element.GetScreenPosition();
-    return Click(at.x + element.GetWidth() / 2, at.y + element.GetHeight() / 2);
+    const CPoint at = HitPoint(element);
+    return Click(at.x, at.y);
   }
   // A point of the terrain picture that no improvement covers.
   static CPoint OpenTerrain(CLandProvincePanel& panel, CProvince& province) {
@@ -168,13 +182,16 @@ TEST_F(LandProvincePanels, IconRowsShowAFifthAnIconCentredOverTheButtonAtMostThi
   struct Case {
     float value;
     int32_t width;  // lit pixels of the row
-    int32_t left;   // its first lit column from the centre
+    int32_t left;   // the first icon's column from the centre
   } cases[] = {{0.19f, 0, 0}, {0.2f, 8, -4}, {1.0f, 36, -17}, {0.0f, 0, 0},
                {-0.5f, 0, 0}, {NaN, 0, 0},   {Inf, 0, 0},     {2.5f, 36, -17}};
   for (const Case& c : cases) {
     const auto [first, end] = width(row, c.value);
     EXPECT_EQ(end - first, c.width) << c.value;
-    if (c.width) EXPECT_EQ(first - centre, c.left) << c.value;
+    if (c.width) {
+      // The blitter starts every picture on an even column.
+      EXPECT_EQ(first, (centre + c.left) & ~1) << c.value;
+    }
   }
   // Paris's tax rows: two icons for the peasants, one for the burghers, none for clergy and nobles.
   const int32_t taxWidths[4] = {16, 8, 0, 0};
@@ -335,10 +352,8 @@ TEST_F(LandProvincePanels, DuringAConstructionTheTerrainAnswersButLeavesTheMenuA
 TEST_F(LandProvincePanels, TheConstructionBarAndTooltipCountTheDays) {
   CLandProvincePanel& panel = Show();
   CProvince& paris = Province();
-  const CPoint at = panel.GetConstructionAnimation().GetScreenPosition();
-  const int32_t x = at.x + panel.GetConstructionAnimation().GetWidth() / 2;
-  const int32_t y = at.y + panel.GetConstructionAnimation().GetHeight() / 2;
-  ASSERT_TRUE(panel.GetConstructionAnimation().HitTest(x, y));
+  const CPoint at = HitPoint(panel.GetConstructionAnimation());
+  const int32_t x = at.x, y = at.y;
   const std::string cancel = Text("IW_BUILDING_CANCEL") + "\n";
   struct Case {
     int32_t daysLeft;
@@ -455,6 +470,45 @@ TEST_F(LandProvincePanels, FortificationSiegeBarAndBesiegersFollowTheProvince) {
   }
 }
 
+TEST_F(LandProvincePanels, TheSiegeViewCountsTheHostileArmiesAndKeepsItsPortraitWhileTheCommanderStays) {
+  CUnit* army = nullptr;
+  for (uint32_t tag = 0; tag < CountryTagCount && !army; ++tag)
+    if (tag != FRAN && Countries[tag] && Countries[tag]->GetUnits().GetHeadNode())
+      army = Countries[tag]->GetUnits().GetHeadNode()->element;
+  ASSERT_NE(army, nullptr);
+  const uint32_t enemy = army->GetOwner()->GetCountryId();
+  CProvince& paris = Province();
+  paris.AddUnit(army);
+  paris.SetSiegeProgress(0.5f);
+  CLandProvincePanel& panel = Show();
+  // Not at war: nobody besieges.
+  EXPECT_EQ(CLandProvincePanel::CountBesiegers(paris).men, 0);
+  EXPECT_EQ(panel.GetBesiegerList(), nullptr);
+  Fran().atWarWith[enemy] = 1;
+  int32_t men = 0;
+  for (auto* node = army->GetDivisions().GetHeadNode(); node; node = node->next) men += node->element->GetTotalMen();
+  const CLandProvincePanel::Besiegers counted = CLandProvincePanel::CountBesiegers(paris);
+  EXPECT_EQ(counted.men, men);
+  EXPECT_EQ(counted.commander, army->GetCommander());
+  panel.Draw(0);
+  CListBox* list = panel.GetBesiegerList();
+  if (army->GetCommander()) {
+    ASSERT_NE(list, nullptr);
+    panel.Draw(0);
+    EXPECT_EQ(panel.GetBesiegerList(), list) << "made again for the same commander";
+  }
+  // While besieged the siege sounds go on and the estates take no clicks.
+  sound_->Take();
+  GetScheduler().Clear();
+  Click(panel.GetEstateRow(0).GetButton());
+  EXPECT_TRUE(Commands().empty());
+  const std::vector<int> played = sound_->Take();
+  ASSERT_FALSE(played.empty());
+  for (int sound : played) EXPECT_TRUE(sound == 2 || sound == 5) << sound;
+  Fran().atWarWith[enemy] = 0;
+  paris.RemoveUnit(army);
+}
+
 TEST_F(LandProvincePanels, TheIncomeBreakdownListsOnlyFactorsThatDiffer) {
   CLandProvincePanel& panel = Show(102);
   const std::string text = CLandProvincePanel::IncomeBreakdown(Province(102));
@@ -495,7 +549,10 @@ TEST_F(LandProvincePanels, TheSeaPanelHandsOverToThePlainPanelAndTheDiplomacyPan
 
 // A saved game whose Paris block is damaged: a siege past its end, loyalties that are no numbers, and a
 // construction that starts after it ends.
-TEST_F(LandProvincePanels, ADamagedSavedGameOpensThePanelOnParisSafely) {
+// The game object made anew from a damaged saved game: no event hooks of the first kept past it.
+class DamagedSavedGame : public MainInterfaceGame, public LandProvinceWorld {};
+
+TEST_F(DamagedSavedGame, ItOpensTheLandProvincePanelOnParisSafely) {
   std::string text = dir.Read("scenarios/sample_1066.qzg");
   const auto replace = [&](const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
