@@ -203,8 +203,11 @@ int CLandProvincePanel::OnClick(CProvince& province, int32_t x, int32_t y) {
   }
   // 2.
   if (province.IsConstructing() && constructionAnimation_->HitTest(x, y) && province.GetOwner() == player) {
-    if (CMainInterface* main = GetMainInterface())
-      main->OpenConfirmation(std::make_unique<CConstructionCancelDialog>(player, province));
+    if (CMainInterface* main = GetMainInterface()) {
+      auto dialog = std::make_unique<CConstructionCancelDialog>(player, province);
+      dialog->Build();
+      main->OpenConfirmation(std::move(dialog));
+    }
     return HandlerAnswer::Handled;
   }
   // 3.

@@ -24,6 +24,7 @@
 #include "ui/estate_row.h"
 #include "ui/land_province_panel.h"
 #include "military/unit.h"
+#include "gfx/sprite.h"
 #include "ui/main_interface.h"
 
 namespace {
@@ -64,6 +65,19 @@ void ClickOn(ScenarioInput& input, bool sdl, CGraphicElement& element) {
 }
 
 CLandProvincePanel* Panel(CMainInterface& face) { return dynamic_cast<CLandProvincePanel*>(face.GetCurrentPanel()); }
+
+// The panel's animations and the armies held at their first frames, so that both platforms show one
+// picture whatever time passed.
+void HoldPanelStill(CMainInterface& face) {
+  HoldArmiesStill();
+  CLandProvincePanel* panel = Panel(face);
+  if (!panel) return;
+  for (CGraphicElement* animated : {&panel->GetSiegeAnimation(), &panel->GetConstructionAnimation(),
+                                    static_cast<CGraphicElement*>(&panel->GetSoldier().GetSprite())}) {
+    animated->ticksPerFrame = 0;
+    animated->SetFrame(0);
+  }
+}
 
 // A point of the terrain picture that neither an improvement nor the hammer covers.
 bool OpenTerrain(CLandProvincePanel& panel, CProvince& province, CPoint& found) {
@@ -111,6 +125,8 @@ ProvinceRun RunProvinceScenario(ScenarioInput& input, bool sdl) {
     if (!face) return;
     CCountry& fran = *Countries[FRAN];
     CProvince& province = *GetProvince(Province102);
+    // The hammer stays on the frame its pixels were looked up on.
+    HoldPanelStill(*face);
     switch (step) {
       case 0:
         PointAt(input, sdl, 600, 400);
@@ -188,7 +204,9 @@ ProvinceRun RunProvinceScenario(ScenarioInput& input, bool sdl) {
         if (!panel) return fail();
         if (waiting(province.GetDivision() != nullptr)) return;
         run.levyRaised = true;
-        ClickOn(input, sdl, panel->GetPillageButton());
+        // The button at the foot of the column stands partly behind the map-mode tabs: clicked near its top.
+        CTextButton& pillage = panel->GetPillageButton();
+        ClickAt(input, sdl, pillage.GetX() + pillage.GetWidth() / 2, pillage.GetY() + 3);
         ++step;
         return;
       }
@@ -271,6 +289,7 @@ SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
       }
       case 1: {
         auto* panel = Panel(*face);
+        HoldPanelStill(*face);
         quiet = panel && face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
         if (quiet < 3 && frames < 600) {
           PointAt(input, sdl, 600, 30);
@@ -286,11 +305,7 @@ SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
         run.men = CLandProvincePanel::CountBesiegers(besieged).men;
         run.fillColour = panel->GetSiegeFillColour();
         run.portrait = panel->GetBesiegerList() != nullptr;
-        // The siege's pictures held at their first frame on both platforms.
-        panel->GetSiegeAnimation().ticksPerFrame = 0;
-        panel->GetSiegeAnimation().SetFrame(0);
         HoldArmiesStill();
-        panel->Draw(0);
         MainWindow()->ReadFrame(run.frame);
         CDisplayManager::SaveScreenshot();
         input.Close();

@@ -14,22 +14,22 @@ constexpr Rgb Ink{40, 28, 16};
 
 // A pennant hanging from a bar, in the estate's colours, its tail cut in a swallowtail; a small emblem.
 Rgb BannerPixel(int x, int y, Rgb field, Rgb emblem, int estate) {
-  constexpr int W = 48, H = 72;
+  constexpr int W = 48, H = 50;
   if (y < 4) return (x > 1 && x < W - 2) ? Rgb{110, 80, 40} : ColourKey;
-  const int cut = H - 14 + std::abs(x - W / 2) * 14 / (W / 2);
+  const int cut = H - 10 + std::abs(x - W / 2) * 10 / (W / 2);
   if (x < 4 || x >= W - 4 || y >= cut) return ColourKey;
   if (x == 4 || x == W - 5 || y == cut - 1) return Ink;
-  const double u = x - W / 2.0, v = y - 30.0;
+  const double u = x - W / 2.0, v = y - 22.0;
   bool mark = false;
   switch (estate) {
     case 0:  // a sheaf
-      mark = (std::abs(u) < 2 && std::abs(v) < 12) || (std::abs(std::abs(u) - (v + 12) * 0.4) < 1.5 && v < -2);
+      mark = (std::abs(u) < 2 && std::abs(v) < 10) || (std::abs(std::abs(u) - (v + 10) * 0.4) < 1.5 && v < -2);
       break;
     case 1:  // a coin
       mark = std::hypot(u, v) < 9 && std::hypot(u, v) > 5;
       break;
     case 2:  // a cross
-      mark = (std::abs(u) < 2 && std::abs(v) < 12) || (std::abs(v + 4) < 2 && std::abs(u) < 8);
+      mark = (std::abs(u) < 2 && std::abs(v) < 10) || (std::abs(v + 4) < 2 && std::abs(u) < 8);
       break;
     default:  // a helm
       mark = std::abs(u) < 8 && v > -8 && v < 8 && !(std::abs(v) < 1.5 && std::abs(u) < 6);
@@ -120,7 +120,7 @@ std::vector<GeneratedFile> MakeProvincePanelPictures() {
   for (int i = 0; i < 4; ++i) {
     const int estate = bannerEstate[i];
     files.push_back({"gfx\\interface\\prov_banners" + std::to_string(i + 1) + ".bmp",
-                     Bitmap24(48, 72, [estate](int x, int y) {
+                     Bitmap24(48, 50, [estate](int x, int y) {
                        return BannerPixel(x, y, estates[estate].field, estates[estate].emblem, estate);
                      })});
   }
