@@ -79,6 +79,22 @@ void HoldPanelStill(CMainInterface& face) {
   }
 }
 
+// The armies held, the frame kept and saved as a screenshot, and the program asked to close; whether the
+// screenshot was written.
+bool EndOnThisFrame(ScenarioInput& input, Frame565& frame) {
+  HoldArmiesStill();
+  MainWindow()->ReadFrame(frame);
+  const bool saved = CDisplayManager::SaveScreenshot();
+  input.Close();
+  return saved;
+}
+
+// The program run to its end; the country it played goes back to the computer.
+void PlayTheGame(uint32_t played) {
+  EXPECT_EQ(WinMain("WINDOW"), 0);
+  PlayerType[played] = Player::Computer;
+}
+
 // A point of the terrain picture that neither an improvement nor the hammer covers.
 bool OpenTerrain(CLandProvincePanel& panel, CProvince& province, CPoint& found) {
   CGraphicElement& terrain = panel.GetTerrainPicture(province.GetTerrain());
@@ -222,20 +238,16 @@ ProvinceRun RunProvinceScenario(ScenarioInput& input, bool sdl) {
           AdvanceNullTimer(1);
           return;
         }
-        HoldArmiesStill();
         HoldSelectionPictures(*face);
         run.lastPanel = face->currentPanel;
-        MainWindow()->ReadFrame(run.frame);
-        run.screenshotSaved = CDisplayManager::SaveScreenshot();
-        input.Close();
+        run.screenshotSaved = EndOnThisFrame(input, run.frame);
         ++step;
         return;
       default:
         return;
     }
   };
-  EXPECT_EQ(WinMain("WINDOW"), 0);
-  PlayerType[FRAN] = Player::Computer;
+  PlayTheGame(FRAN);
   return run;
 }
 
@@ -305,10 +317,7 @@ SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
         run.men = CLandProvincePanel::CountBesiegers(besieged).men;
         run.fillColour = panel->GetSiegeFillColour();
         run.portrait = panel->GetBesiegerList() != nullptr;
-        HoldArmiesStill();
-        MainWindow()->ReadFrame(run.frame);
-        CDisplayManager::SaveScreenshot();
-        input.Close();
+        EndOnThisFrame(input, run.frame);
         ++step;
         return;
       }
@@ -316,8 +325,7 @@ SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
         return;
     }
   };
-  EXPECT_EQ(WinMain("WINDOW"), 0);
-  PlayerType[BYZA] = Player::Computer;
+  PlayTheGame(BYZA);
   return run;
 }
 

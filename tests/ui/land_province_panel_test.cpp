@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -401,21 +402,33 @@ TEST_F(LandProvincePanels, TheLevyRaisesOnceAndARaisedDivisionHidesSoldierBarAnd
 TEST_F(LandProvincePanels, ARefusedLevyOfAnOwnRuledProvinceWithReservesFallsThrough) {
   CLandProvincePanel& panel = Show();
   CProvince& paris = Province();
-  paris.GetCurrentRegimentSize() = paris.GetMaximumRegimentSize();
-  ASSERT_GT(paris.GetCurrentRegimentSize().Total(), 0);
-  // Besieged: the owner may not raise it, and nothing explains that here.
-  paris.SetSiegeProgress(0.5f);
+  // A handful of men: reserves, but not the tenth of the full levy that a levy needs.
+  CMilitaryComposition few;
+  few.Set(6, 1);
+  paris.GetCurrentRegimentSize() = few;
+  ASSERT_FALSE(Fran().CanRaiseLevy(Paris));
+  ASSERT_TRUE(paris.IsRuledBy(Fran().GetRuler()));
   panel.Draw(0);
   const CPoint area = panel.GetLevyArea().GetScreenPosition();
-  if (!Fran().CanRaiseLevy(Paris)) {
-    const std::string text = panel.RolloverText(area.x + 4, area.y + 4);
-    for (const char* refusal : {"NO_MOB_ALREADY", "NO_MOB_RESERVES", "NO_MOB_OCCU", "NO_MOB_DISL", "OTHER_MOB"})
-      EXPECT_NE(text, Text(refusal));
+  const std::string fallen = panel.RolloverText(area.x + 4, area.y + 4);
+  for (const char* levy : {"CLICK_TO_MOB", "CLICK_TO_MOB_VAS", "NO_MOB_ALREADY", "NO_MOB_RESERVES", "NO_MOB_OCCU",
+                           "NO_MOB_DISL", "OTHER_MOB"})
+    EXPECT_NE(fallen, Text(levy)) << levy;
+  // The refusals that do apply.
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* key;
+  } cases[] = {
+      {"no men", [&] { paris.GetCurrentRegimentSize() = CMilitaryComposition(); }, "NO_MOB_RESERVES"},
+      {"occupied", [&] { paris.SetControllerRecord(Countries[FLAN]); }, "NO_MOB_OCCU"},
+  };
+  for (const Case& c : cases) {
+    paris.GetCurrentRegimentSize() = few;
+    paris.SetControllerRecord(&Fran());
+    c.change();
+    EXPECT_EQ(panel.RolloverText(area.x + 4, area.y + 4), Text(c.key)) << c.name;
   }
-  // Occupied: the refusal says so.
-  paris.SetSiegeProgress(0.0f);
-  paris.SetControllerRecord(Countries[FLAN]);
-  EXPECT_EQ(panel.RolloverText(area.x + 4, area.y + 4), Text("NO_MOB_OCCU"));
 }
 
 TEST_F(LandProvincePanels, PillageSendsTheLootedEffectAndItsTooltipsFollowTheButton) {
