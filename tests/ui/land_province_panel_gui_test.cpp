@@ -66,19 +66,6 @@ void ClickOn(ScenarioInput& input, bool sdl, CGraphicElement& element) {
 
 CLandProvincePanel* Panel(CMainInterface& face) { return dynamic_cast<CLandProvincePanel*>(face.GetCurrentPanel()); }
 
-// The panel's animations and the armies held at their first frames, so that both platforms show one
-// picture whatever time passed.
-void HoldPanelStill(CMainInterface& face) {
-  HoldArmiesStill();
-  CLandProvincePanel* panel = Panel(face);
-  if (!panel) return;
-  for (CGraphicElement* animated : {&panel->GetSiegeAnimation(), &panel->GetConstructionAnimation(),
-                                    static_cast<CGraphicElement*>(&panel->GetSoldier().GetSprite())}) {
-    animated->ticksPerFrame = 0;
-    animated->SetFrame(0);
-  }
-}
-
 // The armies held, the frame kept and saved as a screenshot, and the program asked to close; whether the
 // screenshot was written.
 bool EndOnThisFrame(ScenarioInput& input, Frame565& frame) {
@@ -142,7 +129,7 @@ ProvinceRun RunProvinceScenario(ScenarioInput& input, bool sdl) {
     CCountry& fran = *Countries[FRAN];
     CProvince& province = *GetProvince(Province102);
     // The hammer stays on the frame its pixels were looked up on.
-    HoldPanelStill(*face);
+    HoldArmiesStill();
     switch (step) {
       case 0:
         PointAt(input, sdl, 600, 400);
@@ -301,7 +288,7 @@ SiegeRun RunSiegeScenario(ScenarioInput& input, bool sdl) {
       }
       case 1: {
         auto* panel = Panel(*face);
-        HoldPanelStill(*face);
+        HoldArmiesStill();
         quiet = panel && face->instantText.empty() && face->delayedText.empty() ? quiet + 1 : 0;
         if (quiet < 3 && frames < 600) {
           PointAt(input, sdl, 600, 30);
