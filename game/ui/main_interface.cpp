@@ -54,6 +54,7 @@
 #include "ui/gift_actions.h"
 #include "ui/info_panel.h"
 #include "ui/interface_buttons.h"
+#include "ui/land_province_panel.h"
 #include "ui/marker_dots.h"
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
@@ -61,6 +62,7 @@
 #include "ui/pledge_allegiance_action.h"
 #include "ui/realm_panel.h"
 #include "ui/revoke_usurp_actions.h"
+#include "ui/sea_province_panel.h"
 #include "ui/send_assassin_action.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/technology_panel.h"
@@ -422,6 +424,15 @@ void FillMainInterfaceSlots() {
   };
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::LandProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CLandProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::SeaProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CSeaProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::DiplomacyHeaderPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CDiplomacyHeaderPanel>(owner);
   };
   FillUnitPanelSlots();
 
