@@ -61,6 +61,7 @@ CAIKing::~CAIKing() {
     if (CProvince* province = GetProvince(id); province && province->GetAIAgent() == this)
       province->SetAIAgent(nullptr);
   RunStep(AIKingHooks().freeKing, *this);
+  ClearBlockGroups();
   for (CUnit* unit : Snapshot<CUnit*>(units_))
     if (unit->GetAgent() == this) unit->SetAgent(nullptr);
   units_.RemoveAll();
