@@ -305,8 +305,9 @@ void CAIFront::AssessThreat() {
         CAIFrontProvince* destination = nullptr;
         for (CAIFrontProvince* r : Snapshot<CAIFrontProvince*>(*this))
           if (!destination || r->GetPriorityValue() > destination->GetPriorityValue()) destination = r;
-        AILog("%s: Front %s, with %d divisions, panics and requests more divisions!", country_->GetName(),
-              GetNameText().c_str(), divisions);
+        if (AILogWrites)
+          AILog("%s: Front %s, with %d divisions, panics and requests more divisions!", country_->GetName(),
+                GetNameText().c_str(), divisions);
         if (auto* king = dynamic_cast<CAIKing*>(GetKing()); king && destination)
           king->GiveDivisionsToFront(want, this, destination->province);
         panicCount = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_front.h"
@@ -10,6 +12,7 @@
 #include "ai/ai_king.h"
 #include "ai/ai_preferences.h"
 #include "ai_world.h"
+#include "events/event_hooks.h"
 #include "map/territory_block.h"
 
 namespace {
@@ -57,7 +60,9 @@ TEST_F(Fronts, FrontsFormWhereALandNeighbourIsHostileAndPeaceDissolvesThem) {
   // An army of the King beside 103 goes to its front when the front takes the province.
   CUnit* army = Army(fran, 102);
   kingAgent->AssignUnit(army);
-  front->Remove(front->FindRecord(103));
+  CAIFrontProvince* record = front->FindRecord(103);
+  front->Remove(record);
+  delete record;
   GetProvince(103)->SetAIFront(nullptr);
   kingAgent->UpdateFronts();
   EXPECT_NE(FrontOf(103), nullptr);
@@ -147,16 +152,38 @@ TEST_F(Fronts, TheGarrisonGivesFreelyOnlyWhenItHoldsTheWholeBlock) {
   EXPECT_EQ(kept->GetAgent(), garrison);
 }
 
-TEST_F(Fronts, ArmiesMergeIntoRoomAndABigArmySplits) {
+TEST_F(Fronts, ArmiesMergeIntoRoomWhileTheFrontHasMoreArmiesThanProvinces) {
+  std::vector<std::pair<CObjectId, CObjectId>> merges;
+  EventHooks().unitRequestReceiver = [&merges](CQZEvent& e) {
+    if (e.GetType() == _CQZEVT_REQUEST_MERGE_) {
+      CObjectId keep, merged;
+      std::memcpy(&keep, e.GetPayload() + 20, sizeof keep);
+      std::memcpy(&merged, e.GetPayload() + 28, sizeof merged);
+      merges.push_back({keep, merged});
+    }
+    return 0;
+  };
   CAIFront* front = FrontOf(103);
-  // 2 + 1 + 1 + 1 with more armies than provinces: one army of 5.
+  // 2 + 1 + 1 + 1 and an empty army, which is never merged: room 3 takes the three 1s.
   CUnit* keep = Army(fran, 103, {1, 1});
-  std::vector<CUnit*> small = {Army(fran, 103, {1}), Army(fran, 103, {1}), Army(fran, 103, {1})};
-  for (CUnit* unit : {keep, small[0], small[1], small[2]}) front->AssignUnit(unit);
-  front->thinkCount = 1;
+  const std::vector<CUnit*> small = {Army(fran, 103, {1}), Army(fran, 103, {1}), Army(fran, 103, {1})};
+  CUnit* empty = Army(fran, 103, {});
+  for (CUnit* unit : {keep, small[0], small[1], small[2], empty}) front->AssignUnit(unit);
   front->AssessThreat();
-  GetScheduler().Drain();
-  EXPECT_EQ(Divisions(keep), 5);
+  ASSERT_EQ(merges.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(merges[i].first, keep->GetId());
+    EXPECT_EQ(merges[i].second, small[i]->GetId());
+    EXPECT_FALSE(front->armies.Contains(small[i]));
+  }
+
+  // One army per province: nothing merges.
+  merges.clear();
+  CUnit* alone = Army(fran, 106, {1, 1});
+  FrontOf(106)->AssignUnit(alone);
+  FrontOf(106)->AssessThreat();
+  EXPECT_TRUE(merges.empty());
+  EventHooks().unitRequestReceiver = nullptr;
 }
 
 TEST_F(Fronts, AnArmyOfEightAloneLeavesOneDivisionInANewArmy) {
@@ -214,7 +241,9 @@ TEST_F(Fronts, AFrontWithoutDivisionsPanicsWithoutARatio) {
 TEST_F(Fronts, ATargetMetFromTwoFrontProvincesCountsOnce) {
   CAIFront* a = FrontOf(103);
   CAIFront* b = FrontOf(106);
-  b->Remove(b->FindRecord(106));
+  CAIFrontProvince* record = b->FindRecord(106);
+  b->Remove(record);
+  delete record;
   a->AddProvince(GetProvince(106));
   Army(flan, 121, {1, 1, 1});
   a->AssessThreat();
