@@ -2,6 +2,7 @@
 // King's operations on it.
 #include "ai/ai_front.h"
 #include "ai/ai_preferences.h"
+#include "ai/ai_walks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,33 +21,6 @@
 #include "military/unit.h"
 #include "platform/random.h"
 
-namespace {
-
-template <typename T>
-std::vector<T> Snapshot(const CList<T>& list) {
-  std::vector<T> found;
-  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
-  return found;
-}
-
-bool IsLand(const CProvince& province) {
-  const TerrainType terrain = province.GetTerrain();
-  return terrain != TERRAIN_OCEAN && terrain != TERRAIN_RIVER && terrain != TERRAIN_SEA;
-}
-
-// A unit that can still be counted and commanded: neither on its way out nor empty.
-bool Usable(const CUnit& unit) { return !unit.IsDeleted() && unit.GetDivisionCount() > 0; }
-
-std::vector<CProvince*> MovementNeighbours(const CProvince& province) {
-  std::vector<CProvince*> found;
-  for (int32_t i = 0; i < province.GetMovementNeighbourCount(); ++i)
-    if (CProvince* q = GetProvince(int32_t(province.GetNeighbourRecord(i).neighbour))) found.push_back(q);
-  return found;
-}
-
-}  // namespace
-
 // --- CAIFrontProvince ---
 
 void CAIFrontProvince::Reset() {
@@ -60,7 +34,7 @@ void CAIFrontProvince::Reset() {
 
 float CAIFrontProvince::GetUnitStrength() const {
   float sum = 0.0f;
-  for (CUnit* unit : Snapshot(units))
+  for (CUnit* unit : LiveItems(units))
     if (!unit->IsRetreating()) sum += unit->GetAttackPower();
   return sum;
 }
@@ -68,7 +42,7 @@ float CAIFrontProvince::GetUnitStrength() const {
 float CAIFrontProvince::GetEngagedStrength() const {
   const CProvince* here = GetProvince(province);
   float sum = 0.0f;
-  for (CUnit* unit : Snapshot(engaged)) {
+  for (CUnit* unit : LiveItems(engaged)) {
     uint32_t from = unit->GetLocationId();
     if (from == uint32_t(province) && unit->GetPreviousProvince() != 0) from = unit->GetPreviousProvince();
     const bool acrossRiver = here && here->IsRiverNeighbour(int32_t(from));
@@ -85,13 +59,13 @@ CAIFront::~CAIFront() {
   // A front deleted without Deactivate (its King went with the country) leaves no province naming it.
   ClearRecords();
   ClearTargets();
-  for (CUnit* unit : Snapshot(armies))
+  for (CUnit* unit : LiveItems(armies))
     if (unit->GetAgent() == this) unit->SetAgent(nullptr);
   armies.RemoveAll();
 }
 
 void CAIFront::ClearRecords() {
-  for (CAIFrontProvince* record : Snapshot<CAIFrontProvince*>(*this)) {
+  for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*this)) {
     if (CProvince* p = GetProvince(record->province); p && p->GetAIFront() == this) p->SetAIFront(nullptr);
     Remove(record);
     delete record;
@@ -99,7 +73,7 @@ void CAIFront::ClearRecords() {
 }
 
 void CAIFront::ClearTargets() {
-  for (CAIFrontProvince* target : Snapshot(targets)) delete target;
+  for (CAIFrontProvince* target : LiveItems(targets)) delete target;
   targets.RemoveAll();
 }
 
@@ -131,14 +105,14 @@ CAIFrontProvince* CAIFront::AddProvince(CProvince* province) {
 }
 
 CTerritoryBlock* CAIFront::GetBlock() const {
-  for (CAIFrontProvince* record : Snapshot<CAIFrontProvince*>(*this))
+  for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*this))
     if (const CProvince* p = GetProvince(record->province); p && p->GetTerritoryBlock()) return p->GetTerritoryBlock();
   return nullptr;
 }
 
 std::string CAIFront::GetNameText() const {
   std::string text;
-  for (CAIFrontProvince* record : Snapshot<CAIFrontProvince*>(*this)) {
+  for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*this)) {
     const CProvince* p = GetProvince(record->province);
     if (!text.empty()) text += ", ";
     text += p ? p->GetName() : "";
@@ -166,7 +140,7 @@ void CAIFront::Deactivate() {
 
 void CAIFront::ReleaseUnit(CUnit* unit) {
   armies.Remove(unit);
-  for (CAIFrontProvince* record : Snapshot<CAIFrontProvince*>(*this)) record->units.Remove(unit);
+  for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*this)) record->units.Remove(unit);
 }
 
 void CAIFront::Think(uint32_t) {
@@ -205,7 +179,7 @@ void CAIFront::OnProvinceLost(int32_t provinceId) {
       CAIFrontProvince* record = FindRecord(int32_t(q->GetId()));
       if (!record) continue;
       record->Reset();
-      for (CUnit* unit : Snapshot(q->GetUnits()))
+      for (CUnit* unit : LiveItems(q->GetUnits()))
         if (unit->GetOwner() == country_) record->units.AddTail(unit);
     }
   }
@@ -221,16 +195,16 @@ void CAIFront::AssessThreat() {
   if (IsEmpty()) return;
 
   std::vector<CUnit*> mine;
-  for (CUnit* unit : Snapshot(armies))
-    if (unit->GetOwner() == country_ && Usable(*unit)) mine.push_back(unit);
+  for (CUnit* unit : LiveItems(armies))
+    if (unit->GetOwner() == country_ && IsUsableArmy(*unit)) mine.push_back(unit);
   ClearTargets();
   std::vector<int32_t> seenTargets;
 
-  for (CAIFrontProvince* r : Snapshot<CAIFrontProvince*>(*this)) {
+  for (CAIFrontProvince* r : LiveItems<CAIFrontProvince*>(*this)) {
     CProvince* p = GetProvince(r->province);
     r->Reset();
     if (!p) continue;
-    for (CUnit* unit : Snapshot(p->GetUnits())) {
+    for (CUnit* unit : LiveItems(p->GetUnits())) {
       if (unit->GetAgent() == this && unit->GetOwner() == country_) {
         r->strength += unit->GetAttackPower();
         if (unit->IsMoving()) {
@@ -247,7 +221,7 @@ void CAIFront::AssessThreat() {
     std::vector<int32_t> seenHere;
     for (CProvince* q : MovementNeighbours(*p)) {
       CCountry* controller = q->GetController();
-      if (!controller || !IsLand(*q)) continue;
+      if (!controller || !IsLandProvince(*q)) continue;
       const int32_t qid = int32_t(q->GetId());
       const bool besieged = InRealm(controller) && q->GetSiegeProgress() > 0.0f;
       const bool hostile = HostileToUs(controller) || besieged;
@@ -267,7 +241,7 @@ void CAIFront::AssessThreat() {
       }
       int32_t divisions = 0;
       float power = 0.0f;
-      for (CUnit* unit : Snapshot(q->GetUnits())) {
+      for (CUnit* unit : LiveItems(q->GetUnits())) {
         if (!HostileToUs(unit->GetOwner())) continue;
         r->adjacentHostileStrength += unit->GetAttackPower();
         if (target) target->units.AddTail(unit);
@@ -287,8 +261,8 @@ void CAIFront::AssessThreat() {
 
   // Panic: outnumbered, ask the King for more.
   int32_t divisions = 0;
-  for (CUnit* unit : Snapshot(armies))
-    if (Usable(*unit)) divisions += unit->GetDivisionCount();
+  for (CUnit* unit : LiveItems(armies))
+    if (IsUsableArmy(*unit)) divisions += unit->GetDivisionCount();
   const int32_t provinces = int32_t(Count());
   if (thinkCount > 4 && (assessed || facesHumanEnemy)) {
     const CAIFrontPrefs& prefs = country_->GetAiPreferences().front;
@@ -303,7 +277,7 @@ void CAIFront::AssessThreat() {
         ++panicCount;
       } else {
         CAIFrontProvince* destination = nullptr;
-        for (CAIFrontProvince* r : Snapshot<CAIFrontProvince*>(*this))
+        for (CAIFrontProvince* r : LiveItems<CAIFrontProvince*>(*this))
           if (!destination || r->GetPriorityValue() > destination->GetPriorityValue()) destination = r;
         if (AILogWrites)
           AILog("%s: Front %s, with %d divisions, panics and requests more divisions!", country_->GetName(),
@@ -317,15 +291,15 @@ void CAIFront::AssessThreat() {
 
   mine.clear();
   int32_t mineDivisions = 0;
-  for (CUnit* unit : Snapshot(armies))
-    if (unit->GetOwner() == country_ && Usable(*unit)) {
+  for (CUnit* unit : LiveItems(armies))
+    if (unit->GetOwner() == country_ && IsUsableArmy(*unit)) {
       mine.push_back(unit);
       mineDivisions += unit->GetDivisionCount();
     }
   const auto safeSpot = [this](const CUnit& unit) {
     const CProvince* at = unit.GetLocation();
     if (!at || unit.IsRetreating() || unit.IsMoving() || unit.IsInCombat()) return false;
-    for (CUnit* other : Snapshot(at->GetUnits()))
+    for (CUnit* other : LiveItems(at->GetUnits()))
       if (AtWarWithUs(other->GetOwner())) return false;
     return !at->GetController() || !HostileToUs(at->GetController());
   };
@@ -346,9 +320,9 @@ void CAIFront::AssessThreat() {
       continue;
     const CProvince* at = unit->GetLocation();
     std::vector<CAIFrontProvince*> near;
-    for (CAIFrontProvince* r : Snapshot<CAIFrontProvince*>(*this))
+    for (CAIFrontProvince* r : LiveItems<CAIFrontProvince*>(*this))
       if (at->IsAdjacent(r->province)) near.push_back(r);
-    if (near.empty()) near = Snapshot<CAIFrontProvince*>(*this);
+    if (near.empty()) near = LiveItems<CAIFrontProvince*>(*this);
     CAIFrontProvince* best = near.front();
     float bestNeed = -100000.0f;
     for (CAIFrontProvince* r : near)
@@ -370,7 +344,7 @@ void CAIFront::AssessThreat() {
       enemy = first ? first->GetController() : nullptr;
       if (enemy && InRealm(enemy)) {
         enemy = nullptr;
-        for (CUnit* unit : Snapshot(first->GetUnits()))
+        for (CUnit* unit : LiveItems(first->GetUnits()))
           if (HostileToUs(unit->GetOwner())) enemy = unit->GetOwner();
       }
     }
@@ -398,21 +372,21 @@ CUnit* CAIFront::SplitOff(CUnit* army, int32_t divisions) {
 bool CAIFront::MergeArmies(CAIFrontProvince& r) {
   const CProvince* p = GetProvince(r.province);
   if (!p) return false;
-  for (CUnit* unit : Snapshot(p->GetUnits()))
+  for (CUnit* unit : LiveItems(p->GetUnits()))
     if (AtWarWithUs(unit->GetOwner())) return false;
   int32_t armyCount = 0;
-  for (CUnit* unit : Snapshot(armies))
-    if (Usable(*unit)) ++armyCount;
+  for (CUnit* unit : LiveItems(armies))
+    if (IsUsableArmy(*unit)) ++armyCount;
   const int32_t provinces = int32_t(Count());
-  const auto still = [](const CUnit& unit) { return Usable(unit) && !unit.IsInCombat() && !unit.IsMoving(); };
+  const auto still = [](const CUnit& unit) { return IsUsableArmy(unit) && !unit.IsInCombat() && !unit.IsMoving(); };
 
   std::vector<CUnit*> merged;
-  for (CUnit* u : Snapshot(r.units)) {
+  for (CUnit* u : LiveItems(r.units)) {
     if (!still(*u) || u->IsRetreating() || std::find(merged.begin(), merged.end(), u) != merged.end()) continue;
     int32_t room = 5 - u->GetDivisionCount();
     if (room >= 3 && armyCount > provinces) {
       CUnitList mergeList;
-      for (CUnit* w : Snapshot(r.units)) {
+      for (CUnit* w : LiveItems(r.units)) {
         if (room <= 0) break;
         if (w == u || !still(*w) || w->GetOwner() != u->GetOwner() || w->GetDivisionCount() > room ||
             std::find(merged.begin(), merged.end(), w) != merged.end())
@@ -432,7 +406,7 @@ bool CAIFront::MergeArmies(CAIFrontProvince& r) {
     }
     // Rebalance: one pass topping up the partners from the big army's head.
     if (u->GetDivisionCount() >= 6 && u->GetOwner()) {
-      for (CUnit* w : Snapshot(r.units)) {
+      for (CUnit* w : LiveItems(r.units)) {
         if (w == u || !still(*w) || w->GetOwner() != u->GetOwner()) continue;
         while (w->GetDivisionCount() < 5 && u->GetDivisionCount() > 1)
           u->GetOwner()->IssueAddDivisionTo(*w, *u->GetDivisions().Begin().GetElement());
@@ -448,19 +422,19 @@ bool CAIFront::MergeArmies(CAIFrontProvince& r) {
 CUnit* CAIFront::PickSpareUnit() {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
-  for (CUnit* unit : Snapshot(armies)) {
-    if (!Usable(*unit) || unit->IsRetreating()) continue;
+  for (CUnit* unit : LiveItems(armies)) {
+    if (!IsUsableArmy(*unit) || unit->IsRetreating()) continue;
     const CProvince* at = unit->GetLocation();
     bool threatened = false;
     if (at)
-      for (CUnit* other : Snapshot(at->GetUnits()))
+      for (CUnit* other : LiveItems(at->GetUnits()))
         if (AtWarWithUs(other->GetOwner())) threatened = true;
     if (threatened) continue;
     float score = -1000.0f;
     if (CAIFrontProvince* r = at ? FindRecord(int32_t(at->GetId())) : nullptr) {
       int32_t standing = 0;
-      for (CUnit* other : Snapshot(at->GetUnits()))
-        if (other->GetAgent() == this && !other->IsMoving() && !other->IsRetreating() && Usable(*other)) ++standing;
+      for (CUnit* other : LiveItems(at->GetUnits()))
+        if (other->GetAgent() == this && !other->IsMoving() && !other->IsRetreating() && IsUsableArmy(*other)) ++standing;
       if (standing <= 1) continue;
       score = (r->adjacentHostileStrength - r->strength) - unit->GetAttackPower();
     }
@@ -475,13 +449,13 @@ CUnit* CAIFront::PickSpareUnit() {
 
 void CAIFront::AbsorbFront(CAIFront* other) {
   if (!other || other == this || other->GetCountry() != country_) return;
-  for (CAIFrontProvince* record : Snapshot<CAIFrontProvince*>(*other)) {
+  for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*other)) {
     const int32_t id = record->province;
     other->Remove(record);
     delete record;
     if (CProvince* p = GetProvince(id)) AddProvince(p);
   }
-  for (CUnit* unit : Snapshot(other->armies)) AssignUnit(unit);
+  for (CUnit* unit : LiveItems(other->armies)) AssignUnit(unit);
   other->Cancel();
   if (!IsEmpty())
     if (const CProvince* first = GetProvince(Begin().GetElement()->province)) territoryBlock = first->GetTerritoryBlock();

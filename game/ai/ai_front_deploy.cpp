@@ -6,6 +6,7 @@
 
 #include "ai/ai_front.h"
 #include "ai/ai_preferences.h"
+#include "ai/ai_walks.h"
 #include "core/registry.h"
 #include "country/country.h"
 #include "country/country_tag.h"
@@ -22,21 +23,13 @@
 namespace {
 
 template <typename T>
-std::vector<T> Items(const CList<T>& list) {
-  std::vector<T> found;
-  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
-  return found;
-}
-
-template <typename T>
 bool Has(const std::vector<T>& items, const T& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
 int32_t Divisions(const CUnitList& units) {
   int32_t sum = 0;
-  for (CUnit* unit : Items(units)) sum += unit->GetDivisionCount();
+  for (CUnit* unit : LiveItems(units)) sum += unit->GetDivisionCount();
   return sum;
 }
 
@@ -64,7 +57,7 @@ bool IsCapitalOf(const CProvince& province, const CCountry* country) {
 // The number of distinct provinces the armies came from (previous province, where set).
 int32_t Origins(const CUnitList& units) {
   std::vector<uint32_t> from;
-  for (CUnit* unit : Items(units))
+  for (CUnit* unit : LiveItems(units))
     if (unit->GetPreviousProvince() != 0 && !Has(from, unit->GetPreviousProvince())) from.push_back(unit->GetPreviousProvince());
   return int32_t(from.size());
 }
@@ -91,7 +84,7 @@ CUnit* CAIFront::PickArmy(CAIFrontProvince& source, CAIFrontProvince& target, co
   const CProvince* here = GetProvince(source.province);
   if (!here || here->HasCombat()) return nullptr;
   CUnit* best = nullptr;
-  for (CUnit* unit : Items(source.units)) {
+  for (CUnit* unit : LiveItems(source.units)) {
     if (unit->IsMoving() || unit->IsRetreating() || unit->GetLocation() != here || unit->IsDeleted() ||
         unit->GetDivisionCount() < 1 || ordered.Contains(unit) || target.engaged.Contains(unit))
       continue;
@@ -115,14 +108,14 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
     temporary = new CAIFrontProvince;
     temporary->province = provinceId;
     if (const CProvince* p = GetProvince(provinceId))
-      for (CUnit* unit : Items(p->GetUnits()))
+      for (CUnit* unit : LiveItems(p->GetUnits()))
         if (AtWarWithUs(unit->GetOwner())) {
           temporary->units.AddTail(unit);
           temporary->strength += unit->GetAttackPower();
         }
     ranked.push_back(temporary);
   } else {
-    for (CAIFrontProvince* t : Items(targets)) {
+    for (CAIFrontProvince* t : LiveItems(targets)) {
       const CProvince* p = GetProvince(t->province);
       if (!p) continue;
       CCountry* controller = p->GetController();
@@ -134,7 +127,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
       if (!(t->battleRatio < 0.8f * prefs.frontWantedRatio) || Divisions(t->engaged) > 30) continue;
       t->engaged.RemoveAll();
       if (controller && controller != country_)
-        for (CUnit* unit : Items(controller->GetUnits()))
+        for (CUnit* unit : LiveItems(controller->GetUnits()))
           if (unit->IsMoving() && PathContains(*unit, t->province) &&
               TravelDaysTo(unit, t->province) < prefs.frontReinforcementDays) {
             t->units.AddTail(unit);
@@ -143,8 +136,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
       t->score = 0;
       for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
         const CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour));
-        if (!q || q->GetTerrain() == TERRAIN_OCEAN || q->GetTerrain() == TERRAIN_RIVER || q->GetTerrain() == TERRAIN_SEA)
-          continue;
+        if (!q || !IsLandProvince(*q)) continue;
         if (q->GetController() && q->GetController()->GetTopLiege() == country_->GetTopLiege()) t->score += 100;
       }
       if (controller && IsCapitalOf(*p, controller)) t->score += 100100;
@@ -155,7 +147,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
 
   std::vector<CAIFrontProvince*> covered;
   CUnitList ordered;
-  const std::vector<CAIFrontProvince*> records = Items<CAIFrontProvince*>(*this);
+  const std::vector<CAIFrontProvince*> records = LiveItems<CAIFrontProvince*>(*this);
   for (CAIFrontProvince* t : ranked) {
     CProvince* pt = GetProvince(t->province);
     if (!pt) continue;
@@ -166,7 +158,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
       if (pt->IsAdjacent(r->province)) sourcesNear.push_back(r);
 
     std::vector<uint32_t> from;
-    for (CUnit* unit : Items(armies))
+    for (CUnit* unit : LiveItems(armies))
       if (unit->IsMoving() && !unit->IsRetreating() && PathContains(*unit, t->province) &&
           unit->GetLocationId() != uint32_t(t->province)) {
         t->engaged.AddTail(unit);
@@ -180,7 +172,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
         if (!Has(covered, t)) covered.push_back(t);
         continue;
       }
-      for (CUnit* unit : Items(t->engaged)) unit->CancelAllMovement();
+      for (CUnit* unit : LiveItems(t->engaged)) unit->CancelAllMovement();
       t->engaged.RemoveAll();
     }
 
@@ -220,7 +212,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
           int32_t garrison = std::min(int32_t(std::nearbyint(float(threat) * 0.5f)), 5);
           if (garrison == 0 && threat > 0) garrison = 1;
           int32_t stayCount = 0, stayDivs = 0;
-          for (CUnit* unit : Items(s->units))
+          for (CUnit* unit : LiveItems(s->units))
             if (!unit->IsMoving() && !unit->IsRetreating() && unit->GetLocation() == ps && !Has(chosen, unit) &&
                 !ordered.Contains(unit)) {
               ++stayCount;
@@ -258,12 +250,12 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
     if (t->engaged.IsEmpty()) continue;
     if (!Has(covered, t)) covered.push_back(t);
     int32_t days = 0;
-    for (CUnit* unit : Items(t->engaged)) days = std::max(days, TravelDaysTo(unit, t->province));
+    for (CUnit* unit : LiveItems(t->engaged)) days = std::max(days, TravelDaysTo(unit, t->province));
     CDate arrival = today;
     arrival.AddDays(days);
     t->travelDays = days;
     if (arrival.ToDayNumber() > latest.ToDayNumber()) latest = arrival;
-    for (CUnit* unit : Items(t->engaged)) {
+    for (CUnit* unit : LiveItems(t->engaged)) {
       ordered.AddTail(unit);
       MoveUnitToArriveBy(unit, pt, arrival);
       orderedAny = true;
@@ -282,14 +274,14 @@ void CAIFront::ReviewBattles() {
   const CAIFrontPrefs& prefs = country_->GetAiPreferences().front;
   const auto attackersIn = [this](const CProvince& p, bool computerOnly, CUnitList& into) {
     CCountry* controller = p.GetController();
-    for (CUnit* unit : Items(p.GetUnits())) {
+    for (CUnit* unit : LiveItems(p.GetUnits())) {
       if (unit->IsRetreating() || !unit->IsInCombat() || unit->IsDeleted()) continue;
       if (controller && !(unit->GetOwner() && unit->GetOwner()->IsHostileTo(controller->GetCountryId()))) continue;
       if (computerOnly && !(unit->GetOwner() && unit->GetOwner()->IsComputerPlayed())) continue;
       into.AddTail(unit);
     }
   };
-  for (CAIFrontProvince* t : Items(targets)) {
+  for (CAIFrontProvince* t : LiveItems(targets)) {
     const CProvince* p = GetProvince(t->province);
     if (!p || !p->HasCombat()) continue;
     attackersIn(*p, true, t->engaged);
@@ -299,21 +291,21 @@ void CAIFront::ReviewBattles() {
       if (!t->engaged.IsEmpty()) t->battleRatio = ratio;
       continue;
     }
-    for (CUnit* unit : Items(t->engaged))
+    for (CUnit* unit : LiveItems(t->engaged))
       if (unit->IsInCombat()) {
         GiveUp(unit);
         break;
       }
     t->engaged.RemoveAll();
   }
-  for (CAIFrontProvince* r : Items<CAIFrontProvince*>(*this)) {
+  for (CAIFrontProvince* r : LiveItems<CAIFrontProvince*>(*this)) {
     const CProvince* p = GetProvince(r->province);
     if (!p || p->GetId() == country_->capital || p->GetFortStrength() > 3 || !p->HasCombat()) continue;
     attackersIn(*p, false, r->engaged);
     const int32_t k = Origins(r->engaged);
     const float ratio = StrengthRatio(r->GetEngagedStrength(), r->GetUnitStrength() * float(1 - (k - 1) / 10), p);
     if (ratio >= 2.0f)
-      for (CUnit* unit : Items(r->units))
+      for (CUnit* unit : LiveItems(r->units))
         if (unit->IsInCombat()) {
           GiveUp(unit);
           break;

@@ -5,6 +5,7 @@
 
 #include "ai/ai_front.h"
 #include "ai/ai_preferences.h"
+#include "ai/ai_walks.h"
 #include "ai/ai_garrison.h"
 #include "ai/ai_king.h"
 #include "ai/ai_log.h"
@@ -16,29 +17,7 @@
 
 namespace {
 
-template <typename T>
-std::vector<T> Items(const CList<T>& list) {
-  std::vector<T> found;
-  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
-  return found;
-}
-
 CAIFront* AsFront(CAIAgent* agent) { return agent && agent->IsFront() ? static_cast<CAIFront*>(agent) : nullptr; }
-
-bool Usable(const CUnit& unit) { return !unit.IsDeleted() && unit.GetDivisionCount() > 0; }
-
-bool IsWater(const CProvince& province) {
-  const TerrainType terrain = province.GetTerrain();
-  return terrain == TERRAIN_OCEAN || terrain == TERRAIN_RIVER || terrain == TERRAIN_SEA;
-}
-
-std::vector<CProvince*> MovementNeighbours(const CProvince& province) {
-  std::vector<CProvince*> found;
-  for (int32_t i = 0; i < province.GetMovementNeighbourCount(); ++i)
-    if (CProvince* q = GetProvince(int32_t(province.GetNeighbourRecord(i).neighbour))) found.push_back(q);
-  return found;
-}
 
 std::vector<CTerritoryBlock*> TrackedBlocks(const CCountry& country) {
   std::vector<CTerritoryBlock*> blocks;
@@ -49,22 +28,22 @@ std::vector<CTerritoryBlock*> TrackedBlocks(const CCountry& country) {
 
 int32_t DivisionsOf(CAIFront& front) {
   int32_t sum = 0;
-  for (CUnit* unit : Items(front.armies))
-    if (Usable(*unit)) sum += unit->GetDivisionCount();
+  for (CUnit* unit : LiveItems(front.armies))
+    if (IsUsableArmy(*unit)) sum += unit->GetDivisionCount();
   return sum;
 }
 
 }  // namespace
 
 void CAIKing::ClearBlockGroups() {
-  for (CAIBlockGroup* group : Items(blockGroups_)) delete group;
+  for (CAIBlockGroup* group : LiveItems(blockGroups_)) delete group;
   blockGroups_.RemoveAll();
 }
 
 CAIBlockGroup* CAIKing::GroupOf(const CTerritoryBlock* block) const {
   CAIBlockGroup* found = nullptr;
   if (!block) return nullptr;
-  for (CAIBlockGroup* group : Items(blockGroups_))
+  for (CAIBlockGroup* group : LiveItems(blockGroups_))
     if (group->Contains(const_cast<CTerritoryBlock*>(block))) found = group;
   return found;
 }
@@ -83,8 +62,8 @@ void CAIKing::RebuildBlockGroups() {
   }
   for (CTerritoryBlock* b : blocks) {
     CAIBlockGroup* joined = nullptr;
-    for (CAIBlockGroup* group : Items(blockGroups_)) {
-      for (CTerritoryBlock* member : Items<CTerritoryBlock*>(*group))
+    for (CAIBlockGroup* group : LiveItems(blockGroups_)) {
+      for (CTerritoryBlock* member : LiveItems<CTerritoryBlock*>(*group))
         if (b->GetNeighbourCount(member) > 0) {
           joined = group;
           break;
@@ -118,7 +97,7 @@ void CAIKing::DissolveFront(CAIFront* front) {
 void CAIKing::UpdateFronts() {
   if (!country_) return;
   // Pass 1: every unit with its agent.
-  for (CUnit* unit : Items(country_->GetUnits())) {
+  for (CUnit* unit : LiveItems(country_->GetUnits())) {
     CAIAgent* agent = unit->GetAgent();
     if (!agent) continue;
     if (agent->IsCanceled() || !agent->IsStarted())
@@ -128,7 +107,7 @@ void CAIKing::UpdateFronts() {
   }
 
   // Pass 2: the fronts kept, split or dissolved.
-  for (CAIAgent* agent : Items(fronts_)) {
+  for (CAIAgent* agent : LiveItems(fronts_)) {
     CAIFront* f = AsFront(agent);
     if (!f || f->busy || !fronts_.Contains(agent)) continue;
     if (f->IsEmpty() || f->thinkCount > 50) {
@@ -136,7 +115,7 @@ void CAIKing::UpdateFronts() {
       continue;
     }
     std::vector<CAIFront*> made;
-    for (CAIFrontProvince* r : Items<CAIFrontProvince*>(*f)) {
+    for (CAIFrontProvince* r : LiveItems<CAIFrontProvince*>(*f)) {
       CProvince* p = GetProvince(r->province);
       CAIBlockGroup* g = p ? GroupOf(p->GetTerritoryBlock()) : nullptr;
       if (!g) {
@@ -160,16 +139,16 @@ void CAIKing::UpdateFronts() {
       f->Remove(r);
       f2->AddTail(r);
       p->SetAIFront(f2);
-      for (CUnit* unit : Items(p->GetUnits()))
+      for (CUnit* unit : LiveItems(p->GetUnits()))
         if (unit->GetAgent() == f) f2->TakeUnit(unit);
     }
   }
 
   // Pass 3: the front provinces.
   CCountry* top = country_->GetTopLiege();
-  for (CAIBlockGroup* g : Items(blockGroups_)) {
+  for (CAIBlockGroup* g : LiveItems(blockGroups_)) {
     std::vector<CProvince*> provinces;
-    for (CTerritoryBlock* block : Items<CTerritoryBlock*>(*g))
+    for (CTerritoryBlock* block : LiveItems<CTerritoryBlock*>(*g))
       for (CProvince* p : block->GetMembers()) provinces.push_back(p);
     for (CProvince* p : provinces) {
       if (CAIFront* f0 = AsFront(p->GetAIFront())) {
@@ -187,7 +166,7 @@ void CAIKing::UpdateFronts() {
       CAIFront* fronts[3] = {};
       bool needFront = false, mergeWanted = false, peaceful = true;
       for (CProvince* q : MovementNeighbours(*p)) {
-        if (IsWater(*q)) continue;
+        if (!IsLandProvince(*q)) continue;
         if (CAIFront* fq = AsFront(q->GetAIFront()); fq && fq->IsStarted() && fq->GetKing() == this) {
           if (!fronts[0]) {
             fronts[0] = fq;
@@ -216,9 +195,9 @@ void CAIKing::UpdateFronts() {
         for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i)
           if (CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour))) around.push_back(q);
         for (CProvince* at : around)
-          for (CUnit* unit : Items(at->GetUnits()))
+          for (CUnit* unit : LiveItems(at->GetUnits()))
             if ((unit->GetAgent() == this || (unit->GetAgent() && unit->GetAgent() == garrison_)) &&
-                unit->GetOwner() == country_ && Usable(*unit))
+                unit->GetOwner() == country_ && IsUsableArmy(*unit))
               f->TakeUnit(unit);
         if (mergeWanted) {
           CAIFront* f2 = fronts[1];
@@ -233,7 +212,7 @@ void CAIKing::UpdateFronts() {
             f = DivisionsOf(*f) > DivisionsOf(*f3) ? absorb(f, f3) : absorb(f3, f);
         }
       } else if (peaceful) {
-        for (CAIAgent* agent : Items(fronts_)) {
+        for (CAIAgent* agent : LiveItems(fronts_)) {
           CAIFront* f = AsFront(agent);
           CAIFrontProvince* r = f ? f->FindRecord(int32_t(p->GetId())) : nullptr;
           if (!r || f->busy) continue;
@@ -255,18 +234,18 @@ void CAIKing::BalanceFronts() {
   auto* garrison = dynamic_cast<CAIGarrison*>(garrison_);
   const auto frontsOf = [this](const CAIBlockGroup* g) {
     std::vector<CAIFront*> found;
-    for (CAIAgent* agent : Items(fronts_))
+    for (CAIAgent* agent : LiveItems(fronts_))
       if (CAIFront* f = AsFront(agent); f && !f->IsEmpty() && g && g->Contains(f->GetBlock())) found.push_back(f);
     return found;
   };
   if (garrison)
-    for (CUnit* unit : Items(units_)) {
+    for (CUnit* unit : LiveItems(units_)) {
       const CProvince* at = unit->GetLocation();
       if (unit->IsMoving() || unit->IsRetreating() || unit->IsInCombat() || !at) continue;
       if (frontsOf(GroupOf(at->GetTerritoryBlock())).empty()) garrison->AssignUnit(unit);
     }
   const CAIPreferences& prefs = country_->GetAiPreferences();
-  for (CAIBlockGroup* g : Items(blockGroups_)) {
+  for (CAIBlockGroup* g : LiveItems(blockGroups_)) {
     const std::vector<CAIFront*> group = frontsOf(g);
     if (group.empty()) continue;
     bool human = false;
@@ -291,7 +270,7 @@ void CAIKing::BalanceFronts() {
         CUnit* u = garrison->FindUnitFor(f->Begin().GetElement()->province);
         if (!u || !f->AssignUnit(u)) break;
         CProvince* to = nullptr;
-        for (CAIFrontProvince* record : Items<CAIFrontProvince*>(*f)) {
+        for (CAIFrontProvince* record : LiveItems<CAIFrontProvince*>(*f)) {
           CProvince* p = GetProvince(record->province);
           if (p && capital && p->GetTerritoryBlock() == capital && !to) to = p;
         }
@@ -321,8 +300,8 @@ int32_t CAIKing::GiveDivisionsToFront(int32_t wanted, CAIAgent* requester, int32
     return at && at->GetTerritoryBlock() == block;
   };
   int32_t total = 0, garrisonDivs = 0;
-  for (CUnit* unit : Items(country_->GetUnits()))
-    if (inBlock(*unit) && Usable(*unit)) {
+  for (CUnit* unit : LiveItems(country_->GetUnits()))
+    if (inBlock(*unit) && IsUsableArmy(*unit)) {
       total += unit->GetDivisionCount();
       if (unit->GetAgent() && unit->GetAgent() == garrison_) garrisonDivs += unit->GetDivisionCount();
     }
@@ -333,8 +312,8 @@ int32_t CAIKing::GiveDivisionsToFront(int32_t wanted, CAIAgent* requester, int32
   while (given < wanted) {
     CUnit* best = nullptr;
     float bestScore = 100000.0f;
-    for (CUnit* u : Items(country_->GetUnits())) {
-      if (!Usable(*u) || u->IsInCombat() || u->IsRetreating() || !inBlock(*u) || u->GetAgent() == requester) continue;
+    for (CUnit* u : LiveItems(country_->GetUnits())) {
+      if (!IsUsableArmy(*u) || u->IsInCombat() || u->IsRetreating() || !inBlock(*u) || u->GetAgent() == requester) continue;
       const int32_t d = u->GetDivisionCount();
       if (given + d > wanted) continue;
       CAIAgent* agent = u->GetAgent();
@@ -375,11 +354,11 @@ void CAIKing::OnProvinceControlChanged(CCountry* formerController, CProvince* pr
     std::vector<CUnit*> watched;
     if (garrison_)
       if (CUnitList* units = garrison_->GetCommandedUnits())
-        for (CUnit* unit : Items(*units)) watched.push_back(unit);
+        for (CUnit* unit : LiveItems(*units)) watched.push_back(unit);
     const CAIBlockGroup* g = GroupOf(province->GetTerritoryBlock());
-    for (CAIAgent* agent : Items(fronts_))
+    for (CAIAgent* agent : LiveItems(fronts_))
       if (CAIFront* f = AsFront(agent); f && g && g->Contains(f->GetBlock()))
-        for (CUnit* unit : Items(f->armies)) watched.push_back(unit);
+        for (CUnit* unit : LiveItems(f->armies)) watched.push_back(unit);
     for (CUnit* unit : watched) {
       if (!unit->IsMoving() || unit->IsInCombat() || unit->IsRetreating()) continue;
       const auto& path = unit->GetPath();

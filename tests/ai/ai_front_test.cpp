@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -154,15 +153,7 @@ TEST_F(Fronts, TheGarrisonGivesFreelyOnlyWhenItHoldsTheWholeBlock) {
 
 TEST_F(Fronts, ArmiesMergeIntoRoomWhileTheFrontHasMoreArmiesThanProvinces) {
   std::vector<std::pair<CObjectId, CObjectId>> merges;
-  EventHooks().unitRequestReceiver = [&merges](CQZEvent& e) {
-    if (e.GetType() == _CQZEVT_REQUEST_MERGE_) {
-      CObjectId keep, merged;
-      std::memcpy(&keep, e.GetPayload() + 20, sizeof keep);
-      std::memcpy(&merged, e.GetPayload() + 28, sizeof merged);
-      merges.push_back({keep, merged});
-    }
-    return 0;
-  };
+  RecordMergesInto(merges);
   CAIFront* front = FrontOf(103);
   // 2 + 1 + 1 + 1 and an empty army, which is never merged: room 3 takes the three 1s.
   CUnit* keep = Army(fran, 103, {1, 1});
@@ -257,6 +248,23 @@ TEST_F(Fronts, WithNothingToSendDeployAnswersOneDay) {
   ASSERT_EQ(front->targets.Count(), 1u);
   EXPECT_EQ(front->Deploy(0), 1);  // nothing to send: thinks again tomorrow
   EXPECT_EQ(front->Deploy(106), 1);
+}
+
+TEST_F(Fronts, ALostProvinceStopsTheArmiesBoundThroughItOnlyAtWar) {
+  auto* garrison = dynamic_cast<CAIGarrison*>(kingAgent->GetGarrison());
+  fran->capital = 101;  // the capital's last army stays with the garrison once stopped
+  CUnit* army = Army(fran, 101);
+  garrison->AssignUnit(army);
+  Order(army, 103);
+  ASSERT_TRUE(army->IsMoving());
+  CProvince* via = GetProvince(int32_t(army->GetPath().front()));
+  fran->atWar = 0;
+  kingAgent->OnProvinceControlChanged(fran, via);
+  EXPECT_TRUE(army->IsMoving());
+  fran->atWar = 1;
+  kingAgent->OnProvinceControlChanged(fran, via);
+  EXPECT_FALSE(army->IsMoving());
+  ProcessQueued();
 }
 
 }  // namespace
