@@ -75,6 +75,34 @@ TEST_F(Fronts, FrontsFormWhereALandNeighbourIsHostileAndPeaceDissolvesThem) {
   ProcessQueued();
 }
 
+TEST_F(Fronts, AProvinceBetweenTwoFrontsJoinsTheFirstMetAndTheSmallerFrontIsAbsorbed) {
+  // 104 falls to FLAN: 102 borders it, and the fronts of 106 (met first) and 103.
+  const struct {
+    int32_t divisionsAt103, divisionsAt106;
+    uint32_t survivor;
+  } cases[] = {{0, 0, 103}, {0, 3, 106}, {2, 0, 103}};  // equal: the first met (106's) is absorbed
+  for (const auto& c : cases) {
+    CAIFront* at103 = FrontOf(103);
+    CAIFront* at106 = FrontOf(106);
+    if (c.divisionsAt103) at103->AssignUnit(Army(fran, 103, std::vector<float>(size_t(c.divisionsAt103), 1)));
+    if (c.divisionsAt106) at106->AssignUnit(Army(norm, 106, std::vector<float>(size_t(c.divisionsAt106), 1)));
+    GetProvince(104)->SetControllerRecord(flan);
+    kingAgent->UpdateFronts();
+    CAIFront* kept = c.survivor == 103 ? at103 : at106;
+    CAIFront* gone = c.survivor == 103 ? at106 : at103;
+    EXPECT_TRUE(gone->IsCanceled()) << c.survivor;
+    EXPECT_FALSE(kept->IsCanceled()) << c.survivor;
+    for (uint32_t id : {102u, 103u, 106u}) EXPECT_EQ(FrontOf(id), kept) << id;
+    // Back as it was: peace and war again (NORM's army is no King's to hand to a front).
+    GetProvince(104)->SetControllerRecord(fran);
+    AtPeace(fran, flan);
+    kingAgent->UpdateFronts();
+    AtWar(fran, flan);
+    kingAgent->UpdateFronts();
+    ProcessQueued();
+  }
+}
+
 TEST_F(Fronts, AnOldFrontIsDissolvedAndRebuiltWhileTheFrontierStaysHostile) {
   CAIFront* old = FrontOf(103);
   old->thinkCount = 51;
