@@ -172,7 +172,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
         if (!Has(covered, t)) covered.push_back(t);
         continue;
       }
-      for (CUnit* unit : LiveItems(t->engaged)) unit->CancelAllMovement();
+      for (CUnit* unit : LiveItems(t->engaged)) HaltUnit(unit);
       t->engaged.RemoveAll();
     }
 

@@ -362,7 +362,7 @@ void CAIKing::OnProvinceControlChanged(CCountry* formerController, CProvince* pr
     for (CUnit* unit : watched) {
       if (!unit->IsMoving() || unit->IsInCombat() || unit->IsRetreating()) continue;
       const auto& path = unit->GetPath();
-      if (std::find(path.begin(), path.end(), province->GetId()) != path.end()) unit->CancelAllMovement();
+      if (std::find(path.begin(), path.end(), province->GetId()) != path.end()) HaltUnit(unit);
     }
   }
   CCountry* now = province->GetController();
