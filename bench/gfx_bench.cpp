@@ -76,6 +76,10 @@
 #include "ui/message_types.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/ui_support.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
+#include "gfx/map_overlay.h"
+#include "military/unit.h"
 
 namespace {
 
@@ -402,6 +406,90 @@ static void BM_InGameFrameAsFran(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InGameFrameAsFran)->Unit(benchmark::kMillisecond);
+
+// One portrait of FRAN's king made as the top bar and the sheet make it: the seven layers composed from
+// his descriptor, the fourteen overlays loaded and his flags set (frame, court post, dynasty). Goal:
+// under 0.1 ms.
+static void BM_PortraitWithOverlaysComposed(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  CCharacter* king = Countries[1278]->GetRuler();
+  for (auto _ : state) {
+    CPortraitWidget portrait(*king);
+    benchmark::DoNotOptimize(portrait.GetComposedSet());
+  }
+}
+BENCHMARK(BM_PortraitWithOverlaysComposed)->Unit(benchmark::kMicrosecond);
+
+// The sample world's portrait strips and overlays and the arms of every tag, read as start-up reads them.
+// Goal: under 50 ms.
+static void BM_PortraitsAndArmsLoaded(benchmark::State& state) {
+  Display display;
+  ScreenGame game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreePortraitLayers();
+    FreeCoatOfArmsPictures();
+    state.ResumeTiming();
+    LoadPortraitLayers();
+    LoadCoatOfArmsPictures();
+  }
+}
+BENCHMARK(BM_PortraitsAndArmsLoaded)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A ribbon of ten legs zig-zagging east from Paris, shown whole.
+std::unique_ptr<CMapOverlay> TenLegRibbon() {
+  auto ribbon = std::make_unique<CMapOverlay>(nullptr);
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  for (int32_t i = 0; i <= 10; ++i) ribbon->AddPoint({paris.x - 300 + i * 60, paris.y + (i % 2 ? 40 : -40)}, true);
+  ribbon->Build();
+  ribbon->Show(false);
+  return ribbon;
+}
+
+}  // namespace
+
+// A ten-leg ribbon drawn into the frame: its shadow, the shaded ribbon and the eleven arrows. Goal: under
+// 0.5 ms.
+static void BM_RibbonTenLegsDrawn(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  LoadMapArrows();
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  const std::unique_ptr<CMapOverlay> ribbon = TenLegRibbon();
+  for (auto _ : state) ribbon->Draw(0);
+  FreeMapArrows();
+}
+BENCHMARK(BM_RibbonTenLegsDrawn)->Unit(benchmark::kMicrosecond);
+
+// The in-game frame as FRAN with the character sheet open on the king and the Host of Paris's ribbon
+// towards Vexin on the map beneath. Goal: under 6 ms.
+static void BM_InGameFrameWithSheetAndRibbon(benchmark::State& state) {
+  Display display;
+  SheetGame game;
+  LoadMapArrows();
+  auto* node = Countries[1278]->GetUnits().GetHeadNode();
+  if (!node) {
+    FreeMapArrows();
+    return state.SkipWithError("FRAN has no army");
+  }
+  CUnit* host = node->element;
+  host->ShowPath();
+  host->ApplyMovePath(true, {102, 103});
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["ribbon_points"] = double(host->GetPathArrows().GetPoints().size());
+  host->HidePath();
+  FreeMapArrows();
+}
+BENCHMARK(BM_InGameFrameWithSheetAndRibbon)->Unit(benchmark::kMillisecond);
 
 // The main interface's five layers in their order (3, 0, 2, 4, 5) over that game, without the map
 // beneath: the panel column with its header, the alerts, the top bar with the figures, the ruler's

@@ -22,7 +22,9 @@ struct CShellState {
   bool musicOff = false;  // the playlist starts no song
   // FormatGameDate's pattern: "M D, Y" until the text database gives the key DATE.
   char datePattern[DatePatternSize] = "M D, Y";
-  char lobbyHost[LobbyHostSize] = "lobby.vordane.net";
+  // No public lobby runs for this game: whoever held a made-up domain would receive the players' names
+  // and chat. The lobby is one the player starts, here unless VORDANE_LOBBY_HOST names another machine.
+  char lobbyHost[LobbyHostSize] = "localhost";
   int32_t lobbyPort = 33943;
   char musicFolder[MusicFolderSize] = "music";  // from music.ini
 

@@ -359,17 +359,8 @@ void RunMainLoop() {
   }
 }
 
-namespace {
-
-// VORDANE_LOBBY_HOST (at most 63 characters) and VORDANE_LOBBY_PORT (1 .. 65535) replace the lobby's
-// address when set; others are ignored.
-constexpr const char* DefaultLobbyHost = "localhost";
-
 void ReadLobbyAddress() {
   CShellState& shell = Shell();
-  // No public lobby runs for this game: whoever held a made-up domain would receive the players' names
-  // and chat. The lobby is one the player starts, here unless VORDANE_LOBBY_HOST names another machine.
-  CopyString(DefaultLobbyHost, shell.lobbyHost);
   if (const char* host = std::getenv("VORDANE_LOBBY_HOST");
       host && *host && std::strlen(host) < CShellState::LobbyHostSize)
     CopyString(host, shell.lobbyHost);
@@ -379,8 +370,6 @@ void ReadLobbyAddress() {
     if (*end == 0 && port >= 1 && port <= 65535) shell.lobbyPort = int32_t(port);
   }
 }
-
-}  // namespace
 
 int WinMain(const char* commandLine) {
   CShellState& shell = Shell();

@@ -18,6 +18,9 @@ void ReadMusicIni();
 void TakeDatePattern();
 // The seed of the game's generator: milliseconds + minutes + year of the UTC time, or VORDANE_SEED.
 uint32_t StartupSeed();
+// The lobby's address: "localhost" and the shell's port, replaced by VORDANE_LOBBY_HOST (at most 63
+// characters) and VORDANE_LOBBY_PORT (1 .. 65535) when set; other values are ignored.
+void ReadLobbyAddress();
 
 // One step behind the loading screen: the screen shows the progress and the key's text, then the
 // work runs.

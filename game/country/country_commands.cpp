@@ -3,6 +3,7 @@
 
 #include "core/registry.h"
 #include "country/country.h"
+#include "country/send_army.h"
 #include "events/army_command_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -31,6 +32,8 @@ void CCountry::IssueKillDivision(const CDynamicObject& division, uint8_t ordered
 void CCountry::IssueDisbandUnit(const CDynamicObject& army) {
   BroadcastEvent(std::make_unique<CUnitEvent>(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId, army.GetId(), 1));
 }
+
+void IssueSendArmy(CCountry&, CUnit*, CCountry*) {}
 
 void CCountry::IssueRemoveDivision(const CDynamicObject& division) {
   ExecuteEventNow(std::make_unique<CDivisionCommandEvent>(_CQZEVT_REMOVE_DIVISION_, GetId(), division.GetId(),

@@ -5,6 +5,7 @@
 
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
+#include "character/character.h"
 #include "core/parser.h"
 #include "core/save_node.h"
 #include "country/country.h"
@@ -14,6 +15,32 @@
 #include "map/map_hooks.h"
 #include "map/province.h"
 #include "map/territory_block.h"
+#include "character/title.h"
+
+namespace {
+
+constexpr uint32_t FirstDuchyTitle = 1000;  // titles below are counties
+
+std::optional<CNationFacts> NationFactsOf(uint32_t id) {
+  const CCountry* country = id < CountryTagCount ? Countries[id] : nullptr;
+  if (!country) return std::nullopt;
+  CNationFacts facts;
+  facts.government = country->GetFormOfGovernment();
+  if (const CCharacter* ruler = country->GetRuler()) {
+    facts.hasRuler = true;
+    facts.religion = ruler->GetReligion();
+    facts.female = ruler->IsFemale();
+    facts.dna = ruler->GetDna();
+    // Held titles stand highest tier first. As a scenario's header the realm names its main title and the
+    // duchies and kingdoms besides, not the counties of a greater lord.
+    for (auto* node = ruler->GetTitles().GetHeadNode(); node; node = node->next)
+      if (node->element && !node->deleted && (facts.titleIds.empty() || node->element->GetId() >= FirstDuchyTitle))
+        facts.titleIds.push_back(node->element->GetId());
+  }
+  return facts;
+}
+
+}  // namespace
 
 void FillCountrySlots() {
   CShellHooks& hooks = ShellHooks();
@@ -38,6 +65,18 @@ void FillCountrySlots() {
   game.countryBlocks = [](const CGameHooks::BlockSink& sink) {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
       if (const CCountry* country = Countries[id]; country && !sink(country->Write())) return;
+  };
+  // What a saved game's header tells the front end of the world as it is now: the realms offered with
+  // their rulers, the capitals and the owners of the map preview.
+  game.nationFacts = NationFactsOf;
+  game.countryCapital = [](uint32_t id) {
+    const CCountry* country = id < CountryTagCount ? Countries[id] : nullptr;
+    return country ? country->GetEffectiveCapital() : 0u;
+  };
+  game.provinceOwner = [](uint32_t id) {
+    const CProvince* province = id <= uint32_t(MaxProvinceId) ? GetProvince(int32_t(id)) : nullptr;
+    const CCountry* owner = province ? province->GetOwner() : nullptr;
+    return owner ? owner->GetCountryId() : 0u;
   };
   game.rebuildCountryCourts = [] {
     CCountry::RebuildAllCharacterLists();

@@ -219,11 +219,19 @@ struct CDriftColumns {
   uint32_t culture;
 };
 
+// The two builds are chosen by a resolver that runs while the program is being loaded; under
+// ThreadSanitizer that resolver is instrumented and crashes before the sanitizer has started, so such a
+// build keeps the plain one.
+#if defined(__SANITIZE_THREAD__)
+#define VORDANE_WIDE_AND_PLAIN
+#else
+#define VORDANE_WIDE_AND_PLAIN __attribute__((target_clones("avx2", "default")))
+#endif
+
 // DriftOf eight slots at a time, 0 for each slot whose kind is not `gathered`; answers the first slot
 // left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
 // or gives a wide value: a function built for the others would pass it another way.
-__attribute__((target_clones("avx2", "default"))) uint32_t DriftsEightAtATime(const CDriftColumns& in,
-                                                                             uint8_t gathered, float* drifts) {
+VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint8_t gathered, float* drifts) {
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));

@@ -1,6 +1,10 @@
 #include "country/country_handler_hooks.h"
 #include "gfx/screen_root_hooks.h"
+#include "report/eyr_character_pages.h"
+#include "report/eyr_province_pages.h"
+#include "report/eyr_title_pages.h"
 #include "report/eyr_window.h"
+#include "report/report_hooks.h"
 #include "ui/main_interface.h"
 #include "ui/ui_hooks.h"
 
@@ -11,11 +15,29 @@ std::unique_ptr<CEyrWindow>& Window() {
   return window;
 }
 
+template <typename Page>
+void FillPage() {
+  ReportHooks().makePage[Page::PageNumber] = [] { return std::make_unique<Page>(); };
+}
+
 }  // namespace
 
 CEyrWindow* GetEyrWindow() { return Window().get(); }
 
 void FillReportSlots() {
+  FillPage<CEyrCourtPage>();
+  FillPage<CEyrDynastyPage>();
+  FillPage<CEyrRulersPage>();
+  FillPage<CEyrVassalsPage>();
+  FillPage<CEyrBridesPage>();
+  FillPage<CEyrDemesnePage>();
+  FillPage<CEyrBuildingsPage>();
+  FillPage<CEyrManpowerPage>();
+  FillPage<CEyrArmiesPage>();
+  FillPage<CEyrInheritancePage>();
+  FillPage<CEyrTitlesPage>();
+  FillPage<CEyrClaimsPage>();
+  FillPage<CEyrRelationsPage>();
   CMainInterfaceHooks& hooks = MainInterfaceHooks();
   hooks.createReport = [] { Window() = std::make_unique<CEyrWindow>(); };
   hooks.destroyReport = [] { Window().reset(); };

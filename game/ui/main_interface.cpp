@@ -1,6 +1,7 @@
 // The main interface as an object: its making and ending, the panel column with its BACK history, the
 // interface buttons and what they do, the unit selection, and the slots it fills for the world.
 #include "ui/main_interface.h"
+#include "ui/unit_panel_slots.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,9 @@
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
 #include "ui/claim_items.h"
+#include "ui/marriage_action.h"
+#include "ui/mobilize_actions.h"
+#include "ui/offer_actions.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/event_window.h"
 #include "ui/army_panel.h"
@@ -389,6 +393,9 @@ void FillMainInterfaceSlots() {
   FillTitleItemSlots();
   FillClaimItemSlots();
   FillSueForPeaceSlots();
+  FillMarriageSlots();
+  FillMobilizeSlots();
+  FillOfferSlots();
   FillMarkerDotSlots();
   PanelMakers()[CPanelOwner::ArmyPanel] = [](CPanelOwner* owner) { return std::make_unique<CArmyPanel>(owner); };
   PanelMakers()[CPanelOwner::ActionsPanel] = [](CPanelOwner* owner) { return std::make_unique<CActionsWindow>(owner); };
@@ -400,6 +407,7 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
   };
+  FillUnitPanelSlots();
 
   CCountryHooks& country = CountryHooks();
   country.makeMainInterface = []() -> std::unique_ptr<CCountry> { return std::make_unique<CMainInterface>(); };

@@ -122,6 +122,36 @@ TEST_F(Startup, TheSeedComesFromTheEnvironmentWhenGiven) {
   EXPECT_LT(seed, 10000u);
 }
 
+TEST_F(Startup, TheLobbyIsOnThisMachineUnlessTheEnvironmentNamesAnother) {
+  struct Case {
+    const char* host;  // null: unset
+    const char* port;
+    const char* wantHost;
+    int32_t wantPort;
+  };
+  const std::string longest(63, 'h');
+  const std::string tooLong(64, 'h');
+  const int32_t defaultPort = CShellState().lobbyPort;
+  for (const Case& c : {Case{nullptr, nullptr, "localhost", defaultPort},
+                        Case{"lobby.example", "4000", "lobby.example", 4000},
+                        Case{"", "", "localhost", defaultPort},
+                        Case{longest.c_str(), "1", longest.c_str(), 1},
+                        Case{tooLong.c_str(), "65535", "localhost", 65535},
+                        Case{"10.0.0.2", "0", "10.0.0.2", defaultPort},
+                        Case{"10.0.0.2", "65536", "10.0.0.2", defaultPort},
+                        Case{"10.0.0.2", "80x", "10.0.0.2", defaultPort},
+                        Case{"10.0.0.2", "-5", "10.0.0.2", defaultPort}}) {
+    Shell() = CShellState();
+    c.host ? setenv("VORDANE_LOBBY_HOST", c.host, 1) : unsetenv("VORDANE_LOBBY_HOST");
+    c.port ? setenv("VORDANE_LOBBY_PORT", c.port, 1) : unsetenv("VORDANE_LOBBY_PORT");
+    ReadLobbyAddress();
+    EXPECT_STREQ(Shell().lobbyHost, c.wantHost) << (c.host ? c.host : "(unset)");
+    EXPECT_EQ(Shell().lobbyPort, c.wantPort) << (c.port ? c.port : "(unset)");
+  }
+  unsetenv("VORDANE_LOBBY_HOST");
+  unsetenv("VORDANE_LOBBY_PORT");
+}
+
 TEST_F(Startup, EachLoadingStepShowsItsProgressAndTextBeforeItsWork) {
   dir.Write("config/text.csv", TextLine("INIT_GLOBALS", "globals") + TextLine("INIT_SOUND", "sound") +
                                    TextLine("INIT_INTERFACE", "interface") + TextLine("INIT_GAMEMAP_SPRITES", "map") +

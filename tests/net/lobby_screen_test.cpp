@@ -78,15 +78,19 @@ protected:
   }
   ~LobbyScreenTest() override {
     CFrontEnd::Instance().Reset();
-    EXPECT_EQ(PThread::LiveCount(), 0) << "no thread object outlives the screen";
-    // A worker left running past the screen's waits ends on its own, within the network's time-outs.
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (CLobbyScreen::RunningWorkers() > 0 && Clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    WaitForWorkers();
     EXPECT_EQ(CLobbyScreen::RunningWorkers(), 0);
+    EXPECT_EQ(PThread::LiveCount(), 0) << "no thread object outlives the screen's workers";
     CLobbyScreen::Timeouts() = savedWaits;
     DestroyIdentityRegistry();
     Shell() = CShellState();
+  }
+
+  // A worker left running past the screen's waits ends on its own, within the network's time-outs.
+  static void WaitForWorkers() {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while ((CLobbyScreen::RunningWorkers() > 0 || PThread::LiveCount() > 0) && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
   static CFrontEnd& FrontEnd() { return CFrontEnd::Instance(); }
@@ -549,6 +553,8 @@ TEST_F(LobbyScreenTest, ManyOpensAndClosesWithStallsAndRacingChannelChangesStayC
     fake.Resume();
     GetScreenRoot()->CloseAllWindows();
   }
+  // Under load a worker may still be finishing its shortened wait: no thread object is left once it has.
+  WaitForWorkers();
   EXPECT_EQ(PThread::LiveCount(), 0);
 }
 

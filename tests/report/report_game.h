@@ -71,6 +71,19 @@ protected:
     return lines;
   }
 
+  // A table page made and filled outside the window.
+  template <typename Page>
+  static std::unique_ptr<Page> Filled() {
+    auto page = std::make_unique<Page>();
+    page->Fill();
+    return page;
+  }
+  // The cell's text without its leading colour escape.
+  static std::string Shown(const CEyrRow& row, size_t column) {
+    const std::string text = row.cells.At(column)->GetText();
+    return text.rfind(CEyrCell::Colour, 0) == 0 ? text.substr(4) : text;
+  }
+
   CMainInterface* mi = nullptr;
   CEyrWindow* window = nullptr;
 

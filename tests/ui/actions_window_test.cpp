@@ -20,6 +20,7 @@
 #include "gfx/input_translator.h"
 #include "gfx/list_box.h"
 #include "gfx/text_button.h"
+#include "actions_window_fixture.h"
 #include "main_interface_game.h"
 #include "military/diplomatic_request.h"
 #include "ui/action_list.h"
@@ -46,50 +47,6 @@ std::vector<std::string> Names(std::initializer_list<K> kinds) {
   for (K kind : kinds) names.emplace_back(TextDatabase().GetText(NameKeys[size_t(kind)]));
   return names;
 }
-
-// The window of panel 15 and what the tests do with it.
-class ActionsWindowTest {
-protected:
-  explicit ActionsWindowTest(CMainInterface*& face) : face_(face) {}
-
-  CActionsWindow& Window() const { return *dynamic_cast<CActionsWindow*>(face_->GetPanel(CPanelOwner::ActionsPanel)); }
-  // Panel 15 on the country (none: no viewed country set), drawn once so that its parts stand in place.
-  void View(CCountry* country) {
-    face_->SetViewedCountry(country);
-    face_->ShowPanel(CPanelOwner::ActionsPanel, 1);
-    Window().Draw(0);
-  }
-  std::vector<std::string> RowNames() const {
-    std::vector<std::string> names;
-    for (auto* node = Window().GetActionList().GetHeadNode(); node; node = node->next)
-      names.emplace_back(node->element->GetName());
-    return names;
-  }
-  CActionRow& Row(size_t index) const {
-    auto* node = Window().GetActionList().GetHeadNode();
-    for (size_t i = 0; i < index; ++i) node = node->next;
-    return *dynamic_cast<CActionRow*>(node->element);
-  }
-  int Send(uint32_t type, int32_t x = 0, int32_t y = 0, uint32_t key = 0) {
-    InputState().currentPosition = {x, y};
-    return Window().HandleEvent(*Input(type, x, y, key));
-  }
-  int Key(uint32_t key) { return Send(_CQZEVT_KEYUP_, 0, 0, key); }
-  // A release over the row's text, as the list places its rows.
-  int ClickRow(size_t index) {
-    const CScrollList& list = Window().GetActionList();
-    const int32_t height = Row(index).GetHeight();
-    return Send(_CQZEVT_MOUSELBUP_, list.x + 30, list.y + int32_t(index) * height + height / 2);
-  }
-  int Click(CControl& control) {
-    const int32_t x = control.GetX() + control.GetWidth() / 2, y = control.GetY() + control.GetHeight() / 2;
-    Send(_CQZEVT_MOUSELBDOWN_, x, y);
-    return Send(_CQZEVT_MOUSELBUP_, x, y);
-  }
-
-private:
-  CMainInterface*& face_;
-};
 
 class ActionsWindowRows : public MainInterfaceGame, public ActionsWindowTest {
 protected:

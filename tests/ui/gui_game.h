@@ -22,6 +22,7 @@
 #include "country/country_startup.h"
 #include "country/globals.h"
 #include "events/game_clock.h"
+#include "gfx/handler_chain.h"
 #include "gfx/screen_root.h"
 #include "gfx/sprite.h"
 #include "map/map_hooks.h"
@@ -56,18 +57,20 @@ inline void FillGameScreenSlots() {
   FillCharacterSheetSlots();
 }
 
-// The game begun at once as FRAN by the direct start, with the main interface's and the game's slots;
-// the caller fills the screens' slots and any others first. SDL under Xvfb may leave the pointer in the
-// window's corner between warps, where it would scroll the map: a held map stays under the clicks.
-inline void InstallDirectStartAsFran(bool mapHeld = false) {
+// The game begun at once as the country by the direct start, with the main interface's and the game's
+// slots; the caller fills the screens' slots and any others first. SDL under Xvfb may leave the pointer in
+// the window's corner between warps, where it would scroll the map: a held map stays under the clicks.
+inline void InstallDirectStartAs(const char* tag, uint32_t country, bool mapHeld = false) {
   FillMainInterfaceSlots();
   if (mapHeld) MapHooks().modalObjectOpen = [] { return true; };
   FillGameSlots();
   CDirectStartOptions direct;
   direct.start = "scenarios\\sample_1066.qzg";
-  direct.play = "FRAN";
-  EXPECT_TRUE(InstallDirectStart(direct, [] { PlayerType[1278] = Player::LocalHuman; }));
+  direct.play = tag;
+  EXPECT_TRUE(InstallDirectStart(direct, [country] { PlayerType[country] = Player::LocalHuman; }));
 }
+
+inline void InstallDirectStartAsFran(bool mapHeld = false) { InstallDirectStartAs("FRAN", 1278, mapHeld); }
 
 // The pointer to a point: SDL under Xvfb may not warp it, so its own motion goes with the warp.
 inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {
@@ -159,6 +162,30 @@ inline void HoldArmiesStill() {
           picture->SetFrame(0);
         }
       }
+}
+
+// The selection's flashing mark and bar held at one frame.
+inline void HoldSelectionPictures(CMainInterface& face) {
+  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
+                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
+    picture->ticksPerFrame = 0;
+    picture->SetFrame(2);
+  }
+}
+
+// The order markers and the selection's pictures held at one frame, so that both platforms show one
+// picture whatever time passed.
+inline bool HoldOrderPictures(CMainInterface& face) {
+  bool marker = false;
+  for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
+    if (auto* sprite = dynamic_cast<CSprite*>(node->element.handler); sprite && node->element.priority == 401) {
+      sprite->ticksPerFrame = 0;
+      sprite->SetFrame(6);
+      marker = true;
+    }
+  HoldProvincePicturesStill();
+  HoldSelectionPictures(face);
+  return marker;
 }
 
 inline size_t DifferingPixels(const Frame565& a, const Frame565& b) {

@@ -1,8 +1,9 @@
 // The in-game menu in the whole program as FRAN, on the null platform and through SDL under Xvfb: the
 // menu button stops the clock, SAVE offers France's first-day name and Enter writes it; F12 opens the
 // console, where "help" answers; F2 shows the standard game's box, which Enter closes; the menu again,
-// QUIT and the question's OK end the game on the defeat screen. A headless run of the saved game writes it
-// again alike. A second run: the host's word of FRAN's victory shows the end-of-game box, whose button
+// QUIT and the question's OK end the game on the defeat screen; from there the main menu, Single player,
+// the saved game (France offered) and START continue it as France on the saved day. A headless run of the
+// saved game writes it again alike. A second run: the host's word of FRAN's victory shows the end-of-game box, whose button
 // ends on the victory screen.
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -31,6 +32,10 @@
 #include "gfx/text_widgets.h"
 #include "gui_game.h"
 #include "net/front_end.h"
+#include "net/game_file_list.h"
+#include "net/main_menu_screen.h"
+#include "net/ruler_selection.h"
+#include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "platform/timer.h"
 #include "program_slots.h"
@@ -48,7 +53,9 @@ namespace {
 
 constexpr int FrameLimit = 3000;
 constexpr uint32_t MenuButton = 14;
+constexpr const char* SavedName = "France_1066_January_1";
 constexpr const char* SavedGame = "scenarios/save games/France_1066_January_1.qzg";
+constexpr uint32_t FRAN = 1278;
 constexpr uint32_t VirtualKeyF2 = 0x71, VirtualKeyF12 = 0x7B;
 
 struct MenuRun {
@@ -64,6 +71,13 @@ struct MenuRun {
   bool defeatQuit = false;
   int screenshots = 0;
   Frame565 dialog;
+  // The saved game continued from the single-player screen.
+  int32_t savedDay = -1;
+  bool savedGameListed = false;
+  bool franceOffered = false;
+  bool startEnabled = false;
+  bool continuesAsFran = false;
+  int32_t continuedDay = -2;
 };
 
 class Script {
@@ -77,6 +91,7 @@ public:
     }
     ++inStep_;
     CMainInterface* face = GetMainInterface();
+    if (step_ >= 12) return ContinueSavedGame();
     if (step_ >= 11 || !face) return Finish();
     CInGameMenu* menu = GetInGameMenu();
     switch (step_) {
@@ -99,6 +114,7 @@ public:
       case 2:
         if (!menu || !menu->GetFileDialog() || inStep_ < 5) return;
         run_.offeredName = menu->GetFileDialog()->GetNameField()->GetText();
+        run_.savedDay = EventHooks().Today().ToDayNumber();
         HoldArmiesStill();
         MainWindow()->ReadFrame(run_.dialog);
         run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0;
@@ -159,7 +175,63 @@ private:
     ++step_;
     inStep_ = 0;
   }
-  void Finish() { FinishOnDefeatScreen(input_, run_.defeatQuit); }
+  // Once the defeat screen shows, whether it tells of a quit; until then the null platform's clock moves on.
+  void Finish() {
+    auto* defeat = dynamic_cast<CDefeatScreen*>(CFrontEnd::Instance().GetScreen());
+    if (!defeat) {
+      AdvanceNullTimer(60);
+      return;
+    }
+    run_.defeatQuit = defeat->GetText() == TextDatabase().GetText("GAME_END_QUIT");
+    step_ = 12;
+    inStep_ = 0;
+  }
+  // From the defeat screen to the main menu, Single player, the saved game and START.
+  void ContinueSavedGame() {
+    CFrontEndScreen* screen = CFrontEnd::Instance().GetScreen();
+    switch (step_) {
+      case 12:
+        if (inStep_ == 2) input_.MoveTo(8, 760);
+        if (inStep_ == 11) {
+          input_.Key(0x0D, SDL_SCANCODE_RETURN, 13);
+          Next();
+        }
+        return;
+      case 13:
+        if (auto* menu = dynamic_cast<CMainMenuScreen*>(screen); menu && inStep_ >= 5) {
+          CControl& single = *menu->GetButton(0);
+          Click(single.GetX() + single.GetWidth() / 2, single.GetY() + 20);
+          Next();
+        }
+        return;
+      case 14: {
+        auto* single = dynamic_cast<CSinglePlayerScreen*>(screen);
+        if (!single || inStep_ < 5) return;
+        if (inStep_ == 5)
+          for (auto* node = single->GetList(CSinglePlayerScreen::SavedGames)->GetHeadNode(); node; node = node->next)
+            if (auto* row = dynamic_cast<CGameFileItem*>(node->element); row && row->fileName == SavedName) {
+              run_.savedGameListed = true;
+              Click(row->x + 5, row->y + 3);
+            }
+        if (inStep_ == 10) {
+          run_.franceOffered = single->GetChosenRealm() == FRAN && single->GetRulerSelection();
+          CControl& start = *single->GetButton(CSinglePlayerScreen::Start);
+          run_.startEnabled = !start.disabled;
+          Click(start.GetX() + 100, start.GetY() + 20);
+          Next();
+        }
+        return;
+      }
+      default: {
+        CMainInterface* face = GetMainInterface();
+        if (!face) return;
+        run_.continuesAsFran = face->GetCountryId() == FRAN;
+        run_.continuedDay = EventHooks().Today().ToDayNumber();
+        input_.Close();
+        return;
+      }
+    }
+  }
   void PointAt(int x, int y) { ::PointAt(input_, sdl_, x, y); }
   void Click(int x, int y) { ClickAt(input_, sdl_, x, y); }
   void ClickControl(CGraphicElement& control) {
@@ -315,6 +387,11 @@ TEST_F(GuiMenu, TheMenuButtonSaveAndEnterWriteFranceAndQuitEndsOnTheDefeatScreen
     EXPECT_TRUE(run.quitAsked);
     EXPECT_TRUE(run.defeatQuit);
     EXPECT_EQ(run.screenshots, 1);
+    EXPECT_TRUE(run.savedGameListed);
+    EXPECT_TRUE(run.franceOffered);
+    EXPECT_TRUE(run.startEnabled);
+    EXPECT_TRUE(run.continuesAsFran);
+    EXPECT_EQ(run.continuedDay, run.savedDay) << "France goes on from the saved day";
     ASSERT_EQ(run.dialog.width, 1024);
     ASSERT_EQ(run.dialog.height, 768);
   }

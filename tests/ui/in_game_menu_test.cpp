@@ -3,7 +3,9 @@
 // tutorial's locked buttons and the map clicks it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <tuple>
 #include <utility>
 #include <string>
@@ -13,8 +15,10 @@
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_info.h"
+#include "app/scenario_reader.h"
 #include "app/shell_hooks.h"
 #include "core/date.h"
+#include "core/parser.h"
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -28,6 +32,7 @@
 #include "gfx/text_entry.h"
 #include "gfx/text_widgets.h"
 #include "main_interface_game.h"
+#include "map/province.h"
 #include "net/net_hooks.h"
 #include "ui/in_game_menu.h"
 #include "ui/main_interface.h"
@@ -135,6 +140,62 @@ TEST_F(InGameMenuTest, CancelGoesBackToTheMenuAndEnterAsksTheGameToSaveUnderTheS
   EXPECT_EQ(game->saveRequested, 1);
   game->ServiceRequests();
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "scenarios/save games/France_1066_January_1.qzg"));
+}
+
+// What a file's header offers, realm by realm: sex, tier, portrait and titles; the file read as the
+// single-player screen reads it.
+struct Offered {
+  uint32_t female, tier;
+  std::string dna;
+  std::vector<uint32_t> titles;
+};
+std::map<uint32_t, Offered> RealmsOfHeader(const std::filesystem::path& file, uint8_t* saved = nullptr) {
+  CParser parser(file.string().c_str(), "r");
+  ReadScenarioHeading(parser);
+  std::map<uint32_t, Offered> realms;
+  const ScenarioInfo* info = GetScenarioInfo();
+  if (!info) return realms;
+  if (saved) *saved = info->savedGame;
+  for (uint32_t i = 0; i < info->nationCount; ++i) {
+    const CSelectableNation& nation = *info->nations[info->nationIds[i]];
+    Offered& row = realms[nation.id];
+    row = {nation.female, nation.tier, nation.dna, {}};
+    for (auto* node = nation.titles.GetHeadNode(); node; node = node->next) row.titles.push_back(node->element);
+    // The main title first; the others in any order.
+    if (!row.titles.empty()) std::sort(row.titles.begin() + 1, row.titles.end());
+  }
+  return realms;
+}
+
+TEST_F(InGameMenuTest, AMenuSaveOffersTheRealmsOfItsDayAsTheScenariosHeaderDoesWithCapitalsAndOwners) {
+  Click(*Open()->GetButton(CInGameMenu::Save));
+  Key(13);
+  game->ServiceRequests();
+  const CCountry& france = *Countries[FRAN];
+  const uint32_t paris = france.GetEffectiveCapital();
+  ASSERT_NE(paris, 0u);
+  ASSERT_EQ(GetProvince(int32_t(paris))->GetOwner(), &france);
+
+  uint8_t saved = 0;
+  const auto inSave = RealmsOfHeader(dir.Path() / "scenarios/save games/France_1066_January_1.qzg", &saved);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(savedCountryId, FRAN);
+  EXPECT_EQ(GetScenarioInfo()->capitals[FRAN], paris);
+  EXPECT_EQ(GetScenarioInfo()->provinceOwners[paris], FRAN);
+  EXPECT_EQ(GetScenarioInfo()->provinceOwners[0], 0u) << "no country owns the sea";
+
+  // On the scenario's first day the save offers each of the scenario's realms with the same ruler, whose
+  // portrait is his own.
+  const auto inScenario = RealmsOfHeader(dir.Path() / "scenarios/sample_1066.qzg");
+  ASSERT_EQ(inScenario.size(), 8u);
+  for (auto [id, realm] : inScenario) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(inSave.count(id));
+    realm.dna = Countries[id]->GetRuler()->GetDna();
+    const Offered& offered = inSave.at(id);
+    EXPECT_EQ(std::tie(offered.female, offered.tier, offered.dna), std::tie(realm.female, realm.tier, realm.dna));
+    EXPECT_EQ(offered.titles, realm.titles);
+  }
 }
 
 TEST_F(InGameMenuTest, TheQuitQuestionFollowsTheConnection) {

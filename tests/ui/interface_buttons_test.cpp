@@ -155,8 +155,8 @@ TEST_F(InterfaceButtons, TheSampleFileFillsItsSlotsWithoutAScriptError) {
   ReadSample();
   EXPECT_EQ(Errors(), 0u);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
-  EXPECT_EQ(FilledSlots(), (std::vector<int32_t>{0, 1, 10, 12, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
-  EXPECT_EQ(RootButtonCount(), 16u);
+  EXPECT_EQ(FilledSlots(), (std::vector<int32_t>{0, 1, 6, 8, 10, 12, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}));
+  EXPECT_EQ(RootButtonCount(), 18u);
 
   using Kind = InterfaceButton::Kind;
   const struct {
@@ -518,7 +518,7 @@ TEST_F(InterfaceButtons, ALightedButtonShowsItsBuildingFramesDirectly) {
 
 TEST_F(InterfaceButtons, EitherTheSetOrTheScreenRootMayGoFirst) {
   ReadSample();
-  ASSERT_EQ(RootButtonCount(), 16u);
+  ASSERT_EQ(RootButtonCount(), 18u);
   set.reset();
   EXPECT_EQ(RootButtonCount(), 0u);
 

@@ -37,25 +37,6 @@ struct OrderRun {
   Frame565 frame;
 };
 
-// The order markers and the selection's pictures held at one frame, so that both platforms show one
-// picture whatever time passed.
-bool HoldOrderPictures(CMainInterface& face) {
-  bool marker = false;
-  for (auto* node = g_handlerChain->GetHeadNode(); node; node = node->next)
-    if (auto* sprite = dynamic_cast<CSprite*>(node->element.handler); sprite && node->element.priority == 401) {
-      sprite->ticksPerFrame = 0;
-      sprite->SetFrame(6);
-      marker = true;
-    }
-  HoldProvincePicturesStill();
-  for (CGraphicElement* picture : {static_cast<CGraphicElement*>(face.selectionFlash.get()),
-                                   static_cast<CGraphicElement*>(face.selectionBar.get())}) {
-    picture->ticksPerFrame = 0;
-    picture->SetFrame(2);
-  }
-  return marker;
-}
-
 // Start-up with the direct start as FRAN; the Host of Paris clicked, a point of 104 right-clicked, F11
 // pressed, the frame read back.
 OrderRun RunOrderScenario(ScenarioInput& input, const TempDir& dir) {

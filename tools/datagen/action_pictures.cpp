@@ -246,6 +246,8 @@ std::vector<GeneratedFile> MakeActionPictures() {
   std::vector<GeneratedFile> files;
   files.push_back({"gfx\\interface\\action_bground.bmp", Bitmap24(244, 470, BackgroundPixel)});
   files.push_back({"gfx\\interface\\action_approve.bmp", Bitmap24(244, 170, ApprovalPixel)});
+  files.push_back({"gfx\\interface\\marriage_bground.bmp", Bitmap24(244, 142, BackgroundPixel)});
+  files.push_back({"gfx\\interface\\marriage_bground2.bmp", Bitmap24(244, 142, ApprovalPixel)});
   files.push_back(
       {"gfx\\interface\\action_plate.bmp", Bitmap24(244, 240, [](int x, int y) { return PlatePixel(x, y, false); })});
   files.push_back({"gfx\\interface\\action_plate_war.bmp",

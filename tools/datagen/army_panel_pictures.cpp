@@ -104,6 +104,93 @@ Rgb RegimentRowPixel(int x, int y) {
   return Mix(base, Rgb{255, 255, 255}, 0.12 * Grain(ix, y, 11));
 }
 
+// The regiment panel's troop icons (16 x 16): a rider for the mounted types, a shield for the foot, each
+// with its weapon; and the attack, defence and strength icons.
+Rgb TroopTypeIcon(int kind, int x, int y) {
+  const double u = x - 7.5, v = y - 7.5;
+  if (std::hypot(u, v) > 7.8) return ColourKey;
+  const bool mounted = kind <= 2;
+  const bool body = mounted ? (std::abs(v - 2) < 2.5 && std::abs(u) < 6) : (std::abs(u) < 3.5 && v > -2 && v < 5);
+  const bool head = std::hypot(u, v + (mounted ? 3 : 4.5)) < 2.2;
+  const bool weapon = kind == 0 || kind == 4  ? std::abs(u + v) < 1.0 && std::abs(u) < 6
+                      : kind == 2 || kind == 5 ? std::abs(std::hypot(u + 3, v) - 5) < 0.8 && u < -2
+                      : kind == 3              ? std::abs(u - 5) < 0.8
+                      : kind == 6              ? std::abs(u - 4.5) < 0.8 && v > -4
+                                               : std::abs(v + 5 - u * 0.3) < 0.8 && u > 0;
+  if (weapon) return IronLight;
+  if (head) return Rgb{224, 188, 150};
+  if (body) return kind % 2 ? Rgb{150, 40, 40} : Rgb{40, 70, 150};
+  return Rgb{60, 44, 28};
+}
+
+Rgb ValueIcon(int kind, int x, int y) {
+  const double u = x - 7.5, v = y - 7.5;
+  // A blade for attack, a shield for defence, a fist of men (three heads) for strength.
+  if (kind == 0) {
+    if (std::abs(u - v) < 1.2 && u > -6 && u < 5) return IronLight;
+    if (std::abs(u + v) < 1.0 && std::abs(u - 3) < 2.5) return Rgb{200, 160, 60};
+  } else if (kind == 1) {
+    if (std::abs(u) < 5.5 && v > -6 && v < 2 + (5.5 - std::abs(u))) return std::abs(u) < 1 ? Rgb{200, 160, 60} : Iron;
+  } else {
+    for (double cx : {-4.5, 0.0, 4.5})
+      if (std::hypot(u - cx, v + 1) < 2.2 || (std::abs(u - cx) < 2 && v > 2 && v < 7)) return Rgb{224, 188, 150};
+  }
+  return ColourKey;
+}
+
+// An army row's four frames (224 x 40 each), like the regiment row's but with a second plate behind.
+Rgb ArmyRowPixel(int x, int y) {
+  const int ix = x % 224;
+  if (InRect(ix, y, 186, 4, 220, 36)) return Mix(RegimentRowPixel(x, y), Rgb{40, 28, 16}, 0.3);
+  return RegimentRowPixel(x, y);
+}
+
+// The battle panel: a field under a grey sky with the two sides' plates; the phase pictures, one frame of
+// 228 x 64 for each of the seven phases, show the armies closing, meeting and parting.
+Rgb BattleBackgroundPixel(int x, int y) {
+  const Rgb wood = Wood(x, y, 13);
+  if (InRect(x, y, 6, 8, 238, 76)) return Mix(Rgb{30, 30, 34}, wood, 0.2);
+  if (InRect(x, y, 10, 260, 234, 386)) return Mix(Rgb{52, 38, 24}, wood, 0.35);
+  if (x < 3 || y < 3 || x >= 241 || y >= 557) return Mix(wood, Rgb{0, 0, 0}, 0.5);
+  return wood;
+}
+
+Rgb BattlePhasePixel(int x, int y) {
+  const int phase = x / 228, ix = x % 228;
+  const Rgb sky = Mix(Rgb{150, 160, 176}, Rgb{90, 100, 120}, y / 64.0);
+  const Rgb field = Mix(Rgb{70, 110, 50}, Rgb{50, 80, 36}, Grain(ix, y, 17));
+  if (ix == 0 || y == 0 || ix == 227 || y == 63) return Ink;
+  if (y < 30) return sky;
+  // The two blocks of men: far apart at the maneuver, together at the front, one fleeing at the end.
+  static constexpr int gaps[7] = {120, 80, 50, 4, 10, 60, 100};
+  const int gap = gaps[phase], left = 114 - gap / 2 - 40, right = 114 + gap / 2;
+  const int shift = phase >= 5 ? 20 : 0;
+  if (InRect(ix, y, left - shift, 38, left - shift + 40, 52)) return Rgb{40, 70, 150};
+  if (InRect(ix, y, right + shift, 38, right + shift + 40, 52)) return Rgb{150, 40, 40};
+  if (phase == 4 && InRect(ix, y, 100, 30, 128, 38)) return Rgb{40, 70, 150};
+  return field;
+}
+
+// The two army buttons' icons (32 x 32): two flags joining for the merge, arrows between two banners for
+// the reorganisation.
+Rgb MergeIconPixel(int x, int y) {
+  const double u = x - 15.5, v = y - 15.5;
+  if (std::abs(u) < 1 && v > -10 && v < 11) return Rgb{60, 44, 28};
+  if (InRect(x, y, 17, 6, 27, 14)) return Rgb{150, 40, 40};
+  if (InRect(x, y, 5, 6, 15, 14)) return Rgb{40, 70, 150};
+  return ColourKey;
+}
+
+Rgb ReorganiseIconPixel(int x, int y) {
+  const double u = x - 15.5, v = y - 15.5;
+  if ((std::abs(u + 8) < 1 || std::abs(u - 8) < 1) && v > -10 && v < 11) return Rgb{60, 44, 28};
+  if (std::abs(v + 3) < 1 && std::abs(u) < 5) return IronLight;
+  if (std::abs(v - 3) < 1 && std::abs(u) < 5) return IronLight;
+  if (std::abs(u - 5 + std::abs(v + 3)) < 1 && std::abs(v + 3) < 3) return IronLight;
+  if (std::abs(u + 5 - std::abs(v - 3)) < 1 && std::abs(v - 3) < 3) return IronLight;
+  return ColourKey;
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeArmyPanelPictures() {
@@ -115,5 +202,20 @@ std::vector<GeneratedFile> MakeArmyPanelPictures() {
   files.push_back({"gfx\\interface\\unit_icon_attrition.bmp", Bitmap24(16, 16, AttritionPixel)});
   files.push_back({"gfx\\interface\\unit_chain_overlay.bmp", Bitmap24(12, 154, ChainPixel)});
   files.push_back({"gfx\\interface\\unit_regbg.bmp", Bitmap24(4 * 224, 40, RegimentRowPixel)});
+  // The regiment, reorganisation and battle panels.
+  const char* troopIcons[7] = {"knights", "cavalry", "archer", "horsearcher", "infantry", "pikemen", "militia"};
+  for (int kind = 0; kind < 7; ++kind)
+    files.push_back({std::string("gfx\\interface\\unit_icon_") + troopIcons[kind] + ".bmp",
+                     Bitmap24(16, 16, [kind](int x, int y) { return TroopTypeIcon(kind, x, y); })});
+  const char* valueIcons[3] = {"av", "dv", "strength"};
+  for (int kind = 0; kind < 3; ++kind)
+    files.push_back({std::string("gfx\\interface\\unit_icon_") + valueIcons[kind] + ".bmp",
+                     Bitmap24(16, 16, [kind](int x, int y) { return ValueIcon(kind, x, y); })});
+  files.push_back({"gfx\\interface\\unit_panel2.bmp", Bitmap24(204, 24, [](int x, int y) { return Wood(x, y, 9); })});
+  files.push_back({"gfx\\interface\\unit_armybg.bmp", Bitmap24(4 * 224, 40, ArmyRowPixel)});
+  files.push_back({"gfx\\interface\\battle_bground.bmp", Bitmap24(244, 560, BattleBackgroundPixel)});
+  files.push_back({"gfx\\interface\\battle_phases.bmp", Bitmap24(7 * 228, 64, BattlePhasePixel)});
+  files.push_back({"gfx\\interface\\button area\\merge.bmp", Bitmap24(32, 32, MergeIconPixel)});
+  files.push_back({"gfx\\interface\\button area\\reorganise.bmp", Bitmap24(32, 32, ReorganiseIconPixel)});
   return files;
 }
