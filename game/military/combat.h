@@ -62,6 +62,11 @@ public:
   virtual void RefreshSides();
   virtual void FightDay();
   virtual bool IsOver() const;
+  // One battle day's turn of the phase counter, and of the phase every DaysPerPhase days.
+  void AdvancePhase();
+  // On a client's copy: a division's battle-day losses that the host reports, counted for its side as
+  // the host counted them while firing.
+  void CountReportedLosses(bool attacker, const CMilitaryComposition& losses);
 
   // The block of a saved game (combat_block.cpp).
   CSaveNode* Write() const;
