@@ -283,6 +283,34 @@ TEST_F(Fronts, OutnumberedByAHumanEnemyTheFrontAsksAtOnceFromItsFifthThink) {
   EXPECT_EQ(tooBig->GetAgent(), kingAgent);
 }
 
+TEST_F(Fronts, OutnumberedByAComputerEnemyTheFirstPanicOnlyCountsAndTheSecondAsks) {
+  // At peace with FLAN, at war with a computer-played realm holding 114: the front at 103 faces only it.
+  auto* enemy = Make<CAICountry>(1208);
+  Character(1208, 0, 1, enemy);
+  AtPeace(fran, flan);
+  AtWar(fran, enemy);
+  GetProvince(114)->SetControllerRecord(enemy);
+  CAIFront* front = FrontOf(103);
+  front->AssignUnit(Army(fran, 103, {1, 1, 1, 1, 1, 1, 1, 1}));
+  Army(enemy, 114, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  CUnit* spare = Army(fran, 104, {1, 1});
+  kingAgent->AssignUnit(spare);
+  front->thinkCount = 5;
+  // 13 / 8 = 1.625 against 1.5: a panic; the first assessment of all never panics.
+  const struct {
+    int32_t panicCount;
+    bool asked;
+  } assessments[] = {{0, false}, {1, false}, {0, true}};
+  for (const auto& a : assessments) {
+    front->AssessThreat();
+    EXPECT_FALSE(front->facesHumanEnemy);
+    EXPECT_EQ(front->hostileDivisions, 13);
+    EXPECT_EQ(front->panicCount, a.panicCount);
+    EXPECT_EQ(spare->GetAgent() == front, a.asked) << "want 8 x 0.25 = 2";
+  }
+  GetScheduler().Clear();
+}
+
 TEST_F(Fronts, AFrontWithoutDivisionsPanicsWithoutARatio) {
   CAIFront* front = FrontOf(103);
   CUnit* spare = Army(fran, 104, {1, 1});
