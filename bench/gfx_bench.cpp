@@ -57,6 +57,9 @@
 #include "report/eyr_page.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
+#include "lobby_room.h"
+#include "windowed_screen.h"
+#include "report_world.h"
 #include "screen_game.h"
 #include "scriptevents/character_value_effects.h"
 #include "scriptevents/evaluation_context.h"
@@ -82,17 +85,6 @@
 #include "military/unit.h"
 
 namespace {
-
-// A 1024 x 768 display in a window on the null platform: what Present costs without the upload to the
-// screen.
-struct Display {
-  Display() {
-    manager = std::make_unique<CDisplayManager>(true, &window);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-  }
-  NullWindow window;
-  std::unique_ptr<CDisplayManager> manager;
-};
 
 // A 64 x 64 24-bit BMP file: a coloured disc on the colour key.
 void WriteKeyedPicture(const std::filesystem::path& path) {
@@ -282,42 +274,6 @@ BENCHMARK(BM_LoadFiveFonts)->Unit(benchmark::kMillisecond);
 // The toolkit's test screen in a running game, drawn by the frame's draw pass into the 1024 x 768 frame:
 // the root's left-hand column, its three buttons and its two windows, each with a text button and a 40-row
 // scroll list, through the coverage table. Goal: under 1 ms.
-namespace {
-
-// The sample world's fonts, skins, window frames, handler chain and coverage table on a 1024 x 768
-// display, as start-up leaves them for the screen root's windows.
-class WindowedScreen {
-public:
-  WindowedScreen() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(VORDANE_SAMPLE_WORLD);
-    TextDatabase().Load(0);
-    FillFontSlots();
-    LoadStaticFonts();
-    LoadButtonSkins();
-    g_handlerChain = new CHandlerChain;
-    CreateCoverageTable();
-    for (int tile : {16, 8, 7}) BuildFrame(tile);
-  }
-  ~WindowedScreen() {
-    FreeFrames();
-    DestroyCoverageTable();
-    delete g_handlerChain;
-    g_handlerChain = nullptr;
-    FreeButtonSkins();
-    CallHook(ShellHooks().deleteFontRegistry);
-    ShellHooks() = CShellHooks{};
-    EventHooks() = CEventHooks{};
-    CPictureCache::DeleteAll();
-    std::filesystem::current_path(previous_);
-  }
-
-private:
-  Display display_;
-  std::filesystem::path previous_;
-};
-
-}  // namespace
-
 static void BM_TestScreen1024(benchmark::State& state) {
   WindowedScreen windowed;
   SetRunningGameFlags();
@@ -606,6 +562,28 @@ static void BM_HostSetupScreenFrame1024(benchmark::State& state) {
 }
 BENCHMARK(BM_HostSetupScreenFrame1024)->Unit(benchmark::kMicrosecond);
 
+// The online lobby's frame at 1024 x 768 in a channel of 100 players and 50 games with 200 chat lines:
+// the backdrop, the headlines, the dropdown, the buttons and the four lists, then the root's windows.
+// Goal: under 2 ms.
+static void BM_LobbyFrame1024(benchmark::State& state) {
+  LobbyRoom room;
+  if (!room.inAlpha) return state.SkipWithError("the lobby screen did not enter the channel");
+  room.Enter(100, 2000);
+  room.Host(50, 2000, 5000);
+  for (int i = 0; i < 200; ++i) {
+    const std::string line = "<Player " + std::to_string(2000 + i % 100) + ">: line " + std::to_string(i);
+    room.screen->AddChatText(line.c_str(), 0xF6F6);
+  }
+  room.Frame();
+  for (auto _ : state) {
+    room.screen->Draw(0);
+    g_handlerChain->DrawAll();
+  }
+  state.counters["players"] = double(room.screen->GetPlayerList() ? room.screen->GetPlayerList()->Count() : 0);
+  state.counters["games"] = double(room.screen->GetGamesList()->Count());
+}
+BENCHMARK(BM_LobbyFrame1024)->Unit(benchmark::kMicrosecond);
+
 namespace {
 
 // FRAN's game with the message system's slots, a log of 100 lines and, when asked, FLAN's declaration of
@@ -828,6 +806,19 @@ static void BM_ReportFrame1024(benchmark::State& state) {
   for (auto _ : state) g_handlerChain->DrawAll();
 }
 BENCHMARK(BM_ReportFrame1024)->Unit(benchmark::kMillisecond);
+
+// The report drawn on the relations page of the full-size world played as its largest realm: every other
+// landed realm a row (about 1,400), 30 of them in view. Goal: under 2 ms.
+static void BM_ReportDrawRelationsFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  FullSizeReport report;
+  if (!report.window) return state.SkipWithError("no report");
+  report.window->Open();
+  report.window->ShowPageByNumber(12);
+  for (auto _ : state) report.window->Draw(4);
+  if (CEyrPage* page = report.Page(12)) state.counters["rows"] = double(page->GetRows().Count());
+}
+BENCHMARK(BM_ReportDrawRelationsFullSizeWorld)->Unit(benchmark::kMicrosecond);
 
 // 5,000 rows sorted by each column in turn. Goal: under 5 ms a sort.
 static void BM_ReportSort5000Rows(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // Lobby frames over a loopback connection between two Bsockets: text frames one way, and the round
 // trip of a 24-byte frame (the size of a remote call's header) echoed by a second thread. Then remote
 // calls of a connected client against the scripted channel server: 28-byte requests queued as fast as
-// they go, and entering the channel until the reply is popped.
+// they go, and entering the channel until the reply is popped. Last, the lobby screen in a channel taking a
+// burst of the server's notices in one update.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "lobby_room.h"
 #include "net/lobby/Bsocket.h"
 #include "net/lobby/ClientLobby.h"
 #include "net/lobby/lobby_framing.h"
@@ -127,5 +129,31 @@ void BM_EnterChannelUntilTheReplyIsPopped(benchmark::State& state) {
   state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
 }
 BENCHMARK(BM_EnterChannelUntilTheReplyIsPopped)->UseRealTime();
+
+// 500 users entering the channel and 100 games hosted, arrived between two frames, taken by the lobby
+// screen's one update: the drain of the notices and one rebuild of each list. Goal: under 10 ms.
+void BM_LobbyScreenBurst500Users100Games(benchmark::State& state) {
+  LobbyRoom room;
+  if (!room.inAlpha) return state.SkipWithError("the lobby screen did not enter the channel");
+  constexpr uint32_t Users = 500, Games = 100, FirstUser = 10000, FirstGame = 20000;
+  size_t players = 0, games = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    room.Enter(Users, FirstUser);
+    room.Host(Games, FirstUser, FirstGame);
+    CInputEvent move(_CQZEVT_MOUSEMOVE_, BroadcastObjectId);
+    state.ResumeTiming();
+    room.screen->Update(move);
+    state.PauseTiming();
+    players = room.screen->GetPlayerList() ? room.screen->GetPlayerList()->Count() : 0;
+    games = room.screen->GetGamesList()->Count();
+    room.Leave(Users, FirstUser);
+    room.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["players"] = double(players);
+  state.counters["games"] = double(games);
+}
+BENCHMARK(BM_LobbyScreenBurst500Users100Games)->Unit(benchmark::kMillisecond);
 
 }  // namespace

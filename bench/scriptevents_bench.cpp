@@ -14,8 +14,12 @@
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/scheduler.h"
+#include "events/simple_event.h"
 #include "scriptevents/condition.h"
 #include "scriptevents/evaluation_context.h"
+#include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword_conditions.h"
 #include "scriptevents/scripted_event.h"
 
@@ -113,3 +117,55 @@ static void BM_AnyRulerTrigger(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_AnyRulerTrigger)->Unit(benchmark::kMicrosecond);
+
+// 1,000 events of the event-keyword engine read from one file: the fixture's event with every trigger
+// keyword, each under its own id, into a fresh database (goal: under 20 ms a file).
+static void BM_KeywordEventsRead(benchmark::State& state) {
+  static const bool built = (BuildKeywordDictionary(), true);
+  benchmark::DoNotOptimize(built);
+  const auto folder = std::filesystem::temp_directory_path() / "vordane-bench-keyword-events";
+  std::filesystem::create_directories(folder);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  {
+    std::ofstream out("keyword.txt", std::ios::binary);
+    for (int id = 1; id <= 1000; ++id)
+      out << "event = {\r\n\tid = " << id
+          << "\r\n\tname = \"The Fair\"\r\n\tdesc = \"Merchants crowd the fields.\"\r\n\tcountry = FRAN\r\n"
+             "\tdate = { year = 1066 month = march day = 0 }\r\n\toffset = 30\r\n"
+             "\ttrigger = {\r\n\t\tand = { exists = FRAN year = 1066 }\r\n\t\tor = { atwar = no atwar = yes }\r\n"
+             "\t\tnot = { major = yes ai = yes }\r\n\t\tevent = 5001\r\n\t\trandom = 100\r\n"
+             "\t\tflag = { name = \"fair\" value = 0 }\r\n\t\tgarrison = { country = NONE province = 101 size = 0 }\r\n"
+             "\t\towned = { province = 101 data = FRAN }\r\n\t\twar = { country = FRAN country = NORM }\r\n\t}\r\n"
+             "\taction_a = { ai_chance = 50 name = \"Tax the stalls\" command = { which = FRAN value = 1 } }\r\n"
+             "\taction_b = { command = { which = -2 value = 1 } }\r\n}\r\n";
+  }
+  ResetIdRegistries(NullObjectId, 0);
+  EventHooks().today = [] { return CDate(0, 0, 1066); };
+  for (auto _ : state) {
+    CreateEventDatabase();
+    GetEventDatabase()->ReadFile("keyword.txt");
+    state.PauseTiming();
+    if (GetEventDatabase()->GetEvents().size() != 1000) state.SkipWithError("not every event was read");
+    DeleteEventDatabase();
+    GetScheduler().Clear();
+    state.ResumeTiming();
+  }
+  EventHooks() = CEventHooks();
+  DestroyIdRegistries();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeywordEventsRead)->Unit(benchmark::kMillisecond);
+
+// What the day adds with the empty database wired: the day's broadcast offered to it through its slot
+// (goal, with BM_FullSizeWorldKeywordDatabaseDay: within 0.05 ms of the day before).
+static void BM_EmptyKeywordDatabaseOfferedADay(benchmark::State& state) {
+  FillKeywordEngineSlots();
+  CreateEventDatabase();
+  CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+  for (auto _ : state) benchmark::DoNotOptimize(OfferEvent(EventHooks().eventDatabase, day));
+  DeleteEventDatabase();
+  EventHooks() = CEventHooks();
+}
+BENCHMARK(BM_EmptyKeywordDatabaseOfferedADay);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
+#include "ai/ai_walks.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
@@ -28,9 +30,12 @@
 #include "country/country_startup.h"
 #include "country/country_tag.h"
 #include "country/crusade.h"
+#include "country/day_hooks.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/execute_event_event.h"
+#include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "events/title_receiver.h"
@@ -41,6 +46,7 @@
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword/event_database.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/alerts.h"
 #include "world_tables.h"
@@ -160,8 +166,14 @@ public:
   // factory makes them through the computer players' slot. Without, that slot is left empty and the
   // factory makes plain countries.
   // With events the scenario's event files are read and the event server runs each day.
-  explicit FullSizeGame(bool computerPlayers = false, bool events = false) : events_(events) {
+  // With the keyword database the event-keyword engine's empty database is wired as the game wires it.
+  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false)
+      : events_(events), keywordDatabase_(keywordDatabase) {
     CountryHooks().makeComputerCountry = nullptr;
+    if (keywordDatabase) {
+      FillKeywordEngineSlots();
+      CreateEventDatabase();
+    }
     if (computerPlayers) FillComputerPlayerSlots();
     if (events) {
       FillScriptedEventSlots();
@@ -200,6 +212,12 @@ public:
     GetScheduler().Clear();
     GameHooks().deleteRealmReceiver();
     DestroyEventManager();
+    if (keywordDatabase_) {
+      DeleteEventDatabase();
+      EventHooks().eventDatabase = nullptr;
+      EventHooks().databaseEvent = nullptr;
+      DayHooks().pickFirstRandomEvent = nullptr;
+    }
     GameHooks().destroyTerritoryBlocks();
     DeletePapacyAndCrusade();
     SampleGame::FreeTables();
@@ -221,6 +239,11 @@ public:
       CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
       GetEventManager()->HandleEvent(day);
     }
+    if (keywordDatabase_) {
+      // Offered every broadcast after the countries and the characters.
+      CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+      OfferEvent(EventHooks().eventDatabase, day);
+    }
     if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
     // What the day posted runs, the computer players' thinking and the fired events among it.
     GetScheduler().Drain();
@@ -230,6 +253,7 @@ public:
 
 private:
   bool events_;
+  bool keywordDatabase_;
 };
 
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
@@ -287,15 +311,38 @@ bool FullSizeWorldMissing(benchmark::State& state) {
   return true;
 }
 
+// Up to n wars, each between two independent realms whose provinces touch by land, declared both ways
+// before the first day; answers how many were set up.
+int32_t SetUpBorderWars(int32_t n) {
+  int32_t made = 0;
+  for (int32_t id = 1; id <= MaxProvinceId && made < n; ++id) {
+    CProvince* p = GetProvince(id);
+    CCountry* a = p && IsLandProvince(*p) && p->GetController() ? p->GetController()->GetTopLiege() : nullptr;
+    if (!a || !IsRealCountry(a->GetCountryId())) continue;
+    for (CProvince* q : MovementNeighbours(*p)) {
+      CCountry* b = IsLandProvince(*q) && q->GetController() ? q->GetController()->GetTopLiege() : nullptr;
+      if (!b || b == a || !IsRealCountry(b->GetCountryId()) || a->atWarWith[b->GetCountryId()]) continue;
+      a->atWarWith[b->GetCountryId()] = b->atWarWith[a->GetCountryId()] = 1;
+      a->atWar = b->atWar = 1;
+      ++made;
+      break;
+    }
+  }
+  return made;
+}
+
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false) {
+// With wars, that many wars between neighbouring realms are set up before the first day.
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
+                       int32_t wars = 0) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers, events);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase);
+    if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
       const auto start = std::chrono::steady_clock::now();
@@ -319,9 +366,54 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
 void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, false); }
 BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same with every country computer-played.
+// The same day with the event-keyword engine's database made and offered every broadcast, as the game
+// wires it while no event file is read into it (goal: within 0.05 ms of BM_FullSizeWorldDay).
+void BM_FullSizeWorldKeywordDatabaseDay(benchmark::State& state) { FullSizeWorldDays(state, false, false, true); }
+BENCHMARK(BM_FullSizeWorldKeywordDatabaseDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 messages 149 due today, one per event of the event-keyword engine and spread over the live
+// countries, each testing a five-member trigger whose last member fails (goal: under 2 ms for all).
+void BM_FullSizeWorldKeywordTests(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game(false, false, true);
+  {
+    std::ofstream out("keyword_bench.txt", std::ios::binary);
+    for (int id = 1; id <= 1000; ++id)
+      out << "event = { id = " << id << " date = { year = 1000 month = january day = 0 } "
+          << "trigger = { year = 1000 atwar = no ai = yes not = { major = yes } year = 3000 } "
+          << "action_a = { command = { which = -2 value = 1 } } }\n";
+  }
+  GetEventDatabase()->ReadFile("keyword_bench.txt");
+  std::filesystem::remove("keyword_bench.txt");
+  std::vector<uint32_t> live;
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (Countries[id]) live.push_back(id);
+  for (auto _ : state) {
+    state.PauseTiming();
+    GetScheduler().Clear();
+    for (uint32_t id = 1; id <= 1000; ++id)
+      ScheduleLocalEvent(std::make_unique<CExecuteEventEvent>(CExecuteEventEvent::ExecuteType, SessionEventTargetId, id,
+                                                              live[id % live.size()], id),
+                         game.today);
+    state.ResumeTiming();
+    // What the session receiver does with each: the database tests it.
+    while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) OfferEvent(EventHooks().eventDatabase, *event);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_FullSizeWorldKeywordTests)->Unit(benchmark::kMicrosecond);
+
+// The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same after 100 wars between neighbouring independent realms: their Kings' fronts form along the
+// borders and think on their own spread days. Goal: the other days under 3 ms, the month's turn at
+// most 2 ms above the day without wars.
+void BM_FullSizeWorldComputerPlayersAtWar(benchmark::State& state) { FullSizeWorldDays(state, true, false, false, 100); }
+BENCHMARK(BM_FullSizeWorldComputerPlayersAtWar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The full-size day with the sample's scripted events: the event server's pass and what fires.
 // Goal: within 0.3 ms of the day without.

@@ -48,6 +48,7 @@
 #include "net/network.h"
 #include "net/scenario_transfer.h"
 #include "platform/platform.h"
+#include "scriptevents/keyword/event_database.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/character_sheet.h"
 #include "ui/console.h"
@@ -57,6 +58,7 @@
 #include "ui/windows/hint_window.h"
 #include "ui/windows/options_window.h"
 #include "ui/info_overlay.h"
+#include "ui/keyword_engine_screen_slots.h"
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
@@ -81,6 +83,7 @@ void FillProgramSlots() {
   FillCharacterSlots();
   FillDivisionSlots();
   FillScriptedEventSlots();
+  FillKeywordEngineSlots();
   FillCombatSlots();
   FillSiegeSlots();
   FillUnitSlots();
@@ -123,6 +126,7 @@ void FillProgramSlots() {
   FillConsoleSlots();
   FillGotoBoxSlots();
   FillConsoleGameCommands();
+  FillKeywordEngineScreenSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
   FillReportSlots();

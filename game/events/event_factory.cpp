@@ -14,6 +14,7 @@
 #include "events/create_division_event.h"
 #include "events/date_event.h"
 #include "events/event_catalogue.h"
+#include "events/execute_event_event.h"
 #include "events/flag_event.h"
 #include "events/inherit_event.h"
 #include "events/net_message.h"
@@ -72,6 +73,7 @@ constexpr CNamedMaker BuiltClasses[] = {
     {"CPlayerDataEvent", Make<CPlayerDataEvent>},
     {"CInitPacketEvent", Make<CInitPacketEvent>},
     {"CPacketEvent", Make<CPacketEvent>},
+    {"CExecuteEventEvent", Make<CExecuteEventEvent>},
 };
 
 // A payload of the smaller size that some code also builds comes in the class that code builds it with.

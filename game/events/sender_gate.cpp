@@ -47,6 +47,7 @@ constexpr CSenderRow SenderRows[] = {
     {449, 450, R::OwnCountry, 0, 0},           // mobilise province
     {166, 167, R::OwnCountry, 0, 0},           // god mode on and off
     {222, 222, R::OwnCountryAtFromAnyPeer, 0, 24},  // a gift: the giving country
+    {124, 124, R::OwnEventChoiceAt, 0, 28},         // choice of an event-keyword event's action
     {490, 494, R::CountryAt, 9, 20},           // title commands
     {230, 230, R::CountryAt, 9, 24},           // liberate a vassal
     {196, 196, R::CountryAt, 9, 28},           // declare war
@@ -172,6 +173,11 @@ bool Passes(const CQZEvent& event, const CSenderRow& row, int32_t country) {
     uint32_t giver = 0;
     return ReadU32(event, row.offset, giver) && giver == uint32_t(country);
   }
+  if (row.rule == SenderRule::OwnEventChoiceAt) {
+    CObjectId chooser;
+    return event.GetHeader().target.kind == ObjectKind::DatabaseEvent && ReadId(event, row.offset, chooser) &&
+           chooser == CObjectId(ObjectKind::Country, country);
+  }
   if (!AddressedTo(event, row)) return false;
   uint32_t value = 0;
   CObjectId id;
@@ -227,7 +233,7 @@ bool Decide(const CQZEvent& event, const INetTransport& session) {
   // Another client: its session traffic, and the orders on its own armies, which run everywhere at once.
   return row &&
          (row->rule == SenderRule::Session || row->rule == SenderRule::OwnCountry ||
-          row->rule == SenderRule::OwnCountryAtFromAnyPeer) &&
+          row->rule == SenderRule::OwnCountryAtFromAnyPeer || row->rule == SenderRule::OwnEventChoiceAt) &&
          Passes(event, *row, SenderCountry(event));
 }
 

@@ -31,6 +31,10 @@ enum class SenderRule : uint8_t {
   // The u32 at offset is the sender's own country (the giver of a gift), whatever country it is
   // addressed to. Also taken by a client from another peer: it runs on every machine at once.
   OwnCountryAtFromAnyPeer,
+  // Addressed to an event of the event-keyword engine {7, id}; the handle at offset is the sender's own
+  // country {3, id}. Also taken by a client from another peer: it runs on every machine at once. The
+  // event itself takes it only while it waits for that country's answer.
+  OwnEventChoiceAt,
   // Addressed to its fixed receiver {2, receiver}; the u32 at offset is the sender's country id.
   CountryAt,
   // Addressed to its fixed receiver; the character (its country) or the country at offset belongs to the

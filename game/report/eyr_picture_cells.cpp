@@ -28,15 +28,15 @@ const char* ColourOf(CCountry* realm) {
 
 }  // namespace
 
-CEyrCountryCell::CEyrCountryCell(uint32_t countryId) {
+CEyrCountryCell::CEyrCountryCell(uint32_t countryId) : countryId_(countryId) {
   CCountry* country = Countries[countryId];
   CTitle* title = country ? nullptr : CTitle::Get(countryId);
   CCharacter* holder = country ? country->GetRuler() : (title ? title->GetCurrentHolder() : nullptr);
   CCountry* realm = country ? country : (holder ? holder->GetCountry() : nullptr);
   const uint32_t culture = holder ? holder->GetCulture() : 0;
   const uint32_t religion = holder ? holder->GetReligion() : 0;
-  arms_ = std::make_unique<CCoatOfArmsWidget>(countryId, culture, religion);
-  arms_->SetZoomShift(ArmsZoomShift);
+  culture_ = culture;
+  religion_ = religion;
   std::string name;
   const char* colour = CEyrCell::Colour;
   if (country) {
@@ -56,7 +56,13 @@ CEyrCountryCell::CEyrCountryCell(uint32_t countryId) {
 
 CEyrCountryCell::~CEyrCountryCell() = default;
 
-CDrawable* CEyrCountryCell::GetWidget() { return arms_.get(); }
+CDrawable* CEyrCountryCell::GetWidget() {
+  if (!arms_) {
+    arms_ = std::make_unique<CCoatOfArmsWidget>(countryId_, culture_, religion_);
+    arms_->SetZoomShift(ArmsZoomShift);
+  }
+  return arms_.get();
+}
 
 CEyrIconsCell::CEyrIconsCell(int32_t value, CListItems items, int32_t width) : CEyrIntCell(value) {
   ClearText();

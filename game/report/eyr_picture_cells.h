@@ -22,10 +22,14 @@ public:
 
   explicit CEyrCountryCell(uint32_t countryId);
   ~CEyrCountryCell() override;
+  // The arms are composed when first asked for: a page fills every row but draws only those in view.
   CDrawable* GetWidget() override;
 
 private:
   std::unique_ptr<CCoatOfArmsWidget> arms_;
+  uint32_t countryId_ = 0;
+  uint32_t culture_ = 0;
+  uint32_t religion_ = 0;
 };
 
 // The common part of the icon cells: no text at all, the icons in a list box.

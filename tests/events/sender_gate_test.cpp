@@ -166,6 +166,13 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
        WithId(_CQZEVT_SET_PEACE_, CharacterReceiverId, 20, king->GetId())},
       {"a choice of a scripted event's action, which the event manager checks",
        Event(_CQZEVT_SELECT_EFFECT_EVENT_, EventManagerId), Event(_CQZEVT_SELECT_EFFECT_EVENT_, CharacterReceiverId)},
+      {"a choice of an event-keyword event's action for its own country",
+       WithId(_CQZEVT_SET_EVENTSELECTION_, CObjectId(ObjectKind::DatabaseEvent, 5001), 28, flan),
+       WithId(_CQZEVT_SET_EVENTSELECTION_, CObjectId(ObjectKind::DatabaseEvent, 5001), 28, fran)},
+      {"never: such a choice addressed to anything but an event", Ping(1),
+       WithId(_CQZEVT_SET_EVENTSELECTION_, TitleReceiverId, 28, flan)},
+      {"never: an event-keyword event tested or run from a client", Ping(1),
+       WithId(_CQZEVT_EXECUTE_EVENT_, SessionEventTargetId, 28, flan)},
       {"never: an order on an army that is nobody's", Ping(1),
        Event(_CQZEVT_REQUEST_DISBAND_UNIT_, AllFixedReceiversId)},
       // What only the host makes, and a change sent straight to a character.
@@ -227,6 +234,11 @@ TEST_F(SenderGate, AClientTakesGameStateOnlyFromTheHost) {
       << "a gift in another's name";
   EXPECT_FALSE(Arrives(flanders, normandy, *WithU32(_CQZEVT_GRANTTITLE_, TitleReceiverId, 20, NORM)))
       << "the host's receiver decides it";
+  const CObjectId event{ObjectKind::DatabaseEvent, 5001};
+  EXPECT_TRUE(Arrives(flanders, normandy, *WithId(_CQZEVT_SET_EVENTSELECTION_, event, 28, norm)))
+      << "a peer's own choice runs everywhere";
+  EXPECT_FALSE(Arrives(flanders, normandy, *WithId(_CQZEVT_SET_EVENTSELECTION_, event, 28, CObjectId(ObjectKind::Country, FRAN))));
+  EXPECT_TRUE(Arrives(flanders, host, *WithId(_CQZEVT_EXECUTE_EVENT_, event, 28, norm))) << "the host's run, copied";
   EXPECT_FALSE(Arrives(flanders, normandy, *WithId(_CQZEVT_DEATH_, courtier->GetId(), 20, courtier->GetId())));
 }
 

@@ -401,7 +401,12 @@ TEST_F(LobbyScreenTest, JoinIsRefusedForAnotherVersionOrALongAddressAndGivesUpWh
     ASSERT_FALSE(screen.GetJoinButton()->disabled);
     GetScreenRoot()->CloseAllWindows();
     const size_t before = fake.Requests().size();
-    ClickOn(*screen.GetJoinButton());
+    // The press is skipped while a worker holds the connection, as a busy lobby skips a player's
+    // click: press again, as the player would, until the box answers.
+    ASSERT_TRUE(Until([&] {
+      ClickOn(*screen.GetJoinButton());
+      return Boxes() != 0;
+    }));
     const std::string expected = c.boxHeading == "MN_WRONG_VERSION"
                                      ? T("MN_WRONG_VERSION")
                                      : FormatPattern(T("FETCP_FAILTEXT").c_str(), {c.address.c_str()});

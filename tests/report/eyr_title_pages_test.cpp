@@ -4,9 +4,14 @@
 
 #include "character/character.h"
 #include "character/claim.h"
+#include "character/relation.h"
 #include "character/title.h"
+#include "core/registry.h"
 #include "country/country.h"
+#include "country/globals.h"
 #include "events/event_hooks.h"
+#include "military/war.h"
+#include "military/war_list.h"
 #include "report/eyr_title_pages.h"
 #include "report_game.h"
 
@@ -44,7 +49,8 @@ TEST_F(EyrTitlePages, ClaimsShowWholeYearsAndCourtiersFollowTheRuler) {
   date.AddDays(-(3 * 360 + 11 * 30));
   // A character holds one claim per title.
   std::vector<uint32_t> titles;
-  for (auto* node = Ruler()->GetTitles().GetHeadNode(); node; node = node->next) titles.push_back(node->element->GetId());
+  for (auto* node = Ruler()->GetTitles().GetHeadNode(); node; node = node->next)
+    titles.push_back(node->element->GetId());
   ASSERT_GE(titles.size(), 2u);
   CCharacter* courtier = nullptr;
   for (auto* node = mi->GetCourt().GetHeadNode(); node; node = node->next)
@@ -54,7 +60,8 @@ TEST_F(EyrTitlePages, ClaimsShowWholeYearsAndCourtiersFollowTheRuler) {
   // Nobody claims a title he holds: the ruler claims a foreign one.
   uint32_t foreign = 0;
   for (uint32_t id = 1; id < CountryTagCount && !foreign; ++id)
-    if (CCountry* other = Countries[id]; other && other != mi && other->GetRuler() && !other->GetRuler()->GetTitles().IsEmpty())
+    if (CCountry* other = Countries[id];
+        other && other != mi && other->GetRuler() && !other->GetRuler()->GetTitles().IsEmpty())
       foreign = other->GetRuler()->GetTitles().GetHeadNode()->element->GetId();
   ASSERT_NE(foreign, 0u);
   CClaim ours(foreign, Ruler()->GetId(), date);
@@ -107,6 +114,41 @@ TEST_F(EyrTitlePages, RelationsListOtherLandedRealmsWithTheRelationCutTowardZero
   CEyrRow& row = *RowsFor(*page, other->GetId()).front();
   EXPECT_EQ(Shown(row, 2), "-12");
   EXPECT_EQ(Shown(row, 1), other->FormatDisplayName());
+}
+
+TEST_F(EyrTitlePages, RelationsTellAWarBeforeAnAlliance) {
+  FillWarSlots();
+  const struct {
+    uint32_t country;
+    bool war, allied;
+    const char* status;  // a key, or null for an empty cell
+  } cases[] = {{FLAN, true, true, "EYR_ATWAR"},
+               {NORM, false, true, "EYR_ALLIED"},
+               {BOUR, true, false, "EYR_ATWAR"},
+               {GERM, false, false, nullptr}};
+  for (const auto& c : cases) {
+    CCharacter* other = RulerOf(c.country);
+    ASSERT_TRUE(other) << c.country;
+    if (c.war) {
+      auto war = std::make_unique<CWar>(Ruler()->GetId(), other->GetId());
+      CObjectId id;
+      NewDynamicId(id);
+      war->Register(id);
+      GetWarList().Add(std::move(war));
+    }
+    if (c.allied) Ruler()->AddRelation(*other, RelationKind::Alliance);
+  }
+  // The flags the game's days build from the wars and the relations.
+  Globals().RebuildWarFlags();
+  Globals().RebuildRelationFlags();
+  auto page = Filled<CEyrRelationsPage>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.country);
+    const std::vector<CEyrRow*> rows = RowsFor(*page, RulerOf(c.country)->GetId());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Shown(*rows.front(), 3), c.status ? TextDatabase().GetText(c.status) : "");
+  }
+  GetWarList().DestroyAll();
 }
 
 TEST_F(EyrTitlePages, InheritancesGiveTheFirstPlaceOfOurDynastyAndNoVacantTitle) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,14 @@
 #include "ui/sample_game.h"
 
 // The 1066 sample played through the real main interface with the report's slots filled, as FRAN, or as
-// another country when given. The report's pages exist once StartGame has run.
+// another country when given. The report's pages exist once StartGame has run. beforeGame runs in the
+// test's copy of the world just before the game is made.
 class ReportGame : public SampleGameTest {
 protected:
-  explicit ReportGame(uint32_t played = FRAN)
+  explicit ReportGame(uint32_t played = FRAN, const std::function<void()>& beforeGame = nullptr)
       : SampleGameTest(played == FRAN,
-                       [played] {
+                       [played, beforeGame] {
+                         if (beforeGame) beforeGame();
                          InputState() = CInputState{};
                          if (played != FRAN) {
                            PlayerType[played] = Player::LocalHuman;

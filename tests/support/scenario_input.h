@@ -12,6 +12,8 @@ public:
   virtual void MoveTo(int x, int y) = 0;
   virtual void Press(int x, int y) = 0;
   virtual void Release(int x, int y) = 0;
+  // Two left clicks at the point that the window takes as a double click.
+  virtual void DoubleClick(int x, int y) = 0;
   virtual void Wheel(int x, int y, int notches) = 0;
   // The right button pressed and released at the point.
   virtual void RightClick(int x, int y) = 0;
@@ -31,6 +33,11 @@ public:
   void MoveTo(int x, int y) override { Window().SetPointer(x, y); }
   void Press(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonDown, x, y)); }
   void Release(int x, int y) override { Window().Inject(Button(WindowInputKind::ButtonUp, x, y)); }
+  void DoubleClick(int x, int y) override {
+    for (const WindowInputKind kind : {WindowInputKind::ButtonDown, WindowInputKind::ButtonUp,
+                                       WindowInputKind::DoubleClick, WindowInputKind::ButtonUp})
+      Window().Inject(Button(kind, x, y));
+  }
   void Wheel(int x, int y, int notches) override {
     WindowInput in = Button(WindowInputKind::Wheel, x, y);
     in.wheelDelta = 120 * notches;
@@ -86,6 +93,13 @@ public:
   }
   void Press(int x, int y) override { PushButton(SDL_MOUSEBUTTONDOWN, x, y); }
   void Release(int x, int y) override { PushButton(SDL_MOUSEBUTTONUP, x, y); }
+  // SDL counts the second press's clicks.
+  void DoubleClick(int x, int y) override {
+    for (const uint8_t clicks : {1, 2}) {
+      PushButton(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT, clicks);
+      PushButton(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_LEFT, clicks);
+    }
+  }
   void Wheel(int x, int y, int notches) override {
     // SDL places the wheel where the last motion left the pointer.
     SDL_Event motion{};
@@ -142,12 +156,12 @@ private:
       if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
     return newest;
   }
-  static void PushButton(uint32_t type, int x, int y, uint8_t which = SDL_BUTTON_LEFT) {
+  static void PushButton(uint32_t type, int x, int y, uint8_t which = SDL_BUTTON_LEFT, uint8_t clicks = 1) {
     SDL_Event button{};
     button.type = type;
     button.button.button = which;
     button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    button.button.clicks = 1;
+    button.button.clicks = clicks;
     button.button.x = x;
     button.button.y = y;
     if (SDL_Window* window = Window()) button.button.windowID = SDL_GetWindowID(window);

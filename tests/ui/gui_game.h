@@ -41,6 +41,7 @@
 #include "support/sample_world.h"
 #include "support/scenario_input.h"
 #include "ui/character_sheet.h"
+#include "ui/land_province_panel.h"
 #include "ui/main_interface.h"
 
 // The display, input and toolkit as start-up fills them, and the world's own slots with its pictures.
@@ -142,7 +143,8 @@ inline int CountScreenshots(const TempDir& dir) {
 }
 
 // The real clock ticks in real time: the armies are held still so that both platforms show one picture.
-// The hammers of constructions under way (Paris has one) and the sieges' pictures held at their first frame.
+// The hammers of constructions under way (Paris has one) and the sieges' pictures held at their first frame,
+// on the map and on the land province panel, with the panel's soldier.
 inline void HoldProvincePicturesStill() {
   for (int32_t id = 1; id <= MaxProvinceId; ++id)
     if (const CProvince* province = GetProvince(id); province && province->GetPictures())
@@ -150,6 +152,14 @@ inline void HoldProvincePicturesStill() {
         animated->ticksPerFrame = 0;
         animated->SetFrame(0);
       }
+  CMainInterface* face = GetMainInterface();
+  auto* panel = face ? dynamic_cast<CLandProvincePanel*>(face->GetPanel(CPanelOwner::LandProvincePanel)) : nullptr;
+  if (!panel) return;
+  for (CGraphicElement* animated : {&panel->GetSiegeAnimation(), &panel->GetConstructionAnimation(),
+                                    static_cast<CGraphicElement*>(&panel->GetSoldier().GetSprite())}) {
+    animated->ticksPerFrame = 0;
+    animated->SetFrame(0);
+  }
 }
 
 inline void HoldArmiesStill() {
