@@ -1,5 +1,6 @@
 // The actions window of the played country: rebuilding it for a realm (rows, portrait, information text)
-// on the sample world and on the full-size world, and the main interface's frame with the declare-war view.
+// on the sample world and on the full-size world, the main interface's frame with the declare-war and the
+// excommunication views, and the claim and usurp tooltips on the full-size world.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "character/character.h"
+#include "character/title.h"
 #include "country/country.h"
+#include "country/crusade.h"
 #include "country/globals.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
@@ -20,7 +24,10 @@
 #include "screen_game.h"
 #include "ui/action_list.h"
 #include "ui/actions_window.h"
+#include "ui/excommunication_actions.h"
 #include "ui/main_interface.h"
+#include "ui/revoke_usurp_actions.h"
+#include "ui/title_actions.h"
 
 namespace {
 
@@ -112,6 +119,35 @@ BENCHMARK(BM_ActionsRefreshFullSizeWorld)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
+// The full-size world's largest realm played, and the kingdom or duchy of its ruler with the most de jure
+// provinces: the longest tooltip the claim and usurp views can show. Null title when it has none.
+struct LargestTitle {
+  std::unique_ptr<ActionsBench> bench;
+  CCharacter* ruler = nullptr;
+  CTitle* title = nullptr;
+};
+
+LargestTitle FindLargestTitle() {
+  LargestTitle found;
+  found.bench = std::make_unique<ActionsBench>(FindLargestRealm(), FullSizeWorld(), "scenarios\\bench_world.qzg");
+  CMainInterface* face = found.bench->Face();
+  found.ruler = face ? face->GetRuler() : nullptr;
+  if (!found.ruler) return found;
+  size_t most = 0;
+  for (auto it = found.ruler->GetTitles().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    size_t lands = 0;
+    for (int32_t id = 0; id <= MaxProvinceId; ++id)
+      if (const CProvince* p = GetProvince(id);
+          p && (p->GetHomeTag(0) == it.GetElement()->GetId() || p->GetHomeTag(1) == it.GetElement()->GetId()))
+        ++lands;
+    if (lands > most) {
+      most = lands;
+      found.title = it.GetElement();
+    }
+  }
+  return found;
+}
+
 constexpr uint32_t GERM = 1280;
 
 // The window's availability pass: every one of the nineteen actions asked IsAvailable, as at each event.
@@ -133,6 +169,61 @@ CCountry* LargestCourtBesides(const CCountry* played) {
 }
 
 }  // namespace
+
+// The claim tooltip over the largest realm's biggest title: the de jure walk over every province, the
+// threshold line, the names and the gain. Goal: under 0.2 ms.
+static void BM_ClaimRolloverFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  const LargestTitle found = FindLargestTitle();
+  if (!found.title) {
+    state.SkipWithError("the largest realm's ruler holds no title with lands");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(CClaimTitleAction::ClaimText(*found.title, *found.ruler));
+  state.counters["chars"] = double(CClaimTitleAction::ClaimText(*found.title, *found.ruler).size());
+}
+BENCHMARK(BM_ClaimRolloverFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// The usurp tooltip over the same title: the same walk, and the cost against the ruler's prestige. Goal:
+// under 0.2 ms.
+static void BM_UsurpRolloverFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  const LargestTitle found = FindLargestTitle();
+  if (!found.title) {
+    state.SkipWithError("the largest realm's ruler holds no title with lands");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(CUsurpTitleAction::UsurpText(*found.title, *found.ruler));
+}
+BENCHMARK(BM_UsurpRolloverFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// The main interface's five layers into the 1024 x 768 frame with panel 15 on FLAN and Excommunicate
+// selected, FRAN's king holding the papacy: the pope's portrait, name and score, and the list. Goal:
+// under 2 ms.
+static void BM_ActionsExcommunicationFrame1024(benchmark::State& state) {
+  FillCrusadeSlots();  // the papacy, as the program makes it with the game
+  ActionsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CMainInterface* face = bench.Face();
+  if (!face || !GetPapacy()) {
+    state.SkipWithError(face ? "the game made no papacy" : "FRAN is not played through the main interface");
+    return;
+  }
+  GetPapacy()->SetControllerId(face->GetRuler()->GetId());
+  CActionsWindow* window = bench.Show(Countries[FLAN]);
+  CInputEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  window->HandleEvent(tick);
+  CActionList& list = window->GetActionList();
+  for (auto* node = list.GetHeadNode(); node; node = node->next)
+    if (&static_cast<CActionRow*>(node->element)->GetAction() == &window->GetAction(ActionKind::Excommunicate))
+      list.SetSelected(node->element);
+  if (window->GetSelectedAction() != &window->GetAction(ActionKind::Excommunicate)) {
+    state.SkipWithError("excommunicate cannot be selected on FLAN");
+    return;
+  }
+  for (auto _ : state)
+    for (int32_t layer : {3, 0, 2, 4, 5}) face->Draw(layer);
+}
+BENCHMARK(BM_ActionsExcommunicationFrame1024)->Unit(benchmark::kMicrosecond);
 
 // IsAvailable of the nineteen actions for FRAN viewing GERM: the marriage search over both families, the
 // alliance, pledge and offers' tests. Goal: under 0.05 ms.

@@ -1,6 +1,6 @@
 // The realm panels of the played country: the country panel's draw on the full-size world's largest
-// realm, the frame with the budget, realm or technology panel against the frame with the plain panel, and
-// the map recoloured for a new advance group.
+// realm, the frame with the budget, realm, technology or land province panel against the frame with the
+// plain panel, the land province panel's income tooltip, and the map recoloured for a new advance group.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,10 +13,15 @@
 #include "gfx/display_manager.h"
 #include "gfx/input_translator.h"
 #include "map/advance.h"
+#include "map/improvement.h"
+#include "map/map_view.h"
+#include "map/province.h"
+#include "map/province_effect.h"
 #include "map/map_modes.h"
 #include "platform/window.h"
 #include "screen_game.h"
 #include "ui/info_panel.h"
+#include "ui/land_province_panel.h"
 #include "ui/main_interface.h"
 #include "ui/panel_owner.h"
 
@@ -32,8 +37,12 @@ public:
       : screen_(played, world, scenario) {
     LoadLaws();
     LoadAdvances();
+    LoadProvinceImprovements();
+    LoadProvinceEffects();
   }
   ~PanelsBench() {
+    UnloadProvinceEffects();
+    UnloadProvinceImprovements();
     FreeAdvanceGroups();
     FreeLaws();
   }
@@ -54,6 +63,14 @@ public:
 private:
   PlayedScreen screen_;
 };
+
+// Panel 5 on Paris (province 101); null, and the benchmark skipped, when there is none.
+CLandProvincePanel* ShowParis(PanelsBench& bench, benchmark::State& state) {
+  CMapCamera::SelectProvince(101);
+  auto* panel = dynamic_cast<CLandProvincePanel*>(bench.Show(CPanelOwner::LandProvincePanel));
+  if (!panel) state.SkipWithError("FRAN has no land province panel on Paris");
+  return panel;
+}
 
 }  // namespace
 
@@ -84,6 +101,29 @@ static void BM_FrameWithPanel(benchmark::State& state) {
   for (auto _ : state) bench.Frame();
 }
 BENCHMARK(BM_FrameWithPanel)->Arg(0)->Arg(11)->Arg(14)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// The same frame with panel 5 on Paris and its build menu open. Goal: within 0.5 ms of the
+// frame with panel 0.
+static void BM_FrameWithLandProvincePanel(benchmark::State& state) {
+  PanelsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CLandProvincePanel* panel = ShowParis(bench, state);
+  if (!panel) return;
+  panel->SetBuildMenuOpen(true);
+  for (auto _ : state) bench.Frame();
+}
+BENCHMARK(BM_FrameWithLandProvincePanel)->Unit(benchmark::kMicrosecond);
+
+// The land province panel's tooltip over Paris's income: the breakdown into its factors. Goal: under 50
+// microseconds on one core.
+static void BM_IncomeBreakdownTooltip(benchmark::State& state) {
+  PanelsBench bench(FRAN, VORDANE_SAMPLE_WORLD, "scenarios\\sample_1066.qzg");
+  CLandProvincePanel* panel = ShowParis(bench, state);
+  if (!panel) return;
+  panel->Draw(0);
+  const int32_t y = panel->GetY() + CLandProvincePanel::FactsTop + 3;
+  for (auto _ : state) benchmark::DoNotOptimize(panel->RolloverText(5, y));
+}
+BENCHMARK(BM_IncomeBreakdownTooltip)->Unit(benchmark::kMicrosecond);
 
 // The full-size map recoloured for the advance map mode, as a newly selected advance group does it, the
 // group changing each time. Goal: under 1 ms on one core.

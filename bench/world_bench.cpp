@@ -12,6 +12,7 @@
 
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
+#include "ai/ai_walks.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
@@ -310,8 +311,30 @@ bool FullSizeWorldMissing(benchmark::State& state) {
   return true;
 }
 
+// Up to n wars, each between two independent realms whose provinces touch by land, declared both ways
+// before the first day; answers how many were set up.
+int32_t SetUpBorderWars(int32_t n) {
+  int32_t made = 0;
+  for (int32_t id = 1; id <= MaxProvinceId && made < n; ++id) {
+    CProvince* p = GetProvince(id);
+    CCountry* a = p && IsLandProvince(*p) && p->GetController() ? p->GetController()->GetTopLiege() : nullptr;
+    if (!a || !IsRealCountry(a->GetCountryId())) continue;
+    for (CProvince* q : MovementNeighbours(*p)) {
+      CCountry* b = IsLandProvince(*q) && q->GetController() ? q->GetController()->GetTopLiege() : nullptr;
+      if (!b || b == a || !IsRealCountry(b->GetCountryId()) || a->atWarWith[b->GetCountryId()]) continue;
+      a->atWarWith[b->GetCountryId()] = b->atWarWith[a->GetCountryId()] = 1;
+      a->atWar = b->atWar = 1;
+      ++made;
+      break;
+    }
+  }
+  return made;
+}
+
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false) {
+// With wars, that many wars between neighbouring realms are set up before the first day.
+void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
+                       int32_t wars = 0) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
@@ -319,6 +342,7 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
   for (auto _ : state) {
     state.PauseTiming();
     auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase);
+    if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
       const auto start = std::chrono::steady_clock::now();
@@ -342,7 +366,6 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
 void BM_FullSizeWorldDay(benchmark::State& state) { FullSizeWorldDays(state, false); }
 BENCHMARK(BM_FullSizeWorldDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same with every country computer-played.
 // The same day with the event-keyword engine's database made and offered every broadcast, as the game
 // wires it while no event file is read into it (goal: within 0.05 ms of BM_FullSizeWorldDay).
 void BM_FullSizeWorldKeywordDatabaseDay(benchmark::State& state) { FullSizeWorldDays(state, false, false, true); }
@@ -382,8 +405,15 @@ void BM_FullSizeWorldKeywordTests(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSizeWorldKeywordTests)->Unit(benchmark::kMicrosecond);
 
+// The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same after 100 wars between neighbouring independent realms: their Kings' fronts form along the
+// borders and think on their own spread days. Goal: the other days under 3 ms, the month's turn at
+// most 2 ms above the day without wars.
+void BM_FullSizeWorldComputerPlayersAtWar(benchmark::State& state) { FullSizeWorldDays(state, true, false, false, 100); }
+BENCHMARK(BM_FullSizeWorldComputerPlayersAtWar)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The full-size day with the sample's scripted events: the event server's pass and what fires.
 // Goal: within 0.3 ms of the day without.

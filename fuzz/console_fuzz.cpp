@@ -16,6 +16,7 @@
 #include "events/event_hooks.h"
 #include "events/input_event.h"
 #include "events/simple_event.h"
+#include "console_keys.h"
 #include "fuzz_support.h"
 #include "gfx/file_dialog.h"
 #include "platform/paths.h"
@@ -30,33 +31,19 @@ void CheckLimits(const CConsole& console) {
   FUZZ_CHECK(console.GetLineCount() <= CConsole::MaxLines);
 }
 
-void Key(uint32_t key) {
-  CInputEvent event(_CQZEVT_KEYUP_, BroadcastObjectId);
-  event.GetData().key = key;
-  EventHooks().consoleInput(event);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  CDate today;
-  StartEventRun(today);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  FillConsoleSlots();
-  run.Write("scenarios/small.qzg", "");
   {
-    // No world: the game's set-up runs its own steps only, over an empty scenario.
-    CGame game("scenarios\\small.qzg");
+    CConsoleGameRun game(run);
     FuzzBytes input(data, size);
     const bool lines = (input.Byte() & 1) != 0;
-    CSimpleEvent toggle(_CQZEVT_TOGGLE_CONSOLE_, BroadcastObjectId);
-    EventHooks().consoleInput(toggle);
+    ToggleConsole();
     const std::string_view rest = input.Rest();
     if (!lines) {
       for (const char c : rest) {
-        Key(uint8_t(c));
+        ConsoleKey(uint8_t(c));
         CheckLimits(*GetConsole());
       }
     } else {
@@ -65,17 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string line(rest.substr(at, end - at));
         at = end + 1;
         GetConsole()->SetInputLine(line.c_str());
-        Key(13);
+        ConsoleKey(13);
         CheckLimits(*GetConsole());
         const std::string joined = JoinDialogPath("scenarios\\save games", line, CFileDialog::MaxPath);
         if (!joined.empty()) FUZZ_CHECK(IsPlainFileName(line) && joined == "scenarios\\save games\\" + line);
       }
     }
   }
-  ClearConsoleCommands();
-  CallHook(ShellHooks().deleteConsole);
-  GameHooks() = CGameHooks();
-  ShellHooks() = CShellHooks();
-  EventHooks() = CEventHooks();
   return 0;
 }

@@ -55,6 +55,10 @@
 #include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/in_game_menu.h"
+#include "ui/console/console_game_commands.h"
+#include "ui/console/goto_box.h"
+#include "ui/windows/hint_window.h"
+#include "ui/windows/options_window.h"
 #include "ui/info_overlay.h"
 #include "ui/keyword_engine_screen_slots.h"
 #include "ui/main_interface.h"
@@ -121,7 +125,11 @@ void FillProgramSlots() {
   FillMessageSlots();
   FillAnswerPopupSlots();
   FillInGameMenuSlots();
+  FillOptionsWindowSlot();
+  FillHintWindowSlots();
   FillConsoleSlots();
+  FillGotoBoxSlots();
+  FillConsoleGameCommands();
   FillKeywordEngineScreenSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();

@@ -204,6 +204,7 @@ void ReleaseComputerPlayers() {
 void FillComputerCountrySlots() {
   FillGarrisonSlots();
   FillKingSlots();
+  FillFrontSlots();
   CCountryHooks& country = CountryHooks();
   country.makeComputerCountry = [] { return std::make_unique<CAICountry>(); };
   country.forgetCountry = [](CCountry& player, uint32_t countryId) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/ai_agent.h"
+#include "ai/ai_walks.h"
 #include "core/logs.h"
 #include "core/switches.h"
 #include "country/country.h"
@@ -35,14 +36,6 @@ int32_t KindOfPool(int32_t pool) {
   }
 }
 
-template <typename T>
-std::vector<T> Snapshot(const CList<T>& list) {
-  std::vector<T> items;
-  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (!it.GetNode()->deleted && it.GetElement()) items.push_back(it.GetElement());
-  return items;
-}
-
 void PostResourceTick(CAIKing& king, int32_t kind) {
   if (const auto& post = AIKingHooks().postResourceTick) post(king, kind);
 }
@@ -61,7 +54,8 @@ CAIKing::~CAIKing() {
     if (CProvince* province = GetProvince(id); province && province->GetAIAgent() == this)
       province->SetAIAgent(nullptr);
   RunStep(AIKingHooks().freeKing, *this);
-  for (CUnit* unit : Snapshot<CUnit*>(units_))
+  ClearBlockGroups();
+  for (CUnit* unit : LiveItems<CUnit*>(units_))
     if (unit->GetAgent() == this) unit->SetAgent(nullptr);
   units_.RemoveAll();
   provinces_.RemoveAll();
@@ -88,7 +82,7 @@ int CAIKing::HandleEvent(CQZEvent& event) {
 void CAIKing::Start() {
   // Not started yet: taking the country's armies posts no resource tick.
   if (country_)
-    for (CUnit* unit : Snapshot<CUnit*>(country_->GetUnits())) AssignUnit(unit);
+    for (CUnit* unit : LiveItems<CUnit*>(country_->GetUnits())) AssignUnit(unit);
   if (country_)
     for (uint32_t id : country_->GetRulerDemesne())
       if (CProvince* province = GetProvince(int32_t(id))) {
@@ -136,10 +130,10 @@ void CAIKing::Deactivate() {
   CAIAgent::Deactivate();
   generals_.RemoveAll();
   if (country_)
-    for (CUnit* unit : Snapshot<CUnit*>(country_->GetUnits())) unit->SetAgent(nullptr);
+    for (CUnit* unit : LiveItems<CUnit*>(country_->GetUnits())) unit->SetAgent(nullptr);
   units_.RemoveAll();
   for (float& pool : pools_) pool = 0.0f;
-  const std::vector<CAIAgent*> fronts = Snapshot<CAIAgent*>(fronts_);
+  const std::vector<CAIAgent*> fronts = LiveItems<CAIAgent*>(fronts_);
   fronts_.RemoveAll();
   for (CAIAgent* front : fronts)
     if (front->IsStarted()) front->Cancel();

@@ -7,6 +7,7 @@
 #include "core/list.h"
 #include "military/unit_list.h"
 
+class CAIFront;
 class CAIPlainAgent;
 class CAIPlan;
 class CTerritoryBlock;
@@ -14,6 +15,9 @@ class CCountry;
 class CProvince;
 class CQZEvent;
 class CUnit;
+
+// Territory blocks of the realm that touch one another.
+class CAIBlockGroup : public CList<CTerritoryBlock*> {};
 
 // The top agent of a computer-played country and the root of its agent tree: it holds the country's
 // armies that no other agent commands, the ruler's demesne, and the amounts of resource kinds 0 to 3.
@@ -38,6 +42,19 @@ public:
   void OnProvinceBattleDecided(CProvince*) {}
   void ReplanForCountries(CCountry* a, CCountry* b) override;
   void CancelForCountries(CCountry* a, CCountry* b) override;
+
+  // --- Fronts (ai_king_fronts.cpp) ---
+  void RebuildBlockGroups();
+  // Units to their agents, the fronts kept, split and dissolved, then every front province found.
+  void UpdateFronts();
+  // Armies between the garrison and the fronts of each group, by each front's strength ratio.
+  void BalanceFronts();
+  // Hands the requester up to wanted divisions from the province's block; answers how many.
+  int32_t GiveDivisionsToFront(int32_t wanted, CAIAgent* requester, int32_t provinceId);
+  void OnProvinceControlChanged(CCountry* formerController, CProvince* province) override;
+  const CList<CAIBlockGroup*>& GetBlockGroups() const { return blockGroups_; }
+  // The new front is made, given the block, started and listed.
+  CAIFront* MakeFront(CTerritoryBlock* block);
 
   // --- Generals and stranded armies (ai_king_generals.cpp) ---
   // The first General of the block, or null.
@@ -89,6 +106,12 @@ public:
   int32_t NextThinkDelay() const;
 
 private:
+  void DissolveFront(CAIFront* front);
+  // A front's own strength against the hostile, the hostile raised to its provinces + 2 and to 1.
+  static float StrengthRatioOf(const CAIFront& front);
+  void ClearBlockGroups();
+  // The last group holding the block, or null.
+  CAIBlockGroup* GroupOf(const CTerritoryBlock* block) const;
   // A General among the children leaves the Generals list.
   void ForgetGeneral(CAIAgent* child);
 
@@ -99,6 +122,7 @@ private:
   CList<CProvince*> provinces_;
   CList<CAIAgent*> generals_;
   CList<CAIAgent*> fronts_;
+  CList<CAIBlockGroup*> blockGroups_;  // owned
 };
 
 // What the King asks of the agents, fronts and resource pools built after it. Each slot is filled by
@@ -137,3 +161,6 @@ CAIKingHooks& AIKingHooks();
 // The King's slots its own issue fills: the Generals at start, the stranded armies, the blocks gained and
 // lost.
 void FillKingSlots();
+
+// AIKingHooks().startFronts and reviewFronts: the King's fronts along hostile borders.
+void FillFrontSlots();

@@ -337,6 +337,7 @@ bool LoadScenarioAndCheck(const char* fileName) {
   CParser parser(fileName, "r");
   ReadScenario(parser);
   RunStep(hooks.checkScenario);
+  RunStep(hooks.restoreActingCapitals);
   RunStep(hooks.pruneCharacters);
   return true;
 }

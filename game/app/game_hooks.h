@@ -111,6 +111,7 @@ struct CGameHooks {
   Step linkTitlesAfterLoad;    // at the first dynasty statement of a file
   Step linkFamiliesAfterLoad;  // right after it
   Step checkScenario;          // CheckScenario, once the whole file is read
+  Step restoreActingCapitals;  // the countries: the acting capitals the file's header names, after the check
   // The saved-game writer: WriteSavedGame into a parser opened for writing; 0 when all was written. Its
   // header is ScenarioInfoOrEmpty().Write(), so a game read without header saves one too.
   std::function<int(CParser&)> writeSavedGame;

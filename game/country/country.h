@@ -454,6 +454,9 @@ public:
   CProvince* GetCapitalProvince() const;
   // The capital while this country controls it, else the acting capital.
   uint32_t GetEffectiveCapital() const;
+  // The capital in effect that a saved game's header wrote: while another holds the capital and this
+  // country controls that province, it is the acting capital again, as chosen in play.
+  void RestoreActingCapital(uint32_t written);
   CTerritoryBlock* GetCapitalTerritory() const;
   // Straight-line distance of the siege points in hundreds of map pixels; the map wraps east to west.
   static float ProvinceDistance(uint32_t a, uint32_t b);

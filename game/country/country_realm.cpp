@@ -146,6 +146,13 @@ uint32_t CCountry::GetEffectiveCapital() const {
   return p && p->GetController() == this ? capital : actingCapital;
 }
 
+void CCountry::RestoreActingCapital(uint32_t written) {
+  const CProvince* p = GetProvince(int32_t(capital));
+  const CProvince* acting = GetProvince(int32_t(written));
+  if (written != capital && acting && acting->GetController() == this && !(p && p->GetController() == this))
+    actingCapital = written;
+}
+
 CTerritoryBlock* CCountry::GetCapitalTerritory() const {
   const CProvince* p = GetProvince(int32_t(GetEffectiveCapital()));
   return p ? p->GetTerritoryBlock() : nullptr;

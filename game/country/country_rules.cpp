@@ -2,6 +2,7 @@
 // the budget; the demesne limit; law changes; and rebel-held counties turned into countries.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/game_date.h"
 #include "core/culture.h"
@@ -10,6 +11,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "country/de_jure.h"
 #include "events/create_country_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -40,15 +42,12 @@ float LevyTotal(CProvince* p, bool maximum) {
 // The law group of a law id: 0 succession, 1 feudal, 2 church; -1 for no law.
 int32_t LawGroup(uint32_t law) { return law <= 6 ? 0 : law <= 10 ? 1 : law <= 14 ? 2 : -1; }
 
-// The de jure provinces of a title, and how many of them the character rules.
+// How many de jure provinces the title has, and how many of them the character rules.
 void CountDeJure(uint32_t titleId, const CCharacter& character, int32_t& total, int32_t& ruled) {
-  total = ruled = 0;
-  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
-    const CProvince* p = GetProvince(id);
-    if (!p || (p->GetHomeTag(0) != titleId && p->GetHomeTag(1) != titleId)) continue;
-    ++total;
-    if (p->IsRuledBy(&character)) ++ruled;
-  }
+  const std::vector<CProvince*> lands = DeJureProvinces(titleId);
+  total = int32_t(lands.size());
+  ruled =
+      int32_t(std::count_if(lands.begin(), lands.end(), [&](const CProvince* p) { return p->IsRuledBy(&character); }));
 }
 
 // The budget bounds by law: {max, min} of scutage, crown duty, census tax and tolls for laws 7..10 and
@@ -87,6 +86,15 @@ public:
 };
 
 }  // namespace
+
+std::vector<CProvince*> DeJureProvinces(uint32_t titleId) {
+  std::vector<CProvince*> lands;
+  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
+    CProvince* p = GetProvince(id);
+    if (p && (p->GetHomeTag(0) == titleId || p->GetHomeTag(1) == titleId)) lands.push_back(p);
+  }
+  return lands;
+}
 
 // --- Hostility and access ---
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/game_hooks.h"
+#include "app/scenario_info.h"
 #include "app/shell_hooks.h"
 #include "character/character.h"
 #include "core/parser.h"
@@ -72,6 +73,13 @@ void FillCountrySlots() {
   game.countryCapital = [](uint32_t id) {
     const CCountry* country = id < CountryTagCount ? Countries[id] : nullptr;
     return country ? country->GetEffectiveCapital() : 0u;
+  };
+  // The header's capitals in effect give back the acting capitals, which the country blocks do not keep.
+  game.restoreActingCapitals = [] {
+    const ScenarioInfo* info = GetScenarioInfo();
+    if (!info) return;
+    for (uint32_t id = 0; id < CountryTagCount && id < ScenarioInfo::CountryCount; ++id)
+      if (CCountry* country = Countries[id]) country->RestoreActingCapital(info->capitals[id]);
   };
   game.provinceOwner = [](uint32_t id) {
     const CProvince* province = id <= uint32_t(MaxProvinceId) ? GetProvince(int32_t(id)) : nullptr;

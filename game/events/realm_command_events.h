@@ -36,3 +36,19 @@ class CChangeBudgetEvent : public CWireEvent<CChangeBudgetPayload, 229, 48, ArgA
 public:
   using CWireEvent::CWireEvent;
 };
+
+// _CQZEVT_SENDGIFT_ (222), addressed to the receiving country: the gold given and the giving country's
+// id. Run at once where the player gives it and sent to every other player.
+struct CSendGiftPayload {
+  CEventHeader header;
+  float amount;
+  uint32_t sender;
+};
+static_assert(sizeof(CSendGiftPayload) == 28 && offsetof(CSendGiftPayload, amount) == 20 &&
+              offsetof(CSendGiftPayload, sender) == 24);
+
+class CSendGiftEvent : public CWireEvent<CSendGiftPayload, 222, 28, ArgAt<&CSendGiftPayload::amount, 20>,
+                                         ArgAt<&CSendGiftPayload::sender, 24>> {
+public:
+  using CWireEvent::CWireEvent;
+};

@@ -113,6 +113,7 @@ public:
   float GetValue();
   CAdvanceSet& GetAdvances() { return advances_; }
   CDate GetCompletionDate() const { return completionDate_; }
+  CDate GetConstructionStart() const { return constructionStart_; }
   bool IsConstructing() const { return underConstruction_ != ImprovementTypeCount; }
   int32_t GetUnderConstruction() const { return underConstruction_; }
   bool HasImprovement(int32_t type) const { return improvements_->Has(type); }

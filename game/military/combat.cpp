@@ -103,11 +103,16 @@ int CCombat::HandleEvent(CQZEvent& event) {
       return 0;
     }
     case _CQZEVT_COMBAT_PHASE_:
-      if (!ended_) {
-        busy_ = 1;
-        FightDay();
-        busy_ = 0;
+      if (ended_) return 0;
+      if (!IsHost()) {
+        // The host's battle day reaches a client's copy as its phase step only: the fighting and its
+        // losses arrive as the host's own events.
+        AdvancePhase();
+        return 0;
       }
+      busy_ = 1;
+      FightDay();
+      busy_ = 0;
       return 0;
     case _CQZEVT_COMBAT_STARTED_:
       SetName(FormatPattern("%s %d in Prov%d", {GetTypeName(), GetId().id, provinceId_}).c_str());
@@ -260,12 +265,24 @@ void CCombat::ScheduleNextPhase() {
   ScheduleLocalEvent(std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_PHASE_, GetId(), kind_, GetId(), today), due);
 }
 
-void CCombat::FightDay() {
-  RefreshSides();
+void CCombat::AdvancePhase() {
   if (++phaseCounter_ >= DaysPerPhase) {
     phaseCounter_ = 0;
     phase_ = phase_ == PhaseFlank ? uint32_t(PhaseSkirmish) : phase_ + 1;
   }
+}
+
+void CCombat::CountReportedLosses(bool attacker, const CMilitaryComposition& losses) {
+  CMilitaryComposition& counted = GetLosses(attacker);
+  for (int32_t type = 0; type < TroopTypeCount; ++type) counted.AddToType(type, losses.GetValue(type));
+}
+
+void CCombat::FightDay() {
+  RefreshSides();
+  AdvancePhase();
+  // The other machines of a session step their copies with it, on the same game day.
+  if (EventHooks().IsSessionActive())
+    SendEventOnly(std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_PHASE_, GetId(), kind_, GetId(), EventHooks().Today()));
   CCharacter* attackingCommander = attackers_->GetLeadingCommander();
   CCharacter* defendingCommander = defenders_->GetLeadingCommander();
   if (!attackingCommander || !defendingCommander) {

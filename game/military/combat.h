@@ -31,7 +31,7 @@ enum CombatPhase : uint32_t {
 
 // One battle between two sides of hostile units in one land province, registered under a run-time
 // handle. The deciding machine fights it one battle day per game day and ends it when a side gives
-// up; the other machines keep a copy that the deciding machine's events build and end.
+// up; the other machines keep a copy that the deciding machine's events build, step and end.
 class CCombat : public CNamedObject, public CDynamicObject {
 public:
   static constexpr int32_t DaysPerPhase = 5;
@@ -62,6 +62,11 @@ public:
   virtual void RefreshSides();
   virtual void FightDay();
   virtual bool IsOver() const;
+  // One battle day's turn of the phase counter, and of the phase every DaysPerPhase days.
+  void AdvancePhase();
+  // On a client's copy: a division's battle-day losses that the host reports, counted for its side as
+  // the host counted them while firing.
+  void CountReportedLosses(bool attacker, const CMilitaryComposition& losses);
 
   // The block of a saved game (combat_block.cpp).
   CSaveNode* Write() const;

@@ -23,6 +23,7 @@
 #include "map/advance.h"
 #include "map/advance_combat.h"
 #include "map/province.h"
+#include "military/combat.h"
 #include "military/combat_stats.h"
 #include "military/unit.h"
 
@@ -266,11 +267,25 @@ void CDivision::AddPendingCasualties(int32_t type, int32_t n) {
 
 void CDivision::PostPendingLosses() {
   if (!EventHooks().IsHostOrSinglePlayer()) return;
-  auto event = std::make_unique<CDivisionLossesEvent>(GetId());
-  CDivisionLossesPayload& data = event->GetData();
-  for (int32_t type = 0; type < TroopTypeCount; ++type) data.losses[type] = pendingLosses_.GetValue(type);
-  data.moraleLoss = pendingMoraleLoss_;
-  BroadcastEvent(std::move(event));
+  auto lossesEvent = [&] {
+    auto event = std::make_unique<CDivisionLossesEvent>(GetId());
+    CDivisionLossesPayload& data = event->GetData();
+    for (int32_t type = 0; type < TroopTypeCount; ++type) data.losses[type] = pendingLosses_.GetValue(type);
+    data.moraleLoss = pendingMoraleLoss_;
+    return event;
+  };
+  if (EventHooks().IsSessionActive()) {
+    // The other machines get the losses at once, ahead of the kills and retreats the rest of the battle day
+    // sends at once, so their copy of the battle still holds the unit when it counts them; here they land
+    // through the queue as in single play.
+    SendEventOnly(lossesEvent());
+    std::unique_ptr<CDivisionLossesEvent> local = lossesEvent();
+    local->sendFlag = 0;
+    local->executeFlag = 1;
+    QueueEvent(std::move(local));
+  } else {
+    BroadcastEvent(lossesEvent());
+  }
   pendingLosses_ = CMilitaryComposition();
   pendingMoraleLoss_ = 0.0f;
 }
@@ -295,6 +310,10 @@ int CDivision::HandleEvent(CQZEvent& event) {
       std::memcpy(&data, event.GetPayload(), sizeof data);
       CMilitaryComposition losses;
       for (int32_t type = 0; type < TroopTypeCount; ++type) losses.AddToType(type, data.losses[type]);
+      // A client's copy of the battle counts them as the host counted them while firing (attrition never
+      // touches a unit in battle, so these are battle losses).
+      if (!EventHooks().IsHostOrSinglePlayer() && unit && unit->GetCombat())
+        unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
       strength_ -= losses;
       strength_.Floor();
       if (moraleCapacity_ >= 0.001f)

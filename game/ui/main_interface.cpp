@@ -42,24 +42,31 @@
 #include "military/unit_list.h"
 #include "ui/actions_window.h"
 #include "ui/answer_popups.h"
+#include "ui/army_panel.h"
+#include "ui/bishopry_action.h"
+#include "ui/budget_panel.h"
+#include "ui/cheat_flags.h"
 #include "ui/claim_items.h"
+#include "ui/country_panel.h"
+#include "ui/court_panel.h"
+#include "ui/event_window.h"
+#include "ui/excommunication_actions.h"
+#include "ui/gift_actions.h"
+#include "ui/info_panel.h"
+#include "ui/interface_buttons.h"
+#include "ui/land_province_panel.h"
+#include "ui/marker_dots.h"
 #include "ui/marriage_action.h"
 #include "ui/mobilize_actions.h"
 #include "ui/offer_actions.h"
 #include "ui/pledge_allegiance_action.h"
+#include "ui/realm_panel.h"
+#include "ui/revoke_usurp_actions.h"
+#include "ui/sea_province_panel.h"
 #include "ui/send_assassin_action.h"
 #include "ui/sue_for_peace_action.h"
-#include "ui/event_window.h"
-#include "ui/army_panel.h"
-#include "ui/budget_panel.h"
-#include "ui/country_panel.h"
-#include "ui/court_panel.h"
-#include "ui/realm_panel.h"
 #include "ui/technology_panel.h"
-#include "ui/marker_dots.h"
-#include "ui/cheat_flags.h"
-#include "ui/info_panel.h"
-#include "ui/interface_buttons.h"
+#include "ui/title_actions.h"
 #include "ui/title_items.h"
 #include "ui/ui_hooks.h"
 
@@ -398,6 +405,11 @@ void FillMainInterfaceSlots() {
   FillMarriageSlots();
   FillMobilizeSlots();
   FillOfferSlots();
+  FillTitleActionSlots();
+  FillBishoprySlots();
+  FillExcommunicationSlots();
+  FillRevokeUsurpSlots();
+  FillGiftSlots();
   FillPledgeAllegianceSlots();
   FillSendAssassinSlots();
   FillMarkerDotSlots();
@@ -407,9 +419,20 @@ void FillMainInterfaceSlots() {
   PanelMakers()[CPanelOwner::BudgetPanel] = [](CPanelOwner* owner) { return std::make_unique<CBudgetPanel>(owner); };
   PanelMakers()[CPanelOwner::CourtPanel] = [](CPanelOwner* owner) { return std::make_unique<CCourtPanel>(owner); };
   PanelMakers()[CPanelOwner::RealmPanel] = [](CPanelOwner* owner) { return std::make_unique<CRealmPanel>(owner); };
-  PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) { return std::make_unique<CRankingsPanel>(owner); };
+  PanelMakers()[CPanelOwner::RankingsPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CRankingsPanel>(owner);
+  };
   PanelMakers()[CPanelOwner::TechnologyPanel] = [](CPanelOwner* owner) {
     return std::make_unique<CTechnologyPanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::LandProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CLandProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::SeaProvincePanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CSeaProvincePanel>(owner);
+  };
+  PanelMakers()[CPanelOwner::DiplomacyHeaderPanel] = [](CPanelOwner* owner) {
+    return std::make_unique<CDiplomacyHeaderPanel>(owner);
   };
   FillUnitPanelSlots();
 

@@ -83,6 +83,9 @@ public:
   // The law the law map mode (3) shows and the advance group the advance map mode (4) shows; -1 none.
   int32_t lawMap = -1;
   int32_t advanceMap = -1;
+  // The province the land and sea province panels showed last (also called the current province); 0
+  // none.
+  uint32_t currentProvince = 0;
 };
 
 // Null while no game runs.

@@ -37,17 +37,7 @@ protected:
     return units;
   }
   // Merge commands that reached the unit-request receiver: {kept, merged}.
-  void RecordMerges() {
-    EventHooks().unitRequestReceiver = [this](CQZEvent& e) {
-      if (e.GetType() == _CQZEVT_REQUEST_MERGE_) {
-        CObjectId keep, merged;
-        std::memcpy(&keep, e.GetPayload() + 20, sizeof keep);
-        std::memcpy(&merged, e.GetPayload() + 28, sizeof merged);
-        merges.push_back({keep, merged});
-      }
-      return 0;
-    };
-  }
+  void RecordMerges() { RecordMergesInto(merges); }
 
   RecordingKing* king = nullptr;
   std::vector<std::pair<CObjectId, CObjectId>> merges;

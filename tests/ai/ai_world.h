@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_agent.h"
@@ -15,6 +17,7 @@
 #include "ai/ai_object.h"
 #include "app/shell_hooks.h"
 #include "events/event_catalogue.h"
+#include "events/event_hooks.h"
 #include "events/scheduler.h"
 #include "map/terrain.h"
 #include "military/receiver_world.h"
@@ -63,6 +66,19 @@ public:
   std::vector<CUnit*> refuses;
   std::vector<Added> added;
 };
+
+// Merge commands that reach the unit-request receiver are noted in the list: {kept, merged}.
+inline void RecordMergesInto(std::vector<std::pair<CObjectId, CObjectId>>& merges) {
+  EventHooks().unitRequestReceiver = [&merges](CQZEvent& e) {
+    if (e.GetType() == _CQZEVT_REQUEST_MERGE_) {
+      CObjectId keep, merged;
+      std::memcpy(&keep, e.GetPayload() + 20, sizeof keep);
+      std::memcpy(&merged, e.GetPayload() + 28, sizeof merged);
+      merges.push_back({keep, merged});
+    }
+    return 0;
+  };
+}
 
 class AIWorld : public ReceiverWorld {
 protected:

@@ -154,6 +154,11 @@ TEST_P(HeadlessComputerPlayers, EveryGarrisonTicksAtLeastSixTimesAndTheGameSaves
   size_t ticks = 0;
   for (size_t at = log.find(" - ai_garrison\r\n"); at != std::string::npos; at = log.find(" - ai_garrison\r\n", at + 1))
     ++ticks;
+  // BYZA and SELJ, at war from the start, keep fronts along their border that think every day or two.
+  size_t frontThinks = 0;
+  for (size_t at = log.find(" - ai_front\r\n"); at != std::string::npos; at = log.find(" - ai_front\r\n", at + 1))
+    ++frontThinks;
+  EXPECT_GE(frontThinks, 20u);
   const std::string played = Saved("ai.qzg");
   const size_t realms = RealmsIn(played);
   EXPECT_GE(realms, 19u);

@@ -89,6 +89,27 @@ TEST_F(RealmQueries, DistancesWrapAroundTheMap) {
   EXPECT_EQ(fran->GetCapitalProvince(), GetProvince(101));
 }
 
+TEST_F(RealmQueries, ASavedGamesCapitalInEffectGivesBackTheActingCapital) {
+  Populate();
+  const struct {
+    const char* name;
+    bool capitalLost;  // 101 held by FLAN
+    uint32_t written;  // the header's capital in effect
+    uint32_t acting;
+  } cases[] = {
+      {"lost, written held", true, 103, 103},  {"lost, written not held", true, 121, 101},
+      {"held", false, 103, 101},              {"nothing written", true, 0, 101},
+      {"off the map", true, 5000, 101},
+  };
+  for (const auto& c : cases) {
+    fran->capital = fran->actingCapital = 101;
+    GetProvince(101)->LinkController(c.capitalLost ? flan : fran);
+    fran->RestoreActingCapital(c.written);
+    EXPECT_EQ(fran->actingCapital, c.acting) << c.name;
+  }
+  GetProvince(101)->LinkController(fran);
+}
+
 TEST_F(RealmQueries, CourtVacanciesAndOffices) {
   Populate();
   for (int i = 0; i < 10; ++i) Character(realm::FRAN);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_world.h"
 #include "core/text_database.h"
+#include "core/save_node.h"
 #include "events/event_factory.h"
 #include "military/land_combat.h"
 #include "support/fake_network.h"
+#include "support/script_files.h"
 
 namespace {
 
@@ -298,7 +301,8 @@ protected:
     GetProvince(744)->SetControllerRecord(selj);
   }
 
-  Outcome Fight(uint32_t seed) {
+  // BYZA's army and SELJ's, both in 495.
+  std::pair<CUnit*, CUnit*> Armies() {
     CUnit* byzantines = Unit(byza);
     Division(byzantines, CMilitaryComposition(100, 150, 0, 300, 250, 200, 0));
     Division(byzantines, CMilitaryComposition(0, 100, 100, 300, 200, 200, 100));
@@ -308,6 +312,11 @@ protected:
     Division(turks, CMilitaryComposition(0, 100, 100, 200, 100, 100, 200));
     byzantines->SetLocation(495);
     turks->SetLocation(495);
+    return {byzantines, turks};
+  }
+
+  Outcome Fight(uint32_t seed) {
+    auto [byzantines, turks] = Armies();
     GameRandom().Seed(seed);
     CCombat* combat = Battle({byzantines}, {turks});
     Outcome outcome;
@@ -465,4 +474,47 @@ TEST_F(Combats, ValidityAndTheCountriesOfTheSides) {
   EXPECT_EQ(combat->GetAttackers().GetTotalComposition().Get(TroopPikemen), 300);
   EXPECT_FLOAT_EQ(combat->GetAttackers().GetAverageMorale(), 1.0f);
   EXPECT_FLOAT_EQ(combat->GetDefenders().GetActiveMen(), 100.0f);
+}
+
+TEST_F(SeededBattles, AClientsCopyStepsAndCountsEachBattleDayAsTheHostFightsIt) {
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& client = network.Join(false);
+  auto [byzantines, turks] = Armies();
+  // On day 12 SELJ's commanding agent wants out: the host pulls its army out at once, after the day's
+  // losses, and the battle ends.
+  alignas(8) static char seljAgent;
+  turks->SetAgent(reinterpret_cast<CAIAgent*>(&seljAgent));
+  int32_t day = 0;
+  CombatHooks().agentAsksWithdraw = [&day](CAIAgent*, CUnit*, CCombat*) { return day == 12; };
+
+  FakeNetwork::Use(host);
+  GameRandom().Seed(1066);
+  CCombat* combat = Battle({byzantines}, {turks});
+  const CObjectId id = combat->GetId();
+  for (day = 1; day <= 12 && !combat->IsEnded(); ++day) {
+    NextDay();
+    GetScheduler().FlushNetworkOut();
+  }
+  ASSERT_TRUE(combat->IsEnded());
+  EXPECT_EQ(day, 13) << "ended by the retreat";
+  EXPECT_EQ(combat->GetPhase(), uint32_t(PhaseSkirmish));
+  EXPECT_GT(combat->GetLosses(false).Total(), 0);
+  auto printed = [this](const CCombat& c) {
+    std::unique_ptr<CSaveNode> block(c.Write());
+    return PrintNode(dir, *block);
+  };
+  const std::string hosts = printed(*combat);
+  GetScheduler().Clear();
+  Delete(combat);
+
+  // The client's copy, built from what the host sent, saves the same battle.
+  FakeNetwork::Use(client);
+  ReceiveEventMessages(client);
+  while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) RunEvent(std::move(event));
+  CCombat* copy = CCombat::Find(id);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->IsEnded());
+  EXPECT_EQ(printed(*copy), hosts);
+  turks->SetAgent(nullptr);
 }

@@ -16,6 +16,9 @@
 #include "app/game.h"
 #include "app/shell_fixture.h"
 #include "app/test_screen_scenario.h"
+#include "core/settings.h"
+#include "ui/message_types.h"
+#include "gfx/gfx_hooks.h"
 #include "core/text_database.h"
 #include "character/character_startup.h"
 #include "country/country.h"
@@ -38,6 +41,7 @@
 #include "support/sample_world.h"
 #include "support/scenario_input.h"
 #include "ui/character_sheet.h"
+#include "ui/land_province_panel.h"
 #include "ui/main_interface.h"
 
 // The display, input and toolkit as start-up fills them, and the world's own slots with its pictures.
@@ -139,7 +143,8 @@ inline int CountScreenshots(const TempDir& dir) {
 }
 
 // The real clock ticks in real time: the armies are held still so that both platforms show one picture.
-// The hammers of constructions under way (Paris has one) and the sieges' pictures held at their first frame.
+// The hammers of constructions under way (Paris has one) and the sieges' pictures held at their first frame,
+// on the map and on the land province panel, with the panel's soldier.
 inline void HoldProvincePicturesStill() {
   for (int32_t id = 1; id <= MaxProvinceId; ++id)
     if (const CProvince* province = GetProvince(id); province && province->GetPictures())
@@ -147,6 +152,14 @@ inline void HoldProvincePicturesStill() {
         animated->ticksPerFrame = 0;
         animated->SetFrame(0);
       }
+  CMainInterface* face = GetMainInterface();
+  auto* panel = face ? dynamic_cast<CLandProvincePanel*>(face->GetPanel(CPanelOwner::LandProvincePanel)) : nullptr;
+  if (!panel) return;
+  for (CGraphicElement* animated : {&panel->GetSiegeAnimation(), &panel->GetConstructionAnimation(),
+                                    static_cast<CGraphicElement*>(&panel->GetSoldier().GetSprite())}) {
+    animated->ticksPerFrame = 0;
+    animated->SetFrame(0);
+  }
 }
 
 inline void HoldArmiesStill() {
@@ -221,6 +234,16 @@ protected:
   GuiGame() {
     CopySampleWorld(dir);
     setenv("VORDANE_SEED", "1066", 1);
+    // No hint window at the game's start: the scenarios play the screens it would cover, and the first
+    // run would leave the second its next page.
+    FillMessageTypeSlots();  // the messages' own defaults go into the record
+    CSettings settings;
+    settings.SetDefaults();
+    settings.record.hintsShown = 0;
+    settings.Save();
+    // The runs fill the message slots themselves.
+    SetMessageSettingsHooks(nullptr, nullptr);
+    GfxHooks().messagePauseFlag = nullptr;
   }
   ~GuiGame() override {
     unsetenv("VORDANE_SEED");

@@ -231,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Leaders, WinnerByTime, testing::Values(FRAN, GERM),
 TEST_F(PlayingFran, OnlyOkOfTheQuitQuestionQuitsAndQueuesOneWinner) {
   ASSERT_NE(mi, nullptr);
   game->gameStarted = 1;
+  // Paris: the land province panel shows an owned province.
+  CMapCamera::SelectProvince(101);
   mi->ShowPanel(CPanelOwner::LandProvincePanel, 1);
   struct Case {
     const char* name;
@@ -322,6 +324,8 @@ TEST_F(PlayingFran, AClickOnAHeaderStripGoesBackAndTheCurrentPanelNeverSeesIt) {
   auto recording = std::make_unique<RecordingPanel>(mi);
   RecordingPanel* countryPanel = recording.get();
   mi->panels[CPanelOwner::CountryPanel] = std::move(recording);
+  // Paris: the land province panel shows an owned province.
+  CMapCamera::SelectProvince(101);
   mi->ShowPanel(CPanelOwner::LandProvincePanel, 1);
   mi->ShowPanel(CPanelOwner::CountryPanel, 0);
   ASSERT_EQ(mi->history.size(), 1u);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/shell_hooks.h"
 #include "character/attributes.h"
 #include "character/relation.h"
 #include "character/trait_ids.h"
 #include "country/country.h"
 #include "country/globals.h"
-#include "app/shell_hooks.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
 #include "map/province.h"
@@ -47,7 +47,15 @@ inline void RaiseEveryAlert(CCountry& country) {
 // (0, 0) and no button held.
 class MainInterfaceGame : public SampleGameTest {
 protected:
-  MainInterfaceGame() : SampleGameTest(true, [] { InputState() = CInputState{}; }) { mi = GetMainInterface(); }
+  MainInterfaceGame() : MainInterfaceGame(nullptr) {}
+  // beforeGame may rewrite the copied sample before the game reads it.
+  explicit MainInterfaceGame(const std::function<void()>& beforeGame)
+      : SampleGameTest(true, [beforeGame] {
+          InputState() = CInputState{};
+          if (beforeGame) beforeGame();
+        }) {
+    mi = GetMainInterface();
+  }
   ~MainInterfaceGame() override { InputState() = CInputState{}; }
 
   CCharacter* Ruler() const { return mi->GetRuler(); }

@@ -69,6 +69,8 @@ TEST_F(TitleItems, ATitleWithoutCountryLeavesTheClickToTheArms) {
   const uint32_t anjou = CountryIdOfTag("ANJO");
   ASSERT_NE(anjou, 0u);
   ASSERT_EQ(Countries[anjou], nullptr) << "the duchy of Anjou is vacant in 1066";
+  // Paris: the land province panel shows an owned province.
+  CMapCamera::SelectProvince(101);
   mi->ShowPanel(CPanelOwner::LandProvincePanel, 1);
   mi->SetViewedCountry(Countries[NORM]);
   CMapCamera::SelectProvince(105);

@@ -218,6 +218,31 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
                    })});
   files.push_back({"gfx\\interface\\frontend\\options_plate.bmp", Bitmap24(404, 240, OptionsPlate)});
   files.push_back({"gfx\\settings\\btn_radio.bmp", Bitmap24(64, 16, RadioButton)});
+  // The goto box's plate: a dark strip with a gilt rim and a sunken field for the entry.
+  files.push_back({"gfx\\interface\\searchpanel.bmp", Bitmap24(600, 64, [](int x, int y) {
+                     const int rim = std::min({x, y, 599 - x, 63 - y});
+                     if (rim < 3) return rim == 1 ? Rgb{196, 160, 96} : Rgb{44, 30, 16};
+                     if (x >= 46 && x < 554 && y >= 29 && y < 49) return Rgb{20, 14, 10};
+                     return Mix(Rgb{70, 52, 34}, Rgb{30, 22, 14}, double(y) / 64 + 0.1 * Grain(x, y, 43));
+                   })});
+  // The hint window's check box (up, hover, down = ticked, disabled).
+  files.push_back({"gfx\\interface\\btn_kryssruta_small.bmp", Bitmap24(4 * 16, 16, [](int x, int y) {
+                     const int frame = x / 16, px = x % 16;
+                     if (px < 1 || px > 14 || y < 1 || y > 14) return ColourKey;
+                     if (px < 2 || px > 13 || y < 2 || y > 13) return Rgb{196, 160, 96};
+                     const bool tick = frame == 2 && (px - 4 == y - 6 || px + y == 17) && px > 3 && px < 13;
+                     if (tick) return Rgb{240, 230, 200};
+                     return frame == 1 ? Rgb{60, 46, 30} : frame == 3 ? Rgb{90, 88, 84} : Rgb{36, 26, 16};
+                   })});
+  // The hint window's picture and the full-screen help over the whole screen.
+  files.push_back({"tutorial\\introduction help.bmp", Bitmap24(320, 350, [](int x, int y) {
+                     if (x < 2 || y < 2 || x > 317 || y > 347) return Rgb{196, 160, 96};
+                     return Mix(Rgb{226, 204, 150}, Rgb{170, 140, 90}, 0.3 * Grain(x, y, 44) + double(y) / 700);
+                   })});
+  files.push_back({"tutorial\\fullscreen help.bmp", Bitmap24(1024, 768, [](int x, int y) {
+                     if ((x % 256 == 0 || y % 192 == 0) && (x + y) % 4 < 2) return Rgb{196, 160, 96};
+                     return Mix(Rgb{40, 30, 20}, Rgb{12, 10, 8}, double(y) / 768 + 0.05 * Grain(x, y, 45));
+                   })});
   // The message log's toggle (up, hover, down, disabled): a scroll with its lines, darker while down.
   files.push_back({"gfx\\interface\\Message_Ena_Disa.bmp", Bitmap24(4 * 24, 16, [](int x, int y) {
                      const int frame = x / 24, px = x % 24;

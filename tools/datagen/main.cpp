@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeSliderPictures()) ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeRealmPanelPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
+  for (const GeneratedFile& file : MakeProvincePanelPictures())
+    ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeReportPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   for (const GeneratedFile& file : MakeAnswerPictures())

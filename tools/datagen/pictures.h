@@ -95,6 +95,10 @@ std::vector<GeneratedFile> MakeSliderPictures();
 // and counter (6 frames of 12 x 12), their backgrounds and information screens, the advance strip (five
 // 36-pixel cells) and its overlay (2 frames of 36 x 36).
 std::vector<GeneratedFile> MakeRealmPanelPictures();
+// The land province panel: the estates' banners (48 x 50), the tax, loyalty and power icons (8 x 8), the
+// add-power button (4 frames of 24 x 16), the panel's, levy's and siege's plates, the siege bar's frame
+// (148 x 24) and the six terrain backgrounds (244 wide).
+std::vector<GeneratedFile> MakeProvincePanelPictures();
 // The end-of-year report's backdrop, back and forward arrows with their palettes, building symbols with
 // their palette, the table's tablet pieces and the province effects' icons.
 std::vector<GeneratedFile> MakeReportPictures();

@@ -286,6 +286,19 @@ std::vector<GeneratedFile> MakeProvinceMapPictures() {
     files.push_back({"gfx\\palette\\castle" + number + "_palette.bmp", PaletteFile(palette)});
   }
 
+  // The province panel's castles, twice as large: castle0 is the bare mound of a province without works.
+  for (int n = 0; n <= 5; ++n) {
+    const int w = 48 + 8 * n, h = 44 + 6 * n;
+    const Palette palette = MakePalette(castle[n == 0 ? 0 : n - 1]);
+    const std::string number = std::to_string(n);
+    files.push_back({"gfx\\map\\castle" + number + ".bmp", Bitmap8(w, h, palette, [&](int x, int y) {
+                       if (n > 0) return CastlePixel(n, w, h, x, y);
+                       const double dx = (x + 0.5 - w / 2.0) / (w * 0.45), dy = (y + 0.5 - (h - 6.0)) / 5.0;
+                       return dx * dx + dy * dy < 1.0 ? Lit(EarthRamp, 0.5, x, y, 15) : uint8_t(0);
+                     })});
+    if (n == 0) files.push_back({"gfx\\palette\\castle0_palette.bmp", PaletteFile(palette)});
+  }
+
   const Palette buildings =
       MakePalette({{170, 160, 140}, {150, 60, 40}, {130, 90, 52}, {96, 110, 70}, {236, 230, 214}, {140, 140, 150}});
   files.push_back({"gfx\\map\\harbour.bmp", Strip(40, 28, 2, buildings, HarbourPixel)});
@@ -295,10 +308,16 @@ std::vector<GeneratedFile> MakeProvinceMapPictures() {
       MakePalette({{150, 150, 150}, {150, 60, 40}, {140, 96, 56}, {96, 110, 70}, {255, 200, 80}, {160, 164, 176}});
   files.push_back({"gfx\\map\\hammer.bmp", Strip(24, 24, 15, hammer, HammerPixel)});
   files.push_back({"gfx\\palette\\hammer_palette.bmp", PaletteFile(hammer)});
+  // The province panel's builders at work: the hammer's swing at twice the size, 29 frames.
+  files.push_back({"gfx\\map\\units\\bmp\\build.bmp",
+                   Strip(48, 48, 29, hammer, [](int frame, int x, int y) { return HammerPixel(frame % 15, x / 2, y / 2); })});
+  files.push_back({"gfx\\palette\\build_palette.bmp", PaletteFile(hammer)});
 
   const Palette siege =
       MakePalette({{150, 150, 150}, {150, 60, 40}, {136, 92, 50}, {150, 120, 80}, {196, 36, 36}, {140, 140, 150}});
   files.push_back({"gfx\\map\\siege_v2_small.bmp", Strip(32, 32, 45, siege, SiegePixel)});
+  files.push_back({"gfx\\map\\siege_v2.bmp",
+                   Strip(64, 64, 45, siege, [](int frame, int x, int y) { return SiegePixel(frame, x / 2, y / 2); })});
   files.push_back({"gfx\\palette\\siege_v2_palette.bmp", PaletteFile(siege)});
 
   files.push_back({"gfx\\coa\\single.bmp", Bitmap24(128, 128, SinglePixel)});

@@ -77,5 +77,12 @@ std::vector<GeneratedFile> MakeSliderPictures() {
   files.push_back({"gfx\\interface\\hslider_max.bmp", Bitmap24(6, 12, [](int x, int y) {
                      return MarkerPixel(x, y, Rgb{40, 70, 170});
                    })});
+  // The options window's volume sliders.
+  files.push_back({"gfx\\interface\\button area\\btn_minus.bmp",
+                   Bitmap24(48, 12, [](int x, int y) { return StepPixel(x, y, false); })});
+  files.push_back({"gfx\\interface\\button area\\btn_plus.bmp",
+                   Bitmap24(48, 12, [](int x, int y) { return StepPixel(x, y, true); })});
+  files.push_back({"gfx\\interface\\button area\\btn_slider.bmp", Bitmap24(40, 16, ThumbPixel)});
+  files.push_back({"gfx\\interface\\sprite_slider.bmp", Bitmap24(140, 8, TrackPixel)});
   return files;
 }

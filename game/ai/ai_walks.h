@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/list.h"
+#include "map/province.h"
+#include "map/terrain.h"
+#include "military/unit.h"
+
+// The live elements of a list, copied first: the agents' walks change the lists they read.
+template <typename T>
+std::vector<T> LiveItems(const CList<T>& list) {
+  std::vector<T> found;
+  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
+  return found;
+}
+
+// The province's movement neighbours (strait links included), in their stored order.
+inline std::vector<CProvince*> MovementNeighbours(const CProvince& province) {
+  std::vector<CProvince*> found;
+  for (int32_t i = 0; i < province.GetMovementNeighbourCount(); ++i)
+    if (CProvince* q = GetProvince(int32_t(province.GetNeighbourRecord(i).neighbour))) found.push_back(q);
+  return found;
+}
+
+// Neither ocean, river nor sea.
+inline bool IsLandProvince(const CProvince& province) {
+  const TerrainType terrain = province.GetTerrain();
+  return terrain != TERRAIN_OCEAN && terrain != TERRAIN_RIVER && terrain != TERRAIN_SEA;
+}
+
+// An army that can still be counted, merged or handed over: neither on its way out nor empty.
+inline bool IsUsableArmy(const CUnit& unit) { return !unit.IsDeleted() && unit.GetDivisionCount() > 0; }
