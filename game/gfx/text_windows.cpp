@@ -13,6 +13,7 @@
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/graphic_element.h"
 #include "gfx/gfx_hooks.h"
 #include "gfx/handler_group.h"
 #include "gfx/screen_root.h"
@@ -266,6 +267,15 @@ void CGroupTextWindow::AddChild(std::unique_ptr<CControl> control) {
   if (!control) return;
   control->wholeRectangleHits = 1;
   group_->Add(control.release());
+}
+
+void CGroupTextWindow::CreateFrameAround(int32_t width, int32_t contentBottom, const std::vector<CTextButton*>& buttons,
+                                         CGraphicElement& picture) {
+  Create(nullptr, width, ((contentBottom + 15) & ~15) + 16, 16);
+  for (int32_t i = 0; i < Sections; ++i) GetSection(i)->SetTarget(GetSurface());
+  for (CTextButton* button : buttons) button->SetTarget(GetSurface());
+  picture.SetTarget(GetSurface());
+  picture.Draw(0);
 }
 
 int32_t CGroupTextWindow::GetChildrenHeight() const {

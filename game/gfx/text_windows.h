@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gfx/drawable.h"
 #include "gfx/info_element.h"
@@ -133,6 +134,12 @@ public:
   virtual const char* ButtonRolloverText(uint32_t) { return nullptr; }
   int32_t GetChildrenHeight() const;
   int32_t GetContentHeight() const { return GetChildrenHeight() + 120; }
+
+protected:
+  // Makes the frame around content ending at contentBottom (whole tiles, one tile's margin below) and
+  // points the frame's sections, the buttons and the picture at its surface; the picture is drawn.
+  void CreateFrameAround(int32_t width, int32_t contentBottom, const std::vector<CTextButton*>& buttons,
+                         CGraphicElement& picture);
 
 private:
   std::unique_ptr<CHandlerGroup> group_;

@@ -131,11 +131,7 @@ void CEventPopup::Layout() {
   if (buttons_.size() == 1) buttons_.front()->hotkey = ReturnKey;
 
   contentBottom_ = y;
-  Create(nullptr, width, ((y + 15) & ~15) + 16, 16);
-  for (int32_t i = 0; i < Sections; ++i) GetSection(i)->SetTarget(GetSurface());
-  for (CTextButton* button : buttons_) button->SetTarget(GetSurface());
-  picture.SetTarget(GetSurface());
-  picture.Draw(0);
+  CreateFrameAround(width, y, buttons_, picture);
   const CCountry* country = LocalCountry();
   const CCharacter* ruler = country ? country->GetRuler() : nullptr;
   if (ruler) {

@@ -191,11 +191,7 @@ void CEventWindow::Layout() {
   if (buttons.size() == 1) buttons.front()->hotkey = EnterKey;
 
   contentBottom_ = y;
-  Create(nullptr, w, ((y + 15) & ~15) + 16, 16);
-  for (int32_t i = 0; i < Sections; ++i) GetSection(i)->SetTarget(GetSurface());
-  for (CTextButton* button : buttons) button->SetTarget(GetSurface());
-  picture.SetTarget(GetSurface());
-  picture.Draw(0);
+  CreateFrameAround(w, y, buttons, picture);
   for (int32_t i = 0; i < Sections; ++i) GetSection(i)->Draw(0);
 }
 
