@@ -205,6 +205,7 @@ void FillComputerCountrySlots() {
   FillGarrisonSlots();
   FillKingSlots();
   FillFrontSlots();
+  FillPoolSlots();
   CCountryHooks& country = CountryHooks();
   country.makeComputerCountry = [] { return std::make_unique<CAICountry>(); };
   country.forgetCountry = [](CCountry& player, uint32_t countryId) {

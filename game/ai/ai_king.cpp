@@ -36,7 +36,7 @@ int32_t KindOfPool(int32_t pool) {
   }
 }
 
-void PostResourceTick(CAIKing& king, int32_t kind) {
+void PostTickSlot(CAIKing& king, int32_t kind) {
   if (const auto& post = AIKingHooks().postResourceTick) post(king, kind);
 }
 
@@ -140,7 +140,7 @@ void CAIKing::Deactivate() {
 }
 
 void CAIKing::OnUnitCombatEnded(CUnit* unit) {
-  if (unit && unit->GetAgent() == this && unit->IsInPlay()) PostResourceTick(*this, 4);
+  if (unit && unit->GetAgent() == this && unit->IsInPlay()) PostTickSlot(*this, 4);
 }
 
 void CAIKing::OnProvinceTaken(CCountry* owner, CProvince* province) {
@@ -191,7 +191,7 @@ void CAIKing::TakePool(int32_t pool, float amount) {
 
 bool CAIKing::AssignUnit(CUnit* unit) {
   const bool taken = TakeUnit(unit);
-  if (taken && started_) PostResourceTick(*this, 4);
+  if (taken && started_) PostTickSlot(*this, 4);
   return taken;
 }
 

@@ -10,6 +10,7 @@
 class CAIFront;
 class CAIPlainAgent;
 class CAIPlan;
+class CAIRequest;
 class CTerritoryBlock;
 class CCountry;
 class CProvince;
@@ -94,6 +95,39 @@ public:
   bool RemoveProvince5(CProvince* province) override;
   bool RemoveProvince6(CProvince* province) override;
 
+  // --- Resource pools (ai_king_pools.cpp) ---
+  static constexpr int32_t ResourceKinds = 7;
+  // Kinds 0..3: the plan's request of the kind grows by the amount (made first when there is none);
+  // a tick is posted for a new request when the King's stock (or, for money, a holder) could serve it.
+  void RequestPool(int32_t kind, CAIPlan* plan, float amount);
+  void RequestPool0(CAIPlan* plan, float amount) { RequestPool(0, plan, amount); }
+  void RequestPool1(CAIPlan* plan, float amount) { RequestPool(1, plan, amount); }
+  void RequestPool2(CAIPlan* plan, float amount) { RequestPool(2, plan, amount); }
+  void RequestPool3(CAIPlan* plan, float amount) { RequestPool(3, plan, amount); }
+  // Kind 4: divisions for the target; asking again only adds to the amount.
+  void RequestUnits(CAIPlan* plan, float divisions, CProvince* target);
+  // Kinds 5 and 6: one more province near the target.
+  void RequestProvince(int32_t kind, CAIPlan* plan, CProvince* target);
+  void RequestProvince5(CAIPlan* plan, CProvince* target) { RequestProvince(5, plan, target); }
+  void RequestProvince6(CAIPlan* plan, CProvince* target) { RequestProvince(6, plan, target); }
+  // Before the first owned request of strictly lower priority (orphans passed over), else at the end.
+  void InsertRequest(int32_t kind, CAIRequest* request, bool post);
+  // A resource tick of the kind due tomorrow, unless one is on its way.
+  void PostResourceTick(int32_t kind);
+  void PostTickIfRequested(int32_t kind);
+  // Serves the requests of the kind in order, from the stock, then from holders of clearly lower
+  // priority; deletes the done and orphaned ones; kind 4 then hands idle armies to the Generals.
+  void TickResource(int32_t kind);
+  // Records a plan that received money (kind 0) or a province (5, 6): after equal priorities.
+  void AddHolder(int32_t kind, CAIPlan* plan);
+  // A plan being killed leaves the holder lists (blanked during a tick) and its requests are orphaned.
+  void ForgetPlan(CAIPlan* plan);
+  // Deletes every request left (the King goes).
+  void FreeRequests();
+  const CList<CAIRequest*>& GetRequests(int32_t kind) const { return requests_[kind]; }
+  const CList<CAIPlan*>& GetHolders(int32_t kind) const { return holders_[kind]; }
+  bool IsTickPending(int32_t kind) const { return tickPending_[kind] != 0; }
+
   CAIPlainAgent* GetPlainAgent() const { return plainAgent_; }
   CAIAgent* GetGarrison() const { return garrison_; }
   void SetGarrison(CAIAgent* garrison) { garrison_ = garrison; }
@@ -123,6 +157,10 @@ private:
   CList<CAIAgent*> generals_;
   CList<CAIAgent*> fronts_;
   CList<CAIBlockGroup*> blockGroups_;  // owned
+  CList<CAIRequest*> requests_[ResourceKinds];  // owned; descending priority
+  CList<CAIPlan*> holders_[ResourceKinds];      // ascending priority; blank entries during a tick
+  uint8_t tickPending_[ResourceKinds] = {};
+  uint8_t inResourceTick_ = 0;
 };
 
 // What the King asks of the agents, fronts and resource pools built after it. Each slot is filled by
@@ -161,6 +199,9 @@ CAIKingHooks& AIKingHooks();
 // The King's slots its own issue fills: the Generals at start, the stranded armies, the blocks gained and
 // lost.
 void FillKingSlots();
+
+// The resource pools' slots of AIKingHooks(): ticks, holders, forgotten plans and the King's requests.
+void FillPoolSlots();
 
 // AIKingHooks().startFronts and reviewFronts: the King's fronts along hostile borders.
 void FillFrontSlots();

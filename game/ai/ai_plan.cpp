@@ -104,11 +104,11 @@ float CAIPlan::ComparePriority(const CAIPlan& other) const {
   return other.GetUnitHolder()->GetPriority() < unitHolder_->GetPriority() ? 1.0f : 0.0f;
 }
 
-CAIResourceRequest* CAIPlan::GetPendingRequest(int32_t kind) const {
+CAIRequest* CAIPlan::GetPendingRequest(int32_t kind) const {
   return kind >= 0 && kind < ResourceKinds ? pendingRequests_[kind] : nullptr;
 }
 
-void CAIPlan::SetPendingRequest(int32_t kind, CAIResourceRequest* request) {
+void CAIPlan::SetPendingRequest(int32_t kind, CAIRequest* request) {
   if (kind >= 0 && kind < ResourceKinds) pendingRequests_[kind] = request;
 }
 

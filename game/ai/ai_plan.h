@@ -7,7 +7,7 @@
 
 class CAIProvincePlan;
 class CProvince;
-struct CAIResourceRequest;
+class CAIRequest;
 
 // An agent with one job (defending a region, invading a province): a type from the table of plan names,
 // a priority, a start date, the King it works for, and a unit holder through which a tree of plans under
@@ -58,15 +58,15 @@ public:
   CAIPlan* GetUnitHolder() const { return unitHolder_; }
   const CDate& GetStartDate() const { return startDate_; }
   // The King's request record for the resource kind 0..6, or null; the King sets and clears them.
-  CAIResourceRequest* GetPendingRequest(int32_t kind) const;
-  void SetPendingRequest(int32_t kind, CAIResourceRequest* request);
+  CAIRequest* GetPendingRequest(int32_t kind) const;
+  void SetPendingRequest(int32_t kind, CAIRequest* request);
 
 protected:
   CAIAgent* king_ = nullptr;
   CAIPlan* unitHolder_ = this;
   float priority_ = 0.0f;
   CDate startDate_;  // zero until started
-  CAIResourceRequest* pendingRequests_[ResourceKinds] = {};
+  CAIRequest* pendingRequests_[ResourceKinds] = {};
 };
 
 // A plan about one province (the military and invasion plans build on it).

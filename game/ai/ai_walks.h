@@ -33,3 +33,10 @@ inline bool IsLandProvince(const CProvince& province) {
 
 // An army that can still be counted, merged or handed over: neither on its way out nor empty.
 inline bool IsUsableArmy(const CUnit& unit) { return !unit.IsDeleted() && unit.GetDivisionCount() > 0; }
+
+// The squared distance between two provinces' town positions on the map, as f32.
+inline float SquaredMapDistance(const CProvince& a, const CProvince& b) {
+  const CPoint pa = a.GetTownPosition(), pb = b.GetTownPosition();
+  const float dx = float(pa.x - pb.x), dy = float(pa.y - pb.y);
+  return dx * dx + dy * dy;
+}
