@@ -42,6 +42,15 @@ void CAICommander::DeletePrototypes() {
   }
 }
 
+void CAICommander::UsePrototype(int32_t mode, CAIProvincePlan* plan) {
+  if (mode != 0 && mode != 1) {
+    delete plan;
+    return;
+  }
+  delete prototypes_[mode];
+  prototypes_[mode] = plan;
+}
+
 bool CAICommander::InBlock(const CProvince* province) const {
   return province && block_ && province->GetTerritoryBlock() == block_;
 }
@@ -202,8 +211,7 @@ CAIGeneral::~CAIGeneral() {
 }
 
 void CAIGeneral::SetBlock(CTerritoryBlock* block) {
-  delete prototypes_[1];
-  prototypes_[1] = new CAIInvasionPlan(king_);
+  UsePrototype(1, new CAIInvasionPlan(king_));
   prototypes_[1]->Create(this);
   block_ = block;
   // 4 + provinces / 3 + neighbouring blocks, held within 4 and 2: every General keeps two plans.

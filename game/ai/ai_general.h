@@ -56,6 +56,8 @@ public:
   CTerritoryBlock* GetBlock() const { return block_; }
   CProvince* GetBaseProvince() const { return baseProvince_; }
   int32_t GetPlanLimit() const { return planLimit_; }
+  // Takes over the plan as the prototype of mode 0 or 1; the one before is deleted.
+  void UsePrototype(int32_t mode, CAIProvincePlan* plan);
   CAIProvincePlan* GetPrototype(int32_t mode) const { return mode == 0 || mode == 1 ? prototypes_[mode] : nullptr; }
   CAIProvincePlan* GetCandidate(int32_t i) const { return i >= 0 && i < 2 ? candidates_[i] : nullptr; }
   int32_t GetCandidateCount() const { return candidateCount_; }

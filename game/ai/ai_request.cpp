@@ -63,7 +63,7 @@ public:
       if (Kind == 5) {
         if (hostile) score += 250000.0f;
         if (block != targetBlock)
-          score += !targetBlock || (block && NeighbourBlocks(*block, targetBlock)) ? 40000.0f : 4000000.0f;
+          score += !targetBlock || NeighbourBlocks(*targetBlock, block) ? 40000.0f : 4000000.0f;
       } else if (targetBlock && block != targetBlock) {
         score += 1000000.0f;
       }
@@ -124,7 +124,7 @@ void CAIUnitsRequest::FulfilSelf(CAIKing* king) {
     float score = SquaredMapDistance(*target_, *location);
     const CTerritoryBlock* block = location->GetTerritoryBlock();
     if (block && targetBlock && block != targetBlock)
-      score += NeighbourBlocks(*block, targetBlock) ? 250000.0f : 1000000.0f;
+      score += NeighbourBlocks(*targetBlock, block) ? 250000.0f : 1000000.0f;
     if (plan) score += 10000.0f;
     table[count++] = {score, unit};
   }
