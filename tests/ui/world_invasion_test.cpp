@@ -1,5 +1,6 @@
 // An invasion in the whole program: the 1066 sample world played headless, every realm in the
-// computer's hands, where BYZA takes SELJ's coastal Kyzikos and SELJ's General plans to retake it.
+// computer's hands, where BYZA takes SELJ's coastal Kyzikos and SELJ's General plans to retake it; an
+// army of the garrison goes to the plan once it asks for armies (sooner, SELJ's fronts would draw it).
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,23 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
 
   int32_t firstDay = -1;
   CObjectId armyId;
-  bool planned = false, gathersNextToIt = false, armyJoined = false, marches = false;
+  bool taken = false, planned = false, gathersNextToIt = false, armyJoined = false, marches = false;
   AICountryHooks().dailyChoices = [&, daily = AICountryHooks().dailyChoices](CAICountry& country) {
     if (daily) daily(country);
     if (country.GetCountryId() != SELJ) return;
     const int32_t today = EventHooks().Today().ToDayNumber();
-    if (firstDay < 0) {
-      firstDay = today;
-      // Three divisions in the capital, under the garrison.
+    if (firstDay < 0) firstDay = today;
+    const int32_t day = today - firstDay;
+    if (day == 5) {
+      RawEvent control(_CQZEVT_PROVCHANGECONTROL_, 32, Countries[BYZA]->GetId());
+      control.PutU32(20, uint32_t(Kyzikos));
+      control.PutId(24, NullObjectId);
+      Countries[BYZA]->HandleEvent(control);
+      taken = GetProvince(Kyzikos)->GetController() == Countries[BYZA];
+    }
+    CAIInvasionPlan* plan = InvasionOn(Kyzikos);
+    if (plan && armyId.IsNull()) {
+      // Three divisions in the capital, under the garrison, once the plan asks for armies.
       auto unit = std::make_unique<CUnit>(&country);
       unit->RegisterNew();
       for (int i = 0; i < 3; ++i) unit->AddDivision(MilitiaDivision(&country, 1000));
@@ -78,14 +88,6 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
       country.AddUnit(std::move(unit));
       if (CAIAgent* garrison = country.GetKing()->GetGarrison()) garrison->TakeUnit(made);
     }
-    const int32_t day = today - firstDay;
-    if (day == 5) {
-      RawEvent taken(_CQZEVT_PROVCHANGECONTROL_, 32, Countries[BYZA]->GetId());
-      taken.PutU32(20, uint32_t(Kyzikos));
-      taken.PutId(24, NullObjectId);
-      Countries[BYZA]->HandleEvent(taken);
-    }
-    CAIInvasionPlan* plan = InvasionOn(Kyzikos);
     // Looked up each day: a merge may have ended it.
     auto* army = dynamic_cast<CUnit*>(FindDynamicObject(armyId));
     if (day == 7 && plan) {
@@ -94,17 +96,17 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
       gathersNextToIt = gathering && gathering->GetController() == &country &&
                         GetProvince(Kyzikos)->IsAdjacent(int32_t(gathering->GetId()));
     }
-    if (day <= 30 && plan && army && army->GetAgent() == plan) {
-      armyJoined = true;
-      marches |= plan->GetGathering() && (army->GetDestination() == plan->GetGathering()->GetId() ||
-                                          army->GetLocation() == plan->GetGathering());
-    }
+    // As the last day leaves them.
+    armyJoined = plan && army && army->GetAgent() == plan;
+    marches = armyJoined && plan->GetGathering() &&
+              (army->GetDestination() == plan->GetGathering()->GetId() || army->GetLocation() == plan->GetGathering());
   };
   const int exitCode = WinMain("");
   EXPECT_EQ(FinishHeadlessRun(exitCode), 0);
+  EXPECT_TRUE(taken);
   EXPECT_TRUE(planned) << "by day 7 SELJ's General runs an invasion of Kyzikos";
   EXPECT_TRUE(gathersNextToIt);
-  EXPECT_TRUE(armyJoined) << "the garrison's army goes to the plan";
+  EXPECT_TRUE(armyJoined) << "the garrison's army is the plan's on the last day";
   EXPECT_TRUE(marches);
   AICountryHooks() = CAICountryHooks();
   GameHooks() = CGameHooks();
