@@ -69,20 +69,20 @@ void CAICommander::CancelForCountries(CCountry* a, CCountry* b) {
   if ((country_ == a || country_ == b) && planLimit_ != 0) ReviewPlans();
 }
 
-void CAICommander::ChildFinished(CAIAgent* child) {
-  CAIProvincePlan* plan = ProvincePlanOf(child);
-  const int32_t type = plan ? plan->GetPlanType() : -1;
-  CProvince* target = plan ? plan->GetProvince() : nullptr;
-  RemoveChild(child);
-  if (started_) AfterChildFinished(type, target);
-}
+void CAICommander::ChildFinished(CAIAgent* child) { ChildEnded(child, true); }
 
-void CAICommander::ChildCanceled(CAIAgent* child) {
+void CAICommander::ChildCanceled(CAIAgent* child) { ChildEnded(child, false); }
+
+void CAICommander::ChildEnded(CAIAgent* child, bool finished) {
   CAIProvincePlan* plan = ProvincePlanOf(child);
   const int32_t type = plan ? plan->GetPlanType() : -1;
   CProvince* target = plan ? plan->GetProvince() : nullptr;
   RemoveChild(child);
-  if (started_) AfterChildCanceled(type, target);
+  if (!started_) return;
+  if (finished)
+    AfterChildFinished(type, target);
+  else
+    AfterChildCanceled(type, target);
 }
 
 void CAICommander::ScheduleThink(int32_t delay, uint32_t param) {

@@ -63,6 +63,8 @@ public:
   int32_t GetCandidateCount() const { return candidateCount_; }
 
 protected:
+  // The child's type and target are remembered, it leaves (killed), and a started commander hears of it.
+  void ChildEnded(CAIAgent* child, bool finished);
   void DeletePrototypes();
   bool InBlock(const CProvince* province) const;
 
