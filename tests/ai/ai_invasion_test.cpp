@@ -190,8 +190,10 @@ TEST_F(Invasions, TheDecisionStartsCandidatesWithinTheLimitAndTheInvasionCap) {
 TEST_F(Invasions, AnArmyGoesToTheNearestPlanElseWaitsForTheNextPeriodicTick) {
   CUnit* army = Army(fran, 112);
   king->TakeUnit(army);
-  EXPECT_FALSE(king->AssignUnitToGeneral(army));
+  // The resource tick of armies hands the King's idle army to the General, which has no plan for it.
+  king->TickResource(4);
   EXPECT_TRUE(general->HasAttachedUnit(army));
+  EXPECT_EQ(army->GetAgent(), king);
   TablePlan* far = Running(5.0f);
   far->Aim(GetProvince(101));
   TablePlan* near = Running(5.0f);
