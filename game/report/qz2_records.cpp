@@ -228,7 +228,7 @@ Qz2SourceWorld GatherQz2World() {
     for (int32_t i = 0; i < 5; ++i) source.homeTags[i] = province->GetHomeTag(i);
     const CCountry* owner = province->GetOwner();
     if (!owner) continue;
-    source.owner = owner->GetId().id;
+    source.owner = owner->GetCountryId();
     source.culture = province->GetCulture();
     source.religion = province->GetReligion();
     for (int32_t type = 0; type < 44; ++type) source.improvements[size_t(type)] = province->HasImprovement(type);
@@ -244,11 +244,11 @@ Qz2SourceWorld GatherQz2World() {
     Qz2SourceCountry& source = world.countries.emplace_back();
     source.id = id;
     const CCountry* top = country->GetTopLiege();
-    source.topLiege = top ? top->GetId().id : 0;
+    source.topLiege = top ? top->GetCountryId() : 0;
     const CProvince* capital = country->GetCapitalProvince();
     source.capital = capital ? int32_t(capital->GetId()) : 0;
     source.government = country->GetFormOfGovernment();
-    const CCharacter* ruler = country->GetRuler();
+    CCharacter* ruler = country->GetRuler();
     if (!ruler) continue;
     source.hasRuler = true;
     source.rulerHasLiege = ruler->GetLiege() != nullptr;

@@ -28,6 +28,7 @@
 #include "report/qz2_records.h"
 #include "report/scenario_export.h"
 #include "ui/in_game_menu.h"
+#include "ui/main_interface_game.h"
 #include "ui/sample_game.h"
 #include "ui/ui_support.h"
 
@@ -167,14 +168,17 @@ TEST_F(Qz2ExportGame, TheSampleReadsBackAsTheRecordsThatMadeIt) {
   for (const Qz2ProvinceRecord& record : records.provinces) merged += record.sourceCount > 0;
   EXPECT_EQ(defined, merged);
   EXPECT_GE(defined, 60);
-  const auto countries = file.All("country");
-  ASSERT_EQ(countries.size(), owners.size());
-  for (const Qz2Node* country : countries) {
-    const int32_t k = Qz2NumberOfTag(country->First("tag")->value.c_str());
-    SCOPED_TRACE(country->First("tag")->value);
+  size_t countries = 0;
+  for (const Qz2Node* country : file.All("country")) {
+    const std::string tag = country->First("tag")->value;
+    if (tag == "TUR") continue;  // the rest of the world's, copied
+    ++countries;
+    const int32_t k = Qz2NumberOfTag(tag.c_str());
+    SCOPED_TRACE(tag);
     EXPECT_EQ(Numbers(country->First("ownedprovinces")->items), records.countries[k].provinces);
     EXPECT_EQ(Numbers(country->First("controlledprovinces")->items), records.countries[k].provinces);
   }
+  EXPECT_EQ(countries, owners.size());
   // NORM and C107 meet under NRM; C113's county shares its qz2 province with FRAN's 112.
   EXPECT_EQ(records.provinces[112].sourceCount, 2);
   EXPECT_EQ(records.countries[Qz2NumberOfTag("NRM")].provinces, (std::vector<int32_t>{105, 106, 107}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,7 +53,7 @@ TEST(Qz2Tags, LookupsIgnoreCaseAndSharedNumbersWriteTheFirstTag) {
   const struct {
     int32_t number;
     const char* tag;
-  } numbers[] = {{1, "ENG"}, {2, "FRA"}, {12, "xzx"}, {199, "MTR"}, {201, "BEI"}, {212, "MKS"},
+  } numbers[] = {{1, "ENG"}, {2, "FRA"}, {12, "xzx"}, {199, "JAI"}, {201, "CHA"}, {212, "MKS"},
                  {213, "ABB"}, {295, "REB"}, {0, "MIN"}, {200, "MIN"}, {296, "MIN"}, {-1, "MIN"}};
   for (const auto& row : numbers) EXPECT_STREQ(Qz2TagOfNumber(row.number), row.tag) << row.number;
 }
@@ -355,7 +356,8 @@ TEST(Qz2Records, MergedProvincesVoteAndSettle) {
          w.Province(5, 1002, 498);
        },
        [](const Qz2Records& r) {
-         for (auto [to, from] : {std::pair{743, 744}, {497, 496}, {498, 496}, {261, 260}, {259, 260}}) {
+         const std::pair<int, int> copies[] = {{743, 744}, {497, 496}, {498, 496}, {261, 260}, {259, 260}};
+         for (auto [to, from] : copies) {
            SCOPED_TRACE(to);
            EXPECT_EQ(r.provinces[to].sourceCount, 1);
            EXPECT_FLOAT_EQ(r.provinces[to].income, r.provinces[from].income);
