@@ -41,6 +41,7 @@
 #include "events/title_receiver.h"
 #include "map/map_loading.h"
 #include "map/province.h"
+#include "report/scenario_export.h"
 #include "military/character_requests.h"
 #include "military/realm_requests.h"
 #include "military/revoke_title_request.h"
@@ -442,6 +443,30 @@ void BM_FullSizeWorldEndComputerPlayers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullSizeWorldEndComputerPlayers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game in play exported as a qz2 scenario, conversion tables included; bytes is the file's size.
+void ExportRepeatedly(benchmark::State& state) {
+  for (auto _ : state)
+    if (!ExportScenario("scenarios\\qz2\\bench.qzg")) state.SkipWithError("the scenario was not exported");
+  state.counters["bytes"] = double(std::filesystem::file_size("scenarios/qz2/bench.qzg"));
+}
+
+void BM_SampleWorldExport(benchmark::State& state) {
+  WorldTablesFolder folder;
+  StartUpTables tables;
+  SampleGame game;
+  ExportRepeatedly(state);
+}
+BENCHMARK(BM_SampleWorldExport)->Unit(benchmark::kMillisecond);
+
+void BM_FullSizeWorldExport(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  ExportRepeatedly(state);
+}
+BENCHMARK(BM_FullSizeWorldExport)->Unit(benchmark::kMillisecond);
 
 void BM_FullSizeWorldLoad(benchmark::State& state) {
   if (FullSizeWorldMissing(state)) return;

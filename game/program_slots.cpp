@@ -67,6 +67,7 @@
 #include "ui/ranking_boxes.h"
 #include "ui/scenario_info_box.h"
 #include "report/eyr_window.h"
+#include "report/scenario_export.h"
 
 void FillProgramSlots() {
   FillDisplaySlots();
@@ -134,4 +135,5 @@ void FillProgramSlots() {
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
   FillReportSlots();
+  FillScenarioExportSlot();
 }

@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "ui/in_game_menu.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ void CheckSaved() {
   state.pendingSave.clear();
 }
 
+// The run's scenario export, after its last day, where the player's menu would make it.
+void ExportAtEnd() {
+  CRunState& state = State();
+  if (state.options.exportName.empty()) return;
+  const auto& exportScenario = InGameMenuHooks().exportScenario;
+  const std::string path = std::string("scenarios\\qz2\\") + state.options.exportName + ".qzg";
+  if (exportScenario) exportScenario(path.c_str());
+  if (exportScenario && FileExists(path.c_str())) {
+    ++state.files;
+  } else {
+    std::fprintf(stderr, "headless run: %s could not be exported\n", path.c_str());
+    state.failed = true;
+  }
+}
+
 void Finish() {
   CRunState& state = State();
   state.finished = true;
@@ -135,6 +151,7 @@ void AfterFrame() {
   if (state.originalServe) state.originalServe();
   CheckSaved();
   if (state.daysDone >= state.options.days) {
+    ExportAtEnd();
     // The last file in a frame of its own, so that it does not depend on the files before it.
     if (state.options.save.empty()) {
       Finish();
@@ -167,6 +184,7 @@ void AfterGameMade() {
   events.mainInterfacePause.Set(0);
   events.gameSpeed = [] { return RunSpeed; };
   if (state.options.days == 0) {
+    ExportAtEnd();
     if (!state.options.save.empty()) {
       CGame* game = GetGame();
       const std::string name = std::string(SaveFolder) + state.options.save;
@@ -199,6 +217,7 @@ bool ReadHeadlessRunOptions(CHeadlessRunOptions& options) {
   if (const char* days = std::getenv("VORDANE_RUN_DAYS"); days && *days) options.days = std::atoi(days);
   if (const char* save = std::getenv("VORDANE_RUN_SAVE")) options.save = save;
   if (const char* every = std::getenv("VORDANE_RUN_SAVE_EVERY"); every && *every) options.saveEvery = std::atoi(every);
+  if (const char* name = std::getenv("VORDANE_RUN_EXPORT")) options.exportName = name;
   return true;
 }
 
@@ -250,6 +269,10 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   }
   if (!options.save.empty() && !IsPlainName(options.save)) {
     std::fprintf(stderr, "headless run: %s is no plain file name\n", options.save.c_str());
+    return false;
+  }
+  if (!options.exportName.empty() && !IsPlainName(options.exportName)) {
+    std::fprintf(stderr, "headless run: %s is no plain file name\n", options.exportName.c_str());
     return false;
   }
   if (!options.save.empty()) {

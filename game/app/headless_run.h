@@ -8,6 +8,8 @@
 // (default 40) days are played at the top speed, one day's timer ticks a frame; VORDANE_RUN_SAVE
 // names the file written under "scenarios\save games\" at the end and VORDANE_RUN_SAVE_EVERY k adds
 // "<stem>_<day>.qzg" every k days. With 0 days the file is written as soon as the game is set up.
+// VORDANE_RUN_EXPORT names a scenario exported to "scenarios\qz2\<name>.qzg" after the last day,
+// through the in-game menu's export.
 //
 // The same run in a network game (VORDANE_RUN_NET = host or join:<address>, see headless_net_run.h):
 // VORDANE_RUN is then the host's file, VORDANE_PLAY the tag of the realm chosen on the setup screen,
@@ -18,6 +20,7 @@ struct CHeadlessRunOptions {
   int32_t days = 40;
   std::string save;  // plain name; empty: nothing is written
   int32_t saveEvery = 0;
+  std::string exportName;  // plain name without ".qzg"; empty: nothing is exported
   std::string net;   // "", "host" or "join:<address>"
   std::string play;  // the tag played here, in a network run
   int32_t players = 2;

@@ -25,6 +25,26 @@ TEST_F(HeadlessRun, FortyDaysOfTheSampleWorldReachTheRecordedOutcome) {
                                << FirstDifference(golden, saved);
 }
 
+// The same forty days exported as a qz2 scenario at their end: the recorded file, the same saved game as
+// without the export, and a name that would leave the export folder refused.
+TEST_F(HeadlessRun, FortyDaysOfTheSampleWorldExportTheRecordedScenario) {
+  extraEnv = "VORDANE_RUN_EXPORT=sample_1066_40_export";
+  RunResult run = Run("scenarios\\sample_1066.qzg", 40, "sample_1066_40.qzg");
+  ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
+  EXPECT_EQ(run.out, "headless run: 40 days, 2 files, 0 boxes, 0 script errors\n");
+  const std::string golden = ReadFile(fs::path(VORDANE_FIXTURES) / "golden/sample_1066_40_export.qzg");
+  const std::string exported = ReadFile(dir.Path() / "scenarios/qz2/sample_1066_40_export.qzg");
+  EXPECT_TRUE(exported == golden) << "re-record with tools/record_golden.sh when a change means it; first difference at "
+                                  << FirstDifference(golden, exported);
+  const std::string saved = Saved("sample_1066_40.qzg");
+  EXPECT_TRUE(saved == ReadFile(fs::path(VORDANE_FIXTURES) / "golden/sample_1066_40.qzg"));
+
+  extraEnv = "VORDANE_RUN_EXPORT=../x";
+  run = Run("scenarios\\sample_1066.qzg", 1, "");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir.Path() / "scenarios/x.qzg"));
+}
+
 // FRAN played here through the main interface: forty days without a box or a script error, and the game
 // saved then read and saved again alike. A tag nobody has ends the program with 2.
 TEST_F(HeadlessRun, FortyDaysPlayedAsFranSaveAndReloadAlike) {

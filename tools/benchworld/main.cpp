@@ -6,7 +6,8 @@
 // its model: its people (the ruler and up to six of his living court, copied from the sample's
 // character blocks for every country of the kingdom), its laws and budget (the realm's country block),
 // its religion and culture, and the sample's province blocks in turn. Writes db\province.csv, the map
-// tables and scenarios\bench_world.qzg; a map that fails the map checks writes nothing and fails.
+// tables, scenarios\bench_world.qzg and the export's conversion tables; a map that fails the map checks
+// writes nothing and fails.
 
 #include <algorithm>
 #include <cmath>
@@ -477,6 +478,36 @@ bool ReadTags(const std::filesystem::path& source, std::vector<std::string>& tag
   return id == CountryTagCount;
 }
 
+// The export's conversion tables for the full-size world: every country onto one of sixty qz2 tags in
+// turn (its first kingdom represents it), every county onto the qz2 province of its own id, and each of
+// those with a culture and a religion.
+bool WriteQz2Tables(const std::filesystem::path& root, const std::vector<std::string>& tags) {
+  static const char* const kQz2Tags[] = {
+      "ENG", "FRA", "HAB", "HOL", "POR", "PRU", "RUS", "SPA", "SWE", "TUR", "VEN", "POL", "ADE", "ALD", "ARA",
+      "AST", "BAD", "BAY", "KLE", "BOH", "KNI", "CRI", "CYR", "DAN", "GEN", "HAN", "HSA", "HEL", "HEI", "HES",
+      "HUN", "HYD", "IRA", "KAZ", "KOL", "LAT", "LOR", "MAM", "MOR", "MLO", "MOL", "MYS", "OHI", "OMA", "PAP",
+      "PAR", "PER", "PFA", "SAC", "SAV", "SCO", "SIB", "STE", "SUD", "THU", "TOS", "TRI", "TUN", "WAL", "WUR"};
+  constexpr int32_t TagCount = int32_t(std::size(kQz2Tags));
+  std::string country = std::string("our tag;qz2 tag") + Eol, reverse = std::string("qz2 tag;our tag") + Eol;
+  for (int32_t id = 1; id < FirstKingdom + KingdomCount; ++id)
+    country += tags[size_t(id)] + ";" + kQz2Tags[id % TagCount] + Eol;
+  for (int32_t id = FirstKingdom; id < FirstKingdom + TagCount; ++id)
+    reverse += std::string(kQz2Tags[id % TagCount]) + ";" + tags[size_t(id)] + Eol;
+  static const char* const kCultures[][2] = {{"german", "catholic"}, {"frankish", "catholic"}, {"greek", "orthodox"},
+                                             {"turkish", "muslim"},  {"italian", "catholic"}, {"norse", "pagan"}};
+  std::string provinces = std::string("our province;qz2 province") + Eol;
+  std::string cultures = std::string("qz2 province;culture;religion") + Eol;
+  for (int32_t county = 1; county <= CountyCount; ++county) {
+    provinces += std::to_string(county) + ";" + std::to_string(county) + Eol;
+    const auto& culture = kCultures[county % std::size(kCultures)];
+    cultures += std::to_string(county) + ";" + culture[0] + ";" + culture[1] + Eol;
+  }
+  bool ok = WriteFile(root / "db" / "qz2_country.csv", country, "benchworld");
+  ok = WriteFile(root / "db" / "qz2_rev_country.csv", reverse, "benchworld") && ok;
+  ok = WriteFile(root / "db" / "qz2_prov.csv", provinces, "benchworld") && ok;
+  return WriteFile(root / "db" / "qz2_culture.csv", cultures, "benchworld") && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -510,6 +541,7 @@ int main(int argc, char** argv) {
   if (!WriteMapTables(root / "map", map, description, rows, "benchworld", 20)) return 1;
   bool ok = WriteFile(root / "db" / "province.csv", csv, "benchworld");
   ok = WriteFile(root / "scenarios" / "bench_world.qzg", world.Scenario(), "benchworld") && ok;
+  ok = WriteQz2Tables(root, tags) && ok;
   if (ok)
     std::printf("benchworld: %d counties, %d countries, %d characters\n", CountyCount, FirstKingdom + KingdomCount - 1,
                 world.CharacterCount());

@@ -17,6 +17,7 @@
 #include "imposed_scenario.h"
 #include "media_files.h"
 #include "pictures.h"
+#include "qz2_country_table.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
   for (const GeneratedFile& file : MakeAnswerPictures())
     ok = WriteFile(UnderRoot(root, file.gamePath), file.bytes) && ok;
   ok = MakeImposedScenario(root) && ok;
+  ok = MakeQz2CountryTable(root) && ok;
   ok = MakeTutorialChapters(root) && ok;
   ok = MakeIntroClip(root) && ok;
   ok = MakeSongs(root) && ok;
