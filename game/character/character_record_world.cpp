@@ -64,6 +64,7 @@ CCourtAttributes CCharacterRecordWorld::GetAttributes(const CCharacter& c) const
 
 bool CCharacterRecordWorld::HasTrait(const CCharacter& c, uint32_t trait) const { return c.HasTrait(trait); }
 int32_t CCharacterRecordWorld::GetAge(const CCharacter& c) const { return c.GetAge(); }
+int32_t CCharacterRecordWorld::GetAgeOn(const CCharacter& c, int32_t today) const { return c.GetAgeOn(today); }
 // The query may drop a death date still to come, as it does wherever it is asked.
 bool CCharacterRecordWorld::IsAlive(const CCharacter& c) const { return const_cast<CCharacter&>(c).IsAlive(); }
 bool CCharacterRecordWorld::IsFemale(const CCharacter& c) const { return c.IsFemale(); }

@@ -29,6 +29,7 @@ public:
   CCourtAttributes GetAttributes(const CCharacter& character) const override;
   bool HasTrait(const CCharacter& character, uint32_t trait) const override;
   int32_t GetAge(const CCharacter& character) const override;  // character queries: 0
+  int32_t GetAgeOn(const CCharacter& character, int32_t today) const override;
   bool IsAlive(const CCharacter& character) const override;    // character queries: true
   bool IsFemale(const CCharacter& character) const override;
   uint32_t GetDynasty(const CCharacter& character) const override;

@@ -87,6 +87,12 @@ public:
   virtual CCourtAttributes GetAttributes(const CCharacter& character) const = 0;
   virtual bool HasTrait(const CCharacter& character, uint32_t trait) const = 0;
   virtual int32_t GetAge(const CCharacter& character) const = 0;  // whole years
+  // GetAge on the day number `today`, for a walk over many characters on one day (a world without
+  // dates answers GetAge).
+  virtual int32_t GetAgeOn(const CCharacter& character, int32_t today) const {
+    static_cast<void>(today);
+    return GetAge(character);
+  }
   virtual bool IsAlive(const CCharacter& character) const = 0;
   virtual bool IsFemale(const CCharacter& character) const = 0;
   virtual uint32_t GetDynasty(const CCharacter& character) const = 0;

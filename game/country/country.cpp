@@ -106,6 +106,7 @@ CCountry::~CCountry() {
   if (Countries[id] == this) Countries.Set(id, nullptr);
   aiPreferences_.reset();
   vassals.RemoveAll();
+  HoldingsChanged();
   DeleteAll(units_);
   DeleteAll(pendingRequests_);
   for (CDivision* division : looseDivisions_) delete division;

@@ -192,7 +192,8 @@ int CCountry::TimerDay(CQZEvent& event) {
 int CCountry::TimerMonth(CQZEvent&) {
   ICharacterWorld* world = CharacterWorld();
   const uint32_t id = GetCountryId();
-  RebuildNeighbours();
+  // The global state rebuilt every country's neighbours at the start of the turn.
+  RefreshNeighbours();
   RebuildCourt();
 
   // Badboy decays with the ruler's piety, more slowly on harder levels.

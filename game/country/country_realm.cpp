@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "character/realm_epoch.h"
 #include "core/culture.h"
 #include "core/score_income.h"
 #include "core/text_helpers.h"
@@ -12,6 +13,7 @@
 #include "country/character_world.h"
 #include "country/country.h"
 #include "country/top_liege_memo.h"
+#include "events/event_hooks.h"
 #include "map/id_map.h"
 #include "map/province.h"
 #include "military/diplomatic_request.h"
@@ -216,9 +218,11 @@ uint32_t CCountry::GetRulerCulture() const {
 int32_t CCountry::GetCourtVacancies() const {
   int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
   // Once every place is taken the rest of the court changes nothing.
-  if (const ICharacterWorld* world = CharacterWorld())
+  if (const ICharacterWorld* world = CharacterWorld()) {
+    const int32_t today = EventHooks().Today().ToDayNumber();
     for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
-      if (world->IsAdult(*it.GetElement())) --places;
+      if (world->GetAgeOn(*it.GetElement(), today) >= 16) --places;
+  }
   return std::max(places, 0);
 }
 
@@ -321,6 +325,7 @@ void CCountry::RebuildVassals() {
     }
     world->RebuildVassalList(*ruler_);
   }
+  HoldingsChanged();
   RebuildCourt();
 }
 
@@ -372,7 +377,12 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 
 // --- Neighbours and realm state ---
 
+void CCountry::RefreshNeighbours() {
+  if (neighboursEpoch_ != RealmEpoch()) RebuildNeighbours();
+}
+
 void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
+  neighboursEpoch_ = RealmEpoch();
   neighbourFlags.Clear();
   borderWeights.Clear();
   neighbours.RemoveAll();
@@ -397,8 +407,35 @@ void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
       borderWeights.Put(it.GetElement(), borderWeights[it.GetElement()] / total);
 }
 
+namespace {
+
+// A realm's answer to whether it holds a coast, by its top liege's slot. Every member of a realm asks
+// each day; the answer holds while neither who rules whom, nor a vassal list, nor the control of a
+// province has changed.
+struct CCoastalAnswer {
+  const CCountry* top = nullptr;
+  uint64_t realmEpoch = 0;
+  uint64_t holdingsEpoch = 0;
+  uint8_t coastal = 0;
+};
+CCoastalAnswer g_coastalAnswers[CountryTagCount];
+
+}  // namespace
+
 void CCountry::UpdateCoastalFlag() {
-  coastal = 0;
+  CCountry* top = GetTopLiege();
+  CCoastalAnswer& answer = g_coastalAnswers[top->GetCountryId() % CountryTagCount];
+  if (answer.top != top || answer.realmEpoch != RealmEpoch() || answer.holdingsEpoch != HoldingsEpoch()) {
+    answer.coastal = top->IsRealmCoastal();
+    // Read after the walk, which may have built a vassal list.
+    answer.top = top;
+    answer.realmEpoch = RealmEpoch();
+    answer.holdingsEpoch = HoldingsEpoch();
+  }
+  coastal = answer.coastal;
+}
+
+bool CCountry::IsRealmCoastal() {
   auto coastalHeld = [](const CCountry* country) {
     for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement()) {
       const CProvince* p = GetProvince(int32_t(it.GetElement()));
@@ -406,26 +443,17 @@ void CCountry::UpdateCoastalFlag() {
     }
     return false;
   };
-  CCountry* top = GetTopLiege();
-  if (coastalHeld(top)) {
-    coastal = 1;
-    return;
-  }
-  const CList<uint32_t>& topVassals = top->GetVassals();
+  if (coastalHeld(this)) return true;
+  const CList<uint32_t>& topVassals = GetVassals();
   for (auto v = topVassals.Begin(); !v.IsEnd(); v.PostIncrement()) {
     CCountry* vassal = Countries[v.GetElement()];
     if (!vassal) continue;
-    if (coastalHeld(vassal)) {
-      coastal = 1;
-      return;
-    }
+    if (coastalHeld(vassal)) return true;
     const CList<uint32_t>& below = vassal->GetVassals();
     for (auto w = below.Begin(); !w.IsEnd(); w.PostIncrement())
-      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) {
-        coastal = 1;
-        return;
-      }
+      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) return true;
   }
+  return false;
 }
 
 void CCountry::CountInfidelDemesne() {

@@ -11,6 +11,7 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
@@ -221,6 +222,7 @@ void CGlobals::RebuildCharacterTable() {
     CCountry* lord = liege->GetCountry();
     if (lord && lord->GetRuler() == liege) lord->vassals.AddTail(id);
   });
+  HoldingsChanged();
   // Each country's ruler by id, so that the pass below need not visit a character's country to learn
   // that he does not rule it: only a ruler's vassal list is copied from his country's.
   std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
