@@ -44,6 +44,11 @@ std::vector<uint32_t> CCharacterRecordWorld::GetCountyList(const CCharacter& c) 
   return ToVector(c.GetCounties());
 }
 std::vector<CTitle*> CCharacterRecordWorld::GetTitleList(const CCharacter& c) const { return ToVector(c.GetTitles()); }
+size_t CCharacterRecordWorld::CountCounties(const CCharacter& c) const { return c.GetCounties().Count(); }
+void CCharacterRecordWorld::VisitCounties(const CCharacter& c, const std::function<void(uint32_t)>& visit) const {
+  for (auto it = c.GetCounties().Begin(); !it.IsEnd(); it.PostIncrement()) visit(it.GetElement());
+}
+bool CCharacterRecordWorld::HoldsTitles(const CCharacter& c) const { return !c.GetTitles().IsEmpty(); }
 uint32_t CCharacterRecordWorld::GetCourtPosition(const CCharacter& c) const { return c.GetCourtPosition(); }
 float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter& c, uint32_t position) const {
   return c.GetCourtPositionAptitude(position);

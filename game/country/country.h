@@ -464,6 +464,9 @@ public:
 
   // The ruler's county ids; empty without ruler.
   std::vector<uint32_t> GetRulerDemesne() const;
+  // Its size, and each of its ids in order without a copy (visit must not change the ruler's titles).
+  size_t CountRulerDemesne() const;
+  void VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const;
   CScoreTriple GetRulerScore() const;
   void AddToRulerScore(CScoreIncome income);
   uint32_t GetRulerCulture() const;

@@ -275,7 +275,7 @@ int CCountry::TickLoop(CQZEvent& event) {
   }
 
   // A realm without land ends; a dissolved country is not touched again.
-  if (real && GetRulerDemesne().empty()) {
+  if (real && CountRulerDemesne() == 0) {
     if (ruler_ && world) {
       if (IsAlive(*ruler_)) {
         if (GetVassals().IsEmpty() || PlayerType[id % CountryTagCount] != Player::Computer) DissolveInto(id, 0);

@@ -200,6 +200,15 @@ std::vector<uint32_t> CCountry::GetRulerDemesne() const {
   return world && ruler_ ? world->GetCountyList(*ruler_) : std::vector<uint32_t>();
 }
 
+size_t CCountry::CountRulerDemesne() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ ? world->CountCounties(*ruler_) : 0;
+}
+
+void CCountry::VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const {
+  if (const ICharacterWorld* world = CharacterWorld(); world && ruler_) world->VisitCounties(*ruler_, visit);
+}
+
 CScoreTriple CCountry::GetRulerScore() const {
   const ICharacterWorld* world = CharacterWorld();
   return world && ruler_ ? world->GetScore(*ruler_) : CScoreTriple();
@@ -275,7 +284,7 @@ void CCountry::AssignCourtPositions() {
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
-    if (!world->GetTitleList(*c).empty()) continue;
+    if (world->HoldsTitles(*c)) continue;
     float bestScore = -1.0f;
     uint32_t bestPos = 0;
     float aptitudes[7] = {};
@@ -387,7 +396,9 @@ void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
   borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
-  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+  VisitRulerDemesne([&](uint32_t county) {
+    CProvince* p = GetProvince(int32_t(county));
+    if (!p) return;
     for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
       const uint32_t at = p->GetNeighbourRecord(i).neighbour;
       const CProvince* q = owners && at < owners->size() ? nullptr : GetProvince(int32_t(at));
@@ -460,8 +471,9 @@ void CCountry::CountInfidelDemesne() {
   infidelDemesne = 0;
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_ || !IsChristianReligion(world->GetReligion(*ruler_))) return;
-  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
-    if (!IsChristianReligion(uint32_t(p->GetReligion()))) ++infidelDemesne;
+  VisitRulerDemesne([&](uint32_t county) {
+    if (CProvince* p = GetProvince(int32_t(county)); p && !IsChristianReligion(uint32_t(p->GetReligion())))
+      ++infidelDemesne;
   });
 }
 

@@ -85,6 +85,31 @@ void ForEachCharacter(Visit visit) {
   for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
 }
 
+// The same for a walk that neither adds nor removes a character: each record lies apart from the
+// others, and the first lines of the one eight places on (what the daily walks read, character.h) are
+// fetched while this one is visited.
+template <class Visit>
+void ForEachCharacterFetchedAhead(Visit visit) {
+  CCharacterList* all = AllCharacters();
+  if (!all) return;
+  constexpr int Ahead = 8;
+  auto fetch = [](const CCharacter* c) {
+    const char* at = reinterpret_cast<const char*>(c);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+  };
+  auto* ahead = all->characters.GetHeadNode();
+  for (int i = 0; i < Ahead && ahead; ++i, ahead = ahead->next) fetch(ahead->element);
+  for (auto* node = all->characters.GetHeadNode(); node; node = node->next) {
+    if (ahead) {
+      fetch(ahead->element);
+      ahead = ahead->next;
+    }
+    visit(*node->element);
+  }
+}
+
 template <class Visit>
 void ForEachDivision(CCountry& country, Visit visit) {
   const CUnitList& units = country.GetUnits();
@@ -230,7 +255,7 @@ void CGlobals::RebuildCharacterTable() {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
-  ForEachCharacter([&](CCharacter& c) {
+  ForEachCharacterFetchedAhead([&](CCharacter& c) {
     EmptyList(c.allies);
     EmptyList(c.friends);
     EmptyList(c.rivals);
