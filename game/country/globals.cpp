@@ -413,8 +413,9 @@ void CGlobals::MonthlyUpdate() {
   marriageable_.clear();
   const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
   if (const auto& begin = DayHooks().beginMonthlyLoyalty) begin();
+  const int32_t today = EventHooks().Today().ToDayNumber();
   for (CCharacter* c : living_) {
-    if (c->IsFemale() && c->GetAge() >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
+    if (c->IsFemale() && c->GetAgeOn(today) >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
         IsRealCountry(c->GetCountryIndex()))
       marriageable_.push_back(c);
     c->SetLoyalty(c->GetLoyalty() + (loyaltyChange ? loyaltyChange(*c) : 0.0f));
