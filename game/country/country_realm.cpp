@@ -387,7 +387,9 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 // --- Neighbours and realm state ---
 
 void CCountry::RefreshNeighbours() {
-  if (neighboursEpoch_ != RealmEpoch()) RebuildNeighbours();
+  // Only the records' own writers count in the realm epoch.
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !world->LiegesAreRecords() || neighboursEpoch_ != RealmEpoch()) RebuildNeighbours();
 }
 
 void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
@@ -435,6 +437,11 @@ CCoastalAnswer g_coastalAnswers[CountryTagCount];
 
 void CCountry::UpdateCoastalFlag() {
   CCountry* top = GetTopLiege();
+  // Only the records' own writers count in the realm epoch.
+  if (const ICharacterWorld* world = CharacterWorld(); !world || !world->LiegesAreRecords()) {
+    coastal = top->IsRealmCoastal();
+    return;
+  }
   CCoastalAnswer& answer = g_coastalAnswers[top->GetCountryId() % CountryTagCount];
   if (answer.top != top || answer.realmEpoch != RealmEpoch() || answer.holdingsEpoch != HoldingsEpoch()) {
     answer.coastal = top->IsRealmCoastal();
