@@ -225,6 +225,8 @@ public:
   // --- Queries (character_queries.cpp) ---
   // Whole years of 360 days since birth, rounded down; negative before birth.
   int32_t GetAge() const;
+  // His age on the day number `today`.
+  int32_t GetAgeOn(int32_t today) const;
   // Older than 15.
   bool IsAdult() const;
   // A death date still to come is dropped first. A pending death counts as death on the deciding side.

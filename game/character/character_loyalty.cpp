@@ -56,12 +56,13 @@ bool IsComputerPlayed(const CCountry* country) {
 
 float Clamp(float v, float low, float high) { return std::min(high, std::max(low, v)); }
 
-// 2 when the lord is the resolved father or mother of the character.
+// 2 when the lord is the resolved father or mother of the character. A handle resolves to a record
+// with that handle, so only a parent handle equal to the lord's is looked up.
 int ParentWeight(const CCharacter& of, const CCharacter& lord) {
-  const CCharacter* father = CCharacter::FromObjectId(of.GetFatherId());
-  if (father && father == &lord) return 2;
-  const CCharacter* mother = CCharacter::FromObjectId(of.GetMotherId());
-  return mother && mother == &lord ? 2 : 0;
+  auto resolvesToLord = [&lord](const CObjectId& parent) {
+    return parent == lord.GetId() && CCharacter::FromObjectId(parent) == &lord;
+  };
+  return resolvesToLord(of.GetFatherId()) || resolvesToLord(of.GetMotherId()) ? 2 : 0;
 }
 
 }  // namespace

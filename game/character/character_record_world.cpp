@@ -44,6 +44,11 @@ std::vector<uint32_t> CCharacterRecordWorld::GetCountyList(const CCharacter& c) 
   return ToVector(c.GetCounties());
 }
 std::vector<CTitle*> CCharacterRecordWorld::GetTitleList(const CCharacter& c) const { return ToVector(c.GetTitles()); }
+size_t CCharacterRecordWorld::CountCounties(const CCharacter& c) const { return c.GetCounties().Count(); }
+void CCharacterRecordWorld::VisitCounties(const CCharacter& c, const std::function<void(uint32_t)>& visit) const {
+  for (auto it = c.GetCounties().Begin(); !it.IsEnd(); it.PostIncrement()) visit(it.GetElement());
+}
+bool CCharacterRecordWorld::HoldsTitles(const CCharacter& c) const { return !c.GetTitles().IsEmpty(); }
 uint32_t CCharacterRecordWorld::GetCourtPosition(const CCharacter& c) const { return c.GetCourtPosition(); }
 float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter& c, uint32_t position) const {
   return c.GetCourtPositionAptitude(position);
@@ -64,6 +69,7 @@ CCourtAttributes CCharacterRecordWorld::GetAttributes(const CCharacter& c) const
 
 bool CCharacterRecordWorld::HasTrait(const CCharacter& c, uint32_t trait) const { return c.HasTrait(trait); }
 int32_t CCharacterRecordWorld::GetAge(const CCharacter& c) const { return c.GetAge(); }
+int32_t CCharacterRecordWorld::GetAgeOn(const CCharacter& c, int32_t today) const { return c.GetAgeOn(today); }
 // The query may drop a death date still to come, as it does wherever it is asked.
 bool CCharacterRecordWorld::IsAlive(const CCharacter& c) const { return const_cast<CCharacter&>(c).IsAlive(); }
 bool CCharacterRecordWorld::IsFemale(const CCharacter& c) const { return c.IsFemale(); }

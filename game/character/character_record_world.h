@@ -23,12 +23,16 @@ public:
 
   std::vector<uint32_t> GetCountyList(const CCharacter& character) const override;
   std::vector<CTitle*> GetTitleList(const CCharacter& character) const override;
+  size_t CountCounties(const CCharacter& character) const override;
+  void VisitCounties(const CCharacter& character, const std::function<void(uint32_t)>& visit) const override;
+  bool HoldsTitles(const CCharacter& character) const override;
   uint32_t GetCourtPosition(const CCharacter& character) const override;
   float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;
   void GetCouncilAptitudes(const CCharacter& character, float (&out)[7]) const override;
   CCourtAttributes GetAttributes(const CCharacter& character) const override;
   bool HasTrait(const CCharacter& character, uint32_t trait) const override;
   int32_t GetAge(const CCharacter& character) const override;  // character queries: 0
+  int32_t GetAgeOn(const CCharacter& character, int32_t today) const override;
   bool IsAlive(const CCharacter& character) const override;    // character queries: true
   bool IsFemale(const CCharacter& character) const override;
   uint32_t GetDynasty(const CCharacter& character) const override;

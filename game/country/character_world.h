@@ -77,6 +77,14 @@ public:
   virtual std::vector<uint32_t> GetCountyList(const CCharacter& character) const = 0;
   // The held titles, highest tier first; the first is his main title.
   virtual std::vector<CTitle*> GetTitleList(const CCharacter& character) const = 0;
+  // The same without copying the lists, for the walks of every day: how many counties he holds, each
+  // held county id in GetCountyList's order (visit must not change his titles), and whether he holds a
+  // title at all.
+  virtual size_t CountCounties(const CCharacter& character) const { return GetCountyList(character).size(); }
+  virtual void VisitCounties(const CCharacter& character, const std::function<void(uint32_t)>& visit) const {
+    for (uint32_t id : GetCountyList(character)) visit(id);
+  }
+  virtual bool HoldsTitles(const CCharacter& character) const { return !GetTitleList(character).empty(); }
   virtual uint32_t GetCourtPosition(const CCharacter& character) const = 0;  // Court::*
   // The aptitude for a position 2..6.
   virtual float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const = 0;
@@ -87,6 +95,12 @@ public:
   virtual CCourtAttributes GetAttributes(const CCharacter& character) const = 0;
   virtual bool HasTrait(const CCharacter& character, uint32_t trait) const = 0;
   virtual int32_t GetAge(const CCharacter& character) const = 0;  // whole years
+  // GetAge on the day number `today`, for a walk over many characters on one day (a world without
+  // dates answers GetAge).
+  virtual int32_t GetAgeOn(const CCharacter& character, int32_t today) const {
+    static_cast<void>(today);
+    return GetAge(character);
+  }
   virtual bool IsAlive(const CCharacter& character) const = 0;
   virtual bool IsFemale(const CCharacter& character) const = 0;
   virtual uint32_t GetDynasty(const CCharacter& character) const = 0;

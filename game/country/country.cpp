@@ -106,6 +106,7 @@ CCountry::~CCountry() {
   if (Countries[id] == this) Countries.Set(id, nullptr);
   aiPreferences_.reset();
   vassals.RemoveAll();
+  HoldingsChanged();
   DeleteAll(units_);
   DeleteAll(pendingRequests_);
   for (CDivision* division : looseDivisions_) delete division;
@@ -301,9 +302,30 @@ void CCountry::RebuildAllCharacterLists() {
 }
 
 void CCountry::RebuildCourt() {
-  court_.RemoveAll();
-  for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (it.GetElement() != ruler_) court_.AddTail(it.GetElement());
+  // Outside a walk the nodes are written over in place, as most months bring the same court; only the
+  // surplus is freed.
+  if (court_.IsIterating()) {
+    court_.RemoveAll();
+    for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (it.GetElement() != ruler_) court_.AddTail(it.GetElement());
+    return;
+  }
+  CList<CCharacter*>::Node* node = court_.GetHeadNode();
+  for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    if (it.GetElement() == ruler_) continue;
+    if (node) {
+      node->element = it.GetElement();
+      node->deleted = 0;
+      node = node->next;
+    } else {
+      court_.AddTail(it.GetElement());
+    }
+  }
+  while (node) {
+    CList<CCharacter*>::Node* next = node->next;
+    court_.RemoveNode(CList<CCharacter*>::Iterator(node));
+    node = next;
+  }
 }
 
 void CCountry::AddCharacter(CCharacter* character) {

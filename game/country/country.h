@@ -464,6 +464,9 @@ public:
 
   // The ruler's county ids; empty without ruler.
   std::vector<uint32_t> GetRulerDemesne() const;
+  // Its size, and each of its ids in order without a copy (visit must not change the ruler's titles).
+  size_t CountRulerDemesne() const;
+  void VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const;
   CScoreTriple GetRulerScore() const;
   void AddToRulerScore(CScoreIncome income);
   uint32_t GetRulerCulture() const;
@@ -496,8 +499,13 @@ public:
   // Neighbour flags, border weights (summing to 1) and list from the demesne's movement neighbours.
   // `owners`, when given, holds each province's owner by id, looked up once for many countries.
   void RebuildNeighbours(const std::vector<CCountry*>* owners = nullptr);
+  // RebuildNeighbours unless nothing they are built from has changed since the last build: the owners
+  // of provinces and the ruler's demesne change only with the realm epoch.
+  void RefreshNeighbours();
   // Some province of the top liege's realm, two vassal levels deep, lies on the coast.
   void UpdateCoastalFlag();
+  // Whether this country, its vassals or theirs control a coastal province.
+  bool IsRealmCoastal();
   void CountInfidelDemesne();
 
   // --- The budget window's lines ---
@@ -643,6 +651,8 @@ private:
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();
   bool vassalsBuilt_ = false;
+  // The realm epoch whose owners and demesne the neighbours were last built from (0: never).
+  uint64_t neighboursEpoch_ = 0;
 };
 
 // An id other than 0, NONE and REBE.

@@ -192,7 +192,8 @@ int CCountry::TimerDay(CQZEvent& event) {
 int CCountry::TimerMonth(CQZEvent&) {
   ICharacterWorld* world = CharacterWorld();
   const uint32_t id = GetCountryId();
-  RebuildNeighbours();
+  // The global state rebuilt every country's neighbours at the start of the turn.
+  RefreshNeighbours();
   RebuildCourt();
 
   // Badboy decays with the ruler's piety, more slowly on harder levels.
@@ -274,7 +275,7 @@ int CCountry::TickLoop(CQZEvent& event) {
   }
 
   // A realm without land ends; a dissolved country is not touched again.
-  if (real && GetRulerDemesne().empty()) {
+  if (real && CountRulerDemesne() == 0) {
     if (ruler_ && world) {
       if (IsAlive(*ruler_)) {
         if (GetVassals().IsEmpty() || PlayerType[id % CountryTagCount] != Player::Computer) DissolveInto(id, 0);

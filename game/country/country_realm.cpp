@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "character/realm_epoch.h"
 #include "core/culture.h"
 #include "core/score_income.h"
 #include "core/text_helpers.h"
@@ -12,6 +13,7 @@
 #include "country/character_world.h"
 #include "country/country.h"
 #include "country/top_liege_memo.h"
+#include "events/event_hooks.h"
 #include "map/id_map.h"
 #include "map/province.h"
 #include "military/diplomatic_request.h"
@@ -198,6 +200,15 @@ std::vector<uint32_t> CCountry::GetRulerDemesne() const {
   return world && ruler_ ? world->GetCountyList(*ruler_) : std::vector<uint32_t>();
 }
 
+size_t CCountry::CountRulerDemesne() const {
+  const ICharacterWorld* world = CharacterWorld();
+  return world && ruler_ ? world->CountCounties(*ruler_) : 0;
+}
+
+void CCountry::VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const {
+  if (const ICharacterWorld* world = CharacterWorld(); world && ruler_) world->VisitCounties(*ruler_, visit);
+}
+
 CScoreTriple CCountry::GetRulerScore() const {
   const ICharacterWorld* world = CharacterWorld();
   return world && ruler_ ? world->GetScore(*ruler_) : CScoreTriple();
@@ -216,9 +227,11 @@ uint32_t CCountry::GetRulerCulture() const {
 int32_t CCountry::GetCourtVacancies() const {
   int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
   // Once every place is taken the rest of the court changes nothing.
-  if (const ICharacterWorld* world = CharacterWorld())
+  if (const ICharacterWorld* world = CharacterWorld()) {
+    const int32_t today = EventHooks().Today().ToDayNumber();
     for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
-      if (world->IsAdult(*it.GetElement())) --places;
+      if (world->GetAgeOn(*it.GetElement(), today) >= 16) --places;
+  }
   return std::max(places, 0);
 }
 
@@ -271,7 +284,7 @@ void CCountry::AssignCourtPositions() {
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
-    if (!world->GetTitleList(*c).empty()) continue;
+    if (world->HoldsTitles(*c)) continue;
     float bestScore = -1.0f;
     uint32_t bestPos = 0;
     float aptitudes[7] = {};
@@ -321,6 +334,7 @@ void CCountry::RebuildVassals() {
     }
     world->RebuildVassalList(*ruler_);
   }
+  HoldingsChanged();
   RebuildCourt();
 }
 
@@ -372,12 +386,21 @@ CDiplomaticRequest* CCountry::FindPendingRequestTo(const CCountry* country) cons
 
 // --- Neighbours and realm state ---
 
+void CCountry::RefreshNeighbours() {
+  // Only the records' own writers count in the realm epoch.
+  const ICharacterWorld* world = CharacterWorld();
+  if (!world || !world->LiegesAreRecords() || neighboursEpoch_ != RealmEpoch()) RebuildNeighbours();
+}
+
 void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
+  neighboursEpoch_ = RealmEpoch();
   neighbourFlags.Clear();
   borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
-  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+  VisitRulerDemesne([&](uint32_t county) {
+    CProvince* p = GetProvince(int32_t(county));
+    if (!p) return;
     for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
       const uint32_t at = p->GetNeighbourRecord(i).neighbour;
       const CProvince* q = owners && at < owners->size() ? nullptr : GetProvince(int32_t(at));
@@ -397,8 +420,40 @@ void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
       borderWeights.Put(it.GetElement(), borderWeights[it.GetElement()] / total);
 }
 
+namespace {
+
+// A realm's answer to whether it holds a coast, by its top liege's slot. Every member of a realm asks
+// each day; the answer holds while neither who rules whom, nor a vassal list, nor the control of a
+// province has changed.
+struct CCoastalAnswer {
+  const CCountry* top = nullptr;
+  uint64_t realmEpoch = 0;
+  uint64_t holdingsEpoch = 0;
+  uint8_t coastal = 0;
+};
+CCoastalAnswer g_coastalAnswers[CountryTagCount];
+
+}  // namespace
+
 void CCountry::UpdateCoastalFlag() {
-  coastal = 0;
+  CCountry* top = GetTopLiege();
+  // Only the records' own writers count in the realm epoch.
+  if (const ICharacterWorld* world = CharacterWorld(); !world || !world->LiegesAreRecords()) {
+    coastal = top->IsRealmCoastal();
+    return;
+  }
+  CCoastalAnswer& answer = g_coastalAnswers[top->GetCountryId() % CountryTagCount];
+  if (answer.top != top || answer.realmEpoch != RealmEpoch() || answer.holdingsEpoch != HoldingsEpoch()) {
+    answer.coastal = top->IsRealmCoastal();
+    // Read after the walk, which may have built a vassal list.
+    answer.top = top;
+    answer.realmEpoch = RealmEpoch();
+    answer.holdingsEpoch = HoldingsEpoch();
+  }
+  coastal = answer.coastal;
+}
+
+bool CCountry::IsRealmCoastal() {
   auto coastalHeld = [](const CCountry* country) {
     for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement()) {
       const CProvince* p = GetProvince(int32_t(it.GetElement()));
@@ -406,34 +461,26 @@ void CCountry::UpdateCoastalFlag() {
     }
     return false;
   };
-  CCountry* top = GetTopLiege();
-  if (coastalHeld(top)) {
-    coastal = 1;
-    return;
-  }
-  const CList<uint32_t>& topVassals = top->GetVassals();
+  if (coastalHeld(this)) return true;
+  const CList<uint32_t>& topVassals = GetVassals();
   for (auto v = topVassals.Begin(); !v.IsEnd(); v.PostIncrement()) {
     CCountry* vassal = Countries[v.GetElement()];
     if (!vassal) continue;
-    if (coastalHeld(vassal)) {
-      coastal = 1;
-      return;
-    }
+    if (coastalHeld(vassal)) return true;
     const CList<uint32_t>& below = vassal->GetVassals();
     for (auto w = below.Begin(); !w.IsEnd(); w.PostIncrement())
-      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) {
-        coastal = 1;
-        return;
-      }
+      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) return true;
   }
+  return false;
 }
 
 void CCountry::CountInfidelDemesne() {
   infidelDemesne = 0;
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_ || !IsChristianReligion(world->GetReligion(*ruler_))) return;
-  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
-    if (!IsChristianReligion(uint32_t(p->GetReligion()))) ++infidelDemesne;
+  VisitRulerDemesne([&](uint32_t county) {
+    if (CProvince* p = GetProvince(int32_t(county)); p && !IsChristianReligion(uint32_t(p->GetReligion())))
+      ++infidelDemesne;
   });
 }
 

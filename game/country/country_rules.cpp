@@ -524,11 +524,19 @@ std::string CCountry::GetLawChangeText(uint32_t law) const {
 
 bool CCountry::SpawnRebelCounties(bool forced) {
   if (!EventHooks().IsHostOrSinglePlayer()) return false;
+  auto rebelHeld = [](uint32_t id) {
+    const CProvince* p = GetProvince(int32_t(id));
+    return p && p->GetController() && p->GetController()->GetCountryId() == RebelCountryId;
+  };
+  // Most days no county of the demesne is held by the rebels: the demesne is copied only when one is.
+  bool anyRebelHeld = false;
+  VisitRulerDemesne([&](uint32_t id) { anyRebelHeld = anyRebelHeld || rebelHeld(id); });
+  if (!anyRebelHeld) return false;
   const ICharacterWorld* world = CharacterWorld();
   const CDate today = EventHooks().Today();
   for (uint32_t id : GetRulerDemesne()) {
     CProvince* p = GetProvince(int32_t(id));
-    if (!p || !p->GetController() || p->GetController()->GetCountryId() != RebelCountryId) continue;
+    if (!rebelHeld(id)) continue;
     const CTitle* title = world ? world->GetTitle(id) : nullptr;
     const uint32_t t = title ? world->GetTitleId(*title) : id;
     if (t == GetCountryId() || Countries[t]) continue;

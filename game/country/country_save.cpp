@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "core/culture.h"
 #include "core/keyword_ids.h"
@@ -185,6 +186,7 @@ int CCountry::Read(CParser& parser) {
             return -2;
           }
           if (!controlledProvinces.Contains(id)) controlledProvinces.AddTail(id);
+          HoldingsChanged();
           GetProvince(int32_t(id))->LinkController(this);
         }
         break;

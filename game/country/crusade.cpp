@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "app/game_hooks.h"
 #include "character/block_reading.h"
@@ -90,10 +91,21 @@ float SuccessorScore(const CCharacter& c) {
   return score;
 }
 
-void AddOnce(std::vector<CObjectId>& list, const CCharacter& c, const CCharacter* pope) {
-  if (&c == pope) return;
-  if (std::find(list.begin(), list.end(), c.GetId()) == list.end()) list.push_back(c.GetId());
-}
+// A list of handles in the order they were first added, with a set of them to tell one added before:
+// a full-size world has a thousand chaplains.
+class CHandlesOnce {
+public:
+  void Add(const CCharacter& c, const CCharacter* pope) {
+    if (&c == pope) return;
+    const CObjectId& id = c.GetId();
+    if (added_.insert(uint64_t(id.kind) << 32 | id.id).second) list_.push_back(id);
+  }
+  std::vector<CObjectId> Take() { return std::move(list_); }
+
+private:
+  std::vector<CObjectId> list_;
+  std::unordered_set<uint64_t> added_;
+};
 
 // The statements of a block whose keys the item reader takes; an unknown key is reported under the
 // block's name and answers -2, leaving the rest of the block to the caller.
@@ -303,9 +315,9 @@ CObjectId CPapacy::GetPapalSuccessor() {
 }
 
 std::vector<CObjectId> CPapacy::GetPapalCandidates() {
-  std::vector<CObjectId> list;
   ICharacterWorld* w = World();
-  if (!w) return list;
+  if (!w) return {};
+  CHandlesOnce list;
   const CCharacter* pope = GetPope();
   if (AllCharacters())
     for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
@@ -313,16 +325,16 @@ std::vector<CObjectId> CPapacy::GetPapalCandidates() {
       if (!c || !w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) continue;
       const CCountry* country = c->GetCountry();
       const bool churchRuler = country && country->GetRuler() == c && country->GetFormOfGovernment() == EcclesiasticalGovernment;
-      if (churchRuler || w->GetCourtPosition(*c) == Court::Chaplain) AddOnce(list, *c, pope);
+      if (churchRuler || w->GetCourtPosition(*c) == Court::Chaplain) list.Add(*c, pope);
     }
   if (const CCountry* papa = GetPapalCountry())
     for (auto it = papa->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
-      if (const CCharacter* c = it.GetElement(); c && w->IsAlive(*c)) AddOnce(list, *c, pope);
+      if (const CCharacter* c = it.GetElement(); c && w->IsAlive(*c)) list.Add(*c, pope);
   if (const CCharacter* controller = GetController())
     if (const CCountry* home = controller->GetCountry())
       for (auto it = home->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
-        if (const CCharacter* c = it.GetElement(); c && FitFromControllersCourt(*c)) AddOnce(list, *c, pope);
-  return list;
+        if (const CCharacter* c = it.GetElement(); c && FitFromControllersCourt(*c)) list.Add(*c, pope);
+  return list.Take();
 }
 
 int CPapacy::HandleEvent(CQZEvent& event) {

@@ -11,6 +11,7 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
@@ -82,6 +83,31 @@ void ForEachCharacter(Visit visit) {
   CCharacterList* all = AllCharacters();
   if (!all) return;
   for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
+}
+
+// The same for a walk that neither adds nor removes a character: each record lies apart from the
+// others, and the first lines of the one eight places on (what the daily walks read, character.h) are
+// fetched while this one is visited.
+template <class Visit>
+void ForEachCharacterFetchedAhead(Visit visit) {
+  CCharacterList* all = AllCharacters();
+  if (!all) return;
+  constexpr int Ahead = 8;
+  auto fetch = [](const CCharacter* c) {
+    const char* at = reinterpret_cast<const char*>(c);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+  };
+  auto* ahead = all->characters.GetHeadNode();
+  for (int i = 0; i < Ahead && ahead; ++i, ahead = ahead->next) fetch(ahead->element);
+  for (auto* node = all->characters.GetHeadNode(); node; node = node->next) {
+    if (ahead) {
+      fetch(ahead->element);
+      ahead = ahead->next;
+    }
+    visit(*node->element);
+  }
 }
 
 template <class Visit>
@@ -221,6 +247,7 @@ void CGlobals::RebuildCharacterTable() {
     CCountry* lord = liege->GetCountry();
     if (lord && lord->GetRuler() == liege) lord->vassals.AddTail(id);
   });
+  HoldingsChanged();
   // Each country's ruler by id, so that the pass below need not visit a character's country to learn
   // that he does not rule it: only a ruler's vassal list is copied from his country's.
   std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
@@ -228,7 +255,7 @@ void CGlobals::RebuildCharacterTable() {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
-  ForEachCharacter([&](CCharacter& c) {
+  ForEachCharacterFetchedAhead([&](CCharacter& c) {
     EmptyList(c.allies);
     EmptyList(c.friends);
     EmptyList(c.rivals);
@@ -386,8 +413,9 @@ void CGlobals::MonthlyUpdate() {
   marriageable_.clear();
   const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
   if (const auto& begin = DayHooks().beginMonthlyLoyalty) begin();
+  const int32_t today = EventHooks().Today().ToDayNumber();
   for (CCharacter* c : living_) {
-    if (c->IsFemale() && c->GetAge() >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
+    if (c->IsFemale() && c->GetAgeOn(today) >= 16 && !CCharacter::FromObjectId(c->GetSpouseId()) &&
         IsRealCountry(c->GetCountryIndex()))
       marriageable_.push_back(c);
     c->SetLoyalty(c->GetLoyalty() + (loyaltyChange ? loyaltyChange(*c) : 0.0f));

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "character/character.h"
+#include "character/realm_epoch.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
@@ -96,6 +97,7 @@ void CProvince::LinkController(CCountry* country) {
   if (controller_) controller_->controlledProvinces.Remove(provinceId_);
   controller_ = country;
   if (country && !country->controlledProvinces.Contains(provinceId_)) country->controlledProvinces.AddTail(provinceId_);
+  HoldingsChanged();
 }
 
 void CProvince::ChangeControl(CCountry* country) {

@@ -1,0 +1,72 @@
+// Answers a realm keeps from one asking to the next, over the started 1066 game.
+
+#include <gtest/gtest.h>
+
+#include "character/character.h"
+#include "character/title.h"
+#include "country/country.h"
+#include "map/province.h"
+#include "sample_game.h"
+
+namespace {
+
+using KeptRealmAnswers = SampleGameTest;
+
+// A realm's coast and a country's neighbours are kept from one asking to the next while nothing they are
+// built from changes: a realm losing the control of its coast, and a county given to a far realm's
+// ruler, are seen by the next asking as by the walks made afresh.
+TEST_F(KeptRealmAnswers, KeptCoastsAndNeighboursFollowControlAndRule) {
+  auto expectCoastsAsWalked = [] {
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]) {
+        country->UpdateCoastalFlag();
+        EXPECT_EQ(country->coastal, country->GetTopLiege()->IsRealmCoastal()) << id;
+      }
+  };
+  expectCoastsAsWalked();
+  CCountry* coastal = nullptr;
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (CCountry* c = Countries[id]; !coastal && c && c->GetTopLiege() == c && c->coastal) coastal = c;
+  ASSERT_NE(coastal, nullptr);
+  for (int32_t id = 1; id <= MaxProvinceId; ++id)
+    if (CProvince* p = GetProvince(id); p && p->IsCoastal() && p->GetController() &&
+                                        p->GetController()->GetTopLiege() == coastal)
+      p->SetController(nullptr);
+  coastal->UpdateCoastalFlag();
+  EXPECT_EQ(coastal->coastal, 0) << "its coast is in the rebels' hands";
+  expectCoastsAsWalked();
+
+  // A county of a realm whose neighbour is its own, given to the ruler of a realm it does not border.
+  CCountry *near = nullptr, *far = nullptr;
+  uint32_t given = 0;
+  for (uint32_t a = 1; a < CountryTagCount; ++a) {
+    CCountry* ca = Countries[a];
+    if (given || !ca || !IsRealCountry(a) || !ca->GetRuler()) continue;
+    for (uint32_t county : ca->GetRulerDemesne()) {
+      const CProvince* p = GetProvince(int32_t(county));
+      bool ownNeighbour = false;
+      for (int32_t i = 0; p && i < p->GetMovementNeighbourCount(); ++i)
+        if (const CProvince* q = GetProvince(int32_t(p->GetNeighbourRecord(i).neighbour)); q && q->GetOwner() == ca)
+          ownNeighbour = true;
+      if (!ownNeighbour) continue;
+      for (uint32_t b = 1; b < CountryTagCount; ++b)
+        if (CCountry* cb = Countries[b]; cb && IsRealCountry(b) && cb != ca && cb->GetRuler() && !ca->neighbourFlags[b]) far = cb;
+      if (far) {
+        near = ca;
+        given = county;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(given, 0u);
+  near->RefreshNeighbours();
+  CTitle::Get(given)->SetHolder(far->GetRuler());
+  near->RefreshNeighbours();
+  EXPECT_TRUE(near->neighbourFlags[far->GetCountryId()]) << given;
+  float weights[CountryTagCount];
+  for (uint32_t id = 0; id < CountryTagCount; ++id) weights[id] = near->borderWeights[id];
+  near->RebuildNeighbours();
+  for (uint32_t id = 0; id < CountryTagCount; ++id) EXPECT_EQ(near->borderWeights[id], weights[id]) << id;
+}
+
+}  // namespace
