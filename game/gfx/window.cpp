@@ -117,6 +117,11 @@ void CWindow::Create(CPoint* position, int32_t width, int32_t height, int32_t ti
   WindowPlacement().last = this;
 }
 
+void CWindow::ReplaceSurface(int32_t width, int32_t height) {
+  surface_ = std::make_unique<CDrawImage>(std::max(width, width_), std::max(height, height_), 16,
+                                          CImageBase::SystemKind);
+}
+
 void CWindow::RenderFrame() {
   if (!frameSet_ || !surface_) return;
   const int32_t t = tileSize_, columns = width_ / t, rows = height_ / t;
