@@ -21,12 +21,12 @@
 #include "events/event_hooks.h"
 #include "gfx/control.h"
 #include "gfx/display_manager.h"
-#include "gfx/gfx_hooks.h"
 #include "gfx/hslider.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gui_game.h"
 #include "logged_program.h"
+#include "map/map_view.h"
 #include "map/province.h"
 #include "ui/console.h"
 #include "ui/console/goto_box.h"
@@ -114,7 +114,7 @@ public:
         return Next();
       case 5:
         if (inStep_ < 5) return;
-        run_.wentToUppsala = uppsala_ && !GotoBoxOpen();
+        run_.wentToUppsala = CentredOnUppsala() && !GotoBoxOpen();
         EventHooks().mainInterfacePause.Set(1);
         input_.Key(VirtualKeyF1, SDL_SCANCODE_F1);
         return Next();
@@ -192,18 +192,6 @@ public:
     }
   }
 
-  // Hears whether the map goes to Uppsala, Sweden's capital.
-  void WatchTheMap() {
-    const auto scroll = GfxHooks().setMapScroll;
-    GfxHooks().setMapScroll = [this, scroll](int32_t x, int32_t y) {
-      if (const CProvince* uppsala = GetProvince(Uppsala)) {
-        const CPoint at = uppsala->GetSiegePosition();
-        uppsala_ = std::strcmp(uppsala->GetName(), "Uppsala") == 0 && at.x == x && at.y == y;
-      }
-      return scroll ? scroll(x, y) : false;
-    };
-  }
-
 private:
   void Next() {
     ++step_;
@@ -213,6 +201,16 @@ private:
   void ClickControl(CGraphicElement& control) {
     const CPoint at = control.GetScreenPosition();
     Click(at.x + control.GetWidth() / 2, at.y + control.GetHeight() / 2);
+  }
+  // The camera where the goto box puts it for Uppsala's army position.
+  static bool CentredOnUppsala() {
+    const CPoint centre = CMapCamera::GetMapCentre();
+    const CProvince* uppsala = GetProvince(Uppsala);
+    if (!uppsala || std::strcmp(uppsala->GetName(), "Uppsala") != 0) return false;
+    const CPoint at = uppsala->GetSiegePosition();
+    CMapCamera::SetMapScroll(at.x, at.y);
+    const CPoint expected = CMapCamera::GetMapCentre();
+    return centre.x == expected.x && centre.y == expected.y;
   }
   static bool GotoBoxOpen() {
     const auto* box = GetScreenRoot() ? dynamic_cast<CGotoBox*>(GetScreenRoot()->GetSearchPanel()) : nullptr;
@@ -228,14 +226,12 @@ private:
   float gold_ = 0;
   int32_t page_ = 0;
   int32_t dragX_ = 0, dragY_ = 0;
-  bool uppsala_ = false;
 };
 
 CommandsRun RunCommands(ScenarioInput& input, bool sdl) {
   StartProgramAsFranLoggingMessages();
   CommandsRun run;
   Script script(input, sdl, run);
-  script.WatchTheMap();
   CShellHooks& shell = ShellHooks();
   const auto drawConsole = shell.drawConsole;
   shell.drawConsole = [&script, drawConsole] {
