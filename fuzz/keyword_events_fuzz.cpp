@@ -34,27 +34,6 @@ public:
   bool IsComputerPlayed() const override { return true; }
 };
 
-void Put(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char(value >> (8 * i)));
-}
-
-// An opaque 8-bit picture, so that the paged window's buttons take clicks.
-std::string Picture(int32_t width, int32_t height) {
-  std::string out = "BM";
-  const uint32_t offset = 14 + 40 + 1024, pixels = uint32_t(width * height);
-  Put(out, offset + pixels, 4);
-  Put(out, 0, 4);
-  Put(out, offset, 4);
-  Put(out, 40, 4);
-  Put(out, uint32_t(width), 4);
-  Put(out, uint32_t(height), 4);
-  Put(out, 1, 2);
-  Put(out, 8, 2);
-  for (int i = 0; i < 6; ++i) Put(out, 0, 4);
-  out.append(1024, '\0');
-  return out + std::string(pixels, char(15));
-}
-
 // Every command of the list described, as the pop-up's tooltips do.
 void DescribeAll(const CCommandList& list) {
   char out[CEventCommand::DescriptionSize];
@@ -72,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartEventRun(today);
   StartDisplayOnce();
   for (const char* button : {"btn_eventpage_right", "btn_eventpage_left", "btn_scroll"})
-    run.Write(std::string("gfx/interface/") + button + ".bmp", Picture(96, 24));
+    run.Write(std::string("gfx/interface/") + button + ".bmp", EightBitPicture(96, 24, std::string(96 * 24, char(15))));
   today = CDate(0, 2, 1066);
   SetTagToIdHook([](const char* tag) -> uint32_t {
     return std::strcmp(tag, "FRAN") == 0 ? Fran : std::strcmp(tag, "NORM") == 0 ? Norm : 0u;

@@ -252,8 +252,7 @@ using GuiGameCommands = GuiGame;
 
 TEST_F(GuiGameCommands, GoldGotoHintsAndOptionsOnSdlAsOnTheNullPlatform) {
   const std::array<CommandsRun, 2> runs = RunOnBothPlatforms<CommandsRun>([&](ScenarioInput& input, bool sdl) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-      if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
+    RemoveScreenshots(dir);
     // Each run from the shipped settings with the hints off.
     CSettings settings;
     settings.SetDefaults();
@@ -278,13 +277,7 @@ TEST_F(GuiGameCommands, GoldGotoHintsAndOptionsOnSdlAsOnTheNullPlatform) {
     EXPECT_EQ(run.savedSound, 100u) << "kept in config.qz by OK";
     EXPECT_EQ(run.savedHints, 1u) << "kept in config.qz by the hint window";
     EXPECT_EQ(run.screenshots, 2);
-    for (const Frame565* frame : {&run.hints, &run.options}) {
-      ASSERT_EQ(frame->width, 1024);
-      ASSERT_EQ(frame->height, 768);
-    }
   }
-  EXPECT_EQ(DifferingPixels(runs[1].hints, runs[0].hints), 0u);
-  EXPECT_EQ(DifferingPixels(runs[1].options, runs[0].options), 0u);
-  KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_hint_window.bmp");
-  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_options_window.bmp");
+  ExpectTheSameFramesOnBothPlatforms(runs, {&CommandsRun::hints, &CommandsRun::options}, dir,
+                                     {"vordane_hint_window.bmp", "vordane_options_window.bmp"});
 }

@@ -219,8 +219,7 @@ TEST_F(GuiKeywordPopups, APagedWindowTurnedAndTheTournamentsSecondButtonOnSdlAsO
     std::filesystem::copy_file(std::filesystem::path(VORDANE_FIXTURES) / "keyword_events" / name, dir.Path() / name,
                                std::filesystem::copy_options::overwrite_existing);
   const std::array<PopupRun, 2> runs = RunOnBothPlatforms<PopupRun>([&](ScenarioInput& input, bool sdl) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-      if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
+    RemoveScreenshots(dir);
     return RunPopups(input, sdl);
   });
   for (const PopupRun& run : runs) {
@@ -235,13 +234,7 @@ TEST_F(GuiKeywordPopups, APagedWindowTurnedAndTheTournamentsSecondButtonOnSdlAsO
     EXPECT_TRUE(run.choiceRun) << "action B converted for FRAN";
     EXPECT_TRUE(run.daysRun);
     EXPECT_EQ(run.screenshots, 2);
-    for (const Frame565* frame : {&run.paged, &run.popup}) {
-      ASSERT_EQ(frame->width, 1024);
-      ASSERT_EQ(frame->height, 768);
-    }
   }
-  EXPECT_EQ(DifferingPixels(runs[1].paged, runs[0].paged), 0u);
-  EXPECT_EQ(DifferingPixels(runs[1].popup, runs[0].popup), 0u);
-  KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_paged_event_window.bmp");
-  KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_event_popup.bmp");
+  ExpectTheSameFramesOnBothPlatforms(runs, {&PopupRun::paged, &PopupRun::popup}, dir,
+                                     {"vordane_paged_event_window.bmp", "vordane_event_popup.bmp"});
 }
