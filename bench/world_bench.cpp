@@ -175,7 +175,9 @@ public:
   // factory makes plain countries.
   // With events the scenario's event files are read and the event server runs each day.
   // With the keyword database the event-keyword engine's empty database is wired as the game wires it.
-  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false)
+  // With rebels REBE is the rebel country, as the game makes it.
+  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false,
+                        bool rebels = false)
       : events_(events), keywordDatabase_(keywordDatabase) {
     CountryHooks().makeComputerCountry = nullptr;
     if (keywordDatabase) {
@@ -188,6 +190,11 @@ public:
       CreateEventManager();
     }
     std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
+    CountryHooks().makeRebelCountry = nullptr;
+    if (rebels) {
+      FillRebelCountrySlot();
+      PlayerType[1422] = Player::Rebels;  // REBE
+    }
     // The realm receiver passes the levies called at war, the constructions and the revolts on.
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
@@ -342,14 +349,14 @@ int32_t SetUpBorderWars(int32_t n) {
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
 // With wars, that many wars between neighbouring realms are set up before the first day.
 void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
-                       int32_t wars = 0) {
+                       int32_t wars = 0, bool rebels = false) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase, rebels);
     if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
@@ -415,12 +422,34 @@ BENCHMARK(BM_FullSizeWorldKeywordTests)->Unit(benchmark::kMicrosecond);
 
 // The same days with REBE a rebel country, whose month's turn merges its armies standing together: its
 // month_turn_ms against BM_FullSizeWorldDay's (goal: within 0.1 ms).
-void BM_FullSizeWorldRebelsDay(benchmark::State& state) {
-  FillRebelCountrySlot();
-  FullSizeWorldDays(state, false);
-  CountryHooks().makeRebelCountry = nullptr;
-}
+void BM_FullSizeWorldRebelsDay(benchmark::State& state) { FullSizeWorldDays(state, false, false, false, 0, true); }
 BENCHMARK(BM_FullSizeWorldRebelsDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What REBE's month's turn adds on its own: MergeArmies over the full-size world's provinces after 40
+// days, when the month's turns between the two benchmarks above differ by less than their noise.
+void BM_FullSizeWorldRebelsMergeArmies(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  {
+    FullSizeGame game(false, false, false, true);
+    for (int day = 0; day < 40; ++day) game.Day();
+    CRebelCountry* rebels = nullptr;
+    for (uint32_t id = 0; id < CountryTagCount && !rebels; ++id) rebels = dynamic_cast<CRebelCountry*>(Countries[id]);
+    if (!rebels) {
+      state.SkipWithError("no rebel country in the full-size world");
+    } else {
+      for (auto _ : state) {
+        rebels->MergeArmies();
+        state.PauseTiming();
+        GetScheduler().Clear();
+        state.ResumeTiming();
+      }
+      state.counters["armies"] = double(rebels->GetUnits().Count());
+    }
+  }
+}
+BENCHMARK(BM_FullSizeWorldRebelsMergeArmies)->Unit(benchmark::kMicrosecond);
 
 // The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
