@@ -232,12 +232,7 @@ CommandsRun RunCommands(ScenarioInput& input, bool sdl) {
   StartProgramAsFranLoggingMessages();
   CommandsRun run;
   Script script(input, sdl, run);
-  CShellHooks& shell = ShellHooks();
-  const auto drawConsole = shell.drawConsole;
-  shell.drawConsole = [&script, drawConsole] {
-    if (drawConsole) drawConsole();
-    script.OnFrame();
-  };
+  CallEachGameFrame(script);
   RunProgramAndRestore();
   CSettings saved;
   saved.Load();

@@ -200,12 +200,7 @@ PopupRun RunPopups(ScenarioInput& input, bool sdl) {
   PopupRun run;
   Script script(input, sdl, run);
   script.Watch();
-  CShellHooks& shell = ShellHooks();
-  const auto drawConsole = shell.drawConsole;
-  shell.drawConsole = [&script, drawConsole] {
-    if (drawConsole) drawConsole();
-    script.OnFrame();
-  };
+  CallEachGameFrame(script);
   RunProgramAndRestore();
   return run;
 }
