@@ -81,6 +81,7 @@
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
 #include "ui/windows/hint_window.h"
+#include "ui/windows/options_window.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
@@ -670,21 +671,27 @@ static void BM_Send2SwitchedOff(benchmark::State& state) {
 }
 BENCHMARK(BM_Send2SwitchedOff)->Unit(benchmark::kNanosecond);
 
-// A 1024 x 768 in-game frame as FRAN with the in-game menu and its save dialog open. Goal: under 2 ms.
-static void BM_InGameFrameWithMenuAndDialog(benchmark::State& state) {
-  Display display;
-  ScreenGame game(1278, true);
+// Opens the in-game menu as ESC does and clicks one of its buttons through the menu's event slot.
+static CInGameMenu* OpenInGameMenuAndClick(CInGameMenu::Button button) {
   FillInGameMenuSlots();
   MainInterfaceHooks().openInGameMenu();
   CInGameMenu* menu = GetInGameMenu();
-  CControl& save = *menu->GetButton(CInGameMenu::Save);
-  const int32_t x = save.GetX() + save.GetWidth() / 2, y = save.GetY() + save.GetHeight() / 2;
+  CControl& target = *menu->GetButton(button);
+  const int32_t x = target.GetX() + target.GetWidth() / 2, y = target.GetY() + target.GetHeight() / 2;
   CInputEvent down(_CQZEVT_MOUSELBDOWN_, BroadcastObjectId), up(_CQZEVT_MOUSELBUP_, BroadcastObjectId);
   for (CInputEvent* click : {&down, &up}) {
     click->GetData().x = x;
     click->GetData().y = y;
     EventHooks().inGameMenu(*click);
   }
+  return menu;
+}
+
+// A 1024 x 768 in-game frame as FRAN with the in-game menu and its save dialog open. Goal: under 2 ms.
+static void BM_InGameFrameWithMenuAndDialog(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  CInGameMenu* menu = OpenInGameMenuAndClick(CInGameMenu::Save);
   if (!menu->GetFileDialog()) state.SkipWithError("no dialog");
   for (auto _ : state) {
     CMapCamera::InvalidateMap();
@@ -1096,3 +1103,23 @@ static void BM_InGameFrameWithHintWindow(benchmark::State& state) {
   GameHooks().openHintWindow = nullptr;
 }
 BENCHMARK(BM_InGameFrameWithHintWindow)->Unit(benchmark::kMillisecond);
+
+// The same frame with the in-game menu's OPTIONS window open, the map round Paris under it. Goal: within
+// 0.5 ms of the frame without.
+static void BM_InGameFrameWithOptionsWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  FillOptionsWindowSlot();
+  CInGameMenu* menu = OpenInGameMenuAndClick(CInGameMenu::Options);
+  if (!dynamic_cast<COptionsWindow*>(menu->GetOptionsWindow())) state.SkipWithError("no options window");
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["open"] = menu->GetOptionsWindow() ? 1.0 : 0.0;
+  delete GetInGameMenu();
+  InGameMenuHooks() = CInGameMenuHooks();
+}
+BENCHMARK(BM_InGameFrameWithOptionsWindow)->Unit(benchmark::kMillisecond);
