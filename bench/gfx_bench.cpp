@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "app/game_hooks.h"
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "app/static_fonts.h"
@@ -37,6 +38,7 @@
 #include "gfx/input_translator.h"
 #include "gfx/palette.h"
 #include "gfx/screen_root.h"
+#include "gfx/screen_root_hooks.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_windows.h"
@@ -63,6 +65,8 @@
 #include "screen_game.h"
 #include "scriptevents/character_value_effects.h"
 #include "scriptevents/evaluation_context.h"
+#include "scriptevents/keyword/event_command.h"
+#include "scriptevents/keyword/game_event.h"
 #include "scriptevents/event_manager.h"
 #include "scriptevents/random_effects.h"
 #include "scriptevents/scripted_event.h"
@@ -70,13 +74,18 @@
 #include "ui/answer_popups.h"
 #include "ui/character_sheet.h"
 #include "ui/console.h"
+#include "ui/console/goto_box.h"
+#include "ui/event_popup.h"
 #include "ui/event_window.h"
 #include "ui/in_game_menu.h"
 #include "ui/info_overlay.h"
 #include "ui/main_interface.h"
+#include "ui/windows/hint_window.h"
+#include "ui/windows/options_window.h"
 #include "ui/message_log.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
+#include "ui/paged_event_window.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/ui_support.h"
 #include "character/coat_of_arms.h"
@@ -662,21 +671,27 @@ static void BM_Send2SwitchedOff(benchmark::State& state) {
 }
 BENCHMARK(BM_Send2SwitchedOff)->Unit(benchmark::kNanosecond);
 
-// A 1024 x 768 in-game frame as FRAN with the in-game menu and its save dialog open. Goal: under 2 ms.
-static void BM_InGameFrameWithMenuAndDialog(benchmark::State& state) {
-  Display display;
-  ScreenGame game(1278, true);
+// Opens the in-game menu as ESC does and clicks one of its buttons through the menu's event slot.
+static CInGameMenu* OpenInGameMenuAndClick(CInGameMenu::Button button) {
   FillInGameMenuSlots();
   MainInterfaceHooks().openInGameMenu();
   CInGameMenu* menu = GetInGameMenu();
-  CControl& save = *menu->GetButton(CInGameMenu::Save);
-  const int32_t x = save.GetX() + save.GetWidth() / 2, y = save.GetY() + save.GetHeight() / 2;
+  CControl& target = *menu->GetButton(button);
+  const int32_t x = target.GetX() + target.GetWidth() / 2, y = target.GetY() + target.GetHeight() / 2;
   CInputEvent down(_CQZEVT_MOUSELBDOWN_, BroadcastObjectId), up(_CQZEVT_MOUSELBUP_, BroadcastObjectId);
   for (CInputEvent* click : {&down, &up}) {
     click->GetData().x = x;
     click->GetData().y = y;
     EventHooks().inGameMenu(*click);
   }
+  return menu;
+}
+
+// A 1024 x 768 in-game frame as FRAN with the in-game menu and its save dialog open. Goal: under 2 ms.
+static void BM_InGameFrameWithMenuAndDialog(benchmark::State& state) {
+  Display display;
+  ScreenGame game(1278, true);
+  CInGameMenu* menu = OpenInGameMenuAndClick(CInGameMenu::Save);
   if (!menu->GetFileDialog()) state.SkipWithError("no dialog");
   for (auto _ : state) {
     CMapCamera::InvalidateMap();
@@ -980,3 +995,131 @@ static void BM_SueForPeaceDrawLargestWar(benchmark::State& state) {
   for (auto _ : state) war.action->Draw({0, 40}, 0);
 }
 BENCHMARK(BM_SueForPeaceDrawLargestWar)->Unit(benchmark::kMicrosecond);
+
+// --- The event-keyword engine's windows over the game ---
+
+// BM_InGameFrameAsFran's frame with a pop-up of the engine open over it: a name, a description of 600
+// characters and four buttons, one an action. Goal: within 0.5 ms of the frame without.
+static void BM_InGameFrameWithKeywordPopup(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  CGameEvent event;
+  event.SetId(8100);
+  event.SetName("The Relics of Saint-Denis");
+  event.SetDescription(std::string(600, 'd').c_str());
+  for (uint32_t action = 0; action < uint32_t(CGameEvent::ActionCount); ++action) {
+    event.GetAction(action).name = "Answer " + std::to_string(action + 1);
+    event.GetAction(action).Commands().push_back(std::make_unique<CEventCommand>());
+    event.GetAction(action).Commands().back()->type = 7;
+  }
+  event.SetCurrentCountry(Countries[FranId]);
+  OpenEventPopup(event);
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["buttons"] = OpenEventPopups().empty() ? 0.0 : double(OpenEventPopups().back()->GetButtonCount());
+  while (!OpenEventPopups().empty()) delete OpenEventPopups().back();
+}
+BENCHMARK(BM_InGameFrameWithKeywordPopup)->Unit(benchmark::kMillisecond);
+
+// The same frame with a paged event window open over it, unrolled on the first of three pages of its
+// body. Goal: within 0.5 ms of the frame without.
+static void BM_InGameFrameWithPagedEventWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  std::string body;
+  for (int i = 1; i <= 25; ++i) body += "The " + std::to_string(i) + ". brother of Cluny\n";
+  auto* window = new CPagedEventWindow("The Abbey", "Monks at the gate", body.c_str(), 101);
+  CControl& scroll = *window->GetScrollButton();
+  const int32_t x = window->GetX() + CPagedEventWindow::ScrollX + scroll.GetWidth() / 2;
+  const int32_t y = window->GetY() + CPagedEventWindow::ScrollY + scroll.GetHeight() / 2;
+  for (const uint32_t type : {uint32_t(_CQZEVT_MOUSELBDOWN_), uint32_t(_CQZEVT_MOUSELBUP_)}) {
+    CInputEvent click(type, BroadcastObjectId);
+    click.GetData().x = x;
+    click.GetData().y = y;
+    window->HandleEvent(click);
+  }
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["open"] = window->IsClosed() ? 0.0 : 1.0;
+  delete window;
+}
+BENCHMARK(BM_InGameFrameWithPagedEventWindow)->Unit(benchmark::kMillisecond);
+
+// --- The goto box and the hint window over the game ---
+
+// BM_InGameFrameAsFran's frame with the goto box open in the middle of the screen, "Uppsala" typed.
+// Goal: within 0.5 ms of the frame without.
+static void BM_InGameFrameWithGotoBox(benchmark::State& state) {
+  Display display;
+  FillGotoBoxSlots();
+  {
+    ScreenGame game(FranId, true);
+    auto* box = dynamic_cast<CGotoBox*>(GetScreenRoot()->GetSearchPanel());
+    if (!box) {
+      state.SkipWithError("the screen root made no goto box");
+    } else {
+      for (const char key : std::string("?Uppsala")) {
+        CInputEvent typed(_CQZEVT_KEYUP_, BroadcastObjectId);
+        typed.GetData().key = uint32_t(uint8_t(key));
+        box->HandleInput(typed);
+      }
+      const CPoint paris = CMapCamera::GetProvinceCentre(101);
+      CMapCamera::SetMapScroll(paris.x, paris.y);
+      for (auto _ : state) {
+        CMapCamera::InvalidateMap();
+        g_handlerChain->DrawAll();
+      }
+      state.counters["open"] = box->IsOpen() ? 1.0 : 0.0;
+    }
+  }
+  CScreenRootHooks& hooks = ScreenRootHooks();
+  hooks.makeSearchPanel = nullptr;
+  hooks.searchPanelInput = nullptr;
+  hooks.drawSearchPanel = nullptr;
+}
+BENCHMARK(BM_InGameFrameWithGotoBox)->Unit(benchmark::kMillisecond);
+
+// The same frame with the hint window open on its first page. Goal: within 0.5 ms of the frame without.
+static void BM_InGameFrameWithHintWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  FillHintWindowSlots();
+  GameHooks().openHintWindow();
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["open"] = CHintWindow::IsOpen() ? 1.0 : 0.0;
+  GameHooks().openHintWindow = nullptr;
+}
+BENCHMARK(BM_InGameFrameWithHintWindow)->Unit(benchmark::kMillisecond);
+
+// The same frame with the in-game menu's OPTIONS window open, the map round Paris under it. Goal: within
+// 0.5 ms of the frame without.
+static void BM_InGameFrameWithOptionsWindow(benchmark::State& state) {
+  Display display;
+  ScreenGame game(FranId, true);
+  FillOptionsWindowSlot();
+  CInGameMenu* menu = OpenInGameMenuAndClick(CInGameMenu::Options);
+  if (!dynamic_cast<COptionsWindow*>(menu->GetOptionsWindow())) state.SkipWithError("no options window");
+  const CPoint paris = CMapCamera::GetProvinceCentre(101);
+  CMapCamera::SetMapScroll(paris.x, paris.y);
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+  state.counters["open"] = menu->GetOptionsWindow() ? 1.0 : 0.0;
+  delete GetInGameMenu();
+  InGameMenuHooks() = CInGameMenuHooks();
+}
+BENCHMARK(BM_InGameFrameWithOptionsWindow)->Unit(benchmark::kMillisecond);

@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
 #include "ai/ai_walks.h"
+#include "ai/rebel_country.h"
 #include "app/game_hooks.h"
+#include "app/shell_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
 #include "character/character.h"
@@ -47,9 +50,14 @@
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
 #include "scriptevents/event_manager.h"
+#include "scriptevents/keyword/event_command.h"
 #include "scriptevents/keyword/event_database.h"
+#include "scriptevents/keyword/game_event.h"
 #include "scriptevents/scripted_event.h"
 #include "ui/alerts.h"
+#include "ui/console.h"
+#include "ui/console/console_game_commands.h"
+#include "ui/console/goto_box.h"
 #include "world_tables.h"
 
 namespace {
@@ -168,7 +176,9 @@ public:
   // factory makes plain countries.
   // With events the scenario's event files are read and the event server runs each day.
   // With the keyword database the event-keyword engine's empty database is wired as the game wires it.
-  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false)
+  // With rebels REBE is the rebel country, as the game makes it.
+  explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false,
+                        bool rebels = false)
       : events_(events), keywordDatabase_(keywordDatabase) {
     CountryHooks().makeComputerCountry = nullptr;
     if (keywordDatabase) {
@@ -181,6 +191,11 @@ public:
       CreateEventManager();
     }
     std::fill(std::begin(PlayerType), std::end(PlayerType), Player::Computer);
+    CountryHooks().makeRebelCountry = nullptr;
+    if (rebels) {
+      FillRebelCountrySlot();
+      PlayerType[1422] = Player::Rebels;  // REBE
+    }
     // The realm receiver passes the levies called at war, the constructions and the revolts on.
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
@@ -335,14 +350,14 @@ int32_t SetUpBorderWars(int32_t n) {
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
 // With wars, that many wars between neighbouring realms are set up before the first day.
 void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
-                       int32_t wars = 0) {
+                       int32_t wars = 0, bool rebels = false) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase, rebels);
     if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
@@ -405,6 +420,37 @@ void BM_FullSizeWorldKeywordTests(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_FullSizeWorldKeywordTests)->Unit(benchmark::kMicrosecond);
+
+// The same days with REBE a rebel country, whose month's turn merges its armies standing together: its
+// month_turn_ms against BM_FullSizeWorldDay's (goal: within 0.1 ms).
+void BM_FullSizeWorldRebelsDay(benchmark::State& state) { FullSizeWorldDays(state, false, false, false, 0, true); }
+BENCHMARK(BM_FullSizeWorldRebelsDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What REBE's month's turn adds on its own: MergeArmies over the full-size world's provinces after 40
+// days, when the month's turns between the two benchmarks above differ by less than their noise.
+void BM_FullSizeWorldRebelsMergeArmies(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  {
+    FullSizeGame game(false, false, false, true);
+    for (int day = 0; day < 40; ++day) game.Day();
+    CRebelCountry* rebels = nullptr;
+    for (uint32_t id = 0; id < CountryTagCount && !rebels; ++id) rebels = dynamic_cast<CRebelCountry*>(Countries[id]);
+    if (!rebels) {
+      state.SkipWithError("no rebel country in the full-size world");
+    } else {
+      for (auto _ : state) {
+        rebels->MergeArmies();
+        state.PauseTiming();
+        GetScheduler().Clear();
+        state.ResumeTiming();
+      }
+      state.counters["armies"] = double(rebels->GetUnits().Count());
+    }
+  }
+}
+BENCHMARK(BM_FullSizeWorldRebelsMergeArmies)->Unit(benchmark::kMicrosecond);
 
 // The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
@@ -588,3 +634,70 @@ void BM_Alerts(benchmark::State& state) {
 BENCHMARK(BM_Alerts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// An action of 200 commands of the event-keyword engine converted for FRAN of the 1066 sample, ten each
+// of twenty types spread over the tables, what they post thrown away between rounds. Goal: under 0.2 ms.
+static void BM_KeywordCommandsExecute200(benchmark::State& state) {
+  WorldTablesFolder folder;
+  StartUpTables tables;
+  SampleGame game;
+  CCountry* fran = Countries[1278];
+  if (!fran) {
+    state.SkipWithError("no FRAN in the sample");
+    return;
+  }
+  constexpr int32_t Types[] = {1, 7, 16, 18, 20, 22, 37, 41, 42, 43, 47, 52, 60, 67, 72, 94, 102, 114, 154, 204};
+  CCommandList list;
+  for (int round = 0; round < 10; ++round)
+    for (const int32_t type : Types) {
+      auto command = std::make_unique<CEventCommand>();
+      command->type = type;
+      command->which = 101 + round;
+      command->value = 2.5f;
+      list.Commands().push_back(std::move(command));
+    }
+  for (auto _ : state) {
+    list.Execute(fran, fran);
+    state.PauseTiming();
+    GetScheduler().Clear();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(list.Count()));
+}
+BENCHMARK(BM_KeywordCommandsExecute200)->Unit(benchmark::kMicrosecond);
+
+// The console's "state" over the full-size world: every area's provinces written to states.txt. Goal:
+// under 5 ms.
+static void BM_ConsoleStateFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  FillConsoleSlots();
+  GameHooks().createConsole();
+  FillConsoleGameCommands();
+  CConsole& console = *GetConsole();
+  for (auto _ : state) {
+    console.SetInputLine("state");
+    console.Execute();
+  }
+  state.counters["bytes"] = double(std::filesystem::file_size("states.txt"));
+  ClearConsoleCommands();
+  ShellHooks().deleteConsole();
+}
+BENCHMARK(BM_ConsoleStateFullSizeWorld)->Unit(benchmark::kMillisecond);
+
+// The goto box's search for the name of the full-size world's last realm: every province's name, then
+// every realm's before it. Goal: under 50 us.
+static void BM_GotoSearchByRealmNameFullSizeWorld(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  FullSizeGame game;
+  std::string name;
+  for (uint32_t id = 1; id < CountryTagCount; ++id)
+    if (Countries[id] && Countries[id]->GetCapitalProvince()) name = GetCountryName(id);
+  for (auto _ : state) benchmark::DoNotOptimize(CGotoBox::FindTarget(name.c_str()));
+  state.counters["found"] = CGotoBox::FindTarget(name.c_str()).has_value() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_GotoSearchByRealmNameFullSizeWorld)->Unit(benchmark::kMicrosecond);

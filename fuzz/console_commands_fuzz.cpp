@@ -1,38 +1,128 @@
-// The console's game commands and the goto box's search: any bytes cut into lines of the characters the
-// console lets the player type, each line run as a command with the reports' files written in the game
-// folder (FuzzRun checks that nothing lands outside it), and searched as the goto box's text. The search
-// answers only province ids 0..1003, and the console keeps its limits.
+// The console's game commands and the goto box's search over the 1066 sample world played as FRAN, the
+// world copied into the game folder: any bytes cut into lines of the characters the console lets the
+// player type, each line run as a command with the reports' files written in the game folder (FuzzRun
+// checks that nothing lands outside it), and searched as the goto box's text. The search answers only
+// province ids 0..1003, and the console keeps its limits.
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/game.h"
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
-#include "core/date.h"
-#include "events/event_catalogue.h"
-#include "events/event_hooks.h"
-#include "events/input_event.h"
-#include "events/simple_event.h"
+#include "app/static_fonts.h"
+#include "character/character_startup.h"
+#include "character/coat_of_arms.h"
+#include "character/portrait.h"
+#include "character/trait.h"
 #include "console_keys.h"
+#include "core/date.h"
+#include "core/text_database.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+#include "country/country_startup.h"
+#include "country/country_tag.h"
+#include "country/globals.h"
+#include "events/event_hooks.h"
+#include "events/game_clock.h"
 #include "fuzz_support.h"
+#include "gfx/display_manager.h"
+#include "gfx/font.h"
+#include "gfx/text_button.h"
+#include "map/map_loading.h"
+#include "map/map_view.h"
+#include "platform/timer.h"
+#include "platform/window.h"
+#include "ui/character_sheet.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
 #include "ui/console/goto_box.h"
+#include "ui/main_interface.h"
+#include "ui/ui_hooks.h"
 
 namespace {
 
 // The characters the console's input line takes.
 bool Typable(char c) { return c >= 32 && c < 127; }
 
+constexpr uint32_t kFran = 1278;
+
+// The sample world's 1066 game as its player of FRAN has it, on a 1024 x 768 null display with the
+// start-up's fonts and pictures, and the console with its game commands. Put back at the end.
+class CSampleConsoleRun {
+public:
+  CSampleConsoleRun() {
+    std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(), std::filesystem::copy_options::recursive);
+    StartEventRun(today_);
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    TextDatabase().Load(0);
+    FillMapSlots();
+    FillCountrySlots();
+    FillCharacterSlots();
+    FillGlobalSlots();
+    FillCharacterSheetSlots();
+    LoadCountryTags();
+    LoadMapTables();
+    LoadTraits();
+    SetCountyCultures();
+    display_ = std::make_unique<CDisplayManager>(true, &window_);
+    CDisplayManager::SetMode(1024, 768, 16, true);
+    FillFontSlots();
+    LoadStaticFonts();
+    LoadButtonSkins();
+    LoadPortraitLayers();
+    LoadCoatOfArmsPictures();
+    CreateGameClock(15, std::make_unique<NullTimer>());
+    PlayerType[kFran] = Player::LocalHuman;
+    FillMainInterfaceSlots();
+    FillConsoleSlots();
+    FillConsoleGameCommands();
+    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+  }
+  ~CSampleConsoleRun() {
+    delete FindCharacterSheet();
+    game_.reset();
+    ClearConsoleCommands();
+    CallHook(ShellHooks().deleteConsole);
+    PlayerType[kFran] = Player::Computer;
+    CountryHooks().makeMainInterface = nullptr;
+    MainInterfaceHooks() = CMainInterfaceHooks();
+    UiHooks() = CUiHooks();
+    FreeCoatOfArmsPictures();
+    FreePortraitLayers();
+    FreeButtonSkins();
+    for (const CStaticFont& font : kStaticFonts) ShellHooks().freeInlineGlyphs(font);
+    ShellHooks().deleteFontRegistry();
+    display_.reset();
+    if (GetGameClock()) DestroyGameClock();
+    FreeTraits();
+    FreeMapTables();
+    CMapCamera::ResetCamera();
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    EventHooks() = CEventHooks();
+  }
+  CSampleConsoleRun(const CSampleConsoleRun&) = delete;
+  CSampleConsoleRun& operator=(const CSampleConsoleRun&) = delete;
+
+private:
+  CDate today_;
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<CGame> game_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   {
-    CConsoleGameRun game(run);
-    FillConsoleGameCommands();
+    CSampleConsoleRun game;
+    FUZZ_CHECK(GetMainInterface() && GetMainInterface()->GetCountryId() == kFran);
     FuzzBytes input(data, size);
     ToggleConsole();
     const std::string_view rest = input.Rest();

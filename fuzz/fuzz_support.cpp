@@ -117,3 +117,23 @@ void StartDisplayOnce() {
   }();
   (void)manager;
 }
+
+std::string EightBitPicture(int32_t width, int32_t height, std::string_view pixels) {
+  const auto put = [](std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char(value >> (8 * i)));
+  };
+  std::string out = "BM";
+  const uint32_t offset = 14 + 40 + 1024;
+  put(out, offset + uint32_t(pixels.size()), 4);
+  put(out, 0, 4);
+  put(out, offset, 4);
+  put(out, 40, 4);
+  put(out, uint32_t(width), 4);
+  put(out, uint32_t(height), 4);
+  put(out, 1, 2);
+  put(out, 8, 2);
+  for (int i = 0; i < 6; ++i) put(out, 0, 4);
+  out.append(1024, '\0');
+  out.append(pixels);
+  return out;
+}

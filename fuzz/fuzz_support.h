@@ -33,6 +33,10 @@ public:
 // each whole 16-bit unit behind a mark FF FE or FE FF, else every byte.
 std::string FileCharacters(std::string_view bytes);
 
+// An 8-bit bitmap file of the size with an all-black palette; pixels holds its rows bottom-up, each
+// width bytes.
+std::string EightBitPicture(int32_t width, int32_t height, std::string_view pixels);
+
 class CDate;
 
 // A clean event system for a run: empty hooks, an empty scheduler and fresh handle registries, with the

@@ -1,9 +1,12 @@
 // An event database file of any content read by the event-keyword engine; every event read is then
 // tested by the database and fired at once for two countries (one of them the computer's), each action
-// is run for both, the random chains are drawn, and whatever was posted runs.
+// is run for both, the random chains are drawn, and whatever was posted runs. Each event's pop-up is
+// opened, laid out and asked every tooltip, and its actions are converted into game commands, which run;
+// the same bytes are a paged event window's texts, paged to the end.
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "events/execute_event_event.h"
 #include "events/scheduler.h"
 #include "fuzz_support.h"
+#include "keyword_event_stages.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
@@ -45,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
   CDate today;
   StartEventRun(today);
+  StartDisplayOnce();
+  for (const char* button : {"btn_eventpage_right", "btn_eventpage_left", "btn_scroll"})
+    run.Write(std::string("gfx/interface/") + button + ".bmp", EightBitPicture(96, 24, std::string(96 * 24, char(15))));
   today = CDate(0, 2, 1066);
   SetTagToIdHook([](const char* tag) -> uint32_t {
     return std::strcmp(tag, "FRAN") == 0 ? Fran : std::strcmp(tag, "NORM") == 0 ? Norm : 0u;
@@ -83,6 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         event->RunAction(choice);
       }
     }
+  const auto check = [](bool holds, const char* what) {
+    if (!holds) FuzzFailure(what, __FILE__, __LINE__);
+  };
+  OpenEachEventsPopupAndConvert(database, fran, norm, check);
+  PageToTheEnd(std::string_view(reinterpret_cast<const char*>(data), size), int32_t(size % 1100), check);
   database.ScheduleRandomEvent(Fran);
   database.ScheduleRandomEvent(Norm);
   database.Reset();

@@ -27,29 +27,12 @@ namespace {
 
 constexpr int Band = 6, PictureWidth = 8;
 
-void Put(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(char(value >> (8 * i)));
-}
-
-// An 8-bit font picture for the characters 33 to 255, glyph c (c % 7) + 1 pixels wide.
 std::string FontPicture() {
   const int height = 223 * Band;
   std::string pixels;
   for (int row = height - 1; row >= 0; --row)
     for (int x = 0; x < PictureWidth; ++x) pixels.push_back(char(x <= (33 + row / Band) % 7 ? 15 : 255));
-  std::string out = "BM";
-  const uint32_t offset = 14 + 40 + 1024;
-  Put(out, offset + uint32_t(pixels.size()), 4);
-  Put(out, 0, 4);
-  Put(out, offset, 4);
-  Put(out, 40, 4);
-  Put(out, PictureWidth, 4);
-  Put(out, uint32_t(height), 4);
-  Put(out, 1, 2);
-  Put(out, 8, 2);
-  for (int i = 0; i < 6; ++i) Put(out, 0, 4);
-  out.append(1024, '\0');
-  return out + pixels;
+  return EightBitPicture(PictureWidth, height, pixels);
 }
 
 CFont& Font(const FuzzRun& run) {

@@ -1,11 +1,13 @@
 #include "gfx/window.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "app/shell_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
 #include "events/qz_event.h"
+#include "gfx/cached_image.h"
 #include "gfx/draw_image.h"
 #include "gfx/graphic_element.h"
 #include "gfx/handler_group.h"
@@ -117,6 +119,28 @@ void CWindow::Create(CPoint* position, int32_t width, int32_t height, int32_t ti
   WindowPlacement().last = this;
 }
 
+namespace {
+
+// Whether the piece sets every pixel of its tile and none beyond: what it leaves does not hang on what
+// lay there before.
+bool FillsTile(CGraphicElement* piece, int32_t tile) {
+  CCachedImage* image = piece ? piece->GetImage() : nullptr;
+  if (!image || image->HasRunLength() || piece->GetWidth() != tile || piece->GetHeight() != tile ||
+      image->GetWidth() != tile || image->GetHeight() != tile)
+    return false;
+  for (int32_t y = 0; y < tile; ++y)
+    for (int32_t x = 0; x < tile; ++x)
+      if (image->IsTransparentAt(x, y)) return false;
+  return true;
+}
+
+}  // namespace
+
+void CWindow::ReplaceSurface(int32_t width, int32_t height) {
+  surface_ = std::make_unique<CDrawImage>(std::max(width, width_), std::max(height, height_), 16,
+                                          CImageBase::SystemKind);
+}
+
 void CWindow::RenderFrame() {
   if (!frameSet_ || !surface_) return;
   const int32_t t = tileSize_, columns = width_ / t, rows = height_ / t;
@@ -136,11 +160,25 @@ void CWindow::RenderFrame() {
   put(CFrameSet::BottomLeft, 0, height_ - t);
   put(CFrameSet::BottomRight, width_ - t, height_ - t);
   for (int32_t i = 1; i <= columns - 2; ++i) put(CFrameSet::Bottom, t * i, height_ - t);
-  for (int32_t j = 1; j <= rows - 2; ++j) {
+  // The middle rows are all alike: when their pieces fill their tiles, the first is drawn piece by piece
+  // and copied into the others, which looks the same and spares a large window most of its pieces.
+  const bool alike = rows > 3 && FillsTile(frameSet_->GetPiece(CFrameSet::CentreLeft), t) &&
+                     FillsTile(frameSet_->GetPiece(CFrameSet::CentreRight), t) &&
+                     FillsTile(frameSet_->GetPiece(CFrameSet::Centre), t);
+  for (int32_t j = 1; j <= (alike ? 1 : rows - 2); ++j) {
     put(CFrameSet::CentreLeft, 0, t * j);
     put(CFrameSet::CentreRight, width_ - t, t * j);
     for (int32_t i = 1; i <= columns - 2; ++i) put(CFrameSet::Centre, t * i, t * j);
   }
+  if (!alike) return;
+  CImageLock lock(*surface_);
+  uint8_t* const pixels = lock.Pixels();
+  if (!pixels) return;
+  const int32_t pitch = surface_->GetPitch();
+  const size_t bytes = size_t(width_) * 2;
+  for (int32_t j = 2; j <= rows - 2; ++j)
+    for (int32_t r = 0; r < t; ++r)
+      std::memcpy(pixels + ptrdiff_t(t * j + r) * pitch, pixels + ptrdiff_t(t + r) * pitch, bytes);
 }
 
 const char* CWindow::RolloverText(const CPoint&) { return nullptr; }

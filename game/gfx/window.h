@@ -123,6 +123,11 @@ public:
 
   uint8_t shadow = 0;  // draws a shadow 8 pixels to the left and below; cleared by Create
 
+protected:
+  // A fresh 16-bit surface of the size in place of the framed one (a picture's exact size, say); never
+  // narrower or lower than the window, whose every frame copies it whole.
+  void ReplaceSurface(int32_t width, int32_t height);
+
 private:
   void CopyThroughCoverage();
 

@@ -60,6 +60,15 @@ CInGameMenuHooks& InGameMenuHooks() {
 
 CInGameMenu* GetInGameMenu() { return g_inGameMenu; }
 
+void DeleteInGameMenu() {
+  if (!g_inGameMenu) return;
+  CGameClock* clock = GetGameClock();
+  const bool running = clock && clock->IsRunning();
+  // The destructor takes it out of the handler chain and lets the clock run.
+  delete g_inGameMenu;
+  if (clock && !running) clock->SetRunning(false);
+}
+
 std::string DefaultSaveName(const char* countryName, int32_t year, int32_t month, int32_t day) {
   const int32_t m = ((month % 12) + 12) % 12;
   return FormatPattern("%s_%d_%s_%d", {countryName ? countryName : "", year, Text(MonthKeys[m]), day + 1});

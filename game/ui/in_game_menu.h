@@ -75,6 +75,8 @@ private:
 
 // The open menu, or null.
 CInGameMenu* GetInGameMenu();
+// Closes the open menu with the game it stands over; the clock stays as it is.
+void DeleteInGameMenu();
 // The default save name: country name, year, month text and day of the month from 1.
 std::string DefaultSaveName(const char* countryName, int32_t year, int32_t month, int32_t day);
 // Fills the main interface's menu slots and the event hooks' in-game menu slots.

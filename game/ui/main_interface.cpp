@@ -50,6 +50,7 @@
 #include "ui/country_panel.h"
 #include "ui/court_panel.h"
 #include "ui/event_window.h"
+#include "ui/in_game_menu.h"
 #include "ui/excommunication_actions.h"
 #include "ui/gift_actions.h"
 #include "ui/info_panel.h"
@@ -201,6 +202,8 @@ CMainInterface::~CMainInterface() {
   // The questions put to the player go with him.
   DeleteAnswerPopups();
   DeleteEventWindows();
+  // The menu over the game goes with it: left open, the next game's keys would go to it.
+  DeleteInGameMenu();
   // The panels may still ask their owner while they go.
   for (auto& panel : panels) panel.reset();
   if (selection) selection->ClearSelection();

@@ -12,6 +12,7 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
+#include "map/province.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ CPagedEventWindow::CPagedEventWindow(const char* title, const char* header, cons
   close_->hotkey = EnterKey;
   const int32_t width = background_->GetWidth(), height = background_->GetHeight();
   Create(nullptr, width, height, 8);
+  // The background's own size: the frame's tiles would cut two rows off the scroll.
+  ReplaceSurface(width, height);
   CDrawImage* surface = GetSurface();
   for (CGraphicElement* picture : {openScroll_.get(), background_.get()}) {
     picture->SetPosition(0, 0);
@@ -67,7 +70,7 @@ CPagedEventWindow::CPagedEventWindow(const char* title, const char* header, cons
   body_->AddText(body ? body : "");
   lastPage_ = body_->Count() == 0 ? 0 : int32_t((body_->Count() - 1) / LinesPerPage);
 
-  if (gotoProvince_ > 0) {
+  if (gotoProvince_ >= 1 && gotoProvince_ <= MaxProvinceId) {
     goto_ = std::make_unique<CTextButton>(TextDatabase().GetText("EVENTWINDOW_GOTO"), CFontRegistry::GetFont(ProformaB12),
                                           0);
     goto_->SetTarget(surface);

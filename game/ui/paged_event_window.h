@@ -13,7 +13,7 @@ class CTextButton;
 
 // A message shown as a closed scroll with its title and header; the scroll button opens it onto the
 // body, ten lines a page, turned by the page buttons. Close (Enter) ends it; the go-to button, made for a
-// province above 0, moves the map there and leaves the window open.
+// province of the map (1 to 1003), moves the map there and leaves the window open.
 class CPagedEventWindow : public CWindow {
 public:
   static constexpr int32_t LinesPerPage = 10;

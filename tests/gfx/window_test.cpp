@@ -124,6 +124,24 @@ TEST_P(Window, RenderFrameTilesTheNinePieces) {
     EXPECT_EQ(PixelOf(surface, x, y), parchment) << x << "," << y;
 }
 
+// A tall window's middle rows, copied from its first, show what a window three tiles high draws piece by
+// piece in its one middle row, before and after the surface was drawn over.
+TEST_P(Window, EveryMiddleRowOfATallWindowIsThePiecesRow) {
+  CPoint at{100, 100};
+  CWindow low(&at, 160, 48, 16);
+  CWindow tall(&at, 160, 128, 16);
+  for (const bool drawnOver : {false, true}) {
+    if (drawnOver) {
+      tall.GetSurface()->Fill(0x1234);
+      tall.RenderFrame();
+    }
+    for (int y = 16; y < 112; ++y)
+      for (int x = 0; x < 160; ++x)
+        ASSERT_EQ(PixelOf(*tall.GetSurface(), x, y), PixelOf(*low.GetSurface(), x, 16 + y % 16))
+            << x << "," << y << (drawnOver ? " drawn over" : "");
+  }
+}
+
 TEST_P(Window, CascadeAndPlacement) {
   std::vector<std::pair<int, int>> placed;
   for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,8 @@
 // texts, buttons and size, the choice it sends and the pause it holds while open.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +18,15 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
+#include "keyword_event_stages.h"
 #include "main_interface_game.h"
+#include "platform/random.h"
 #include "scriptevents/keyword/event_database.h"
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
 #include "ui/cheat_flags.h"
 #include "ui/event_popup.h"
+#include "support/damage.h"
 #include "ui_support.h"
 
 namespace {
@@ -201,6 +206,31 @@ TEST_F(EventPopups, TheTooltipStopsAtItsLimit) {
   }
   CEventPopup popup(&event);
   EXPECT_EQ(std::string(popup.ButtonRolloverText(0)).size(), CEventPopup::MaxTooltip);
+}
+
+// Damaged copies of the engine's fixtures read into a fresh database: each event's pop-up for FRAN and
+// its actions converted and run; the same bytes as a paged window's texts, paged to the end.
+TEST_F(EventPopups, DamagedCopiesOfTheKeywordFixturesOpenConvertAndPageSafely) {
+  CRandom random;
+  random.Seed(86);
+  const auto check = [](bool holds, const char* what) { EXPECT_TRUE(holds) << what; };
+  for (const char* name : {"keyword_events.txt", "keyword_more.txt", "keyword_self.txt"}) {
+    std::ifstream in(std::string(VORDANE_FIXTURES) + "/keyword_events/" + name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << name;
+    for (int n = 0; n < 12; ++n) {
+      SCOPED_TRACE(testing::Message() << name << " copy " << n);
+      const std::string damaged = Damaged(text, n, random);
+      DeleteEventDatabase();
+      CreateEventDatabase();
+      dir.Write("damaged.txt", damaged);
+      GetEventDatabase()->ReadFile("damaged.txt");
+      OpenEachEventsPopupAndConvert(*GetEventDatabase(), Countries[1278], Countries[1149], check);
+      GetScheduler().Drain();
+      PageToTheEnd(damaged, int32_t(n * 97 % 1100), check);
+    }
+  }
+  DeleteEventDatabase();
 }
 
 }  // namespace

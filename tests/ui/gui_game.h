@@ -227,6 +227,27 @@ void ExpectTheSameScreenOnBothPlatforms(const std::array<Run, 2>& runs, const Te
   KeepScreenshot(dir, "ScreenSave1.bmp", kept);
 }
 
+// The screenshots an earlier run left in the game's folder, removed.
+inline void RemoveScreenshots(const TempDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) std::filesystem::remove(entry.path());
+}
+
+// Each of the runs' frames whole at 1024 x 768 and the same on both platforms; the screenshots the
+// second run saved, ScreenSave0.bmp on, kept in that order under the names.
+template <typename Run, size_t N>
+void ExpectTheSameFramesOnBothPlatforms(const std::array<Run, 2>& runs, Frame565 Run::*const (&frames)[N],
+                                        const TempDir& dir, const char* const (&kept)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    for (const Run& run : runs) {
+      ASSERT_EQ((run.*frames[i]).width, 1024) << kept[i];
+      ASSERT_EQ((run.*frames[i]).height, 768) << kept[i];
+    }
+    EXPECT_EQ(DifferingPixels(runs[1].*frames[i], runs[0].*frames[i]), 0u) << kept[i];
+    KeepScreenshot(dir, ("ScreenSave" + std::to_string(i) + ".bmp").c_str(), kept[i]);
+  }
+}
+
 // The program in a copy of the sample world, the null platform first and SDL second, both runs starting
 // their generators alike so that the armies' flags start at the same frames.
 class GuiGame : public ShellTest {

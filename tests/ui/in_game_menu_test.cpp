@@ -111,6 +111,16 @@ TEST_F(InGameMenuTest, SinglePlayStandsStillWhileOpenAndEveryWayOutLetsTimeRunAg
   EXPECT_EQ(questions, std::vector<std::string>{"QUIT:0"});
 }
 
+// A game that ends under the open menu takes the menu with it: a later game's keys would otherwise go to
+// a menu of the ended game, and its menu button would open none.
+TEST_F(InGameMenuTest, TheMenuEndsWithTheGameUnderItAndLeavesItsClockStopped) {
+  ASSERT_NE(Open(), nullptr);
+  game.reset();
+  EXPECT_EQ(GetInGameMenu(), nullptr);
+  EXPECT_FALSE(AskFlag(EventHooks().inGameMenuOpen));
+  EXPECT_FALSE(GetGameClock()->IsRunning());
+}
+
 TEST_F(InGameMenuTest, ASessionsTimeGoesOnWhileTheMenuIsOpen) {
   PlayMultiplayer();
   ASSERT_NE(Open(), nullptr);

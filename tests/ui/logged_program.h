@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/shell_hooks.h"
 #include "country/globals.h"
 #include "gui_game.h"
 #include "net/front_end.h"
@@ -16,6 +17,17 @@ inline void StartProgramAsFranLoggingMessages() {
   FillProgramSlots();
   for (uint32_t type = 0; type < CMessageType::Count; ++type) ApplyChoice(type, MessageChoice::Log);
   InstallDirectStartAsFran(true);
+}
+
+// The script's OnFrame after the console's drawing, in every frame of the game.
+template <class Script>
+void CallEachGameFrame(Script& script) {
+  CShellHooks& shell = ShellHooks();
+  const auto drawConsole = shell.drawConsole;
+  shell.drawConsole = [&script, drawConsole] {
+    if (drawConsole) drawConsole();
+    script.OnFrame();
+  };
 }
 
 // The program run to its end; then the front end, the players and the message choices as they were.

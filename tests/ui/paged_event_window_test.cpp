@@ -8,6 +8,7 @@
 
 #include "events/event_catalogue.h"
 #include "gfx/control.h"
+#include "gfx/draw_image.h"
 #include "gfx/gfx_hooks.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
@@ -79,12 +80,23 @@ TEST_F(PagedEventWindows, TheBodysLinesMakeItsPagesAndTheButtonsStopAtBothEnds) 
   window.Draw(0);
 }
 
+// The frame's 8-pixel tiles would make the window 328 high; its surface keeps all of the 360 x 330 scroll.
+TEST_F(PagedEventWindows, ItsSurfaceIsTheBackgroundsSize) {
+  CPagedEventWindow window("The Abbey", "Monks at the gate", Lines(3).c_str(), 0);
+  EXPECT_EQ(window.GetSurface()->GetWidth(), 360);
+  EXPECT_EQ(window.GetSurface()->GetHeight(), 330);
+  EXPECT_EQ(window.GetHeight(), 328);
+  window.Draw(0);
+}
+
 TEST_F(PagedEventWindows, GoToMovesTheMapAndStaysOpenWhileCloseAndEnterEndIt) {
   CPagedEventWindow none("The Abbey", "", "", 0);
   EXPECT_EQ(none.GetGotoButton(), nullptr);
   EXPECT_EQ(none.CloseX(), CPagedEventWindow::CentreX - none.GetCloseButton()->GetWidth() / 2);
-  CPagedEventWindow negative("The Abbey", "", "", -3);
-  EXPECT_EQ(negative.GetGotoButton(), nullptr);
+  for (const int32_t outside : {-3, 1004}) {
+    CPagedEventWindow beyond("The Abbey", "", "", outside);
+    EXPECT_EQ(beyond.GetGotoButton(), nullptr) << outside;
+  }
 
   CPagedEventWindow window("The Abbey", "Monks at the gate", Lines(3).c_str(), 101);
   CTextButton* go = window.GetGotoButton();
