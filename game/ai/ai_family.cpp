@@ -176,7 +176,7 @@ void CAICountry::SeekAlliance() {
       s *= 2.0f;
     else if (CultureGroupOf(int32_t(lord->GetCulture())) != CultureGroupOf(int32_t(ruler->GetCulture())))
       s *= 0.2f;
-    if (lord->GetReligion() != ruler->GetReligion()) {
+    if (ruler->IsOfOtherFaith(*lord)) {
       if (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0) continue;
       s *= 0.1f;
     }
@@ -219,8 +219,8 @@ void CAICountry::ConsiderPledge() {
   const uint32_t ownId = GetCountryId();
   const int32_t ownTier = TierLevel(*this);
   const CProvince* seat = capital != 0 ? GetCapitalProvince() : nullptr;
-  const CTitle* seatDuchy = seat ? CTitle::Get(seat->GetHomeTag(0)) : nullptr;
-  const CTitle* seatKingdom = seat ? CTitle::Get(seat->GetHomeTag(1)) : nullptr;
+  const CTitle* seatDuchy = seat ? DeJureTitle(seat->GetHomeTag(0)) : nullptr;
+  const CTitle* seatKingdom = seat ? DeJureTitle(seat->GetHomeTag(1)) : nullptr;
   const float ownPrestige = ruler->GetScore().GetPrestige();
   CCountry* chosen = nullptr;
   for (uint32_t id = 1; id < CountryTagCount; ++id) {

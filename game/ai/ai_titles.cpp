@@ -23,9 +23,6 @@ bool IsTier(const CTitle* title, bool (CTitleTier::*test)() const) {
   return title && title->GetTier() && (title->GetTier()->*test)();
 }
 
-// A de jure title id of a province, when it names a title.
-CTitle* DeJureTitle(uint32_t id) { return id >= 1 && id < CountryTagCount ? CTitle::Get(id) : nullptr; }
-
 // A son of the ruler who is a grown man at this court without a realm of his own.
 bool IsLandlessSon(CCharacter& child, const CCountry& country) {
   return !child.IsFemale() && child.IsAlive() && child.IsAdult() && !child.IsRuler() && child.GetCountry() == &country;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "character/title.h"
 #include "core/list.h"
+#include "country/country_tag.h"
 #include "map/province.h"
 #include "map/terrain.h"
 #include "military/unit.h"
@@ -33,3 +35,6 @@ inline bool IsLandProvince(const CProvince& province) {
 
 // An army that can still be counted, merged or handed over: neither on its way out nor empty.
 inline bool IsUsableArmy(const CUnit& unit) { return !unit.IsDeleted() && unit.GetDivisionCount() > 0; }
+
+// The title a province names as its de jure duchy or kingdom; none for an id outside 1..1422.
+inline CTitle* DeJureTitle(uint32_t id) { return id >= 1 && id < CountryTagCount ? CTitle::Get(id) : nullptr; }

@@ -21,6 +21,12 @@ public:
 
 class Armies : public RealmChoicesWorld {
 protected:
+  // The levy totals the realm's rules read are the provinces' own.
+  Armies() {
+    CountryHooks().levyTotal = [](CProvince* p, bool maximum) {
+      return float((maximum ? p->GetMaximumRegimentSize() : p->GetCurrentRegimentSize()).Total());
+    };
+  }
   // Our realm: a duchy holding and controlling the counties.
   RecordingAI* Realm(const std::vector<uint32_t>& counties) {
     auto* us = Land<RecordingAI>(1149, counties.front());
@@ -164,6 +170,7 @@ TEST_F(Armies, PeaceIsOfferedOnlyInWarsOldEnoughWithoutAPendingRequest) {
   enemy->controlledProvinces.AddTail(131);
   AtWar(us, enemy);
   CWar* war = War(us, enemy);
+  us->controlledProvinces.RemoveAll();
   auto offers = [&](int days) {
     today = CDate(0, 0, 1066);
     war->startDate = today;

@@ -136,8 +136,10 @@ TEST_F(Family, APartnersAgeWeighsAsTheRulesSay) {
       EXPECT_TRUE(offers.empty());
     } else {
       ASSERT_EQ(offers.size(), 1u);
+      int chosenAge = -1;
       for (size_t i = 0; i < women.size(); ++i)
-        if (offers[0].second == women[i]->GetId()) EXPECT_EQ(c.ages[i], c.chosen);
+        if (offers[0].second == women[i]->GetId()) chosenAge = c.ages[i];
+      EXPECT_EQ(chosenAge, c.chosen);
     }
     for (CCharacter* woman : women) woman->female = 0;  // out of the next month's list
   }

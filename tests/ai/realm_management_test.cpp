@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/ai_realm_management.h"
+#include "core/score_income.h"
 #include "events/event_catalogue.h"
 #include "map/advance.h"
 #include "map/improvement.h"
@@ -152,7 +153,7 @@ TEST_F(RealmManagement, ResearchGoesToTheGroupWithFewestKnownAdvancesAndTiesByTh
     EXPECT_EQ(focusSent(), expected);
 
     // A focus already chosen is not sent again.
-    us->SetResearchFocus(int32_t(expected[1]));
+    us->productionFocus = expected[1];
     us->ChooseResearchFocus();
     EXPECT_EQ(focusSent(), (std::vector<uint32_t>{expected[0], expected[2]}));
   }
@@ -208,6 +209,7 @@ TEST_F(RealmManagement, TheRulerBuildsTheBestImprovementOfHisDemesneWithEnoughGo
   // A site under construction and one whose effects slow building are passed over.
   paris->StartConstruction(6);
   GetProvince(102)->GetEffectSet().Add(0);
+  ruler->score = CScoreTriple(120.0f, 0.0f, 0.0f);  // the construction was paid
   us->BuildImprovements();
   const Sites third = started();
   ASSERT_EQ(third.size(), 1u);

@@ -58,6 +58,7 @@ TEST_F(Titles, ALandlessSonGetsThePoorestCountyButNeverTheCapitalNorTheLastOne) 
   us->GrantCounties();
   EXPECT_EQ(Commands(_CQZEVT_GRANTTITLE_), (Granted{{son->GetId(), 104}}));
 
+  us->GetRuler()->RemoveTitle(CTitle::Get(104));  // as the grant will have it
   Hold(us, {101, 108});
   us->GrantCounties();
   EXPECT_EQ(Commands(_CQZEVT_GRANTTITLE_), (Granted{{son->GetId(), 108}}));
