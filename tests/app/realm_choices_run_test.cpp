@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/text_database.h"
@@ -22,16 +23,6 @@ namespace {
 
 using Date = std::tuple<int, int, int>;
 
-Date DateOf(const SaveNode* date) {
-  static const char* const months[] = {"january", "february", "march",     "april",   "may",      "june",
-                                       "july",    "august",   "september", "october", "november", "december"};
-  if (!date) return {0, 0, 0};
-  int month = -1;
-  for (int m = 0; m < 12; ++m)
-    if (date->Text("month") == months[m]) month = m;
-  return {std::atoi(date->Text("year").c_str()), month, std::atoi(date->Text("day").c_str())};
-}
-
 std::string IdOf(const SaveNode* reference) { return reference ? reference->Text("id") : ""; }
 
 // What one save tells about the realms.
@@ -41,6 +32,7 @@ struct World {
   std::map<std::string, std::string> countyHolders;      // county tag -> current holder id
   std::map<std::string, std::vector<std::string>> parents;  // character id -> father, mother
   std::set<std::string> warring;                         // character ids party to a war
+  std::set<std::pair<std::string, std::string>> wars;     // attacker, defender
   std::vector<const SaveNode*> relations;
 
   explicit World(const SaveNode& save) {
@@ -61,6 +53,7 @@ struct World {
     for (const SaveNode* w : global ? global->All("war") : std::vector<const SaveNode*>{}) {
       warring.insert(IdOf(w->Find("attacker")));
       warring.insert(IdOf(w->Find("defender")));
+      wars.insert({IdOf(w->Find("attacker")), IdOf(w->Find("defender"))});
     }
     for (const SaveNode* block : {save.Find("relations"), global ? global->Find("relations") : nullptr})
       if (block)
@@ -89,7 +82,7 @@ TEST_F(RealmChoicesRun, FiveComputerPlayedYearsSetBudgetsGrantCountiesRaiseAndDi
   const Date startDate = DateOf(scenario.Find("globaldata")->Find("startdate"));
   auto begunInRun = [&](const SaveNode* relation) { return DateOf(relation->Find("startdate")) >= startDate; };
 
-  int marriages = 0, alliances = 0, peaces = 0;
+  int marriages = 0, alliances = 0, peaces = 0, peacefulRealms = 0;
   for (int seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const RunResult run = Run("scenarios\\sample_1066.qzg", 400, "realms.qzg", 40, seed);
@@ -153,14 +146,24 @@ TEST_F(RealmChoicesRun, FiveComputerPlayedYearsSetBudgetsGrantCountiesRaiseAndDi
       if (!peaceful || now == after.countries.end()) continue;
       if (DateOf(now->second->Find("lastwar")) != DateOf(start.countries.at(tag)->Find("lastwar"))) continue;
       EXPECT_EQ(after.Divisions(tag), 0u) << tag;
+      ++peacefulRealms;
     }
 
+    // A war fought in the run that ended in a truce between its rulers.
+    std::set<std::pair<std::string, std::string>> fought = start.wars;
+    for (const World& w : during) fought.insert(w.wars.begin(), w.wars.end());
+    std::set<std::pair<std::string, std::string>> truces;
     for (const SaveNode* r : after.relations) {
       if (!begunInRun(r)) continue;
       marriages += r->key == "marrige";
       alliances += r->key == "alliance";
-      peaces += r->key == "truce";
+      if (r->key == "truce") {
+        const std::string a = IdOf(r->Find("primary")), b = IdOf(r->Find("secondary"));
+        truces.insert({a, b});
+        truces.insert({b, a});
+      }
     }
+    for (const auto& war : fought) peaces += !after.wars.count(war) && truces.count(war);
 
     // Saved, read and saved again alike.
     const RunResult reread = Run("scenarios\\save games\\realms.qzg", 0, "realms.qzg", 0, seed);
@@ -171,6 +174,7 @@ TEST_F(RealmChoicesRun, FiveComputerPlayedYearsSetBudgetsGrantCountiesRaiseAndDi
   EXPECT_GE(marriages, 2);
   EXPECT_GE(alliances, 1);
   EXPECT_GE(peaces, 1);
+  EXPECT_GT(peacefulRealms, 0);
 }
 
 }  // namespace
