@@ -1,5 +1,6 @@
 // The computer's search for partners and its intrigue: marriages, alliances, pledges of allegiance,
 // fosterlings and assassinations.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "ai/ai_walks.h"
 #include "app/shell.h"
 #include "character/character.h"
+#include "character/relation.h"
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/settings.h"
 #include "country/character_world.h"
 #include "country/globals.h"
+#include "events/event_hooks.h"
 #include "map/province.h"
 #include "military/prestige_score.h"
 #include "platform/random.h"
@@ -47,6 +50,23 @@ int32_t RegionOf(const CCountry& country) {
   const CProvince* province = country.capital != 0 ? country.GetCapitalProvince() : nullptr;
   return province ? province->GetRegion() : -1;
 }
+
+// A mongol realm, told from its ruler's own record: the culture 36, or GOLD or ILKH.
+bool IsMongolRealm(uint32_t id, const CCharacter& ruler) { return ruler.GetCulture() == 36 || id == 1347 || id == 1351; }
+
+// Whole years of 360 days between the birth and the day number, as CCharacter::GetAge counts them.
+int32_t AgeOn(const CCharacter& character, int32_t today) {
+  const int32_t days = today - character.GetBirthDate().ToDayNumber();
+  const int32_t years = days / 360;
+  return days % 360 < 0 ? years - 1 : years;
+}
+
+// The other parties of the character's active relations of one kind, asked once for a walk over many.
+struct CRelatedParties {
+  CRelatedParties(const CCharacter& character, uint32_t kind) { character.AppendRelatedParties(kind, parties); }
+  bool Has(const CCharacter* other) const { return std::find(parties.begin(), parties.end(), other) != parties.end(); }
+  std::vector<const CCharacter*> parties;
+};
 
 bool HasLivingSpouse(const CCharacter& character) {
   CCharacter* spouse = CCharacter::FromObjectId(character.GetSpouseId());
@@ -97,10 +117,12 @@ void CAICountry::ArrangeMarriages() {
   const bool ourVassal = person->GetLord() == ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  const uint32_t religion = person->GetReligion();
   for (CCharacter* candidate : Globals().GetMarriageableWomen()) {
     // The fields first, the records and the marriage rules only for those left.
-    if (!candidate || candidate->GetReligion() != person->GetReligion()) continue;
-    const int32_t age = candidate->GetAge();
+    if (!candidate || candidate->GetReligion() != religion) continue;
+    const int32_t age = AgeOn(*candidate, today);
     if (age > 42) continue;
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
@@ -161,27 +183,27 @@ void CAICountry::SeekAlliance() {
   CCountry* chosen = nullptr;
   float best = 0.0f;
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
+    // The rows and fields first; the realm rules, which walk the lieges, only for those near enough.
+    if (alliedWith[id] || atWarWith[id]) continue;
     CCountry* other = Countries[id];
-    if (!other || other == this || alliedWith[id] || atWarWith[id] || WasProposedTo(id)) continue;
+    if (!other || other == this || WasProposedTo(id)) continue;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
     CCharacter* lord = other->GetRuler();
-    if (!lord || IsEnemyTarget(*this, lord) || other->IsMongol() || lord->IsPapalController() ||
-        lord->allies.Count() >= CCharacter::GetMaxAlliances())
+    if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, *lord) ||
+        lord->allies.Count() >= CCharacter::GetMaxAlliances() || lord->IsPapalController())
       continue;
-    if (!IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
+    const bool otherFaith = ruler->IsOfOtherFaith(*lord);
+    if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
+    const float d = CapitalDistance(*this, *other);
+    if (d > reach || !IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
 
     float s = levy;
     if (lord->GetCulture() == ruler->GetCulture())
       s *= 2.0f;
     else if (CultureGroupOf(int32_t(lord->GetCulture())) != CultureGroupOf(int32_t(ruler->GetCulture())))
       s *= 0.2f;
-    if (ruler->IsOfOtherFaith(*lord)) {
-      if (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0) continue;
-      s *= 0.1f;
-    }
-    const float d = CapitalDistance(*this, *other);
-    if (d > reach) continue;
+    if (otherFaith) s *= 0.1f;
     s += ours / d;
     if (HasClaimOn(id)) s *= 0.2f;
     const int64_t spread = int64_t(0.75f * s);
@@ -287,24 +309,29 @@ void CAICountry::OfferFosterling() {
   if (atHome < counted / 2 || !child) return;
 
   const uint32_t ownId = GetCountryId();
+  const CCountry* ownRealm = ruler->GetRealmCountry();
+  const CRelatedParties allies(*ruler, RelationKind::Alliance), friends(*ruler, RelationKind::Friendship),
+      rivals(*ruler, RelationKind::Rivalry);
   CCharacter* guardian = nullptr;
   float best = 0.0f;
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
+    if (atWarWith[id]) continue;
     CCountry* other = Countries[id];
     CCharacter* lord = other && other != this ? other->GetRuler() : nullptr;
-    if (!lord || atWarWith[id] || IsEnemyTarget(*this, lord) || other->IsMongol() || WasProposedTo(id) ||
-        ruler->IsRivalOf(*lord) || ruler->IsOfOtherFaith(*lord))
-      continue;
+    if (!lord || (lord->GetReligion() != ruler->GetReligion() && ruler->IsOfOtherFaith(*lord))) continue;
+    if (IsEnemyTarget(*this, lord) || IsMongolRealm(id, *lord) || WasProposedTo(id) || rivals.Has(lord)) continue;
     bool kinThere = false;
     for (uint32_t at : elsewhere) kinThere = kinThere || at == id;
     if (kinThere) continue;
     float s = float(DrawBelow(30));
     if (lord->GetCulture() == ruler->GetCulture()) s += 20.0f;
     if (lord->GetReligion() == ruler->GetReligion()) s += 100.0f;
-    if (ruler->IsAlliedWith(*lord)) s += 25.0f;
-    if (ruler->IsFriendOf(*lord)) s += 25.0f;
-    if (ruler->GetRealmCountry() == lord->GetRealmCountry()) s += 10.0f;
+    if (allies.Has(lord)) s += 25.0f;
+    if (friends.Has(lord)) s += 25.0f;
+    if (ownRealm == lord->GetRealmCountry()) s += 10.0f;
     if (other->neighbourFlags[ownId]) s += 10.0f;
+    // The distance (at least 1) only divides: a sum that cannot beat the best without it is passed.
+    if (!(s > best)) continue;
     s /= CapitalDistance(*this, *other);
     if (s > best && !HasPendingRequest(other)) {
       best = s;
