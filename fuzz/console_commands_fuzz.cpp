@@ -13,30 +13,13 @@
 #include "app/game.h"
 #include "app/game_hooks.h"
 #include "app/shell_hooks.h"
-#include "app/static_fonts.h"
-#include "character/character_startup.h"
-#include "character/coat_of_arms.h"
-#include "character/portrait.h"
-#include "character/trait.h"
 #include "console_keys.h"
 #include "core/date.h"
-#include "core/text_database.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
-#include "country/country_startup.h"
-#include "country/country_tag.h"
-#include "country/globals.h"
 #include "events/event_hooks.h"
-#include "events/game_clock.h"
 #include "fuzz_support.h"
-#include "gfx/display_manager.h"
-#include "gfx/font.h"
-#include "gfx/text_button.h"
-#include "map/map_loading.h"
-#include "map/map_view.h"
-#include "platform/timer.h"
-#include "platform/window.h"
-#include "ui/character_sheet.h"
+#include "support/sample_screen.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
 #include "ui/console/goto_box.h"
@@ -59,24 +42,7 @@ public:
     StartEventRun(today_);
     GameHooks() = CGameHooks();
     ShellHooks() = CShellHooks();
-    TextDatabase().Load(0);
-    FillMapSlots();
-    FillCountrySlots();
-    FillCharacterSlots();
-    FillGlobalSlots();
-    FillCharacterSheetSlots();
-    LoadCountryTags();
-    LoadMapTables();
-    LoadTraits();
-    SetCountyCultures();
-    display_ = std::make_unique<CDisplayManager>(true, &window_);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-    FillFontSlots();
-    LoadStaticFonts();
-    LoadButtonSkins();
-    LoadPortraitLayers();
-    LoadCoatOfArmsPictures();
-    CreateGameClock(15, std::make_unique<NullTimer>());
+    display_ = LoadSampleScreen(window_, std::make_unique<NullTimer>());
     PlayerType[kFran] = Player::LocalHuman;
     FillMainInterfaceSlots();
     FillConsoleSlots();
@@ -92,16 +58,7 @@ public:
     CountryHooks().makeMainInterface = nullptr;
     MainInterfaceHooks() = CMainInterfaceHooks();
     UiHooks() = CUiHooks();
-    FreeCoatOfArmsPictures();
-    FreePortraitLayers();
-    FreeButtonSkins();
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().freeInlineGlyphs(font);
-    ShellHooks().deleteFontRegistry();
-    display_.reset();
-    if (GetGameClock()) DestroyGameClock();
-    FreeTraits();
-    FreeMapTables();
-    CMapCamera::ResetCamera();
+    FreeSampleScreen(display_);
     GameHooks() = CGameHooks();
     ShellHooks() = CShellHooks();
     EventHooks() = CEventHooks();

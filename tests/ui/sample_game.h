@@ -27,6 +27,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "platform/window.h"
+#include "support/sample_screen.h"
 #include "support/sample_world.h"
 #include "ui/character_sheet.h"
 #include "ui/main_interface.h"
@@ -48,26 +49,9 @@ protected:
   // there is no double. beforeGame runs just before the game object is made.
   explicit SampleGameTest(bool playFran, const std::function<void()>& beforeGame = nullptr) : playsFran_(playFran) {
     CopySampleWorld(dir);
-    TextDatabase().Load(0);
-    FillMapSlots();
-    FillCountrySlots();
-    FillCharacterSlots();
-    FillGlobalSlots();
-    FillCharacterSheetSlots();
-    LoadCountryTags();
-    LoadMapTables();
-    LoadTraits();
-    SetCountyCultures();
-    display = std::make_unique<CDisplayManager>(true, &window);
-    CDisplayManager::SetMode(1024, 768, 16, true);
-    FillFontSlots();
-    LoadStaticFonts();
-    LoadButtonSkins();
-    LoadPortraitLayers();
-    LoadCoatOfArmsPictures();
     auto timer = std::make_unique<NullTimer>();
     timer_ = timer.get();
-    CreateGameClock(15, std::move(timer));
+    display = LoadSampleScreen(window, std::move(timer));
     auto sound = std::make_unique<RecordingSound>();
     sound_ = sound.get();
     SoundDeviceSlot() = std::move(sound);
@@ -90,16 +74,7 @@ protected:
     }
     SoundDeviceSlot().reset();
     UiHooks() = CUiHooks();
-    FreeCoatOfArmsPictures();
-    FreePortraitLayers();
-    FreeButtonSkins();
-    for (const CStaticFont& font : kStaticFonts) ShellHooks().freeInlineGlyphs(font);
-    ShellHooks().deleteFontRegistry();
-    display.reset();
-    if (GetGameClock()) DestroyGameClock();
-    FreeTraits();
-    FreeMapTables();
-    CMapCamera::ResetCamera();
+    FreeSampleScreen(display);
   }
 
   static CCharacter* RulerOf(uint32_t country) { return Countries[country] ? Countries[country]->GetRuler() : nullptr; }
