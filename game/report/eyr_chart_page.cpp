@@ -246,8 +246,7 @@ void CEyrCountryChartPage::OnCountryTagChanged(uint32_t newId, uint32_t oldId) {
 
 // --- Page link ---
 
-CEyrPageLink::CEyrPageLink(CFont* linkFont, const char* name, int32_t number)
-    : font(linkFont), pageNumber(number) {
+CEyrPageLink::CEyrPageLink(CFont* linkFont, const char* name, int32_t number) : font(linkFont), pageNumber(number) {
   SetName(name);
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "country/country_tag.h"
 #include "core/parser.h"
 #include "core/save_node.h"
+#include "country/country_tag.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/palette.h"

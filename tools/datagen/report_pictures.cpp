@@ -88,7 +88,8 @@ Paint CheckPaint(int x, int y) {
   if (u < 1 || u > 14 || y < 1 || y > 14) return std::nullopt;
   if (u == 1 || u == 14 || y == 1 || y == 14) return edge;
   // A tick from (4, 8) down to (7, 11) and up to (12, 4).
-  const bool tick = (u >= 4 && u <= 7 && std::abs(y - (u + 4)) <= 1) || (u >= 7 && u <= 12 && std::abs(y - (18 - u)) <= 1);
+  const bool tick =
+      (u >= 4 && u <= 7 && std::abs(y - (u + 4)) <= 1) || (u >= 7 && u <= 12 && std::abs(y - (18 - u)) <= 1);
   if (frame == 2 && tick) return Rgb{250, 240, 200};
   return Rgb{40, 30, 20};
 }
@@ -116,7 +117,8 @@ std::vector<GeneratedFile> MakeReportPictures() {
   files.push_back({"gfx\\interface\\eyr\\eyr_tablet_lineh.bmp", Bitmap24(8, 2, Rule)});
   files.push_back(
       {"gfx\\interface\\province_modifier_icons.bmp", KeyedBitmap(15 * EffectSize, EffectSize, EffectPaint, Ink)});
-  files.push_back({"gfx\\interface\\eyr\\eyr_btn_check_false.bmp", KeyedBitmap(4 * CheckSize, CheckSize, CheckPaint, Ink)});
+  files.push_back(
+      {"gfx\\interface\\eyr\\eyr_btn_check_false.bmp", KeyedBitmap(4 * CheckSize, CheckSize, CheckPaint, Ink)});
   // 282 high: the top value stands five 47-pixel label steps above the origin.
   files.push_back({"gfx\\interface\\eyr\\eyr_graph_vline.bmp", Bitmap24(4, 282, Rule)});
   files.push_back({"gfx\\interface\\eyr\\eyr_graph_hline.bmp", Bitmap24(480, 4, Rule)});
