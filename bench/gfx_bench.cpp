@@ -55,6 +55,7 @@
 #include "net/net_session.h"
 #include "net/setup_screens.h"
 #include "platform/window.h"
+#include "report/eyr_chart_page.h"
 #include "report/eyr_history_page.h"
 #include "report/eyr_page.h"
 #include "report/eyr_window.h"
@@ -813,6 +814,21 @@ static void BM_ReportDrawHistory50000(benchmark::State& state) {
   for (auto _ : state) game.window->Draw(4);
 }
 BENCHMARK(BM_ReportDrawHistory50000)->Unit(benchmark::kMicrosecond);
+
+// A report chart of eight series of 301 values each, with its legend, axes and labels. Goal: under 1 ms.
+static void BM_ReportChartEightSeries(benchmark::State& state) {
+  Display display;
+  ReportBenchGame game(0, 0);
+  CEyrChartPage page("Chart");
+  static const char* const kTags[8] = {"C113", "BOUR", "FLAN", "NORM", "BYZA", "FRAN", "GERM", "SWED"};
+  for (int s = 0; s < 8; ++s) {
+    auto series = std::make_unique<CEyrGraphSeries>(kTags[s], uint16_t(0x1F << s));
+    for (int i = 0; i < 301; ++i) series->AddValue(float((i * (s + 3) * 37) % 5000 + s * 200));
+    page.AddSeries(std::move(series));
+  }
+  for (auto _ : state) page.Draw(4);
+}
+BENCHMARK(BM_ReportChartEightSeries)->Unit(benchmark::kMicrosecond);
 
 // The whole 1024 x 768 frame of the draw pass with the report open on a 500-row table. Goal: under 6 ms.
 static void BM_ReportFrame1024(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // The end-of-year report's pictures: the dark parchment behind it (1024 x 768), the back and forward
 // arrows of four 8-bit frames with their palettes, the strip of 45 building symbols with its palette,
-// the eleven pieces of the tablet that frames a table, and the province effects' 15 icons.
+// the eleven pieces of the tablet that frames a table, the province effects' 15 icons, and the chart's
+// check box (four frames) and axes.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -79,6 +80,20 @@ Paint EffectPaint(int x, int y) {
   return colour;
 }
 
+// The chart's check box: four 16 x 16 frames, up, hover (lighter), down (ticked) and disabled (dull).
+constexpr int CheckSize = 16;
+Paint CheckPaint(int x, int y) {
+  const int frame = x / CheckSize, u = x % CheckSize;
+  const Rgb edge = frame == 3 ? Rgb{110, 100, 90} : frame == 1 ? Rgb{240, 220, 160} : Rgb{200, 170, 110};
+  if (u < 1 || u > 14 || y < 1 || y > 14) return std::nullopt;
+  if (u == 1 || u == 14 || y == 1 || y == 14) return edge;
+  // A tick from (4, 8) down to (7, 11) and up to (12, 4).
+  const bool tick =
+      (u >= 4 && u <= 7 && std::abs(y - (u + 4)) <= 1) || (u >= 7 && u <= 12 && std::abs(y - (18 - u)) <= 1);
+  if (frame == 2 && tick) return Rgb{250, 240, 200};
+  return Rgb{40, 30, 20};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> MakeReportPictures() {
@@ -102,5 +117,10 @@ std::vector<GeneratedFile> MakeReportPictures() {
   files.push_back({"gfx\\interface\\eyr\\eyr_tablet_lineh.bmp", Bitmap24(8, 2, Rule)});
   files.push_back(
       {"gfx\\interface\\province_modifier_icons.bmp", KeyedBitmap(15 * EffectSize, EffectSize, EffectPaint, Ink)});
+  files.push_back(
+      {"gfx\\interface\\eyr\\eyr_btn_check_false.bmp", KeyedBitmap(4 * CheckSize, CheckSize, CheckPaint, Ink)});
+  // 282 high: the top value stands five 47-pixel label steps above the origin.
+  files.push_back({"gfx\\interface\\eyr\\eyr_graph_vline.bmp", Bitmap24(4, 282, Rule)});
+  files.push_back({"gfx\\interface\\eyr\\eyr_graph_hline.bmp", Bitmap24(480, 4, Rule)});
   return files;
 }
