@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -152,6 +153,65 @@ TEST_F(TwoPrograms, HostAndClientMeetInTheLobbyAndPlayFortyDaysInStep) {
   EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
 }
 
+// The players' inputs (VORDANE_RUN_INPUTS): the host pauses on day 10; the client's pause 600 ticks
+// after its day 10 falls in the 2,100 ticks reserved for the host and changes nothing, its pause 2,400
+// ticks later lifts it; neither date moved meanwhile. On day 12 the client says a line, which reaches
+// the host's history. Both play on to day 40 and save the same game.
+TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
+  const uint16_t port = FreePortPair();
+  ASSERT_NE(port, 0);
+  const std::string common =
+      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
+  auto host = std::async(std::launch::async, Start, Host(),
+                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=@10 pause;+2100 mark'");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const ProgramRun client = Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM"
+                                                     " VORDANE_RUN_NAME=Heinrich"
+                                                     " 'VORDANE_RUN_INPUTS=@10 mark;+600 pause;+2400 pause;@12 say Guten Tag'");
+  const ProgramRun hosted = host.get();
+  ExpectFortyDays(hosted, client);
+  const std::string hostErr = ReadFile(Host() / "run.err"), clientErr = ReadFile(Client() / "run.err");
+  EXPECT_NE(hostErr.find("headless input: pause on day 10\nheadless input: mark on day 10\n"), std::string::npos)
+      << hostErr.substr(0, 2000);
+  EXPECT_NE(clientErr.find("headless input: pause on day 10\nheadless input: pause on day 10\n"), std::string::npos)
+      << clientErr.substr(0, 2000);
+  const std::string history = ReadFile(Host() / "history.txt");
+  EXPECT_NE(history.find("Heinrich ("), std::string::npos) << history.substr(0, 2000);
+  EXPECT_NE(history.find(") :Guten Tag"), std::string::npos);
+  const std::string a = WithoutSavedLine(Saved(Host())), b = WithoutSavedLine(Saved(Client()));
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
+}
+
+// The client stops answering on day 20: the host's drop dialog opens, its drop-and-continue is clicked once
+// it is enabled, and the host plays alone to day 40, saves and ends well.
+TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
+  const uint16_t port = FreePortPair();
+  ASSERT_NE(port, 0);
+  const std::string common =
+      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
+  auto host = std::async(std::launch::async, Start, Host(),
+                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=@1 drop'");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto client = std::async(std::launch::async, Start, Client(),
+                           common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich"
+                                    " 'VORDANE_RUN_INPUTS=@20 stop'");
+  const ProgramRun hosted = host.get();
+  // The stopped client goes once the host is done.
+  const std::string pid = ReadFile(Client() / "run.pid");
+  if (!pid.empty()) kill(pid_t(std::stoi(pid)), SIGKILL);
+  const ProgramRun stopped = client.get();
+  EXPECT_FALSE(pid.empty()) << stopped.err;
+  EXPECT_EQ(hosted.exitCode, 0) << hosted.out << hosted.err;
+  EXPECT_EQ(hosted.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << hosted.err;
+  EXPECT_LT(hosted.seconds, 120);
+  const std::string hostErr = ReadFile(Host() / "run.err");
+  EXPECT_NE(hostErr.find("headless input: drop on day 2"), std::string::npos) << hostErr.substr(0, 2000);
+  EXPECT_NE(ReadFile(Client() / "run.err").find("headless input: stop on day 20"), std::string::npos);
+}
+
 // Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
 TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
   const struct {
@@ -164,6 +224,7 @@ TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
       {"VORDANE_RUN_NET=join:127.0.0.1", "tag"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\missing.qzg' VORDANE_PLAY=FRAN", "missing"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=..\\outside.qzg' VORDANE_PLAY=FRAN", "outside"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN_INPUTS=@3 dance' VORDANE_PLAY=FRAN", "dance"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Start(Host(), c.environment);
