@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 #include <string>
+#include <vector>
 
 #include "app/headless_run_fixture.h"
 #include "net_ports.h"
@@ -153,10 +154,21 @@ TEST_F(TwoPrograms, HostAndClientMeetInTheLobbyAndPlayFortyDaysInStep) {
   EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
 }
 
-// The players' inputs (VORDANE_RUN_INPUTS): the host pauses on day 10; the client's pause 600 ticks
-// after its day 10 falls in the 2,100 ticks reserved for the host and changes nothing, its pause 2,400
-// ticks later lifts it; neither date moved meanwhile. On day 12 the client says a line, which reaches
-// the host's history. Both play on to day 40 and save the same game.
+// The lines a run wrote for its inputs (VORDANE_RUN_INPUTS), without their prefix.
+std::vector<std::string> InputLines(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  const std::string prefix = "headless input: ";
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// The players' inputs: the host pauses on day 10 and the pause holds from the day it takes (its two marks,
+// 2,100 ticks apart, show that day). The client's pause 600 ticks later falls in the ticks reserved for
+// the host and changes nothing; its pause 2,400 ticks after that lifts it: the client's date did not move
+// between them, and it is the host's. On day 12 the client says a line, which reaches the host's history.
+// Both play on to day 40 and save the same game.
 TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
   const uint16_t port = FreePortPair();
   ASSERT_NE(port, 0);
@@ -164,18 +176,23 @@ TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
       "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
   auto host = std::async(std::launch::async, Start, Host(),
                          common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
-                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=@10 pause;+2100 mark'");
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald"
+                                  " 'VORDANE_RUN_INPUTS=@10 pause;+60 mark;+2100 mark'");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const ProgramRun client = Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM"
                                                      " VORDANE_RUN_NAME=Heinrich"
                                                      " 'VORDANE_RUN_INPUTS=@10 mark;+600 pause;+2400 pause;@12 say Guten Tag'");
   const ProgramRun hosted = host.get();
   ExpectFortyDays(hosted, client);
-  const std::string hostErr = ReadFile(Host() / "run.err"), clientErr = ReadFile(Client() / "run.err");
-  EXPECT_NE(hostErr.find("headless input: pause on day 10\nheadless input: mark on day 10\n"), std::string::npos)
-      << hostErr.substr(0, 2000);
-  EXPECT_NE(clientErr.find("headless input: pause on day 10\nheadless input: pause on day 10\n"), std::string::npos)
-      << clientErr.substr(0, 2000);
+  const std::vector<std::string> hostInputs = InputLines(ReadFile(Host() / "run.err"));
+  const std::vector<std::string> clientInputs = InputLines(ReadFile(Client() / "run.err"));
+  ASSERT_EQ(hostInputs.size(), 3u) << hosted.err;
+  ASSERT_EQ(clientInputs.size(), 4u) << client.err;
+  EXPECT_EQ(hostInputs[0], "pause on day 10");
+  const std::string held = hostInputs[1].substr(std::string("mark ").size());
+  EXPECT_EQ(hostInputs[2], "mark " + held) << "the host's date moved while paused";
+  EXPECT_EQ(clientInputs[1], "pause " + held) << "the client's date is the host's";
+  EXPECT_EQ(clientInputs[2], "pause " + held) << "the client's first pause lifted it";
   const std::string history = ReadFile(Host() / "history.txt");
   EXPECT_NE(history.find("Heinrich ("), std::string::npos) << history.substr(0, 2000);
   EXPECT_NE(history.find(") :Guten Tag"), std::string::npos);
@@ -185,7 +202,9 @@ TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
 }
 
 // The client stops answering on day 20: the host's drop dialog opens, its drop-and-continue is clicked once
-// it is enabled, and the host plays alone to day 40, saves and ends well.
+// it is enabled, and the host plays alone to day 40, saves and ends well. A headless frame moves the clock
+// one day's ticks (6), so the host would reach day 40 long before a silent player's 1,000 ticks: it
+// pauses on day 21 and waits there, and lifts its pause once the client is dropped.
 TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
   const uint16_t port = FreePortPair();
   ASSERT_NE(port, 0);
@@ -193,7 +212,8 @@ TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
       "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
   auto host = std::async(std::launch::async, Start, Host(),
                          common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
-                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=@1 drop'");
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald"
+                                  " 'VORDANE_RUN_INPUTS=@21 pause;+0 drop;+10 pause'");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   auto client = std::async(std::launch::async, Start, Client(),
                            common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich"
@@ -208,7 +228,9 @@ TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
   EXPECT_EQ(hosted.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << hosted.err;
   EXPECT_LT(hosted.seconds, 120);
   const std::string hostErr = ReadFile(Host() / "run.err");
-  EXPECT_NE(hostErr.find("headless input: drop on day 2"), std::string::npos) << hostErr.substr(0, 2000);
+  const std::vector<std::string> inputs = InputLines(hostErr);
+  ASSERT_EQ(inputs.size(), 3u) << hostErr.substr(0, 2000);
+  EXPECT_EQ(inputs[1].rfind("drop on day 2", 0), 0u) << inputs[1];
   EXPECT_NE(ReadFile(Client() / "run.err").find("headless input: stop on day 20"), std::string::npos);
 }
 
