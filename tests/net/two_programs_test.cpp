@@ -164,25 +164,38 @@ std::vector<std::string> InputLines(const std::string& err) {
   return lines;
 }
 
+// A game of 40 days on a free port: the host (FRAN, Harald) and a moment later the client (GERM, Heinrich),
+// each with its inputs (VORDANE_RUN_INPUTS), both running.
+struct InputRuns {
+  std::future<ProgramRun> host, client;
+};
+InputRuns StartWithInputs(const fs::path& hostFolder, const fs::path& clientFolder, const std::string& hostInputs,
+                          const std::string& clientInputs) {
+  const uint16_t port = FreePortPair();
+  EXPECT_NE(port, 0);
+  const std::string common =
+      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
+  InputRuns runs;
+  runs.host = std::async(std::launch::async, Start, hostFolder,
+                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=" + hostInputs + "'");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  runs.client = std::async(std::launch::async, Start, clientFolder,
+                           common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich"
+                                    " 'VORDANE_RUN_INPUTS=" + clientInputs + "'");
+  return runs;
+}
+
 // The players' inputs: the host pauses on day 10 and the pause holds from the day it takes (its two marks,
 // 2,100 ticks apart, show that day). The client's pause 600 ticks later falls in the ticks reserved for
 // the host and changes nothing; its pause 2,400 ticks after that lifts it: the client's date did not move
 // between them, and it is the host's. On day 12 the client says a line, which reaches the host's history.
 // Both play on to day 40 and save the same game.
 TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
-  const uint16_t port = FreePortPair();
-  ASSERT_NE(port, 0);
-  const std::string common =
-      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
-  auto host = std::async(std::launch::async, Start, Host(),
-                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
-                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald"
-                                  " 'VORDANE_RUN_INPUTS=@10 pause;+60 mark;+2100 mark'");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const ProgramRun client = Start(Client(), common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM"
-                                                     " VORDANE_RUN_NAME=Heinrich"
-                                                     " 'VORDANE_RUN_INPUTS=@10 mark;+600 pause;+2400 pause;@12 say Guten Tag'");
-  const ProgramRun hosted = host.get();
+  InputRuns runs = StartWithInputs(Host(), Client(), "@10 pause;+60 mark;+2100 mark",
+                                   "@10 mark;+600 pause;+2400 pause;@12 say Guten Tag");
+  const ProgramRun client = runs.client.get();
+  const ProgramRun hosted = runs.host.get();
   ExpectFortyDays(hosted, client);
   const std::vector<std::string> hostInputs = InputLines(ReadFile(Host() / "run.err"));
   const std::vector<std::string> clientInputs = InputLines(ReadFile(Client() / "run.err"));
@@ -206,23 +219,12 @@ TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
 // one day's ticks (6), so the host would reach day 40 long before a silent player's 1,000 ticks: it
 // pauses on day 21 and waits there, and lifts its pause once the client is dropped.
 TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
-  const uint16_t port = FreePortPair();
-  ASSERT_NE(port, 0);
-  const std::string common =
-      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
-  auto host = std::async(std::launch::async, Start, Host(),
-                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
-                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald"
-                                  " 'VORDANE_RUN_INPUTS=@21 pause;+0 drop;+10 pause'");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  auto client = std::async(std::launch::async, Start, Client(),
-                           common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich"
-                                    " 'VORDANE_RUN_INPUTS=@20 stop'");
-  const ProgramRun hosted = host.get();
+  InputRuns runs = StartWithInputs(Host(), Client(), "@21 pause;+0 drop;+10 pause", "@20 stop");
+  const ProgramRun hosted = runs.host.get();
   // The stopped client goes once the host is done.
   const std::string pid = ReadFile(Client() / "run.pid");
   if (!pid.empty()) kill(pid_t(std::stoi(pid)), SIGKILL);
-  const ProgramRun stopped = client.get();
+  const ProgramRun stopped = runs.client.get();
   EXPECT_FALSE(pid.empty()) << stopped.err;
   EXPECT_EQ(hosted.exitCode, 0) << hosted.out << hosted.err;
   EXPECT_EQ(hosted.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << hosted.err;
