@@ -238,13 +238,12 @@ static void BM_ThousandChatLinesIntoTheDisplay(benchmark::State& state) {
   const CNetMessage message(line);
   for (auto _ : state) {
     CChatDisplay display([&host] { return &host; });
-    size_t shown = 0;
     for (int i = 0; i < 1000; ++i) {
       pair.client->Send(0, message.GetBuffer(), message.GetByteCount());
       if (i % 100 != 99) continue;
       for (auto& event : host.Take()) display.HandleEvent(*event);
     }
-    while ((shown = display.GetLines().size()) < 1000)
+    while (display.GetLines().size() < 1000)
       for (auto& event : host.Take()) display.HandleEvent(*event);
   }
 }

@@ -55,7 +55,8 @@ bool Take(const CRunInput& step) {
     CTextButton* drop = dialog ? dialog->GetDropButton() : nullptr;
     if (!drop || drop->disabled) return false;
     if (in.click)
-      in.click(dialog->GetX() + drop->GetX() + drop->GetWidth() / 2, dialog->GetY() + drop->GetY() + drop->GetHeight() / 2);
+      in.click(dialog->GetX() + drop->GetX() + drop->GetWidth() / 2,
+               dialog->GetY() + drop->GetY() + drop->GetHeight() / 2);
   } else if (step.action == "stop") {
     std::ofstream("run.pid") << getpid() << '\n';
     std::fflush(stderr);
@@ -106,8 +107,7 @@ void StepRunInputs(int32_t daysDone) {
   CInputRun& run = Run();
   if (run.next >= run.steps.size()) return;
   const CRunInput& step = run.steps[run.next];
-  const bool due = step.when == CRunInput::When::Day ? daysDone >= step.at
-                                                      : int32_t(Ticks() - run.lastTick) >= step.at;
+  const bool due = step.when == CRunInput::When::Day ? daysDone >= step.at : int32_t(Ticks() - run.lastTick) >= step.at;
   if (!due) return;
   // "stop" says it first: it does not come back until the program is continued.
   const bool stop = step.action == "stop";

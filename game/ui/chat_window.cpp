@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "country/country.h"
 #include "core/text_database.h"
+#include "country/country.h"
 #include "country/country_tag.h"
 #include "events/chat_event.h"
 #include "events/event_catalogue.h"

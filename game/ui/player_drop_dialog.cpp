@@ -146,7 +146,8 @@ int CPlayerDropDialog::HandleEvent(CQZEvent& event) {
     if (save_->clicked) {
       char name[64];
       const CGameClock* clock = GetGameClock();
-      std::snprintf(name, sizeof name, "scenarios\\save games\\playerdrop%d.qzg", clock ? int(clock->GetDate()->year) : 0);
+      std::snprintf(name, sizeof name, "scenarios\\save games\\playerdrop%d.qzg",
+                    clock ? int(clock->GetDate()->year) : 0);
       if (CGame* game = GetGame()) {
         game->SetFileName(name);
         game->saveRequested = 1;

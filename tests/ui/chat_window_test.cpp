@@ -9,24 +9,24 @@
 #include <vector>
 
 #include "country/country_tag.h"
-#include "events/animation_tick_event.h"
 #include "country/globals.h"
+#include "events/animation_tick_event.h"
 #include "events/chat_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_factory.h"
 #include "events/net_message.h"
 #include "events/sender_gate.h"
-#include "events/value_event.h"
-#include "platform/random.h"
-#include "support/damage.h"
-#include "ui/pause_window.h"
 #include "events/typed_event.h"
+#include "events/value_event.h"
 #include "gfx/control.h"
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
+#include "platform/random.h"
 #include "session_game.h"
+#include "support/damage.h"
+#include "ui/pause_window.h"
 #include "ui_support.h"
 
 namespace {
@@ -115,8 +115,9 @@ TEST_F(ChatWindowTest, EnterQueuesTheLineHereAndSendsItToEachFlaggedPlayer) {
 
 // Each group's rule as BYZA plays: THES its vassal, CUMA its ally, SELJ its enemy.
 TEST_F(ChatWindowTest, EachGroupPicksItsPlayersForByzantium) {
-  CNetSession& session =
-      OpenSession({{"Ann", int32_t(BYZA)}, {"Bob", int32_t(THES)}, {"Cid", int32_t(CUMA)}, {"Dan", int32_t(SELJ)}, {"Eve", GERM}}, 0);
+  CNetSession& session = OpenSession(
+      {{"Ann", int32_t(BYZA)}, {"Bob", int32_t(THES)}, {"Cid", int32_t(CUMA)}, {"Dan", int32_t(SELJ)}, {"Eve", GERM}},
+      0);
   // The flags as the day's and the month's steps leave them.
   Globals().RebuildRelationFlags();
   Globals().RebuildWarFlags();

@@ -17,8 +17,8 @@
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/text_windows.h"
-#include "ui/session_windows.h"
 #include "main_interface_game.h"
+#include "ui/session_windows.h"
 
 namespace {
 

@@ -20,7 +20,8 @@
 namespace {
 
 // Four records, this machine's first; Bob's and Dan's machines have gone silent.
-const std::vector<SeatRecord> FourPlayers{{"Ann", FRAN, 0}, {"Bob", GERM, 1200}, {"Cid", NORM, 50}, {"Dan", FLAN, 1000}};
+const std::vector<SeatRecord> FourPlayers{
+    {"Ann", FRAN, 0}, {"Bob", GERM, 1200}, {"Cid", NORM, 50}, {"Dan", FLAN, 1000}};
 
 class PlayerDropTest : public SessionGame {
 protected:
@@ -168,7 +169,7 @@ TEST_F(PlayerDropTest, TheLagMeterShowsDotsByLagAndLaggingAbove100) {
     int32_t lag;
     int32_t dots, frame;
     bool lagging;
-  } cases[] = {{0, 5, 4, false},  {20, 5, 4, false}, {21, 4, 3, false},  {45, 3, 2, false},
+  } cases[] = {{0, 5, 4, false},  {20, 5, 4, false},  {21, 4, 3, false}, {45, 3, 2, false},
                {80, 2, 1, false}, {100, 1, 0, false}, {101, 0, 0, true}};
   CLagMeter meter("gfx\\interface\\pause_button.bmp", GERM, [] { return GetNetSession(); });
   meter.SetPosition(400, 300);
