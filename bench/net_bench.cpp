@@ -241,10 +241,13 @@ static void BM_ThousandChatLinesIntoTheDisplay(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
       pair.client->Send(0, message.GetBuffer(), message.GetByteCount());
       if (i % 100 != 99) continue;
+      Pair::Drain(*pair.client);
       for (auto& event : host.Take()) display.HandleEvent(*event);
     }
-    while (display.GetLines().size() < 1000)
+    while (display.GetLines().size() < 1000) {
+      Pair::Drain(*pair.client);
       for (auto& event : host.Take()) display.HandleEvent(*event);
+    }
   }
 }
 BENCHMARK(BM_ThousandChatLinesIntoTheDisplay)->Unit(benchmark::kMillisecond)->Iterations(5);
