@@ -59,13 +59,7 @@ bool KeepAlive() {
   }
   const CGameClock* clock = GetGameClock();
   if (!hooks.addElapsedTime || !clock) return false;
-  // The ticks since the test before, whole: a frame's own clock update would leave none of them.
-  const uint32_t current = clock->GetTickCounter();
-  const bool fresh = !shell.lagTickSet || int32_t(current - shell.lastLagTick) < 0;
-  const uint32_t previous = fresh ? current : shell.lastLagTick;
-  shell.lastLagTick = current;
-  shell.lagTickSet = true;
-  return hooks.addElapsedTime(previous, current);
+  return hooks.addElapsedTime(clock->GetTickCounterSeen(), clock->GetTickCounter());
 }
 
 void EndGame() {
@@ -138,7 +132,6 @@ void RunInGameFrame() {
   CallHook(hooks.present);
 
   if (AskHook(hooks.sessionInGame) && FrontEndScreenId() < 0) {
-    if (!shell.gameFrameActive) shell.lagTickSet = false;
     if (KeepAlive()) {
       CallHook(hooks.openPlayerDropWindow);
       shell.playerDropWindow = true;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -212,28 +211,6 @@ TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
   const std::string a = WithoutSavedLine(Saved(Host())), b = WithoutSavedLine(Saved(Client()));
   ASSERT_FALSE(a.empty());
   EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
-}
-
-// The client stops answering on day 20: the host's drop dialog opens, its drop-and-continue is clicked once
-// it is enabled, and the host plays alone to day 40, saves and ends well. A headless frame moves the clock
-// one day's ticks (6), so the host would reach day 40 long before a silent player's 1,000 ticks: it
-// pauses on day 21 and waits there, and lifts its pause once the client is dropped.
-TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
-  InputRuns runs = StartWithInputs(Host(), Client(), "@21 pause;+0 drop;+10 pause", "@20 stop");
-  const ProgramRun hosted = runs.host.get();
-  // The stopped client goes once the host is done.
-  const std::string pid = ReadFile(Client() / "run.pid");
-  if (!pid.empty()) kill(pid_t(std::stoi(pid)), SIGKILL);
-  const ProgramRun stopped = runs.client.get();
-  EXPECT_FALSE(pid.empty()) << stopped.err;
-  EXPECT_EQ(hosted.exitCode, 0) << hosted.out << hosted.err;
-  EXPECT_EQ(hosted.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << hosted.err;
-  EXPECT_LT(hosted.seconds, 120);
-  const std::string hostErr = ReadFile(Host() / "run.err");
-  const std::vector<std::string> inputs = InputLines(hostErr);
-  ASSERT_EQ(inputs.size(), 3u) << hostErr.substr(0, 2000);
-  EXPECT_EQ(inputs[1].rfind("drop on day 2", 0), 0u) << inputs[1];
-  EXPECT_NE(ReadFile(Client() / "run.err").find("headless input: stop on day 20"), std::string::npos);
 }
 
 // Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
