@@ -60,6 +60,8 @@
 #include "report/eyr_page.h"
 #include "report/eyr_window.h"
 #include "report/report_hooks.h"
+#include "ui/chat_window.h"
+#include "ui/player_drop_dialog.h"
 #include "lobby_room.h"
 #include "windowed_screen.h"
 #include "report_world.h"
@@ -1139,3 +1141,76 @@ static void BM_InGameFrameWithOptionsWindow(benchmark::State& state) {
   InGameMenuHooks() = CInGameMenuHooks();
 }
 BENCHMARK(BM_InGameFrameWithOptionsWindow)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A session of 32 records, this machine's the first, playing the sample's live countries in turn, each
+// with a name; every other record lags by the given ticks.
+class BenchSession : public INetTransport {
+public:
+  explicit BenchSession(int32_t lag) {
+    constexpr int32_t Live[] = {1278, 1149, 1041, 107,  113,  1080, 1280, 1182, 1029, 142,
+                                1298, 1323, 1324, 1271, 1208, 1395, 1066, 1349, 1274};
+    for (uint32_t i = 0; i < MaxPlayers; ++i) {
+      players_[i].id = 100 + i;
+      players_[i].name = "Player " + std::to_string(i);
+      players_[i].country = Live[i % std::size(Live)];
+      players_[i].active = 1;
+      players_[i].chatRecipient = 1;
+      players_[i].lag = i == 0 ? 0 : lag;
+    }
+  }
+  bool SendToAll(const uint8_t*, size_t) override { return true; }
+  bool SendToPlayer(uint32_t, const uint8_t*, size_t) override { return true; }
+  bool Receive(std::vector<uint8_t>&, uint32_t&) override { return false; }
+  uint32_t OwnPlayerId() const override { return 100; }
+  uint32_t HostPlayerId() const override { return 100; }
+  bool IsHost() const override { return true; }
+  bool IsActive() const override { return true; }
+  uint32_t PlayerCount() const override { return MaxPlayers; }
+  CNetPlayer& Player(uint32_t index) override { return players_[index % MaxPlayers]; }
+  int32_t FindPlayer(uint32_t id) const override { return id >= 100 && id < 100 + MaxPlayers ? int32_t(id - 100) : -1; }
+
+private:
+  CNetPlayer players_[MaxPlayers];
+};
+
+}  // namespace
+
+// A 1024 x 768 frame of the running game with the chat window of 32 players open and 20 chat lines shown
+// over the map. Goal: under 2 ms.
+static void BM_ChatWindowOf32PlayersAnd20Lines1024(benchmark::State& state) {
+  Display display;
+  ScreenGame game;
+  BenchSession session(0);
+  CChatWindow chat(CChatWindow::MainX, CChatWindow::MainY, [&session] { return &session; });
+  CChatDisplay lines([&session] { return &session; });
+  for (uint32_t i = 0; i < 20; ++i) {
+    CChatEvent line("A word between the players of the game, to all of them", i % 32, CObjectId(ObjectKind::Country, 1278));
+    lines.HandleEvent(line);
+  }
+  for (auto _ : state) {
+    g_handlerChain->DrawAll();
+    lines.Draw(0);
+    chat.Draw(0);
+  }
+}
+BENCHMARK(BM_ChatWindowOf32PlayersAnd20Lines1024)->Unit(benchmark::kMicrosecond);
+
+// A 1024 x 768 frame of the running game with the drop dialog listing 31 lagging players. Goal: under 2 ms.
+static void BM_PlayerDropDialogOf31Rows1024(benchmark::State& state) {
+  Display display;
+  ScreenGame game;
+  BenchSession session(2000);
+  auto* dialog = new CPlayerDropDialog([&session] { return &session; }, nullptr);
+  if (!dialog->Open(0)) {
+    delete dialog;
+    state.SkipWithError("no screen root");
+    return;
+  }
+  dialog->stalled = 1;
+  for (auto _ : state) g_handlerChain->DrawAll();
+  GetScreenRoot()->RemoveWindow(dialog);
+  delete dialog;
+}
+BENCHMARK(BM_PlayerDropDialogOf31Rows1024)->Unit(benchmark::kMicrosecond);

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "events/chat_event.h"
 #include "events/event_catalogue.h"
 #include "events/event_factory.h"
 #include "events/event_hooks.h"
@@ -18,6 +20,7 @@
 #include "events/scheduler.h"
 #include "net/scenario_transfer.h"
 #include "platform/session_transport.h"
+#include "ui/chat_window.h"
 
 namespace {
 
@@ -218,3 +221,33 @@ static void BM_GameFileTransfer2MB(benchmark::State& state) {
   EventHooks() = CEventHooks();
 }
 BENCHMARK(BM_GameFileTransfer2MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 chat lines of 256 characters sent by the client's transport, each rebuilt on the host and shown by
+// its chat display, named after the client's record. Goal: under 200 ms.
+static void BM_ThousandChatLinesIntoTheDisplay(benchmark::State& state) {
+  Pair pair;
+  if (!pair.ok) {
+    state.SkipWithError("no session on the loopback");
+    return;
+  }
+  PairSide host(*pair.host, *pair.host, *pair.client);
+  host.Player(1).name = "Client";
+  host.Player(1).country = 1280;
+  const std::string text(256, 'c');
+  const CChatEvent line(text.c_str(), 1, CObjectId(ObjectKind::Country, 1278));
+  const CNetMessage message(line);
+  for (auto _ : state) {
+    CChatDisplay display([&host] { return &host; });
+    for (int i = 0; i < 1000; ++i) {
+      pair.client->Send(0, message.GetBuffer(), message.GetByteCount());
+      if (i % 100 != 99) continue;
+      Pair::Drain(*pair.client);
+      for (auto& event : host.Take()) display.HandleEvent(*event);
+    }
+    while (display.GetLines().size() < 1000) {
+      Pair::Drain(*pair.client);
+      for (auto& event : host.Take()) display.HandleEvent(*event);
+    }
+  }
+}
+BENCHMARK(BM_ThousandChatLinesIntoTheDisplay)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,7 +6,9 @@
 // An inheritance is also read back as the share its heir's handler reads: all of its handles, or none
 // when its counts do not add up. A player's record that passes is taken into a player table as the
 // set-up screens take it, and the table's session answers the loaded and start messages in the
-// broadcast chain: it never holds more than 32 records nor a name over 63 bytes.
+// broadcast chain: it never holds more than 32 records nor a name over 63 bytes. Every rebuilt event is
+// also offered to a pause window and a chat display, as the main interface offers them: a chat line
+// shows at most its sender's name and 256 bytes of text.
 //
 // The input: one byte of setup (bit 0 host, bit 1 game running, bit 2 game started), then messages as
 // a sender byte, a 16-bit length and that many bytes (fewer at the end of the input).
@@ -35,6 +37,8 @@
 #include "events/setup_events.h"
 #include "fuzz_support.h"
 #include "net/net_session.h"
+#include "ui/chat_window.h"
+#include "ui/pause_window.h"
 #include "platform/timer.h"
 
 namespace {
@@ -83,7 +87,8 @@ void ResetEventSystem() {
 
 // Attach, the factory and the sender gate on one message; answers whether an event came of it that the
 // session takes.
-bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session, CNetSession& table) {
+bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session, CNetSession& table,
+             CPauseWindow& pause, CChatDisplay& chat) {
   CNetMessage message;
   const bool attached = message.Attach(bytes.data(), bytes.size(), sender);
   const size_t length = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : 0;
@@ -108,6 +113,9 @@ bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTrans
     FUZZ_CHECK(handles == 0 || handles == sent);
     FUZZ_CHECK(share.GetPayloadSize() == 8 * handles);
   }
+  pause.HandleEvent(*event);
+  chat.HandleEvent(*event);
+  for (const CChatDisplay::Line& line : chat.GetLines()) FUZZ_CHECK(line.text.size() <= 63 + 300 + CChatDisplay::MaxText);
   if (!AcceptFromSender(*event, session)) return false;
   if (event->GetType() == _CQZEVT_PLAYER_DATA_) {
     table.ApplyPlayerData(static_cast<const CPlayerDataEvent&>(*event).GetData());
@@ -144,14 +152,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEventRouter router;
     CSessionReceiver receiver;
 
+    CPauseWindow pause(nullptr);
+    CChatDisplay chat([&table] { return &table; });
     uint32_t rebuilt = 0;
     while (!input.Empty()) {
       const uint32_t sender = input.Byte();
       const std::string_view bytes = input.Take(input.Word());
       std::vector<uint8_t> message(bytes.begin(), bytes.end());
-      rebuilt += Rebuild(message, sender, session, table);
+      rebuilt += Rebuild(message, sender, session, table, pause, chat);
       session.inbox.emplace_back(sender, std::move(message));
     }
+    // What the pause window queued or scheduled for itself is not the batch's.
+    GetScheduler().Clear();
 
     ReceiveEventMessages(session);
     FUZZ_CHECK(session.inbox.empty());

@@ -64,6 +64,7 @@
 #include "ui/main_interface.h"
 #include "ui/message_system.h"
 #include "ui/message_types.h"
+#include "ui/session_windows.h"
 #include "ui/ranking_boxes.h"
 #include "ui/scenario_info_box.h"
 #include "report/eyr_window.h"
@@ -134,6 +135,7 @@ void FillProgramSlots() {
   FillKeywordEngineScreenSlots();
   FillRankingBoxSlots();
   FillInfoOverlaySlots();
+  FillSessionWindowSlots();
   FillReportSlots();
   FillScenarioExportSlot();
 }

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/game.h"
 #include "app/game_hooks.h"
+#include "app/headless_inputs.h"
 #include "app/headless_net_run.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
@@ -126,6 +128,7 @@ void AfterFrame() {
   ++state.frames;
   const bool net = state.options.IsNet();
   if (net) StepNetRunInGame();
+  StepRunInputs(state.daysDone);
   CallHook(ShellHooks().closeMessageBoxes);
   if (state.waitingForClients) {
     if (NetRunAlone() || Clock::now() - state.saved > HostWaitAfterSave) Finish();
@@ -218,6 +221,7 @@ bool ReadHeadlessRunOptions(CHeadlessRunOptions& options) {
   if (const char* save = std::getenv("VORDANE_RUN_SAVE")) options.save = save;
   if (const char* every = std::getenv("VORDANE_RUN_SAVE_EVERY"); every && *every) options.saveEvery = std::atoi(every);
   if (const char* name = std::getenv("VORDANE_RUN_EXPORT")) options.exportName = name;
+  if (const char* inputs = std::getenv("VORDANE_RUN_INPUTS")) options.inputs = inputs;
   return true;
 }
 
@@ -281,6 +285,9 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     std::filesystem::create_directories(MapGamePath("scenarios\\save games"), error);
   }
   state.chosen = WithoutGameFileExtension(options.run);
+  std::vector<CRunInput> inputs;
+  if (!ParseRunInputs(options.inputs, inputs)) return false;
+  InstallRunInputs(std::move(inputs));
 
   CShellHooks& shell = ShellHooks();
   if (options.IsNet()) {

@@ -15,6 +15,7 @@
 // VORDANE_RUN is then the host's file, VORDANE_PLAY the tag of the realm chosen on the setup screen,
 // VORDANE_RUN_PLAYERS how many the host waits for (2) and VORDANE_RUN_NAME the player's name. The days
 // are the host's; the host ends after its save once every client has left, or 60 s after it.
+// VORDANE_RUN_INPUTS lists the player's inputs in the game, at given days and ticks (headless_inputs.h).
 struct CHeadlessRunOptions {
   std::string run;  // the game path of the file to play
   int32_t days = 40;
@@ -25,6 +26,7 @@ struct CHeadlessRunOptions {
   std::string play;  // the tag played here, in a network run
   int32_t players = 2;
   std::string name;
+  std::string inputs;  // VORDANE_RUN_INPUTS, see headless_inputs.h
 
   bool IsNet() const { return !net.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/object_id.h"
 #include "events/event_header.h"
@@ -24,9 +25,15 @@ public:
 
   CChatEvent(const char* text, uint32_t value, const CObjectId& target);
   // Rebuilt from a network message.
-  explicit CChatEvent(const CReceivedRecord& received) : CWireEvent(received) {}
+  explicit CChatEvent(const CReceivedRecord& received) : CWireEvent(received), available_(received.size) {}
 
   // Read from the length field, so a payload rebuilt from a message answers what was sent.
   uint16_t GetSize() const override;
   const char* GetText() const;
+  // The text cut to maxChars, when its length lies within the bytes that arrived (or were made here) and
+  // its NUL within its length; false otherwise, and text is left empty.
+  bool ReadText(std::string& text, size_t maxChars) const;
+
+private:
+  size_t available_ = 0;  // payload bytes there are
 };

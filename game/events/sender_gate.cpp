@@ -42,6 +42,9 @@ constexpr CSenderRow SenderRows[] = {
     {273, 273, R::OwnIndexAt, 0, 20},          // a client acknowledges a part of it
     {276, 276, R::HostOnly, 0, 0},             // named options
     {269, 269, R::OwnIndexFromAnyone, 0, 20},  // ping: lowers its sender's lag
+    {170, 170, R::OwnIndexFromAnyone, 0, 20},  // pause: only under the sender's own index, which may lift it
+    {171, 171, R::Session, 0, 0},              // lifting a pause: each machine judges it itself
+    {172, 172, R::LocalOnly, 0, 0},            // the pauser's reminder, scheduled on its own machine
     {100, 100, R::OwnCountry, 0, 0},           // create army
     {104, 107, R::OwnCountry, 0, 0},           // create, add, remove and kill division
     {449, 450, R::OwnCountry, 0, 0},           // mobilise province
@@ -224,6 +227,7 @@ bool IsFromAnyoneRule(SenderRule rule) {
 bool Decide(const CQZEvent& event, const INetTransport& session) {
   const CSenderRow* row = FindRow(event.GetType());
   const bool fromHost = event.senderPlayer == session.HostPlayerId();
+  if (row && row->rule == SenderRule::LocalOnly) return false;
   if (row && IsFromAnyoneRule(row->rule)) return SenderOwns(event, *row, session);
   if (session.IsHost()) {
     if (row && IsOwnRecordRule(row->rule)) return SenderOwns(event, *row, session);

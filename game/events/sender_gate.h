@@ -58,6 +58,8 @@ enum class SenderRule : uint8_t {
   ProvinceOwnedAt,
   // Addressed to its fixed receiver; the province at offset is controlled by the sender's country.
   ProvinceControlledAt,
+  // Only ever scheduled on its own machine: refused from everyone, the host included.
+  LocalOnly,
 };
 
 // One row: the types first..last (both included) and what a client's copy must show.

@@ -264,7 +264,7 @@ int32_t CScreenRoot::DispatchChatInput(CQZEvent& event) {
     const CObjectId country(ObjectKind::Country, peer.countryId);
     if (peer.local)
       QueueEvent(std::make_unique<CChatEvent>(text.c_str(), sender, country));
-    else if (peer.playing)
+    else if (peer.chatRecipient)
       SendEventOnly(std::make_unique<CChatEvent>(text.c_str(), sender, country));
   }
   if (hooks.deleteChatEntry) hooks.deleteChatEntry();

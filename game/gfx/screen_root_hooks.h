@@ -14,7 +14,7 @@ struct CChatPeer {
   uint32_t playerNumber = 0;  // in the session's player table
   uint32_t countryId = 0;
   bool local = false;    // this machine's own record
-  bool playing = false;  // the record stands for a player in the game
+  bool chatRecipient = false;  // a line typed here goes to this player
 };
 
 // Everything the screen root hands on to subsystems built after it, in one place. Each owner fills its

@@ -199,7 +199,7 @@ void FillNetworkSlots() {
       peer.playerNumber = i;
       peer.countryId = player.country > 0 ? uint32_t(player.country) : 0;
       peer.local = int32_t(i) == session->GetLocalIndex();
-      peer.playing = player.active != 0 && player.chatRecipient != 0;
+      peer.chatRecipient = player.chatRecipient != 0;
       peers.push_back(peer);
     }
     return peers;

@@ -134,8 +134,9 @@ CHeaderStrip::CHeaderStrip(const char* title, int32_t panel, const CObjectId& sh
 // --- Making and ending ---
 
 CMainInterface::CMainInterface() {
-  // 1. (The pause-request window belongs to the network screens.)
+  // 1. The pause-request window (and in a session the chat display).
   g_mainInterface = this;
+  if (const auto& create = MainInterfaceHooks().createSessionWindows) create(*this);
   SetPanelOwner(this);
   // 2.
   buttons = std::make_unique<CInterfaceButtons>(CInterfaceButtons::DefaultFile);
@@ -198,6 +199,7 @@ CMainInterface::~CMainInterface() {
   if (g_handlerChain) g_handlerChain->Remove(this);
   if (const auto& remove = MainInterfaceHooks().removeMarkerDots) remove();
   if (const auto& destroy = MainInterfaceHooks().destroyReport) destroy();
+  if (const auto& destroy = MainInterfaceHooks().destroySessionWindows) destroy();
   DeleteOrderMarkers();
   // The questions put to the player go with him.
   DeleteAnswerPopups();

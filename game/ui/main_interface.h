@@ -321,6 +321,9 @@ struct CMainInterfaceHooks {
   std::function<void()> createReport;
   std::function<void()> destroyReport;
   // --- Network: the pause-request window and the chat manager ---
+  // The pause window made with the interface (and in a session the chat display); both go with it.
+  Step createSessionWindows;
+  std::function<void()> destroySessionWindows;
   std::function<int(CQZEvent&)> pauseWindowInput;
   std::function<void(int32_t layer)> pauseWindowDraw;
   std::function<void(CQZEvent&)> chatInput;

@@ -242,6 +242,28 @@ TEST_F(SenderGate, AClientTakesGameStateOnlyFromTheHost) {
   EXPECT_FALSE(Arrives(flanders, normandy, *WithId(_CQZEVT_DEATH_, courtier->GetId(), 20, courtier->GetId())));
 }
 
+// A pause comes only under its sender's own record index (flanders 1, normandy 2), so nobody lifts a pause
+// reserved for another; anyone may lift one; the pauser's reminder never comes over the network.
+TEST_F(SenderGate, PausesCarryTheirSendersOwnIndexAndTheReminderStaysLocal) {
+  struct Case {
+    FakeNetwork::Machine* at;
+    FakeNetwork::Machine* from;
+    uint32_t type;
+    uint32_t index;
+    bool queued;
+  } cases[] = {
+      {&host, &flanders, _CQZEVT_PAUSE_, 1, true},       {&host, &flanders, _CQZEVT_PAUSE_, 0, false},
+      {&host, &flanders, _CQZEVT_PAUSE_, 2, false},      {&normandy, &flanders, _CQZEVT_PAUSE_, 1, true},
+      {&flanders, &host, _CQZEVT_PAUSE_, 0, true},       {&flanders, &host, _CQZEVT_PAUSE_, 2, false},
+      {&host, &flanders, _CQZEVT_UNPAUSE_, 0, true},     {&normandy, &flanders, _CQZEVT_UNPAUSE_, 0, true},
+      {&host, &flanders, _CQZEVT_PAUSEADD_, 1, false},   {&flanders, &host, _CQZEVT_PAUSEADD_, 1, false},
+      {&normandy, &flanders, _CQZEVT_PAUSEADD_, 2, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Arrives(*c.at, *c.from, *WithU32(c.type, BroadcastObjectId, 20, c.index)), c.queued)
+        << "type " << c.type << " index " << c.index;
+}
+
 // Damaged and unplaced messages: dropped with one line, never a box, never queued.
 TEST_F(SenderGate, DamagedOrUnknownOrdersAreDroppedWithoutABox) {
   // A sender nobody plays for.

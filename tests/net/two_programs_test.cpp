@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 #include <string>
+#include <vector>
 
 #include "app/headless_run_fixture.h"
 #include "net_ports.h"
@@ -152,6 +153,66 @@ TEST_F(TwoPrograms, HostAndClientMeetInTheLobbyAndPlayFortyDaysInStep) {
   EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
 }
 
+// The lines a run wrote for its inputs (VORDANE_RUN_INPUTS), without their prefix.
+std::vector<std::string> InputLines(const std::string& err) {
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  const std::string prefix = "headless input: ";
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// A game of 40 days on a free port: the host (FRAN, Harald) and a moment later the client (GERM, Heinrich),
+// each with its inputs (VORDANE_RUN_INPUTS), both running.
+struct InputRuns {
+  std::future<ProgramRun> host, client;
+};
+InputRuns StartWithInputs(const fs::path& hostFolder, const fs::path& clientFolder, const std::string& hostInputs,
+                          const std::string& clientInputs) {
+  const uint16_t port = FreePortPair();
+  EXPECT_NE(port, 0);
+  const std::string common =
+      "VORDANE_NET_PORT=" + std::to_string(port) + " VORDANE_RUN_DAYS=40 VORDANE_RUN_SAVE=net.qzg";
+  InputRuns runs;
+  runs.host = std::async(std::launch::async, Start, hostFolder,
+                         common + " VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg'"
+                                  " VORDANE_PLAY=FRAN VORDANE_RUN_NAME=Harald 'VORDANE_RUN_INPUTS=" + hostInputs + "'");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  runs.client = std::async(std::launch::async, Start, clientFolder,
+                           common + " VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM VORDANE_RUN_NAME=Heinrich"
+                                    " 'VORDANE_RUN_INPUTS=" + clientInputs + "'");
+  return runs;
+}
+
+// The players' inputs: the host pauses on day 10 and the pause holds from the day it takes (its two marks,
+// 2,100 ticks apart, show that day). The client's pause 600 ticks later falls in the ticks reserved for
+// the host and changes nothing; its pause 2,400 ticks after that lifts it: the client's date did not move
+// between them, and it is the host's. On day 12 the client says a line, which reaches the host's history.
+// Both play on to day 40 and save the same game.
+TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
+  InputRuns runs = StartWithInputs(Host(), Client(), "@10 pause;+60 mark;+2100 mark",
+                                   "@10 mark;+600 pause;+2400 pause;@12 say Guten Tag");
+  const ProgramRun client = runs.client.get();
+  const ProgramRun hosted = runs.host.get();
+  ExpectFortyDays(hosted, client);
+  const std::vector<std::string> hostInputs = InputLines(ReadFile(Host() / "run.err"));
+  const std::vector<std::string> clientInputs = InputLines(ReadFile(Client() / "run.err"));
+  ASSERT_EQ(hostInputs.size(), 3u) << hosted.err;
+  ASSERT_EQ(clientInputs.size(), 4u) << client.err;
+  EXPECT_EQ(hostInputs[0], "pause on day 10");
+  const std::string held = hostInputs[1].substr(std::string("mark ").size());
+  EXPECT_EQ(hostInputs[2], "mark " + held) << "the host's date moved while paused";
+  EXPECT_EQ(clientInputs[1], "pause " + held) << "the client's date is the host's";
+  EXPECT_EQ(clientInputs[2], "pause " + held) << "the client's first pause lifted it";
+  const std::string history = ReadFile(Host() / "history.txt");
+  EXPECT_NE(history.find("Heinrich ("), std::string::npos) << history.substr(0, 2000);
+  EXPECT_NE(history.find(") :Guten Tag"), std::string::npos);
+  const std::string a = WithoutSavedLine(Saved(Host())), b = WithoutSavedLine(Saved(Client()));
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
+}
+
 // Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
 TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
   const struct {
@@ -164,6 +225,7 @@ TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
       {"VORDANE_RUN_NET=join:127.0.0.1", "tag"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\missing.qzg' VORDANE_PLAY=FRAN", "missing"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=..\\outside.qzg' VORDANE_PLAY=FRAN", "outside"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN_INPUTS=@3 dance' VORDANE_PLAY=FRAN", "dance"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Start(Host(), c.environment);

@@ -171,6 +171,13 @@ Paint PauseButtonPaint(int x, int y) {
   return c;
 }
 
+// The lag meter's dots, five frames of 8 x 8: from red (frame 0, the worst) to green (frame 4).
+Paint LagDotPaint(int x, int y) {
+  const int frame = x / 8;
+  if (!InCircle(x % 8 + 0.5 - 4, y + 0.5 - 4, 0, 0, 3.5)) return std::nullopt;
+  return Rgb{uint8_t(230 - 50 * frame), uint8_t(40 + 50 * frame), 40};
+}
+
 // A crusade banner of 64 x 112 hanging from a gilt rod, its upper part hidden under the top bar: a
 // white field with a red cross, or, intense, a red field with a gold cross and a fringe of gold.
 Paint CrusadeBannerPaint(int x, int y, bool intense) {
@@ -294,6 +301,7 @@ std::vector<GeneratedFile> MakeMainInterfacePictures() {
   files.push_back({"gfx\\interface\\alerts.bmp", Keyed(8 * 50, 30, AlertPaint)});
   files.push_back({"gfx\\interface\\header.bmp", Bitmap24(4 * 244, 20, HeaderPixel)});
   files.push_back({"gfx\\interface\\pause_button.bmp", Keyed(4 * 24, 20, PauseButtonPaint)});
+  files.push_back({"gfx\\interface\\prickar.bmp", Keyed(5 * 8, 8, LagDotPaint)});
   files.push_back(
       {"gfx\\interface\\crusade.bmp", Keyed(64, 112, [](int x, int y) { return CrusadeBannerPaint(x, y, false); })});
   files.push_back({"gfx\\interface\\crusade_intense.bmp",
