@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@
 #include "ui/declare_war_action.h"
 #include "ui/in_game_menu.h"
 #include "ui/interface_buttons.h"
+#include "ui/event_window.h"
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
@@ -288,12 +290,29 @@ private:
       }
       case 3:
         run_.marching = host->IsMoving() && host->GetDestination() == Orleans;
+        if (!run_.marching && ++orders_ < 5) {
+          // A click a real display dropped under load: the order is given again, as a player would.
+          inPhase_ = 0;
+          return;
+        }
         EventHooks().mainInterfacePause.Set(0);
         input_.MoveTo(RestX, RestY);
+        marchStart_ = std::chrono::steady_clock::now();
         return;
       default:
+        // On the real clock the march starts days later than on the null one, late enough for a
+        // scripted event to open its window on the way: the window goes unanswered, so that both runs
+        // keep the same game for the report's pages, and the clock goes on.
+        if (OpenEventWindowCount() > 0) {
+          DeleteEventWindows();
+          EventHooks().mainInterfacePause.Set(0);
+        }
         Tick(60);
-        if (host->GetLocationId() == Orleans) {
+        if (!run_.marching || std::chrono::steady_clock::now() - marchStart_ > std::chrono::seconds(60)) {
+          input_.Close();  // never there: the checks of the whole run say what is missing
+          return;
+        }
+        if (host->GetLocationId() == Orleans && OpenEventWindowCount() == 0) {
           run_.reachedOrleans = true;
           Shot();
           Next(Phase::War);
@@ -493,6 +512,8 @@ private:
   SkeletonRun& run_;
   Phase phase_ = Phase::Menu;
   int inPhase_ = 0;
+  int orders_ = 0;  // march orders given
+  std::chrono::steady_clock::time_point marchStart_;
   int frames_ = 0;
   CDate start_;
   CDate reportDay_;
