@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/ai_agent.h"
+#include "ai/ai_choice_hooks.h"
 #include "ai/ai_garrison.h"
 #include "ai/ai_king.h"
 #include "ai/ai_object.h"
@@ -201,7 +202,29 @@ void ReleaseComputerPlayers() {
   FreeAgentLists();
 }
 
+void FillRealmChoiceSlots() {
+  CAIChoiceHooks& hooks = AIChoiceHooks();
+  hooks.adjustBudget = [](CAICountry& c) { c.AdjustBudget(); };
+  hooks.buildImprovements = [](CAICountry& c) { c.BuildImprovements(); };
+  hooks.chooseResearchFocus = [](CAICountry& c) { c.ChooseResearchFocus(); };
+  hooks.arrangeMarriages = [](CAICountry& c) { c.ArrangeMarriages(); };
+  hooks.seekAlliance = [](CAICountry& c) { c.SeekAlliance(); };
+  hooks.considerAssassinations = [](CAICountry& c) { c.ConsiderAssassinations(); };
+  hooks.considerPledge = [](CAICountry& c) { c.ConsiderPledge(); };
+  hooks.offerFosterling = [](CAICountry& c) { c.OfferFosterling(); };
+  hooks.usurpTitles = [](CAICountry& c) { c.UsurpTitles(); };
+  hooks.claimVacantTitles = [](CAICountry& c) { c.ClaimVacantTitles(); };
+  hooks.chooseRevocation = [](CAICountry& c) { return c.ChooseRevocation(); };
+  hooks.revokeTitles = [](CAICountry& c) { c.RevokeTitles(); };
+  hooks.hasTitleToGrant = [](CAICountry& c) { return c.HasTitleToGrant(); };
+  hooks.grantCounties = [](CAICountry& c) { c.GrantCounties(); };
+  hooks.grantDuchies = [](CAICountry& c) { c.GrantDuchies(); };
+  hooks.manageArmies = [](CAICountry& c) { c.ManageArmies(); };
+  hooks.considerPeace = [](CAICountry& c) { c.ConsiderPeace(); };
+}
+
 void FillComputerCountrySlots() {
+  FillRealmChoiceSlots();
   FillGarrisonSlots();
   FillKingSlots();
   FillFrontSlots();

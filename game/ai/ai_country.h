@@ -12,6 +12,7 @@ class CAIKing;
 class CCharacter;
 class CDiplomaticRequest;
 class CQZEvent;
+class CTitle;
 class CTerritoryBlock;
 
 // The country of a realm that no human plays, made on the host or in single play only: every decision
@@ -107,6 +108,49 @@ public:
   // War on the nearest vassal of an enemy of another faith.
   void AttackEnemyVassals();
 
+  // --- Family, alliances and intrigue (ai_family.cpp) ---
+  // A marriage for the ruler or a close relative at court, to the best of the marriageable women.
+  void ArrangeMarriages();
+  void SeekAlliance();
+  // A pledge of allegiance to the last acceptable stronger lord, in id order.
+  void ConsiderPledge();
+  // The lord and his first title are acceptable for a pledge.
+  bool CanPledgeTo(CCharacter& lord, const CTitle* title);
+  // One of the ruler's children of fostering age sent to the best court.
+  void OfferFosterling();
+  // Revenge for a discovered attempt; at a higher difficulty, strikes at ill-reputed human plotters.
+  void ConsiderAssassinations();
+  // The country's ruling family and council in turn, until one attempt is ordered.
+  void AssassinateIn(CCountry& country);
+  bool TryAssassinate(CCharacter& target);
+
+  // --- Titles (ai_titles.cpp) ---
+  bool HasTitleToGrant();
+  // One county (or a bishopric) to a landless son or an able courtier.
+  void GrantCounties();
+  // One duchy to the vassal count who sits in it.
+  void GrantDuchies();
+  bool ChooseRevocation();
+  // Asks one vassal to give back a title.
+  void RevokeTitles();
+  // At most one title of our lands held by a weaker lord.
+  void UsurpTitles();
+  // At most one vacant de jure title of our lands.
+  void ClaimVacantTitles();
+
+  // --- Realm management (ai_realm_management.cpp) ---
+  // Runs every day; sets the budget on its own days.
+  void AdjustBudget();
+  void ChooseResearchFocus();
+  // At most one improvement started in the demesne.
+  void BuildImprovements();
+
+  // --- Armies and peace (ai_armies.cpp) ---
+  // Moves the number of divisions towards the wanted one: one disbanded, or levies and hosts raised.
+  void ManageArmies();
+  // At most one peace offer in each war of the ruler.
+  void ConsiderPeace();
+
   CCharacter* GetWeakestEnemy() const { return weakestEnemy_; }
   void SetWeakestEnemy(CCharacter* ruler) { weakestEnemy_ = ruler; }
   CCharacter* GetWorstEnemy() const { return worstEnemy_; }
@@ -152,3 +196,5 @@ void FreeAgentLists();
 void ReleaseComputerPlayers();
 // The country factory's, dissolution's and handlers' slots that the computer players fill.
 void FillComputerCountrySlots();
+// The realm choices' slots (AIChoiceHooks) filled with the computer-played country's own choices.
+void FillRealmChoiceSlots();

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "character/title.h"
 #include "core/list.h"
+#include "country/country_tag.h"
 #include "map/province.h"
 #include "map/terrain.h"
 #include "military/unit.h"
@@ -40,3 +42,6 @@ inline float SquaredMapDistance(const CProvince& a, const CProvince& b) {
   const float dx = float(pa.x - pb.x), dy = float(pa.y - pb.y);
   return dx * dx + dy * dy;
 }
+
+// The title a province names as its de jure duchy or kingdom; none for an id outside 1..1422.
+inline CTitle* DeJureTitle(uint32_t id) { return id >= 1 && id < CountryTagCount ? CTitle::Get(id) : nullptr; }

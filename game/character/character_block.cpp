@@ -76,7 +76,11 @@ CSaveNode* CCharacter::Write() const {
   add(KW_TRAITS, traits.Write());
   if (FromObjectId(father)) add(KW_FATHER, MakeObjectIdNode(father));
   if (FromObjectId(mother)) add(KW_MOTHER, MakeObjectIdNode(mother));
-  if (IsRuler() || loyalty != 1.0f) add(KW_LOYALTY, new CSaveFloatNode(loyalty));
+  // A loyalty that prints as 1.000 reads back as the default: left out like it, so that a game saved,
+  // read and saved again writes the same.
+  char shownLoyalty[64];
+  std::snprintf(shownLoyalty, sizeof shownLoyalty, "%.3f", double(loyalty));
+  if (IsRuler() || std::strcmp(shownLoyalty, "1.000") != 0) add(KW_LOYALTY, new CSaveFloatNode(loyalty));
   if (courtPosition != Court::Courtier) add(KW_COURT, new CSaveIntNode(int32_t(courtPosition)));
   // Only the significant characters: a constructed record's longer default would not survive a reading.
   char significant[DnaLength + 1];

@@ -17,17 +17,6 @@
 
 namespace {
 
-// { year = Y month = <name> day = D } as a comparable triple.
-std::tuple<int, int, int> DateOf(const SaveNode* date) {
-  static const char* const months[] = {"january", "february", "march",     "april",   "may",      "june",
-                                       "july",    "august",   "september", "october", "november", "december"};
-  if (!date) return {0, 0, 0};
-  int month = -1;
-  for (int m = 0; m < 12; ++m)
-    if (date->Text("month") == months[m]) month = m;
-  return {std::atoi(date->Text("year").c_str()), month, std::atoi(date->Text("day").c_str())};
-}
-
 int64_t CharacterIdOf(const SaveNode* reference) { return reference ? std::atoll(reference->Text("id").c_str()) : 0; }
 
 // The lines of the log that end with the text (the log ends its lines with CR LF).

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,20 +154,23 @@ namespace {
 class HeadlessComputerPlayers : public HeadlessRun, public testing::WithParamInterface<int> {};
 
 // The realms of a saved game: its country blocks but NONE and REBE.
-size_t RealmsIn(const std::string& saved) {
-  size_t realms = 0;
+std::set<std::string> RealmTags(const std::string& saved) {
+  std::set<std::string> realms;
   for (size_t at = saved.find("\ncountry"); at != std::string::npos; at = saved.find("\ncountry", at + 1)) {
     const size_t tag = saved.find("tag = ", at);
     if (tag == std::string::npos) break;
     const std::string name = saved.substr(tag + 6, 4);
-    if (name != "NONE" && name != "REBE") ++realms;
+    if (name != "NONE" && name != "REBE") realms.insert(name);
   }
   return realms;
 }
+size_t RealmsIn(const std::string& saved) { return RealmTags(saved).size(); }
 
 }  // namespace
 
 TEST_P(HeadlessComputerPlayers, EveryGarrisonTicksAtLeastSixTimesAndTheGameSavesAlike) {
+  ASSERT_EQ(Run("scenarios\\sample_1066.qzg", 0, "start.qzg", 0, GetParam()).exitCode, 0);
+  const std::set<std::string> atStart = RealmTags(Keep("start.qzg"));
   RunResult run = Run("scenarios\\sample_1066.qzg", 40, "ai.qzg", 0, GetParam(), "DEBUG");
   ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
   EXPECT_EQ(run.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n");
@@ -180,8 +184,10 @@ TEST_P(HeadlessComputerPlayers, EveryGarrisonTicksAtLeastSixTimesAndTheGameSaves
     ++frontThinks;
   EXPECT_GE(frontThinks, 20u);
   const std::string played = Saved("ai.qzg");
-  const size_t realms = RealmsIn(played);
-  EXPECT_GE(realms, 19u);
+  EXPECT_GE(RealmsIn(played), 19u);
+  // The realms that stood from the start (a county granted meanwhile makes a realm of its own).
+  size_t realms = 0;
+  for (const std::string& tag : RealmTags(played)) realms += atStart.count(tag);
   EXPECT_GE(ticks, 6 * realms);
 
   run = Run("scenarios\\save games\\ai.qzg", 0, "ai.qzg", 0, GetParam());

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "headless_run_fixture.h"
+#include "save_tree.h"
 
 namespace {
 
@@ -15,9 +18,6 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The wars a saved game or scenario holds.
-size_t Wars(const std::string& game) { return Count(game, "\n    war = {"); }
-
 }  // namespace
 
 TEST_F(HeadlessRun, FortyDaysAsFranLogEachWarDeclaredOnceAndAReloadedGameStartsWithAnEmptyLog) {
@@ -26,10 +26,24 @@ TEST_F(HeadlessRun, FortyDaysAsFranLogEachWarDeclaredOnceAndAReloadedGameStartsW
   ASSERT_EQ(run.exitCode, 0) << run.out << ReadFile(dir.Path() / "run.err");
   EXPECT_EQ(run.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n");
   const std::string played = Saved("fran.qzg");
-  const size_t declared = Wars(played) - Wars(ReadFile(dir.Path() / "scenarios/sample_1066.qzg"));
+  // The wars begun in the run that still stand (a war may end in a peace within forty days).
+  const SaveNode save = ReadSave(played);
+  const SaveNode* global = save.Find("globaldata");
+  ASSERT_TRUE(global);
+  size_t declared = 0;
+  const SaveNode scenario = ReadSave(ReadFile(dir.Path() / "scenarios/sample_1066.qzg"));
+  const auto begun = DateOf(scenario.Find("globaldata")->Find("startdate"));
+  for (const SaveNode* war : global->All("war")) declared += DateOf(war->Find("startdate")) >= begun;
   ASSERT_GT(declared, 0u) << "the sample's computer realms go to war within forty days";
   const std::string history = ReadFile(dir.Path() / "history.txt");
-  EXPECT_EQ(Count(history, " declares war on ") + Count(history, "We declare war on "), declared) << history;
+  EXPECT_GE(Count(history, " declares war on ") + Count(history, "We declare war on "), declared) << history;
+  // Each declaration once.
+  std::istringstream lines(history);
+  std::set<std::string> seen;
+  for (std::string line; std::getline(lines, line);) {
+    const bool once = line.find("declare") == std::string::npos || seen.insert(line).second;
+    EXPECT_TRUE(once) << line;
+  }
   // Every line carries the message's own date after the history's.
   EXPECT_EQ(Count(history, ", 1066 : "), Count(history, "\n"));
 

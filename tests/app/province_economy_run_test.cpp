@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "headless_run_fixture.h"
 #include "save_tree.h"
@@ -44,6 +45,25 @@ const SaveNode* ProvinceOf(const SaveNode& save, const std::string& id) {
   return nullptr;
 }
 
+// The gold a realm's ruler put into the buildings of its provinces between the two saves: the price of
+// each improvement that stands at the end and did not at the start, and what the one under way cost.
+float SpentOnBuildings(const SaveNode& start, const SaveNode& end, const SaveNode& country, const SaveNode& prices) {
+  float spent = 0;
+  const SaveNode* land = country.Find("controlledprovinces");
+  for (const SaveNode& id : land ? land->children : std::vector<SaveNode>{}) {
+    const SaveNode* now = ProvinceOf(end, id.value);
+    const SaveNode* was = ProvinceOf(start, id.value);
+    if (!now) continue;
+    spent += Number(now->Find("construction_cost"), "gold");
+    const SaveNode* built = now->Find("improvements");
+    const SaveNode* before = was ? was->Find("improvements") : nullptr;
+    for (const SaveNode& b : built ? built->children : std::vector<SaveNode>{})
+      if (!before || !before->Find(b.key))
+        if (const SaveNode* price = prices.Find(b.key)) spent += Number(price->Find("cost"), "gold");
+  }
+  return spent;
+}
+
 bool Controls(const SaveNode& save, const std::string& tag, const std::string& province) {
   for (const SaveNode* c : save.All("country"))
     if (c->Text("tag") == tag)
@@ -63,7 +83,9 @@ TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndByzantiumsLevyHoldsNikaia) {
   std::map<int, SaveNode> saves;
   for (int day = 50; day <= 400; day += 50) saves[day] = ReadSave(Saved("run_" + std::to_string(day) + ".qzg"));
 
-  // The rulers of the same land-holding realm at both ends, with no army in either file, grow richer.
+  // The rulers of the same land-holding realm at both ends, with no army in either file, grow richer,
+  // counting what they spent on buildings.
+  const SaveNode prices = ReadSave(dir.Read("db/provinceimprovements.txt"));
   const auto before = RealmsOf(start), after = RealmsOf(saves[400]);
   const auto goldBefore = GoldOf(start), goldAfter = GoldOf(saves[400]);
   float sumBefore = 0, sumAfter = 0;
@@ -74,6 +96,8 @@ TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndByzantiumsLevyHoldsNikaia) {
       continue;
     sumBefore += goldBefore.at(realm.ruler);
     sumAfter += goldAfter.at(realm.ruler);
+    for (const SaveNode* c : saves[400].All("country"))
+      if (c->Text("tag") == tag) sumAfter += SpentOnBuildings(start, saves[400], *c, prices);
     ++rulers;
   }
   EXPECT_GT(rulers, 3);

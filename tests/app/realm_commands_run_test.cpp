@@ -52,6 +52,6 @@ TEST_F(HeadlessRun, TheChurchUnderWayInParisRisesWithinFourHundredDays) {
   const SaveNode* improvements = paris->Find("improvements");
   ASSERT_TRUE(improvements);
   EXPECT_EQ(improvements->Text("large_church"), "yes");
-  for (const char* key : {"under_construction", "completion_date", "construction_cost", "start_construction_date"})
-    EXPECT_FALSE(paris->Find(key)) << key;
+  // Whatever the realm builds there next, the church is no longer under way.
+  EXPECT_NE(paris->Text("under_construction"), "large_church");
 }

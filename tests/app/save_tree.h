@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // A saved game or scenario as a tree: "key = value", "key = { ... }" and bare values in lists.
@@ -78,4 +80,15 @@ inline SaveNode ReadSave(const std::string& text) {
   size_t at = 0;
   ReadBlock(tokens, at, root);
   return root;
+}
+
+// { year = Y month = <name> day = D } as a comparable triple; zeros without a date.
+inline std::tuple<int, int, int> DateOf(const SaveNode* date) {
+  static const char* const months[] = {"january", "february", "march",     "april",   "may",      "june",
+                                       "july",    "august",   "september", "october", "november", "december"};
+  if (!date) return {0, 0, 0};
+  int month = -1;
+  for (int m = 0; m < 12; ++m)
+    if (date->Text("month") == months[m]) month = m;
+  return {std::atoi(date->Text("year").c_str()), month, std::atoi(date->Text("day").c_str())};
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "ai/ai_choice_hooks.h"
 #include "app/game.h"
 #include "core/date.h"
 #include "core/script_errors.h"
@@ -529,6 +530,12 @@ SkeletonRun RunSkeleton(ScenarioInput& input) {
     settings.Save();
   }
   FillProgramSlots();
+  // The two platforms play a different number of days before the report: the computer realms' own
+  // realm choices, whose messages fill its history, stay out of the comparison.
+  CAIChoiceHooks& choices = AIChoiceHooks();
+  const auto loot = choices.issueAddProvinceEffect;
+  choices = CAIChoiceHooks();
+  choices.issueAddProvinceEffect = loot;
   // SDL may leave the pointer at the window's corner between warps: the map must not scroll away from
   // the army under the clicks.
   MapHooks().modalObjectOpen = [] { return true; };

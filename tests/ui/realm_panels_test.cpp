@@ -594,10 +594,17 @@ protected:
       ASSERT_NE(at, std::string::npos) << from;
       save.replace(at, from.size(), to);
     };
-    replace("badboy = 0.000", "badboy = 1e30");
+    // FRAN's own values, whatever the forty days made of them.
+    const auto setValue = [&](const std::string& key, const std::string& to) {
+      const size_t at = save.find("    " + key + " = ", fran);
+      ASSERT_NE(at, std::string::npos) << key;
+      const size_t from = at + key.size() + 7;
+      save.replace(from, save.find(' ', from) - from, to);
+    };
+    setValue("badboy", "1e30");
     replace("law_date_1 = { year = 1062", "law_date_1 = { year = 30000");
-    replace("scutage = 0.500", "scutage = nan");
-    replace("census_tax = 0.500", "census_tax = nan");
+    setValue("scutage", "nan");
+    setValue("census_tax", "nan");
     std::ofstream("scenarios/sample_1066.qzg", std::ios::binary | std::ios::trunc) << save;
   }
 

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "ai/ai_choice_hooks.h"
 #include "app/direct_start.h"
 #include "app/game.h"
 #include "character/character.h"
@@ -100,6 +101,12 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
   IntrigueCheatSwitch = true;
   // The whole program's slots: the receivers, the papacy and the computer players who answer requests.
   FillProgramSlots();
+  // The script is the player's: the computer realms' own choices of titles, marriages and pledges
+  // stay out of its way (their looting slot stays).
+  CAIChoiceHooks& choices = AIChoiceHooks();
+  const auto loot = choices.issueAddProvinceEffect;
+  choices = CAIChoiceHooks();
+  choices.issueAddProvinceEffect = loot;
   InstallDirectStartAsFran(true);
   constexpr uint32_t ANJO = 1011;
   const std::vector<Step> steps = {

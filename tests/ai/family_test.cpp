@@ -1,0 +1,212 @@
+// The computer's partners and intrigue: whom it marries, allies with and pledges to, and whom it has
+// killed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "character/trait_ids.h"
+#include "country/country_tag.h"
+#include "country/globals.h"
+#include "events/event_catalogue.h"
+#include "realm_choices_world.h"
+
+namespace {
+
+using namespace payload_copy;
+
+class Family : public RealmChoicesWorld {
+protected:
+  ~Family() override { Globals().EndOfGameCleanup(); }
+
+  CCharacter* Person(CCountry* country, int age, bool female, int32_t attributes = 0) {
+    CCharacter* c = Character(country->GetCountryId());
+    c->female = female ? 1 : 0;
+    c->birthDate = CDate(0, 0, int16_t(today.year - age));
+    c->SetBaseAttributes(CAttributes(attributes, attributes, attributes, attributes, attributes, attributes));
+    c->RecomputeAttributes();
+    return c;
+  }
+  static void Child(CCharacter* parent, CCharacter* child) {
+    child->father = parent->GetId();
+    parent->AddChild(*child);
+  }
+  // The month's list of marriageable women made anew from the characters.
+  static void MonthTurns() {
+    Globals().RebuildCharacterTable();
+    Globals().MonthlyUpdate();
+  }
+  // Each marriage offer queued since the last call: (recipient, ours, theirs).
+  struct Offer {
+    uint32_t recipient;
+    CObjectId first, second;
+    bool operator==(const Offer&) const = default;
+  };
+  std::vector<Offer> Marriages() {
+    std::vector<Offer> offers;
+    for (const Bytes& b : Sent(_CQZEVT_REQUEST_OFFER_MARRIGE_))
+      offers.push_back({U32(b, 32), HandleAt(b, 44), HandleAt(b, 52)});
+    return offers;
+  }
+  std::vector<uint32_t> Recipients(uint32_t type) {
+    std::vector<uint32_t> ids;
+    for (const Bytes& b : Sent(type)) ids.push_back(U32(b, 32));
+    return ids;
+  }
+};
+
+bool Listed(const CCharacter* c) {
+  const auto& list = Globals().GetMarriageableWomen();
+  return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+}  // namespace
+
+TEST_F(Family, ARulerWithThreeSonsMarriesOffHisGrownSonBeforeHisFather) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101, 0, GetKingdomTier());
+  CCharacter* ruler = us->GetRuler();
+  ruler->birthDate = CDate(0, 0, 1026);
+  CCharacter* father = Person(us, 70, false);
+  ruler->father = father->GetId();
+  father->AddChild(*ruler);
+  CCharacter* grown = Person(us, 20, false);
+  for (CCharacter* son : {Person(us, 10, false), grown}) Child(ruler, son);
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* bride = Person(them, 18, true, 5);
+  us->RebuildCharacterList();
+  us->RebuildCourt();
+  MonthTurns();
+
+  // Two sons: the ruler himself.
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), ruler->GetId(), bride->GetId()}}));
+  EXPECT_FALSE(Listed(bride));
+  EXPECT_TRUE(us->WasProposedTo(them->GetCountryId()));
+  us->ArrangeMarriages();
+  EXPECT_TRUE(Marriages().empty()) << "no partner left: no offer";
+
+  // A third son, a bastard: still the ruler. A third legitimate one, though dead: the grown son.
+  CCharacter* third = Person(us, 5, false);
+  Child(ruler, third);
+  third->GainTrait(TRAIT_BASTARD);
+  CCountry* others = Land(CountryIdOfTag("BOUR"), 108);
+  CCharacter* second = Person(others, 19, true, 5);
+  MonthTurns();
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{others->GetCountryId(), ruler->GetId(), second->GetId()}}));
+  third->LoseTrait(TRAIT_BASTARD);
+  third->deathDate = CDate(0, 0, 1065);
+  CCountry* thirdRealm = Land(CountryIdOfTag("ANJO"), 111);
+  CCharacter* thirdBride = Person(thirdRealm, 19, true, 5);
+  MonthTurns();
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{thirdRealm->GetCountryId(), grown->GetId(), thirdBride->GetId()}}));
+}
+
+TEST_F(Family, APartnersAgeWeighsAsTheRulesSay) {
+  // Each case: the candidates' ages, in list order, and the age of the one chosen (0: none).
+  const struct {
+    std::vector<int> ages;
+    int chosen;
+  } cases[] = {
+      {{16, 17}, 17},  // 17 to 24 triple; 16 loses 25 points and gets no factor
+      {{16}, 16},
+      {{24, 25}, 24},
+      {{43}, 0},  // over 42: never
+      {{42}, 42},
+  };
+  uint32_t realm = 0;
+  const char* tags[] = {"FRAN", "DFRA", "BOUR", "ANJO", "FLAN"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    auto* us = Land<RecordingAI>(CountryIdOfTag(tags[realm++]), 101);
+    us->GetRuler()->birthDate = CDate(0, 0, 1006);  // 60: no partner is older
+    std::vector<CCharacter*> women;
+    std::vector<CCountry*> homes;
+    for (int age : c.ages) {
+      CCountry* home = Land(1100 + uint32_t(homes.size()) + 10 * realm, 105);
+      homes.push_back(home);
+      women.push_back(Person(home, age, true, 30));
+    }
+    MonthTurns();
+    us->ArrangeMarriages();
+    const std::vector<Offer> offers = Marriages();
+    if (c.chosen == 0) {
+      EXPECT_TRUE(offers.empty());
+    } else {
+      ASSERT_EQ(offers.size(), 1u);
+      int chosenAge = -1;
+      for (size_t i = 0; i < women.size(); ++i)
+        if (offers[0].second == women[i]->GetId()) chosenAge = c.ages[i];
+      EXPECT_EQ(chosenAge, c.chosen);
+    }
+    for (CCharacter* woman : women) woman->female = 0;  // out of the next month's list
+  }
+}
+
+TEST_F(Family, AnAllianceIsSoughtOnlyWithinTheLevyBoundsAndNeverWithAnEnemy) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  us->realmLevies = 100.0f;
+  const struct {
+    const char* tag;
+    uint32_t capital;
+    float levy;
+  } others[] = {{"NORM", 105, 9.9f}, {"BOUR", 108, 501.0f}, {"ANJO", 111, 300.0f}, {"FLAN", 121, 100.0f}};
+  std::vector<CCountry*> made;
+  for (const auto& o : others) {
+    made.push_back(Land(CountryIdOfTag(o.tag), o.capital));
+    made.back()->realmLevies = o.levy;
+  }
+  us->SetWorstEnemy(made[2]->GetRuler());  // ANJO: the strongest within bounds, but our enemy
+  us->SeekAlliance();
+  EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag("FLAN")});
+  EXPECT_TRUE(us->WasProposedTo(CountryIdOfTag("FLAN")));
+  us->SeekAlliance();
+  EXPECT_TRUE(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_).empty()) << "FLAN was asked lately";
+}
+
+TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
+  auto* us = Land<RecordingAI>(111, 111, 0, GetCountyTier());
+  us->GetRuler()->score = CScoreTriple(0.0f, 10.0f, 0.0f);
+  std::vector<CCountry*> lords;
+  for (const char* tag : {"NORM", "BOUR", "DFRA"}) {
+    CCountry* lord = Land(CountryIdOfTag(tag), tag[0] == 'N' ? 105 : tag[0] == 'B' ? 108 : 101);
+    lord->GetRuler()->score = CScoreTriple(0.0f, 100.0f, 0.0f);
+    Neighbours(us, lord);
+    us->SetRelation(lord->GetCountryId(), 200.0f);
+    lords.push_back(lord);
+  }
+  lords[2]->GetRuler()->score = CScoreTriple(0.0f, 5.0f, 0.0f);  // DFRA: less prestige than ours
+  us->ConsiderPledge();
+  const uint32_t highest = std::max(lords[0]->GetCountryId(), lords[1]->GetCountryId());
+  EXPECT_EQ(Recipients(_CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_), std::vector<uint32_t>{highest});
+
+  auto* kingdom = Land<RecordingAI>(CountryIdOfTag("FRAN"), 114, 0, GetKingdomTier());
+  kingdom->GetRuler()->score = CScoreTriple(0.0f, 1.0f, 0.0f);
+  for (CCountry* lord : lords) kingdom->SetRelation(lord->GetCountryId(), 200.0f);
+  kingdom->ConsiderPledge();
+  EXPECT_TRUE(Recipients(_CQZEVT_REQUEST_PLEDGE_ALLEGIENCE_).empty());
+}
+
+TEST_F(Family, AtLowDifficultyOnlyAGrudgeIsAvengedAndTheOrderClearsIt) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  CCountry* plotter = Land(CountryIdOfTag("NORM"), 105);
+  PlayerType[plotter->GetCountryId()] = Player::LocalHuman;
+  plotter->assassinationAttempts = 5;
+  plotter->badboy = 80.0f;
+  Neighbours(us, plotter);
+  for (int run = 0; run < 50; ++run) us->ConsiderAssassinations();
+  EXPECT_TRUE(Sent(_CQZEVT_ASSASSINATE_).empty()) << "a human of ill repute, but no grudge";
+
+  us->lastPlotterCountry = plotter->GetCountryId();
+  int runs = 0;
+  while (us->lastPlotterCountry != 0 && runs < 200) {
+    us->ConsiderAssassinations();
+    ++runs;
+  }
+  EXPECT_EQ(us->lastPlotterCountry, 0u);
+  const std::vector<Bytes> orders = Sent(_CQZEVT_ASSASSINATE_);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(HandleAt(orders[0], 28), plotter->GetRuler()->GetId());
+}
