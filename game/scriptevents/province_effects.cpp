@@ -153,13 +153,14 @@ public:
   }
 };
 
-// One estate's loyalty or power, posted to the province itself.
+// One estate's loyalty or power, posted to the province itself on every machine: only the host runs an
+// event's actions, and no receiver passes this change on to the others.
 class CEstateEffect : public CValueEffect {
 public:
   CEstateEffect(uint32_t type, const char* key) : type_(type), key_(key) {}
   void Execute(const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince())
-      SendEvent(std::make_unique<CProvinceValueEvent>(type_, CObjectId(ObjectKind::Province, p->GetId()), value_));
+      BroadcastEvent(std::make_unique<CProvinceValueEvent>(type_, CObjectId(ObjectKind::Province, p->GetId()), value_));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince()) text += Format(key_, {p->GetName(), double(value_)});

@@ -163,6 +163,8 @@ TEST_F(ProvinceEffectsTest, ProvinceScopeEffectsPostTheirCommandAndDescribeThems
     EXPECT_EQ(posted[0].size, 24u) << block;
     EXPECT_EQ(posted[0].target, province1) << block;
     EXPECT_EQ(posted[0].At<float>(20), -0.25f) << block;
+    // The host alone runs an event's actions: a change kept on its own machine parts the game.
+    EXPECT_TRUE(posted[0].sent) << block;
     EXPECT_EQ(Describe(*effect, P1), std::string(e.key) + " " + Name(1) + " -0.25|") << block;
   }
 
