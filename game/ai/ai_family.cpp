@@ -189,14 +189,16 @@ void CAICountry::SeekAlliance() {
     if (!other || other == this || WasProposedTo(id)) continue;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
+    // Most realms are out of reach: the distance goes before the ruler's records.
+    const float d = CapitalDistance(*this, *other);
+    if (d > reach) continue;
     CCharacter* lord = other->GetRuler();
     if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, *lord) ||
         lord->allies.Count() >= CCharacter::GetMaxAlliances() || lord->IsPapalController())
       continue;
     const bool otherFaith = ruler->IsOfOtherFaith(*lord);
     if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
-    const float d = CapitalDistance(*this, *other);
-    if (d > reach || !IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
+    if (!IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
 
     float s = levy;
     if (lord->GetCulture() == ruler->GetCulture())
@@ -328,11 +330,15 @@ void CAICountry::OfferFosterling() {
     if (lord->GetReligion() == ruler->GetReligion()) s += 100.0f;
     if (allies.Has(lord)) s += 25.0f;
     if (friends.Has(lord)) s += 25.0f;
+    // The realm and the border add 10 each, and the distance (at least 1) divides: a sum that cannot beat
+    // the best even with both is passed before the liege walk and the neighbour's record. The sums are
+    // whole numbers, exact in any order.
+    if (!(s + 20.0f > best)) continue;
+    const float d = CapitalDistance(*this, *other);
+    if (!((s + 20.0f) / d > best)) continue;
     if (ownRealm == lord->GetRealmCountry()) s += 10.0f;
     if (other->neighbourFlags[ownId]) s += 10.0f;
-    // The distance (at least 1) only divides: a sum that cannot beat the best without it is passed.
-    if (!(s > best)) continue;
-    s /= CapitalDistance(*this, *other);
+    s /= d;
     if (s > best && !HasPendingRequest(other)) {
       best = s;
       guardian = lord;
