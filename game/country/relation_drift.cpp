@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "character/relation.h"
@@ -50,20 +53,91 @@ Floats4 Load4(const float* at) {
 
 void Store4(float* at, Floats4 v) { std::memcpy(at, &v, sizeof v); }
 
-// Runs work(worker) on the calling thread and up to helpers more; each call takes items from a shared
-// counter until none is left, so the work is done whether or not a helper could be started.
-template <class Work>
-void RunShared(uint32_t helpers, Work work) {
-  std::vector<std::thread> threads;
-  for (uint32_t i = 0; i < helpers; ++i) {
-    try {
-      threads.emplace_back(work);
-    } catch (...) {
-      break;
+// The helper threads of the drift, started at the first turn that wants them and kept for the next
+// turns: starting threads every month costs more than the smaller worlds' whole turn. A run hands them
+// one piece of work; each takes items from a shared counter until none is left, so the work is done
+// whether or not a helper wakes in time. Once the calling thread has run out of items the run is
+// closed: a helper that wakes later leaves the work alone, and the run ends as soon as those inside it
+// are done.
+class CDriftHelpers {
+public:
+  ~CDriftHelpers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  template <class Work>
+  void Run(uint32_t helpers, Work& work) {
+    while (threads_.size() < helpers) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+      } catch (...) {
+        break;
+      }
+    }
+    if (helpers > 0 && !threads_.empty()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work_ = [](void* context) { (*static_cast<Work*>(context))(); };
+        context_ = &work;
+        wanted_ = helpers;
+        open_ = true;
+        ++run_;
+      }
+      wake_.notify_all();
+    }
+    work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    open_ = false;
+    done_.wait(lock, [this] { return inside_ == 0; });
+  }
+
+private:
+  void Serve() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || (run_ != seen && open_); });
+      if (stopping_) return;
+      seen = run_;
+      if (wanted_ == 0) continue;
+      --wanted_;
+      ++inside_;
+      void (*work)(void*) = work_;
+      void* context = context_;
+      lock.unlock();
+      work(context);
+      lock.lock();
+      if (--inside_ == 0) done_.notify_all();
     }
   }
-  work();
-  for (std::thread& thread : threads) thread.join();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+  void (*work_)(void*) = nullptr;
+  void* context_ = nullptr;
+  uint64_t run_ = 0;
+  uint32_t wanted_ = 0;  // helpers the open run may still take
+  uint32_t inside_ = 0;  // helpers at work on it
+  bool open_ = false;
+  bool stopping_ = false;
+};
+
+CDriftHelpers& DriftHelpers() {
+  static CDriftHelpers helpers;
+  return helpers;
+}
+
+// Runs work() on the calling thread and up to `helpers` kept helper threads.
+template <class Work>
+void RunShared(uint32_t helpers, Work work) {
+  DriftHelpers().Run(helpers, work);
 }
 
 // From this many pair updates a turn's drifts are added on helper threads.
@@ -235,27 +309,30 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));
-  using Bytes8 = uint8_t __attribute__((vector_size(8)));
 #define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
   const Floats8 zero = {};
   const Masks8 none = {};
   uint32_t slot = 0;
+  // Eight bytes widened to eight words: each half of them spread over four words and shifted down,
+  // the first byte lowest (written out rather than called, as above).
+  static_assert(std::endian::native == std::endian::little, "the bytes of a word come lowest first");
+  const Words8 shifts = {0, 8, 16, 24, 0, 8, 16, 24};
+  uint32_t half[2];
+#define VORDANE_WIDEN(at)                                                                          \
+  (std::memcpy(half, (at), sizeof half),                                                          \
+   Masks8((Words8{half[0], half[0], half[0], half[0], half[1], half[1], half[1], half[1]} >> shifts) & 0xFFu))
   for (; slot + 8 <= CountryTagCount; slot += 8) {
     Floats8 mutual, general;
     Words8 religions, cultures;
-    Bytes8 atWar, named8, kinds;
     std::memcpy(&mutual, in.mutuals + slot, sizeof mutual);
     std::memcpy(&general, in.generals + slot, sizeof general);
     std::memcpy(&religions, in.religions + slot, sizeof religions);
     std::memcpy(&cultures, in.cultures + slot, sizeof cultures);
-    std::memcpy(&atWar, in.atWar + slot, sizeof atWar);
-    std::memcpy(&named8, in.named + slot, sizeof named8);
-    std::memcpy(&kinds, in.kinds + slot, sizeof kinds);
     const Masks8 sameReligion = Masks8(religions == (Words8{} + in.religion));
     const Masks8 sameCulture = Masks8(cultures == (Words8{} + in.culture));
-    const Masks8 war = __builtin_convertvector(atWar, Masks8) != none;
-    const Masks8 named = __builtin_convertvector(named8, Masks8);
-    const Masks8 counted = __builtin_convertvector(kinds, Masks8) == (none + gathered);
+    const Masks8 war = VORDANE_WIDEN(in.atWar + slot) != none;
+    const Masks8 named = VORDANE_WIDEN(in.named + slot);
+    const Masks8 counted = VORDANE_WIDEN(in.kinds + slot) == (none + gathered);
     const Floats8 raw = (mutual + general + (zero + 50.0f)) * (zero + 0.01f);
     Floats8 opinion = VORDANE_SELECT(raw > (zero + 1.0f), zero + 1.0f, raw);
     opinion = VORDANE_SELECT(raw < zero, zero, opinion);
@@ -267,6 +344,7 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
     const Floats8 drift = VORDANE_SELECT(counted, (opinion + w) * 0.5f, zero);
     std::memcpy(drifts + slot, &drift, sizeof drift);
   }
+#undef VORDANE_WIDEN
 #undef VORDANE_SELECT
   return slot;
 }
@@ -384,32 +462,39 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
 }
 
 bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB) {
-  // The common square off the diagonal: every country in it live and taking its turn, all turns of one
-  // kind, and the turns on one side all taken before those on the other. Then every pair takes the same
-  // two steps, written without a branch along rows copied out of the squares.
+  // The common square off the diagonal: every country in it taking its turn (empty slots aside), all
+  // turns of one kind, and the turns on one side all taken before those on the other. Then every pair
+  // takes the same two steps, written without a branch along rows copied out of the squares; the
+  // relations toward an empty slot's column stay as they are.
   float* const* rows = RelationRows::LiveRows();
   const int32_t* turnOf = turnOf_.data();
   const bool monthly = turns_.front().monthly;
   int32_t minA = INT32_MAX, maxA = -1, minB = INT32_MAX, maxB = -1;
   for (uint32_t a = a0; a < endA; ++a) {
-    if (!rows[a] || turnOf[a] < 0 || turns_[turnOf[a]].monthly != monthly) return false;
+    if (!rows[a]) continue;
+    if (turnOf[a] < 0 || turns_[turnOf[a]].monthly != monthly) return false;
     minA = std::min(minA, turnOf[a]);
     maxA = std::max(maxA, turnOf[a]);
   }
+  constexpr uint32_t Side = 64;
+  // By column of the square: -1 where b is a country, 0 where its slot is empty.
+  alignas(64) int32_t liveB[Side];
   for (uint32_t b = b0; b < endB; ++b) {
-    if (!rows[b] || turnOf[b] < 0 || turns_[turnOf[b]].monthly != monthly) return false;
+    liveB[b - b0] = rows[b] ? -1 : 0;
+    if (!rows[b]) continue;
+    if (turnOf[b] < 0 || turns_[turnOf[b]].monthly != monthly) return false;
     minB = std::min(minB, turnOf[b]);
     maxB = std::max(maxB, turnOf[b]);
   }
+  if (maxA < 0 || maxB < 0) return true;  // no pair in it
   const bool aFirst = maxA < minB;
   if (!aFirst && !(maxB < minA)) return false;
 
-  constexpr uint32_t Side = 64;
   const uint32_t width = endB - b0;
   // The next square along (the rows of this one, the next columns) is on its way meanwhile.
   if (endB + Side <= CountryTagCount) {
     for (uint32_t a = a0; a < endA; ++a)
-      for (uint32_t line = 0; line < Side; line += 16) {
+      for (uint32_t line = 0; rows[a] && line < Side; line += 16) {
         __builtin_prefetch(rows[a] + endB + line, 1);
         __builtin_prefetch(driftRows_[turnOf[a]] + endB + line);
       }
@@ -424,15 +509,20 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   alignas(64) float theirs[Side][Side];
   alignas(64) float theirDrifts[Side][Side];
   alignas(64) float after[Side][Side];
+  // b's own relation is read only when b's turn came first: a's turn starts from a's.
   for (uint32_t b = b0; b < endB; ++b) {
     const float* row = rows[b];
-    const float* drifts = driftRows_[turnOf[b]];
-    for (uint32_t a = a0; a < endA; ++a) {
-      theirs[a - a0][b - b0] = row[a];
-      theirDrifts[a - a0][b - b0] = drifts[a];
+    if (!row) {
+      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = theirDrifts[a - a0][b - b0] = 0.0f;
+      continue;
     }
+    const float* drifts = driftRows_[turnOf[b]];
+    for (uint32_t a = a0; a < endA; ++a) theirDrifts[a - a0][b - b0] = drifts[a];
+    if (!aFirst)
+      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = row[a];
   }
   for (uint32_t a = a0; a < endA; ++a) {
+    if (!rows[a]) continue;
     float* own = rows[a] + b0;
     const float* drifts = driftRows_[turnOf[a]] + b0;
     const float* other = theirs[a - a0];
@@ -441,24 +531,32 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     uint32_t j = 0;
     if (a == 0) {
       // Slot 0 takes no turn toward anyone: only its own turn moves its pairs.
-      for (; j < width; ++j) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
+      for (; j < width; ++j)
+        if (liveB[j]) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
       continue;
     }
     for (; j + 4 <= width; j += 4) {
-      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(Load4(own + j), Load4(drifts + j), monthly),
+      const Floats4 before = Load4(own + j);
+      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(before, Load4(drifts + j), monthly),
                                              Load4(otherDrifts + j), monthly)
                                : AfterDrift4(AfterDrift4(Load4(other + j), Load4(otherDrifts + j), monthly),
                                              Load4(drifts + j), monthly);
-      Store4(own + j, v);
-      Store4(out + j, v);
+      Masks4 live;
+      std::memcpy(&live, liveB + j, sizeof live);
+      const Floats4 kept = Select(live, v, before);
+      Store4(own + j, kept);
+      Store4(out + j, kept);
     }
     for (; j < width; ++j)
-      out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
-                               : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
+      if (liveB[j])
+        out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
+                                 : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
   }
   for (uint32_t b = b0; b < endB; ++b) {
     float* row = rows[b];
-    for (uint32_t a = a0; a < endA; ++a) row[a] = after[a - a0][b - b0];
+    if (!row) continue;
+    for (uint32_t a = a0; a < endA; ++a)
+      if (rows[a]) row[a] = after[a - a0][b - b0];
   }
   return true;
 }
