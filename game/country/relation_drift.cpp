@@ -53,6 +53,18 @@ Floats4 Load4(const float* at) {
 
 void Store4(float* at, Floats4 v) { std::memcpy(at, &v, sizeof v); }
 
+// Four rows of four turned into four columns.
+void Transpose4(Floats4& r0, Floats4& r1, Floats4& r2, Floats4& r3) {
+  const Floats4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+  const Floats4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+  const Floats4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+  const Floats4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
 // The helper threads of the drift, started at the first turn that wants them and kept for the next
 // turns: starting threads every month costs more than the smaller worlds' whole turn. A run hands them
 // one piece of work; each takes items from a shared counter until none is left, so the work is done
@@ -509,18 +521,33 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   alignas(64) float theirs[Side][Side];
   alignas(64) float theirDrifts[Side][Side];
   alignas(64) float after[Side][Side];
-  // b's own relation is read only when b's turn came first: a's turn starts from a's.
-  for (uint32_t b = b0; b < endB; ++b) {
-    const float* row = rows[b];
-    if (!row) {
-      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = theirDrifts[a - a0][b - b0] = 0.0f;
-      continue;
+  // Copied four by four: four of b's rows read along, turned, and written down four of a's. An empty
+  // slot drifts by nothing. b's own relation is read only when b's turn came first: a's turn starts
+  // from a's.
+  static const float NoDrifts[CountryTagCount] = {};
+  const uint32_t height = endA - a0;
+  for (uint32_t j = 0; j < width; j += 4) {
+    const float* from[4];
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t b = b0 + j + k;
+      from[k] = j + k < width && rows[b] ? driftRows_[turnOf[b]] : NoDrifts;
     }
-    const float* drifts = driftRows_[turnOf[b]];
-    for (uint32_t a = a0; a < endA; ++a) theirDrifts[a - a0][b - b0] = drifts[a];
-    if (!aFirst)
-      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = row[a];
+    uint32_t i = 0;
+    for (; i + 4 <= height; i += 4) {
+      Floats4 r0 = Load4(from[0] + a0 + i), r1 = Load4(from[1] + a0 + i);
+      Floats4 r2 = Load4(from[2] + a0 + i), r3 = Load4(from[3] + a0 + i);
+      Transpose4(r0, r1, r2, r3);
+      Store4(theirDrifts[i] + j, r0);
+      Store4(theirDrifts[i + 1] + j, r1);
+      Store4(theirDrifts[i + 2] + j, r2);
+      Store4(theirDrifts[i + 3] + j, r3);
+    }
+    for (; i < height; ++i)
+      for (uint32_t k = 0; k < 4; ++k) theirDrifts[i][j + k] = from[k][a0 + i];
   }
+  if (!aFirst)
+    for (uint32_t b = b0; b < endB; ++b)
+      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = rows[b] ? rows[b][a] : 0.0f;
   for (uint32_t a = a0; a < endA; ++a) {
     if (!rows[a]) continue;
     float* own = rows[a] + b0;
@@ -552,11 +579,27 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
         out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
                                  : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
   }
-  for (uint32_t b = b0; b < endB; ++b) {
-    float* row = rows[b];
-    if (!row) continue;
-    for (uint32_t a = a0; a < endA; ++a)
-      if (rows[a]) row[a] = after[a - a0][b - b0];
+  // Back into b's rows four by four the same way; toward an empty slot a b's relation is written back
+  // as it was.
+  for (uint32_t a = a0; a < endA; ++a)
+    if (!rows[a])
+      for (uint32_t b = b0; b < endB; ++b) after[a - a0][b - b0] = rows[b] ? rows[b][a] : 0.0f;
+  for (uint32_t j = 0; j < width; j += 4) {
+    float* to[4];
+    for (uint32_t k = 0; k < 4; ++k) to[k] = j + k < width ? rows[b0 + j + k] : nullptr;
+    uint32_t i = 0;
+    for (; i + 4 <= height; i += 4) {
+      Floats4 r0 = Load4(after[i] + j), r1 = Load4(after[i + 1] + j);
+      Floats4 r2 = Load4(after[i + 2] + j), r3 = Load4(after[i + 3] + j);
+      Transpose4(r0, r1, r2, r3);
+      if (to[0]) Store4(to[0] + a0 + i, r0);
+      if (to[1]) Store4(to[1] + a0 + i, r1);
+      if (to[2]) Store4(to[2] + a0 + i, r2);
+      if (to[3]) Store4(to[3] + a0 + i, r3);
+    }
+    for (; i < height; ++i)
+      for (uint32_t k = 0; k < 4; ++k)
+        if (to[k]) to[k][a0 + i] = after[i][j + k];
   }
   return true;
 }
