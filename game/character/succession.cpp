@@ -112,6 +112,7 @@ CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
 void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, CList<CObjectId>& heirs) const {
   static uint32_t searches = 0;
   if (++searches == 0) ++searches;  // 0 marks no search
+  heirs.RemoveAll();
   Search search{CHeirLimit(maxHeirs), CurrentPope(), heirs, {}, searches, {}};
   CCharacter* holder = CCharacter::FromObjectId(holderId);
   if (!HasLaw(Law::Elective)) {
