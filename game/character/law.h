@@ -106,6 +106,8 @@ public:
   // family, which tests the limit only where it starts on a character, so a family of children may pass
   // it. The holder is never his own heir under the lineage laws.
   CList<CObjectId> GetHeirs(CObjectId holder, int32_t maxHeirs) const;
+  // The same into `heirs`, emptied first.
+  void GetHeirs(CObjectId holder, int32_t maxHeirs, CList<CObjectId>& heirs) const;
   // In order: a bastard only under the elective law; no woman under any succession law; nobody
   // excommunicated; not the pope; alive.
   bool IsEligibleHeir(CCharacter& character) const;

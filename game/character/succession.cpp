@@ -22,20 +22,23 @@ struct Ranked {
   CCharacter* character;
   float value;
 };
-void SortByRankValue(std::vector<Ranked>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
+void SortByRankValue(std::vector<Ranked>::iterator begin, std::vector<Ranked>::iterator end) {
+  std::stable_sort(begin, end, [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
 }
+void SortByRankValue(std::vector<Ranked>& list) { SortByRankValue(list.begin(), list.end()); }
 
 }  // namespace
 
 struct CLawSet::Search {
   CHeirLimit limit;
   const CCharacter* pope;
-  CList<CObjectId> heirs;
+  CList<CObjectId>& heirs;
   // The characters the search stands on now; one met again closes a loop in the family records.
   std::vector<const CCharacter*> path;
   // This search's mark: a child of two parents of the family is walked once, not once per parent.
   uint32_t mark;
+  // The children of every family on the path, each family's after its parent's.
+  std::vector<Ranked> children;
 
   bool IsFull() const { return limit.IsFull(heirs.Count(), nullptr); }
   bool OnPath(const CCharacter* c) const { return std::find(path.begin(), path.end(), c) != path.end(); }
@@ -61,7 +64,7 @@ CList<CObjectId>& CCharacter::GetHeirs(CList<CObjectId>& heirs) {
   }
   const CCountry* country = GetCountry();
   if (!country) return heirs;
-  heirs = country->GetLaws().GetHeirs(GetId(), 10);
+  country->GetLaws().GetHeirs(GetId(), 10, heirs);
   return heirs;
 }
 
@@ -101,16 +104,23 @@ void CLawSet::AddIfEligible(CCharacter& character, CList<CObjectId>& heirs) cons
 }
 
 CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
+  CList<CObjectId> heirs;
+  GetHeirs(holderId, maxHeirs, heirs);
+  return heirs;
+}
+
+void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, CList<CObjectId>& heirs) const {
   static uint32_t searches = 0;
   if (++searches == 0) ++searches;  // 0 marks no search
-  Search search{CHeirLimit(maxHeirs), CurrentPope(), {}, {}, searches};
+  heirs.RemoveAll();
+  Search search{CHeirLimit(maxHeirs), CurrentPope(), heirs, {}, searches, {}};
   CCharacter* holder = CCharacter::FromObjectId(holderId);
   if (!HasLaw(Law::Elective)) {
     if (holder) VisitLine(search, *holder, nullptr, true);
-    return search.heirs;
+    return;
   }
   const CCountry* country = holder ? holder->GetCountry() : nullptr;
-  if (!country) return search.heirs;
+  if (!country) return;
   std::vector<Ranked> candidates;
   for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
@@ -125,7 +135,6 @@ CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
   SortByRankValue(candidates);
   const size_t count = std::min(candidates.size(), size_t(std::max(maxHeirs, 0)));
   for (size_t i = 0; i < count; ++i) search.heirs.AddTail(candidates[i].character->GetId());
-  return search.heirs;
 }
 
 void CLawSet::VisitLine(Search& search, CCharacter& c, const CCharacter* from, bool root) const {
@@ -153,24 +162,27 @@ bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter
   c.heirSearchMark = search.mark;
   const bool elective = HasLaw(Law::Elective);
   const bool salic = IsSalicInForce();
-  std::vector<Ranked> children;
-  children.reserve(c.GetChildren().Count());
+  // This family's children lie from `first` to `last` of the search's list; the deeper families walked
+  // below them are added after and taken off again, so they are read by place.
+  std::vector<Ranked>& children = search.children;
+  const size_t first = children.size();
   for (auto it = c.GetChildren().Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* child = CCharacter::FromObjectId(it.GetElement());
     if (!child || (child->HasTrait(TRAIT_BASTARD) && !elective) || (child->IsFemale() && salic)) continue;
     children.push_back({child, 0.0f});
   }
+  const size_t last = children.size();
   if (IsRankOrder()) {
-    for (Ranked& child : children) child.value = child.character->GetRankValue();
-    SortByRankValue(children);
+    for (size_t i = first; i < last; ++i) children[i].value = children[i].character->GetRankValue();
+    SortByRankValue(children.begin() + ptrdiff_t(first), children.begin() + ptrdiff_t(last));
   }
   const bool generations = IsGenerationOrder();
   // Entered from VisitLine, the character already stands on the path.
   const bool entered = search.path.empty() || search.path.back() != &c;
   if (entered) search.path.push_back(&c);
   bool full = false;
-  for (const Ranked& child : children) {
-    CCharacter& x = *child.character;
+  for (size_t i = first; i < last; ++i) {
+    CCharacter& x = *children[i].character;
     if (IsEligibleHeir(x, search.pope) && !search.heirs.Contains(x.GetId())) search.heirs.AddTail(x.GetId());
     if (!generations && &x != from && !search.OnPath(&x) && CollectDescendants(search, x, nullptr)) {
       full = true;
@@ -178,11 +190,13 @@ bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter
     }
   }
   if (!full && generations)
-    for (const Ranked& child : children)
-      if (!search.OnPath(child.character) && CollectDescendants(search, *child.character, nullptr)) {
+    for (size_t i = first; i < last; ++i)
+      if (CCharacter* child = children[i].character;
+          !search.OnPath(child) && CollectDescendants(search, *child, nullptr)) {
         full = true;
         break;
       }
   if (entered) search.path.pop_back();
+  children.resize(first);
   return full;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "character/relation.h"
@@ -50,20 +53,103 @@ Floats4 Load4(const float* at) {
 
 void Store4(float* at, Floats4 v) { std::memcpy(at, &v, sizeof v); }
 
-// Runs work(worker) on the calling thread and up to helpers more; each call takes items from a shared
-// counter until none is left, so the work is done whether or not a helper could be started.
-template <class Work>
-void RunShared(uint32_t helpers, Work work) {
-  std::vector<std::thread> threads;
-  for (uint32_t i = 0; i < helpers; ++i) {
-    try {
-      threads.emplace_back(work);
-    } catch (...) {
-      break;
+// Four rows of four turned into four columns.
+void Transpose4(Floats4& r0, Floats4& r1, Floats4& r2, Floats4& r3) {
+  const Floats4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+  const Floats4 t1 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+  const Floats4 t2 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+  const Floats4 t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+  r0 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+  r1 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+  r2 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+  r3 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// The helper threads of the drift, started at the first turn that wants them and kept for the next
+// turns: starting threads every month costs more than the smaller worlds' whole turn. A run hands them
+// one piece of work; each takes items from a shared counter until none is left, so the work is done
+// whether or not a helper wakes in time. Once the calling thread has run out of items the run is
+// closed: a helper that wakes later leaves the work alone, and the run ends as soon as those inside it
+// are done.
+class CDriftHelpers {
+public:
+  ~CDriftHelpers() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  template <class Work>
+  void Run(uint32_t helpers, Work& work) {
+    while (threads_.size() < helpers) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+      } catch (...) {
+        break;
+      }
+    }
+    if (helpers > 0 && !threads_.empty()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work_ = [](void* context) { (*static_cast<Work*>(context))(); };
+        context_ = &work;
+        wanted_ = helpers;
+        open_ = true;
+        ++run_;
+      }
+      wake_.notify_all();
+    }
+    work();
+    std::unique_lock<std::mutex> lock(mutex_);
+    open_ = false;
+    done_.wait(lock, [this] { return inside_ == 0; });
+  }
+
+private:
+  void Serve() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stopping_ || (run_ != seen && open_); });
+      if (stopping_) return;
+      seen = run_;
+      if (wanted_ == 0) continue;
+      --wanted_;
+      ++inside_;
+      void (*work)(void*) = work_;
+      void* context = context_;
+      lock.unlock();
+      work(context);
+      lock.lock();
+      if (--inside_ == 0) done_.notify_all();
     }
   }
-  work();
-  for (std::thread& thread : threads) thread.join();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::vector<std::thread> threads_;
+  void (*work_)(void*) = nullptr;
+  void* context_ = nullptr;
+  uint64_t run_ = 0;
+  uint32_t wanted_ = 0;  // helpers the open run may still take
+  uint32_t inside_ = 0;  // helpers at work on it
+  bool open_ = false;
+  bool stopping_ = false;
+};
+
+CDriftHelpers& DriftHelpers() {
+  static CDriftHelpers helpers;
+  return helpers;
+}
+
+// Runs work() on the calling thread and up to `helpers` kept helper threads.
+template <class Work>
+void RunShared(uint32_t helpers, Work work) {
+  DriftHelpers().Run(helpers, work);
 }
 
 // From this many pair updates a turn's drifts are added on helper threads.
@@ -235,27 +321,30 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));
-  using Bytes8 = uint8_t __attribute__((vector_size(8)));
 #define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
   const Floats8 zero = {};
   const Masks8 none = {};
   uint32_t slot = 0;
+  // Eight bytes widened to eight words: each half of them spread over four words and shifted down,
+  // the first byte lowest (written out rather than called, as above).
+  static_assert(std::endian::native == std::endian::little, "the bytes of a word come lowest first");
+  const Words8 shifts = {0, 8, 16, 24, 0, 8, 16, 24};
+  uint32_t half[2];
+#define VORDANE_WIDEN(at)                                                                          \
+  (std::memcpy(half, (at), sizeof half),                                                          \
+   Masks8((Words8{half[0], half[0], half[0], half[0], half[1], half[1], half[1], half[1]} >> shifts) & 0xFFu))
   for (; slot + 8 <= CountryTagCount; slot += 8) {
     Floats8 mutual, general;
     Words8 religions, cultures;
-    Bytes8 atWar, named8, kinds;
     std::memcpy(&mutual, in.mutuals + slot, sizeof mutual);
     std::memcpy(&general, in.generals + slot, sizeof general);
     std::memcpy(&religions, in.religions + slot, sizeof religions);
     std::memcpy(&cultures, in.cultures + slot, sizeof cultures);
-    std::memcpy(&atWar, in.atWar + slot, sizeof atWar);
-    std::memcpy(&named8, in.named + slot, sizeof named8);
-    std::memcpy(&kinds, in.kinds + slot, sizeof kinds);
     const Masks8 sameReligion = Masks8(religions == (Words8{} + in.religion));
     const Masks8 sameCulture = Masks8(cultures == (Words8{} + in.culture));
-    const Masks8 war = __builtin_convertvector(atWar, Masks8) != none;
-    const Masks8 named = __builtin_convertvector(named8, Masks8);
-    const Masks8 counted = __builtin_convertvector(kinds, Masks8) == (none + gathered);
+    const Masks8 war = VORDANE_WIDEN(in.atWar + slot) != none;
+    const Masks8 named = VORDANE_WIDEN(in.named + slot);
+    const Masks8 counted = VORDANE_WIDEN(in.kinds + slot) == (none + gathered);
     const Floats8 raw = (mutual + general + (zero + 50.0f)) * (zero + 0.01f);
     Floats8 opinion = VORDANE_SELECT(raw > (zero + 1.0f), zero + 1.0f, raw);
     opinion = VORDANE_SELECT(raw < zero, zero, opinion);
@@ -267,6 +356,7 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
     const Floats8 drift = VORDANE_SELECT(counted, (opinion + w) * 0.5f, zero);
     std::memcpy(drifts + slot, &drift, sizeof drift);
   }
+#undef VORDANE_WIDEN
 #undef VORDANE_SELECT
   return slot;
 }
@@ -384,32 +474,39 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
 }
 
 bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB) {
-  // The common square off the diagonal: every country in it live and taking its turn, all turns of one
-  // kind, and the turns on one side all taken before those on the other. Then every pair takes the same
-  // two steps, written without a branch along rows copied out of the squares.
+  // The common square off the diagonal: every country in it taking its turn (empty slots aside), all
+  // turns of one kind, and the turns on one side all taken before those on the other. Then every pair
+  // takes the same two steps, written without a branch along rows copied out of the squares; the
+  // relations toward an empty slot's column stay as they are.
   float* const* rows = RelationRows::LiveRows();
   const int32_t* turnOf = turnOf_.data();
   const bool monthly = turns_.front().monthly;
   int32_t minA = INT32_MAX, maxA = -1, minB = INT32_MAX, maxB = -1;
   for (uint32_t a = a0; a < endA; ++a) {
-    if (!rows[a] || turnOf[a] < 0 || turns_[turnOf[a]].monthly != monthly) return false;
+    if (!rows[a]) continue;
+    if (turnOf[a] < 0 || turns_[turnOf[a]].monthly != monthly) return false;
     minA = std::min(minA, turnOf[a]);
     maxA = std::max(maxA, turnOf[a]);
   }
+  constexpr uint32_t Side = 64;
+  // By column of the square: -1 where b is a country, 0 where its slot is empty.
+  alignas(64) int32_t liveB[Side];
   for (uint32_t b = b0; b < endB; ++b) {
-    if (!rows[b] || turnOf[b] < 0 || turns_[turnOf[b]].monthly != monthly) return false;
+    liveB[b - b0] = rows[b] ? -1 : 0;
+    if (!rows[b]) continue;
+    if (turnOf[b] < 0 || turns_[turnOf[b]].monthly != monthly) return false;
     minB = std::min(minB, turnOf[b]);
     maxB = std::max(maxB, turnOf[b]);
   }
+  if (maxA < 0 || maxB < 0) return true;  // no pair in it
   const bool aFirst = maxA < minB;
   if (!aFirst && !(maxB < minA)) return false;
 
-  constexpr uint32_t Side = 64;
   const uint32_t width = endB - b0;
   // The next square along (the rows of this one, the next columns) is on its way meanwhile.
   if (endB + Side <= CountryTagCount) {
     for (uint32_t a = a0; a < endA; ++a)
-      for (uint32_t line = 0; line < Side; line += 16) {
+      for (uint32_t line = 0; rows[a] && line < Side; line += 16) {
         __builtin_prefetch(rows[a] + endB + line, 1);
         __builtin_prefetch(driftRows_[turnOf[a]] + endB + line);
       }
@@ -424,15 +521,35 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   alignas(64) float theirs[Side][Side];
   alignas(64) float theirDrifts[Side][Side];
   alignas(64) float after[Side][Side];
-  for (uint32_t b = b0; b < endB; ++b) {
-    const float* row = rows[b];
-    const float* drifts = driftRows_[turnOf[b]];
-    for (uint32_t a = a0; a < endA; ++a) {
-      theirs[a - a0][b - b0] = row[a];
-      theirDrifts[a - a0][b - b0] = drifts[a];
+  // Copied four by four: four of b's rows read along, turned, and written down four of a's. An empty
+  // slot drifts by nothing. b's own relation is read only when b's turn came first: a's turn starts
+  // from a's.
+  static const float NoDrifts[CountryTagCount] = {};
+  const uint32_t height = endA - a0;
+  for (uint32_t j = 0; j < width; j += 4) {
+    const float* from[4];
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t b = b0 + j + k;
+      from[k] = j + k < width && rows[b] ? driftRows_[turnOf[b]] : NoDrifts;
     }
+    uint32_t i = 0;
+    for (; i + 4 <= height; i += 4) {
+      Floats4 r0 = Load4(from[0] + a0 + i), r1 = Load4(from[1] + a0 + i);
+      Floats4 r2 = Load4(from[2] + a0 + i), r3 = Load4(from[3] + a0 + i);
+      Transpose4(r0, r1, r2, r3);
+      Store4(theirDrifts[i] + j, r0);
+      Store4(theirDrifts[i + 1] + j, r1);
+      Store4(theirDrifts[i + 2] + j, r2);
+      Store4(theirDrifts[i + 3] + j, r3);
+    }
+    for (; i < height; ++i)
+      for (uint32_t k = 0; k < 4; ++k) theirDrifts[i][j + k] = from[k][a0 + i];
   }
+  if (!aFirst)
+    for (uint32_t b = b0; b < endB; ++b)
+      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = rows[b] ? rows[b][a] : 0.0f;
   for (uint32_t a = a0; a < endA; ++a) {
+    if (!rows[a]) continue;
     float* own = rows[a] + b0;
     const float* drifts = driftRows_[turnOf[a]] + b0;
     const float* other = theirs[a - a0];
@@ -441,24 +558,48 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     uint32_t j = 0;
     if (a == 0) {
       // Slot 0 takes no turn toward anyone: only its own turn moves its pairs.
-      for (; j < width; ++j) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
+      for (; j < width; ++j)
+        if (liveB[j]) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
       continue;
     }
     for (; j + 4 <= width; j += 4) {
-      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(Load4(own + j), Load4(drifts + j), monthly),
+      const Floats4 before = Load4(own + j);
+      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(before, Load4(drifts + j), monthly),
                                              Load4(otherDrifts + j), monthly)
                                : AfterDrift4(AfterDrift4(Load4(other + j), Load4(otherDrifts + j), monthly),
                                              Load4(drifts + j), monthly);
-      Store4(own + j, v);
-      Store4(out + j, v);
+      Masks4 live;
+      std::memcpy(&live, liveB + j, sizeof live);
+      const Floats4 kept = Select(live, v, before);
+      Store4(own + j, kept);
+      Store4(out + j, kept);
     }
     for (; j < width; ++j)
-      out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
-                               : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
+      if (liveB[j])
+        out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
+                                 : RelationAfterDrift(RelationAfterDrift(other[j], otherDrifts[j], monthly), drifts[j], monthly);
   }
-  for (uint32_t b = b0; b < endB; ++b) {
-    float* row = rows[b];
-    for (uint32_t a = a0; a < endA; ++a) row[a] = after[a - a0][b - b0];
+  // Back into b's rows four by four the same way; toward an empty slot a b's relation is written back
+  // as it was.
+  for (uint32_t a = a0; a < endA; ++a)
+    if (!rows[a])
+      for (uint32_t b = b0; b < endB; ++b) after[a - a0][b - b0] = rows[b] ? rows[b][a] : 0.0f;
+  for (uint32_t j = 0; j < width; j += 4) {
+    float* to[4];
+    for (uint32_t k = 0; k < 4; ++k) to[k] = j + k < width ? rows[b0 + j + k] : nullptr;
+    uint32_t i = 0;
+    for (; i + 4 <= height; i += 4) {
+      Floats4 r0 = Load4(after[i] + j), r1 = Load4(after[i + 1] + j);
+      Floats4 r2 = Load4(after[i + 2] + j), r3 = Load4(after[i + 3] + j);
+      Transpose4(r0, r1, r2, r3);
+      if (to[0]) Store4(to[0] + a0 + i, r0);
+      if (to[1]) Store4(to[1] + a0 + i, r1);
+      if (to[2]) Store4(to[2] + a0 + i, r2);
+      if (to[3]) Store4(to[3] + a0 + i, r3);
+    }
+    for (; i < height; ++i)
+      for (uint32_t k = 0; k < 4; ++k)
+        if (to[k]) to[k][a0 + i] = after[i][j + k];
   }
   return true;
 }
