@@ -172,6 +172,7 @@ void AfterFrame() {
     Finish();
     return;
   }
+  // A network run's timer ticks by itself.
   if (CGameClock* clock = GetGameClock())
     if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer()))
       timer->Advance(int(CGameClock::TicksPerDayBySpeed[RunSpeed]));
@@ -290,6 +291,10 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   InstallRunInputs(std::move(inputs));
 
   CShellHooks& shell = ShellHooks();
+  // Programs that play one game count one time: a network run's clock ticks in real time, as a player's
+  // does. A run of its own moves its clock one day's ticks a frame, so that its outcome never depends on
+  // the machine's speed.
+  SetNullTimerInRealTime(options.IsNet());
   if (options.IsNet()) {
     // The real front end, the host's seed and the real introduction box: the driver plays them.
     if (!InstallNetRun(options)) return false;
