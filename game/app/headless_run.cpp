@@ -187,6 +187,14 @@ void AfterGameMade() {
   // The main interface's part for the clock: not paused, top speed, nobody plays here.
   events.mainInterfacePause.Set(0);
   events.gameSpeed = [] { return RunSpeed; };
+  // A network run's clock ticks in real time, so a slow frame may run two days: the host makes none past
+  // the run's last, and every program saves that day.
+  if (state.options.IsNet())
+    if (CGameClock* clock = GetGameClock(); clock && GetCurrentDate()) {
+      CDate last = *GetCurrentDate();
+      last.AddDays(state.options.days);
+      clock->SetLastDay(last);
+    }
   if (state.options.days == 0) {
     ExportAtEnd();
     if (!state.options.save.empty()) {
