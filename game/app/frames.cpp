@@ -59,7 +59,13 @@ bool KeepAlive() {
   }
   const CGameClock* clock = GetGameClock();
   if (!hooks.addElapsedTime || !clock) return false;
-  return hooks.addElapsedTime(clock->GetTickCounterSeen(), clock->GetTickCounter());
+  // Every tick since the test before: a frame's own clock update would leave only the ticks of its work.
+  const uint32_t current = clock->GetTickCounter();
+  const bool fresh = !shell.lagTickSet || int32_t(current - shell.lastLagTick) < 0;
+  const uint32_t previous = fresh ? current : shell.lastLagTick;
+  shell.lastLagTick = current;
+  shell.lagTickSet = true;
+  return hooks.addElapsedTime(previous, current);
 }
 
 void EndGame() {
@@ -132,6 +138,7 @@ void RunInGameFrame() {
   CallHook(hooks.present);
 
   if (AskHook(hooks.sessionInGame) && FrontEndScreenId() < 0) {
+    if (!shell.gameFrameActive) shell.lagTickSet = false;
     if (KeepAlive()) {
       CallHook(hooks.openPlayerDropWindow);
       shell.playerDropWindow = true;

@@ -7,7 +7,8 @@
 // The player's inputs of a headless run (VORDANE_RUN_INPUTS), injected into the null window in order,
 // each once its time has come. Steps are separated by ';', each "<when> <action>":
 //   when:   "@D"  on or after day D of the run (days since the run's first day)
-//           "+T"  T ticks of the clock's tick counter after the step before it was taken
+//           "+T"  T ticks of the clock's tick counter after the step before it was taken (in a
+//                 network run the clock ticks in real time, every 15 ms)
 //   action: "pause"       the Pause key (pauses every machine, or asks to lift the pause)
 //           "say <text>"  Tab, the text typed, Enter: a chat line to every other player
 //           "drop"        waits for the drop dialog's drop-and-continue to be enabled and clicks it

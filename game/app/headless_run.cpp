@@ -172,6 +172,7 @@ void AfterFrame() {
     Finish();
     return;
   }
+  // A network run's timer ticks by itself.
   if (CGameClock* clock = GetGameClock())
     if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer()))
       timer->Advance(int(CGameClock::TicksPerDayBySpeed[RunSpeed]));
@@ -186,6 +187,14 @@ void AfterGameMade() {
   // The main interface's part for the clock: not paused, top speed, nobody plays here.
   events.mainInterfacePause.Set(0);
   events.gameSpeed = [] { return RunSpeed; };
+  // A network run's clock ticks in real time, so a slow frame may run two days: the host makes none past
+  // the run's last, and every program saves that day.
+  if (state.options.IsNet())
+    if (CGameClock* clock = GetGameClock(); clock && GetCurrentDate()) {
+      CDate last = *GetCurrentDate();
+      last.AddDays(state.options.days);
+      clock->SetLastDay(last);
+    }
   if (state.options.days == 0) {
     ExportAtEnd();
     if (!state.options.save.empty()) {
@@ -290,6 +299,10 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   InstallRunInputs(std::move(inputs));
 
   CShellHooks& shell = ShellHooks();
+  // Programs that play one game count one time: a network run's clock ticks in real time, as a player's
+  // does. A run of its own moves its clock one day's ticks a frame, so that its outcome never depends on
+  // the machine's speed.
+  SetNullTimerInRealTime(options.IsNet());
   if (options.IsNet()) {
     // The real front end, the host's seed and the real introduction box: the driver plays them.
     if (!InstallNetRun(options)) return false;

@@ -42,6 +42,10 @@ struct CShellState {
   // The frames.
   bool frameBusy = false;
   int32_t lastPingTick = 0;  // the clock's tick counter at the last keep-alive PING
+  // The clock's tick counter at the last stall test, in the game or on a set-up screen; unset at the
+  // start of a game, whose loading counts as nobody's silence.
+  uint32_t lastLagTick = 0;
+  bool lagTickSet = false;
   bool playerDropWindow = false;
 };
 

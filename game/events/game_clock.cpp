@@ -103,7 +103,13 @@ void CGameClock::Update() {
   const float whole = std::trunc(dayFraction_);
   if (whole < 1) return;
   dayFraction_ -= whole;
-  const uint32_t days = whole > float(MaxDaysPerStep) ? MaxDaysPerStep : uint32_t(whole);
+  uint32_t days = whole > float(MaxDaysPerStep) ? MaxDaysPerStep : uint32_t(whole);
+  if (lastDaySet_) {
+    const int32_t left = std::max(lastDay_.ToDayNumber() - madeUntil_.ToDayNumber(), 0);
+    days = std::min(days, uint32_t(left));
+    if (days == 0) return;
+    madeUntil_.AddDays(int32_t(days));
+  }
 
   auto event = std::make_unique<CValueEvent>(_CQZEVT_TIMER_DATE_, SessionReceiverId);
   event->GetData().value = days;
@@ -128,8 +134,15 @@ void CGameClock::AdvanceDays(int32_t n) {
   }
 }
 
+void CGameClock::SetLastDay(const CDate& day) {
+  lastDaySet_ = true;
+  lastDay_ = day;
+  madeUntil_ = today_;
+}
+
 void CGameClock::SetDate(const CDate& date) {
   today_ = date;
+  madeUntil_ = date;
   const CEventHooks& hooks = EventHooks();
   const CDate start = hooks.startDate ? hooks.startDate() : CDate();
   gameTicks_.store(uint32_t(date.TicksSinceStart(start, ticksPerDay_)));

@@ -49,6 +49,9 @@ public:
   void SetDate(const CDate& date);
   // Runs again when a game is running, its start is not pending and the pause box is not showing.
   void Resume();
+  // Makes no day after this one from now on, counting the days already made and not yet run: every
+  // machine of a session stops on it. A headless run's last day; none at first.
+  void SetLastDay(const CDate& day);
 
   const CDate* GetDate() const { return &today_; }
   bool IsRunning() const { return running_.load() != 0; }
@@ -84,6 +87,10 @@ private:
   uint32_t gameTicksSeen_ = 0;
   float dayFraction_ = 0;
   CDate today_;
+  // The last day made (sent as _CQZEVT_TIMER_DATE_) and the last one to make, while a last day is set.
+  bool lastDaySet_ = false;
+  CDate lastDay_;
+  CDate madeUntil_;
   std::unique_ptr<ITimer> timer_;
   std::atomic<uint8_t> running_{0};
   std::atomic<uint32_t> tickCounter_{0};

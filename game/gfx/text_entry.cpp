@@ -138,6 +138,9 @@ void CTextEntry::HandleKey(int32_t key) {
       if (cursor != 0) entered = 1;
       return;
     default:
+      // The other control characters are no text: Tab's, which a window sends after the key that may
+      // have opened this entry, would begin the line.
+      if (key >= 0 && key < 32) return;
       Insert(char(key & 0xFF));
   }
 }

@@ -16,6 +16,7 @@
 namespace {
 
 PlatformKind g_kind = PlatformKind::Null;
+bool g_nullTimerInRealTime = false;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -53,8 +54,10 @@ IMessageBox& PlatformMessageBox() {
   return NullPlatformMessageBox();
 }
 
+void SetNullTimerInRealTime(bool on) { g_nullTimerInRealTime = on; }
+
 std::unique_ptr<ITimer> CreatePlatformTimer() {
-  if (g_kind == PlatformKind::Real) return std::make_unique<ThreadTimer>();
+  if (g_kind == PlatformKind::Real || g_nullTimerInRealTime) return std::make_unique<ThreadTimer>();
   return std::make_unique<NullTimer>();
 }
 

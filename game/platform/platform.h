@@ -28,6 +28,10 @@ struct NullDeviceRefusals {
 };
 NullDeviceRefusals& NullRefusals();
 
+// The null platform's timer ticks in real time, as the real one does, while this is set: a headless
+// program that plays one game with others counts the same time they count. Off at first.
+void SetNullTimerInRealTime(bool on);
+// The real timer on the real platform, and on the null one while it runs in real time; else a NullTimer.
 std::unique_ptr<ITimer> CreatePlatformTimer();
 std::unique_ptr<IWindow> CreatePlatformWindow();
 // Not yet open: the sound device opens it.

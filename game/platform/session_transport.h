@@ -51,8 +51,9 @@ public:
   static constexpr size_t MaxMessage = 65540;
   // Join answers within this time.
   static constexpr int JoinTimeoutMs = 5000;
-  // A peer silent this long is dropped.
-  static constexpr int SilenceTimeoutMs = 30000;
+  // A peer silent this long is dropped. The players decide first: the game's drop dialog opens after
+  // 1,000 ticks (15 s) of silence and offers to drop the silent player 990 ticks (15 s) later.
+  static constexpr int SilenceTimeoutMs = 120000;
 
   virtual ~ISessionTransport() = default;
 

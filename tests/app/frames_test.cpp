@@ -138,15 +138,30 @@ TEST_F(Frames, AStalledPlayerOpensThePlayerDropWindowUntilNoneStalls) {
   };
   timer_->Advance(4);
   RunInGameFrame();
+  Shell().gameFrameActive = true;
+  timer_->Advance(7);
   RunInGameFrame();
   stalled = false;
   RunInGameFrame();
   RunInGameFrame();
   EXPECT_EQ(Only({"openPlayerDropWindow", "releasePlayerDropWindow"}),
             (std::vector<std::string>{"openPlayerDropWindow", "openPlayerDropWindow", "releasePlayerDropWindow"}));
-  ASSERT_FALSE(elapsed.empty());
-  EXPECT_EQ(elapsed[0], std::make_pair(5u, 5u));  // after the frame's clock update
+  // The game's first frame counts from itself; each later one every tick since the frame before, though
+  // the frame's own clock update has already seen them.
+  const std::vector<std::pair<uint32_t, uint32_t>> want = {{5u, 5u}, {5u, 12u}, {12u, 12u}, {12u, 12u}};
+  EXPECT_EQ(elapsed, want);
   EXPECT_FALSE(Shell().playerDropWindow);
+
+  // A new game's first frame starts counting again, and so does a clock made anew (a counter gone back).
+  Shell().gameFrameActive = false;
+  timer_->Advance(30);
+  RunInGameFrame();
+  Shell().gameFrameActive = true;
+  Shell().lastLagTick = 5000;
+  RunInGameFrame();
+  ASSERT_EQ(elapsed.size(), 6u);
+  EXPECT_EQ(elapsed[4], std::make_pair(42u, 42u));
+  EXPECT_EQ(elapsed[5], std::make_pair(42u, 42u));
 }
 
 TEST_F(Frames, AGameOverCodeEndsTheGameInThatFrame) {

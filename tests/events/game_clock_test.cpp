@@ -217,6 +217,25 @@ TEST_F(Clock, NoMoreThanTenDaysGoOutInOneStepAndTheRestIsDropped) {
   EXPECT_EQ(TakeDays(), Days{1});
 }
 
+// Days made and not yet run count towards the last day; a new date counts from itself.
+TEST_F(Clock, NoDayIsMadePastTheLastDay) {
+  CDate last = Today;
+  last.AddDays(5);
+  clock->SetLastDay(last);
+  Tick(18);  // three days at speed 7
+  clock->Update();
+  Tick(30);  // five more
+  clock->Update();
+  Tick(60);
+  clock->Update();
+  EXPECT_EQ(TakeDays(), (Days{3, 2}));
+  clock->SetDate(Today);
+  clock->SetGameTicksSeen(0);
+  Tick(60);
+  clock->Update();
+  EXPECT_EQ(TakeDays(), Days{5});
+}
+
 TEST_F(Clock, AClientOnlyMakesTheAnimationTick) {
   ActAs(false);
   Tick(60);

@@ -94,7 +94,7 @@ TEST_P(TextViews, TheEntryEditsWithinItsLengthAndFilters) {
     const char* kept;
   };
   for (const Case& c : {Case{true, false, "1a2", "12"}, Case{false, true, "a.b,c/d:e;f\\g", "abcdefg"},
-                        Case{false, false, "%|a", "a"}}) {
+                        Case{false, false, "%|a", "a"}, Case{false, false, "\ta\x01" "b\x1f", "ab"}}) {
     auto entryOwned = Entry(100, 20, nullptr);
     CTextEntry& entry = *entryOwned;
     entry.digitsOnly = c.digits;

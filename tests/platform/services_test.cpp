@@ -29,6 +29,15 @@ TEST(Platform, TestsRunOnTheNullPlatform) {
   EXPECT_NE(dynamic_cast<NullSoundOutput*>(CreatePlatformSoundOutput().get()), nullptr);
 }
 
+TEST(Platform, TheNullPlatformsTimerTicksInRealTimeWhileAsked) {
+  SetNullTimerInRealTime(true);
+  std::unique_ptr<ITimer> timer = CreatePlatformTimer();
+  SetNullTimerInRealTime(false);
+  EXPECT_NE(dynamic_cast<ThreadTimer*>(timer.get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullTimer*>(CreatePlatformTimer().get()), nullptr);
+  EXPECT_NE(dynamic_cast<NullWindow*>(CreatePlatformWindow().get()), nullptr);
+}
+
 TEST(Platform, NullChosenByEnvironmentOrMissingDisplay) {
   setenv("VORDANE_PLATFORM", "null", 1);
   setenv("DISPLAY", ":99", 1);
