@@ -89,6 +89,8 @@
 #include "ui/message_system.h"
 #include "ui/message_types.h"
 #include "ui/paged_event_window.h"
+#include "ui/tutorial/tutorial_interface.h"
+#include "ui/tutorial/tutorial_script.h"
 #include "ui/sue_for_peace_action.h"
 #include "ui/ui_support.h"
 #include "character/coat_of_arms.h"
@@ -1214,3 +1216,57 @@ static void BM_PlayerDropDialogOf31Rows1024(benchmark::State& state) {
   delete dialog;
 }
 BENCHMARK(BM_PlayerDropDialogOf31Rows1024)->Unit(benchmark::kMicrosecond);
+
+// The tutorial's in-game frame as SWED at 1024 x 768, the draw pass with the map dirty: range 0 bare,
+// range 1 with ten arrows (provinces, buttons and points) and a tutorial window open. Goal: the second
+// within 0.5 ms of the first.
+static void BM_TutorialFrame(benchmark::State& state) {
+  Display display;
+  FillTutorialSlots();
+  ScreenGame game(1298, true, VORDANE_SAMPLE_WORLD, "scenarios\\sample_tutorial.qzg");
+  auto* tutorial = dynamic_cast<CTutorialInterface*>(GetMainInterface());
+  if (!tutorial) {
+    state.SkipWithError("no tutorial interface");
+    return;
+  }
+  tutorial->steps.clear();
+  const CPoint uppland = CMapCamera::GetProvinceCentre(151);
+  CMapCamera::SetMapScroll(uppland.x, uppland.y);
+  if (state.range(0)) {
+    for (int32_t province : {151, 152, 153, 154}) tutorial->arrows.push_back(std::make_unique<CInfoArrow>(province));
+    for (int32_t button : {1, 17, 18}) tutorial->arrows.push_back(CInfoArrow::ForButton(button));
+    for (int32_t x : {212, 500, 924}) tutorial->arrows.push_back(std::make_unique<CInfoArrow>(x, 300));
+    auto* window = new CTutorialWindow(tutorial, 1298, TextDatabase().GetText("TUT1_WELCOME_NAME"),
+                                       TextDatabase().GetText("TUT1_WELCOME_DESC"));
+    window->Layout();
+    tutorial->messages.push_back(window);
+  }
+  for (auto _ : state) {
+    CMapCamera::InvalidateMap();
+    g_handlerChain->DrawAll();
+  }
+}
+BENCHMARK(BM_TutorialFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A tutorial script of 1,000 lines of every kind of parameter read into steps. Goal: under 5 ms.
+static void BM_TutorialLoadScript(benchmark::State& state) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vordane_tutorial_bench";
+  std::filesystem::create_directories(folder / "db");
+  std::string script = "Command;Flag;ValueA;ValueB;P1;P2;P3;P4;P5;P6\r\n";
+  const char* const lines[] = {"ShowMessage;0;0;0;TUT1_MAP", "AddArrowsPid;0;0;0;151;152;153;154",
+                               "DisableButtons;0;0;0;BUTTON_ZOOM_OUT;BUTTON_MAPMODE_TYPE_B",
+                               "AddArrowsPos;0;0;0;100;50;700;20;300;300", "DeclareWar;0;0;0;SWED;CUMA",
+                               "WaitForScroll;0;3;0", "ArmyIn;0;152;0", "AlwaysSuccess;0;0;0;5;6;7;8"};
+  for (int i = 0; i < 1000; ++i) script += std::string(lines[i % 8]) + "\r\n";
+  std::ofstream(folder / "db" / "bench.csv", std::ios::binary) << script;
+  std::filesystem::current_path(folder);
+  for (auto _ : state) {
+    TutorialQueue queue;
+    LoadTutorialScript("db\\bench.csv", queue);
+    benchmark::DoNotOptimize(queue.size());
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_TutorialLoadScript)->Unit(benchmark::kMillisecond);

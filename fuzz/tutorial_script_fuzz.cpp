@@ -1,18 +1,47 @@
 // db\tutorial.csv of any content: the tutorial's script reader turns it into steps whose parameter
-// lists stay within a line's nineteen fields and whose province lists hold provinces only.
+// lists stay within a line's nineteen fields and whose province lists hold provinces only. Then the
+// same script runs for 200 ticks of the sample world's tutorial, played as SWED on a 1024 x 768 null
+// display, while the input's bytes click interface buttons and provinces, scroll the map and close the
+// message boxes: at most one step begins per tick, the counter never passes the steps loaded, and the
+// tutorial's windows and arrows go with the game without being freed twice.
 
+#include <filesystem>
+#include <memory>
 #include <string_view>
 
+#include "app/game.h"
+#include "app/game_hooks.h"
+#include "app/shell_hooks.h"
+#include "core/date.h"
+#include "country/country.h"
+#include "country/country_hooks.h"
+#include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/simple_event.h"
+#include "events/value_event.h"
+#include "events/scheduler.h"
 #include "fuzz_support.h"
+#include "gfx/screen_root.h"
+#include "gfx/screen_root_hooks.h"
+#include "map/map_hooks.h"
+#include "map/map_view.h"
 #include "map/province.h"
+#include "support/sample_screen.h"
+#include "ui/interface_buttons.h"
+#include "ui/main_interface.h"
+#include "ui/message_log.h"
+#include "ui/message_popups.h"
+#include "ui/message_system.h"
+#include "ui/tutorial/tutorial_interface.h"
 #include "ui/tutorial/tutorial_script.h"
+#include "ui/ui_hooks.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzRun run;
-  run.Write("db/tutorial.csv", std::string_view(reinterpret_cast<const char*>(data), size));
-  TutorialQueue queue;
-  const bool read = LoadTutorialScript("", queue);
-  FUZZ_CHECK(read == !queue.empty());
+namespace {
+
+constexpr uint32_t kSwed = 1298;
+constexpr int kTicks = 200;
+
+void CheckSteps(const TutorialQueue& queue) {
   for (const auto& step : queue) {
     FUZZ_CHECK(step->values.Count() <= 19);
     FUZZ_CHECK(step->keys.IsEmpty() || step->keys.Count() == 2);
@@ -20,6 +49,95 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (step->command == TUT_ADD_ARROWS_PID || step->command == TUT_SET_PROVINCE_IW || step->command == TUT_BUILD_ARMY)
       for (auto it = step->values.Begin(); !it.IsEnd(); it.PostIncrement())
         FUZZ_CHECK(it.GetElement() >= 1 && it.GetElement() <= MaxProvinceId);
+  }
+}
+
+// The sample world's tutorial scenario (chapter 1 reading db\tutorial.csv) as its player of SWED has it,
+// with the screen root for the boxes and windows. Put back at the end.
+class CTutorialRun {
+public:
+  CTutorialRun() {
+    StartEventRun(today_);
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    display_ = LoadSampleScreen(window_, std::make_unique<NullTimer>());
+    FillScreenRootSlots();
+    CallHook(ShellHooks().createSpanTable);
+    CallHook(ShellHooks().buildWindowFrames);
+    CallHook(ShellHooks().createScreenRoot);
+    PlayerType[kSwed] = Player::LocalHuman;
+    FillMainInterfaceSlots();
+    FillMessageSlots();
+    FillTutorialSlots();
+    game_ = std::make_unique<CGame>("scenarios\\sample_tutorial.qzg");
+    game_->clockHeld = 0;
+  }
+  ~CTutorialRun() {
+    game_.reset();
+    GetScheduler().Clear();
+    CallHook(ShellHooks().deleteScreenRoot);
+    CallHook(ShellHooks().freeWindowFrames);
+    CallHook(ShellHooks().freeSpanTable);
+    DeleteMessageLog();
+    PlayerType[kSwed] = Player::Computer;
+    CountryHooks() = CCountryHooks();
+    MainInterfaceHooks() = CMainInterfaceHooks();
+    UiHooks() = CUiHooks();
+    MapHooks().countTutorialScroll = nullptr;
+    ScreenRootHooks() = CScreenRootHooks();
+    FreeSampleScreen(display_);
+    GameHooks() = CGameHooks();
+    ShellHooks() = CShellHooks();
+    EventHooks() = CEventHooks();
+  }
+  CTutorialRun(const CTutorialRun&) = delete;
+  CTutorialRun& operator=(const CTutorialRun&) = delete;
+
+private:
+  CDate today_;
+  NullWindow window_;
+  std::unique_ptr<CDisplayManager> display_;
+  std::unique_ptr<CGame> game_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRun run;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  run.Write("db/tutorial.csv", bytes);
+  TutorialQueue queue;
+  const bool read = LoadTutorialScript("", queue);
+  FUZZ_CHECK(read == !queue.empty());
+  CheckSteps(queue);
+
+  std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  run.Write("db/tutorial.csv", bytes);
+  {
+    CTutorialRun game;
+    auto* tutorial = dynamic_cast<CTutorialInterface*>(GetMainInterface());
+    FUZZ_CHECK(tutorial && tutorial->GetCountryId() == kSwed);
+    FUZZ_CHECK(tutorial->steps.size() == queue.size());
+    const int32_t loaded = int32_t(queue.size());
+    FuzzBytes input(data, size);
+    for (int tick = 0; tick < kTicks; ++tick) {
+      const int32_t before = tutorial->stepCounter;
+      CSimpleEvent event(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+      tutorial->HandleEvent(event);
+      for (const int32_t layer : {2, 5}) tutorial->Draw(layer);
+      FUZZ_CHECK(tutorial->stepCounter - before <= 1);
+      FUZZ_CHECK(tutorial->stepCounter <= loaded);
+      // The player: a button, a province, a scroll, the boxes closed as Enter closes them.
+      const uint8_t act = input.Byte();
+      if (act & 1)
+        if (InterfaceButton* button = tutorial->GetButtons()->GetButton(act % CInterfaceButtons::SlotCount))
+          button->OnClick();
+      if (act & 2) CMapCamera::SelectProvince(151 + act % 5);
+      if (act & 4) MapHooks().countTutorialScroll();
+      CloseMessagePopupsAsEnter();
+      GetScheduler().Drain();
+    }
   }
   return 0;
 }

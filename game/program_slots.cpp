@@ -65,6 +65,7 @@
 #include "ui/message_system.h"
 #include "ui/message_types.h"
 #include "ui/session_windows.h"
+#include "ui/tutorial/tutorial_interface.h"
 #include "ui/ranking_boxes.h"
 #include "ui/scenario_info_box.h"
 #include "report/eyr_window.h"
@@ -122,6 +123,7 @@ void FillProgramSlots() {
   FillNetworkSlots();
   FillTransferSlots();
   FillMainInterfaceSlots();
+  FillTutorialSlots();
   FillScenarioInfoBoxSlots();
   FillMessageTypeSlots();
   FillMessageSlots();

@@ -310,7 +310,8 @@ int CMapView::HandleEvent(CQZEvent& event) {
       const int32_t dx = x < 1 ? -step : (x >= width - 1 ? step : 0);
       const int32_t dy = y < 1 ? -step : (y >= height - 1 ? step : 0);
       ScrollMapBy(dx, dy);
-      if (IsTutorialScenario() && hooks.countTutorialScroll) hooks.countTutorialScroll();
+      // The tutorial counts the player's scrolls (edge or arrow key), not the ticks that scroll nothing.
+      if ((dx != 0 || dy != 0) && IsTutorialScenario() && hooks.countTutorialScroll) hooks.countTutorialScroll();
       v.pendingScroll = {};
       break;
     }
@@ -347,7 +348,7 @@ int CMapView::HandleKey(CQZEvent& event) {
     default:
       return 0;
   }
-  if (IsTutorialScenario() && MapHooks().countTutorialScroll) MapHooks().countTutorialScroll();
+  // The next tick makes the scroll, and counts it for the tutorial.
   return 0;
 }
 

@@ -78,7 +78,8 @@ bool CMessageSystem::Compose(uint32_t type, std::string& out, bool asLog) {
 }
 
 int CMessageSystem::Send(uint32_t type, uint32_t country, int32_t province, bool fillLog,
-                         std::initializer_list<CFormatArg> logArgs, std::initializer_list<CFormatArg> boxArgs) {
+                         std::initializer_list<CFormatArg> logArgs, std::initializer_list<CFormatArg> boxArgs,
+                         CWindow** shown) {
   std::string pattern;
   if (!Compose(type, pattern, true)) return 0;
   std::string logText = fillLog ? FormatPattern(pattern.c_str(), logArgs) : pattern;
@@ -89,7 +90,7 @@ int CMessageSystem::Send(uint32_t type, uint32_t country, int32_t province, bool
   Compose(type, pattern, false);
   std::string boxText = FormatPattern(pattern.c_str(), boxArgs);
   Cut(boxText, TextLimit);
-  return ShowAs(type, country, boxText, province, true);
+  return ShowAs(type, country, boxText, province, true, shown);
 }
 
 int CMessageSystem::Show(uint32_t type, uint32_t country, const std::string& text, int32_t province) {
@@ -98,7 +99,8 @@ int CMessageSystem::Show(uint32_t type, uint32_t country, const std::string& tex
   return ShowAs(type, country, text, province, record->box2 != 0);
 }
 
-int CMessageSystem::ShowAs(uint32_t type, uint32_t country, const std::string& text, int32_t province, bool box) {
+int CMessageSystem::ShowAs(uint32_t type, uint32_t country, const std::string& text, int32_t province, bool box,
+                          CWindow** shown) {
   const CMessageType* record = MessageType(type);
   if (!record) return 0;
   if (box) {
@@ -110,10 +112,12 @@ int CMessageSystem::ShowAs(uint32_t type, uint32_t country, const std::string& t
       auto* popup = new CMessagePopup(country, type);  // the screen root's window group owns it
       popup->SetColumnTexts(text.c_str());
       popup->Init(first.c_str());
+      if (shown) *shown = popup;
     } else if (record->kind == MessageKind::GoTo) {
       auto* popup = new CMessageGotoPopup(country, type);
       popup->SetColumnTexts(text.c_str());
       popup->Init(first.c_str(), KeyText(record->key, "_BTN2").c_str(), province);
+      if (shown) *shown = popup;
     }
     return 1;
   }
@@ -139,6 +143,12 @@ int CMessageSystem::Send1(uint32_t type, uint32_t country, const char* a, const 
 
 int CMessageSystem::Send2(uint32_t type, uint32_t country, const char* a, const char* b, const char* c) {
   return Send(type, country, NoProvince, true, {b, c}, {a, b, c});
+}
+
+int CMessageSystem::Send2(uint32_t type, uint32_t country, const char* a, const char* b, const char* c,
+                          CWindow** box) {
+  if (box) *box = nullptr;
+  return Send(type, country, NoProvince, true, {b, c}, {a, b, c}, box);
 }
 
 int CMessageSystem::Send3(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d) {

@@ -5,6 +5,7 @@
 #include <string>
 
 class CFormatArg;
+class CWindow;
 
 // Turns a change of the game into what the local player sees: a dated line in the message log when the
 // type is switched on, and also the attention sound and a pop-up when its box flag is on. Every sender
@@ -20,6 +21,8 @@ public:
   static int SendText(uint32_t type, uint32_t country, const char* a);
   static int Send1(uint32_t type, uint32_t country, const char* a, const char* b);
   static int Send2(uint32_t type, uint32_t country, const char* a, const char* b, const char* c);
+  // The same; *box is the pop-up made for this very message, or null when none was shown.
+  static int Send2(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, CWindow** box);
   static int Send3(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d);
   static int Send5(uint32_t type, uint32_t country, const char* a, const char* b, const char* c, const char* d,
                    const char* e, const char* f);
@@ -41,8 +44,10 @@ public:
 
 private:
   static int Send(uint32_t type, uint32_t country, int32_t province, bool fillLog,
-                  std::initializer_list<CFormatArg> logArgs, std::initializer_list<CFormatArg> boxArgs);
-  static int ShowAs(uint32_t type, uint32_t country, const std::string& text, int32_t province, bool box);
+                  std::initializer_list<CFormatArg> logArgs, std::initializer_list<CFormatArg> boxArgs,
+                  CWindow** shown = nullptr);
+  static int ShowAs(uint32_t type, uint32_t country, const std::string& text, int32_t province, bool box,
+                    CWindow** shown = nullptr);
 };
 
 // The sender through which the game posts each type (None: the type is never posted through one).

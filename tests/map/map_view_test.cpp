@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_hooks.h"
+#include "app/scenario_info.h"
 #include "app/shell_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -263,6 +264,36 @@ TEST_P(MapViewTest, EdgeAndArrowKeysScrollOneStepPerTick) {
   ShellHooks().deleteMapView();
   EXPECT_FALSE(GetMapView());
   EXPECT_FALSE(ScreenRootHooks().mapViewInput);
+}
+
+TEST_P(MapViewTest, ATutorialCountsTheScrollsNotTheTicks) {
+  FillMapSlots();
+  ShellHooks().createMapView();
+  CMapCamera::SetMapZoom(1);
+  CMapCamera::SetMapScroll(4000, 3000);
+  auto info = std::make_unique<ScenarioInfo>();
+  info->tutorial = 1;
+  SetScenarioInfo(std::move(info));
+  int counted = 0;
+  MapHooks().countTutorialScroll = [&counted] { ++counted; };
+  const struct {
+    int32_t x, y, counted;
+  } cases[] = {{500, 300, 0}, {500, 300, 0}, {0, 300, 1}, {1023, 767, 2}, {500, 300, 2}};
+  for (const auto& c : cases) {
+    InputState().currentPosition = {c.x, c.y};
+    Tick();
+    EXPECT_EQ(counted, c.counted) << c.x << "," << c.y;
+  }
+  // An arrow key counts once, with the tick that scrolls.
+  CScreenInputEvent key(_CQZEVT_KEYUP_, BroadcastObjectId);
+  key.GetData().key = KEY_LEFT;
+  ScreenRootHooks().mapViewInput(key);
+  EXPECT_EQ(counted, 2);
+  Tick();
+  Tick();
+  EXPECT_EQ(counted, 3);
+  SetScenarioInfo(nullptr);
+  ShellHooks().deleteMapView();
 }
 
 TEST_P(MapViewTest, TheViewTakesItsPlacesInTheProgram) {

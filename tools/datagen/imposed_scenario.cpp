@@ -90,11 +90,35 @@ bool MakeTutorialChapters(const std::filesystem::path& root) {
     }
     text.erase(at, end + 1 - at);
   }
+  const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  // Every chapter begins with one army of Swedish militia in Uppland.
+  const std::string army = "    unit = {" + eol + "        id = { type = 4712 id = 16 }" + eol +
+                           "        name = \"Army of Uppland\"" + eol + "        location = 151" + eol +
+                           "        division = {" + eol + "            id = { type = 4712 id = 17 }" + eol +
+                           "            name = \"Levy of Uppland\"" + eol + "            location = 151" + eol +
+                           "            culture = swedish" + eol + "            home = 151" + eol +
+                           "            strength = { militia = 1000 }" + eol + "            morale = 1.000" + eol +
+                           "        }" + eol + "    }" + eol;
+  const std::string owned = "    controlledprovinces = { 151 152 153 154 155 }" + eol;
+  if (!ReplaceOnce(text, owned, owned + army)) return false;
+  // The chapter's name, and the script it runs (none: db\tutorial.csv, chapter 1's steps).
+  const auto chapter = [&](const std::string& name, const std::string& script) {
+    std::string copy = text;
+    ReplaceOnce(copy, "name = SCEN_1066", "name = " + name);
+    ReplaceOnce(copy, "    name = \"SCEN_1066\"", "    name = \"" + name + "\"");
+    if (!script.empty())
+      ReplaceOnce(copy, "    tutorial = yes", "    tutorial = yes" + eol + "    tutorialfile = \"" + script + "\"");
+    return copy;
+  };
   std::filesystem::create_directories(root / "tutorial");
   bool ok = true;
-  for (int chapter = 1; chapter <= 6; ++chapter) {
-    const std::filesystem::path path = root / "tutorial" / ("Chapter" + std::to_string(chapter) + ".qzg");
-    ok = Write(path, text.data(), text.size()) && ok;
+  for (int k = 1; k <= 6; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string copy = chapter("TUT_CHAPTER" + n, "tutorial\\chapter" + n + ".csv");
+    ok = Write(root / "tutorial" / ("Chapter" + n + ".qzg"), copy.data(), copy.size()) && ok;
   }
+  // The single-player list's way into the tutorial.
+  const std::string first = chapter("TUT_SCENARIO", "");
+  ok = Write(root / "scenarios" / "sample_tutorial.qzg", first.data(), first.size()) && ok;
   return ok;
 }

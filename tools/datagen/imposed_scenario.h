@@ -8,6 +8,7 @@
 // the copy of sample_1066.qzg already in the folder; false when it is missing or a file cannot be written.
 bool MakeImposedScenario(const std::filesystem::path& root);
 
-// tutorial\Chapter1..6.qzg: copies of the 1066 sample marked as tutorial games, offering Sweden alone.
-// The chapters' own scripts and armies are not written yet.
+// tutorial\Chapter1..6.qzg: copies of the 1066 sample marked as tutorial games, offering Sweden alone,
+// each naming its script tutorial\chapter<k>.csv and giving Sweden an army of militia in Uppland; and
+// scenarios\sample_tutorial.qzg, chapter 1 running the default script, listed among the scenarios.
 bool MakeTutorialChapters(const std::filesystem::path& root);
