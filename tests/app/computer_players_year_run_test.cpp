@@ -19,7 +19,9 @@ TEST_P(ComputerPlayersYear, FourHundredDaysWithoutABoxAndSavedAlike) {
   const std::string played = Saved("year.qzg");
   run = Run("scenarios\\save games\\year.qzg", 0, "year.qzg", 0, GetParam());
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_TRUE(Saved("year.qzg") == played) << FirstDifference(played, Saved("year.qzg"));
+  const std::string reloaded = Saved("year.qzg");
+  EXPECT_TRUE(reloaded == WithoutPurgedDead(played, reloaded))
+      << FirstDifference(WithoutPurgedDead(played, reloaded), reloaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ComputerPlayersYear, testing::Values(1, 2, 3, 4, 5));

@@ -30,11 +30,12 @@ TEST_F(HeadlessRun, FortyDaysAsFranLogEachWarDeclaredOnceAndAReloadedGameStartsW
   ASSERT_GT(declared, 0u) << "the sample's computer realms go to war within forty days";
   const std::string history = ReadFile(dir.Path() / "history.txt");
   EXPECT_EQ(Count(history, " declares war on ") + Count(history, "We declare war on "), declared) << history;
-  // Every line carries the message's own date after the history's.
-  EXPECT_EQ(Count(history, ", 1066 : "), Count(history, "\n"));
+  // Every line carries the message's own date after the history's ("January 3, 1066 : ..."; a map
+  // event's line "January 3, 1066: Tours - ...").
+  EXPECT_EQ(Count(history, ", 1066"), Count(history, "\n"));
 
   run = Run("scenarios\\save games\\fran.qzg", 0, "fran.qzg");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(Saved("fran.qzg") == played) << FirstDifference(played, Saved("fran.qzg"));
-  EXPECT_EQ(Count(ReadFile(dir.Path() / "history.txt"), ", 1066 : "), 0u);
+  EXPECT_EQ(Count(ReadFile(dir.Path() / "history.txt"), ", 1066"), 0u);
 }
