@@ -153,13 +153,14 @@ public:
   }
 };
 
-// One estate's loyalty or power, posted to the province itself.
+// One estate's loyalty or power, posted to the province itself. Effects run on the host alone, so the
+// change goes out to every machine as well; kept on the host, a network game's provinces would part.
 class CEstateEffect : public CValueEffect {
 public:
   CEstateEffect(uint32_t type, const char* key) : type_(type), key_(key) {}
   void Execute(const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince())
-      SendEvent(std::make_unique<CProvinceValueEvent>(type_, CObjectId(ObjectKind::Province, p->GetId()), value_));
+      BroadcastEvent(std::make_unique<CProvinceValueEvent>(type_, CObjectId(ObjectKind::Province, p->GetId()), value_));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince()) text += Format(key_, {p->GetName(), double(value_)});

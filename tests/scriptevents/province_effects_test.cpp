@@ -163,6 +163,7 @@ TEST_F(ProvinceEffectsTest, ProvinceScopeEffectsPostTheirCommandAndDescribeThems
     EXPECT_EQ(posted[0].size, 24u) << block;
     EXPECT_EQ(posted[0].target, province1) << block;
     EXPECT_EQ(posted[0].At<float>(20), -0.25f) << block;
+    EXPECT_TRUE(posted[0].sent) << block << ": the other machines' province changes too";
     EXPECT_EQ(Describe(*effect, P1), std::string(e.key) + " " + Name(1) + " -0.25|") << block;
   }
 
