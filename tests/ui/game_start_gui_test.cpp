@@ -384,7 +384,10 @@ private:
     if (inPhase_ > 1 && inPhase_ < 20) Tick(300);
     switch (inPhase_) {
       case 1: {
-        // The log's lines of the day, the same on both platforms, so that the history's frames match.
+        // The log's lines of the day, the same on both platforms, so that the history's frames match. The
+        // real clock's run has played other days than the null run's, and the world's own events may have
+        // written their lines on other dates: the history starts empty under the two lines.
+        if (CEyrHistoryPage* history = report->GetHistoryPage()) history->GetLines()->RemoveAll();
         if (CMessageLog* log = GetMessageLog())
           for (const char* line : {"The host of Paris stands at Orleans", "War is declared on the Count of Flanders"})
             log->AddEntry(std::make_unique<CMessageLogEntry>(line), 0);
