@@ -127,8 +127,7 @@ void RunInGameFrame() {
   if (AskHook(hooks.networkExists)) CallHook(hooks.updateSession);
   if (AskHook(hooks.fogOfWarPending)) CallHook(hooks.updateFogOfWar);
 
-  const bool watched = !AskHook(hooks.unwatchedRun);
-  if (watched && !IsFrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
+  if (!IsFrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
     CallHook(hooks.drawHandlerChain);
     CallHook(hooks.drawConsole);
   }
@@ -136,7 +135,7 @@ void RunInGameFrame() {
   if (AskHook(hooks.gameExists) && hooks.gameOverCode && hooks.gameOverCode() != 0) EndGame();
 
   ShowWaitingPicture();
-  if (watched) CallHook(hooks.present);
+  CallHook(hooks.present);
 
   if (AskHook(hooks.sessionInGame) && FrontEndScreenId() < 0) {
     if (!shell.gameFrameActive) shell.lagTickSet = false;
