@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the sample world headless for a century (or YEARS) with one seed, every country in the computer's
 # hands, saving every ten years, and prints a table per decade read from the saved games: the living
-# characters (men, women) at the decade's end, those born and dead in it, the marriages begun, the realms
+# characters (men, women) at the decade's end, those born and dead in it, how many of those alive at its
+# start died in it (dead0, and dead% of them), the marriages begun, the realms
 # whose ruler changed, the realms alive at its end and the wars begun and ended (wars seen at the saves).
 #   scripts/century.sh [SEED] [YEARS]
 # SEED defaults to 1066, YEARS to 100. The program and the laid-out world come from the build folder
@@ -138,7 +139,7 @@ function close1(key) {
   if (key == "character" && cid != "" && cid !~ /^-/) {
     chars[snap]++
     seen[snap, cid] = 1
-    if (death == 0) { alive[snap]++; if (gender == "female") women[snap]++; else men[snap]++ }
+    if (death == 0) { alive[snap]++; aliveAt[snap, cid] = 1; if (gender == "female") women[snap]++; else men[snap]++ }
     born[snap, cid] = birth; died[snap, cid] = death; ids[snap, chars[snap]] = cid
   } else if (key == "country" && tag != "" && tag != "NONE" && tag != "REBE") {
     rulerOf[snap, tag] = ruler
@@ -148,8 +149,8 @@ function close1(key) {
 }
 END {
   last = snap
-  printf "%-11s %6s %5s %5s %6s %5s %5s %5s %9s %7s %6s %5s %5s\n", "decade", "living", "men", "women", "x1066", "born", "dead", "dead%", "marriages", "rulers", "realms", "wars+", "wars-"
-  printf "%-11s %6d %5d %5d %6.2f %5s %5s %5s %9s %7s %6d %5s %5s\n", "1066", alive[0], men[0], women[0], 1, "", "", "", "", "", realms[0], "", ""
+  printf "%-11s %6s %5s %5s %6s %5s %5s %5s %5s %9s %7s %6s %5s %5s\n", "decade", "living", "men", "women", "x1066", "born", "dead", "dead0", "dead%", "marriages", "rulers", "realms", "wars+", "wars-"
+  printf "%-11s %6d %5d %5d %6.2f %5s %5s %5s %5s %9s %7s %6d %5s %5s\n", "1066", alive[0], men[0], women[0], 1, "", "", "", "", "", "", realms[0], "", ""
   rulers = 0
   for (s = 1; s <= last; ++s) {
     from = (1066 + 10 * (s - 1)) * 10000
@@ -160,6 +161,13 @@ END {
       # Born in the game: new at this save and born in the decade, not a grown relative made on the way.
       if ((s, c) in seen && !((s - 1, c) in seen) && born[last, c] >= from) ++b
       if (died[last, c] >= from && died[last, c] < to) ++dd
+    }
+    # The toll of the decade on those alive at its start: the share of them dead by its end (the
+    # spouses, kin and children who join the world during the decade are not in that base).
+    d0 = 0
+    for (i = 1; i <= chars[s - 1]; ++i) {
+      c = ids[s - 1, i]
+      if (((s - 1, c) in aliveAt) && !((s, c) in aliveAt)) ++d0
     }
     mar = 0
     for (i = 0; i < marriageCount[last]; ++i) if (marriageStart[last, i] >= from && marriageStart[last, i] < to) ++mar
@@ -172,7 +180,7 @@ END {
       if ((s - 1, w) in warSeen && !((s, w) in warSeen)) ++we
     }
     label = sprintf("%d-%d", 1066 + 10 * (s - 1), to / 10000)
-    printf "%-11s %6d %5d %5d %6.2f %5d %5d %5.1f %9d %7d %6d %5d %5d\n", label, alive[s], men[s], women[s], alive[0] ? alive[s] / alive[0] : 0, b, dd, alive[s - 1] ? 100 * dd / alive[s - 1] : 0, mar, changed, realms[s], wn, we
+    printf "%-11s %6d %5d %5d %6.2f %5d %5d %5d %5.1f %9d %7d %6d %5d %5d\n", label, alive[s], men[s], women[s], alive[0] ? alive[s] / alive[0] : 0, b, dd, d0, alive[s - 1] ? 100 * d0 / alive[s - 1] : 0, mar, changed, realms[s], wn, we
   }
   # The wars begun in the first half of the run that are no longer at its last save.
   half = (1066 + int(years / 2)) * 10000

@@ -15,8 +15,8 @@ namespace {
 
 struct Snapshot {
   std::map<std::string, std::string> births;  // character id -> date "YYYYMMDD"
-  std::map<std::string, std::string> deaths;
   std::map<std::string, std::string> rulers;  // country tag -> ruler's id
+  std::set<std::string> alive;
   int living = 0;
 };
 
@@ -37,11 +37,9 @@ Snapshot Read(const std::string& text) {
     // Negative ids are the game's own placeholders.
     if (id.empty() || id[0] == '-') continue;
     snapshot.births[id] = DateOf(*c, "date");
-    const std::string death = DateOf(*c, "deathdate");
-    if (death.empty()) {
+    if (DateOf(*c, "deathdate").empty()) {
       ++snapshot.living;
-    } else {
-      snapshot.deaths[id] = death;
+      snapshot.alive.insert(id);
     }
   }
   for (const SaveNode* country : save.All("country"))
@@ -50,10 +48,11 @@ Snapshot Read(const std::string& text) {
   return snapshot;
 }
 
-// Dates compare as text: "YYYYMMDD" with the year first.
-int DeathsBetween(const Snapshot& at, const std::string& from, const std::string& to) {
+// Those alive at the first snapshot and no longer at the second. The spouses, kin and children who
+// join the world in between are not in the first snapshot's count, so their deaths are not either.
+int DiedSince(const Snapshot& before, const Snapshot& after) {
   int dead = 0;
-  for (const auto& [id, date] : at.deaths) dead += date >= from && date < to;
+  for (const std::string& id : before.alive) dead += !after.alive.count(id);
   return dead;
 }
 
@@ -81,13 +80,9 @@ TEST_F(LivingWorld, TwentyYearsSeeDeathsBirthsAndNewRulersAtACourtsRates) {
 
   // A decade takes 15 to 45 % of those alive at its start, and the living stay between 0.6 and 2.5
   // times as many as in 1066.
-  const struct {
-    const char* from;
-    const char* to;
-  } decades[] = {{"10660000", "10760000"}, {"10760000", "10860000"}};
   for (int d = 0; d < 2; ++d) {
-    SCOPED_TRACE(decades[d].from);
-    const double died = DeathsBetween(last, decades[d].from, decades[d].to);
+    SCOPED_TRACE(d);
+    const double died = DiedSince(snapshots[d], snapshots[d + 1]);
     EXPECT_GE(died, 0.15 * snapshots[d].living);
     EXPECT_LE(died, 0.45 * snapshots[d].living);
     EXPECT_GE(snapshots[d + 1].living, 0.6 * start);
