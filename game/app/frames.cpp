@@ -127,7 +127,8 @@ void RunInGameFrame() {
   if (AskHook(hooks.networkExists)) CallHook(hooks.updateSession);
   if (AskHook(hooks.fogOfWarPending)) CallHook(hooks.updateFogOfWar);
 
-  if (!IsFrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
+  const bool watched = !AskHook(hooks.unwatchedRun);
+  if (watched && !IsFrontEndShown() && AskHook(hooks.gameStarted) && !AskHook(hooks.gameQuitting)) {
     CallHook(hooks.drawHandlerChain);
     CallHook(hooks.drawConsole);
   }
@@ -135,7 +136,7 @@ void RunInGameFrame() {
   if (AskHook(hooks.gameExists) && hooks.gameOverCode && hooks.gameOverCode() != 0) EndGame();
 
   ShowWaitingPicture();
-  CallHook(hooks.present);
+  if (watched) CallHook(hooks.present);
 
   if (AskHook(hooks.sessionInGame) && FrontEndScreenId() < 0) {
     if (!shell.gameFrameActive) shell.lagTickSet = false;

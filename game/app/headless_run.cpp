@@ -319,6 +319,9 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     };
   } else {
     shell.frontEndShown = [] { return false; };
+    // Days as fast as they can be played. A network run keeps the pause: its days pass in step with
+    // the other programs.
+    shell.unwatchedRun = [] { return true; };
     shell.frontEndChosenName = [] { return State().chosen.c_str(); };
     // The run's generator keeps the seed start-up gave it.
     shell.frontEndSeed = nullptr;

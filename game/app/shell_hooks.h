@@ -39,6 +39,10 @@ struct CShellHooks {
   Flag isMultiplayerGame;   // IsMultiplayerGame
   Flag isTutorialScenario;  // IsTutorialScenario
   Action serviceRequests;   // CGame::ServiceRequests: writes a requested save
+  // Nobody watches this run (the single-player headless run, which has no window): the main loop passes
+  // back to back without its pause and the in-game frames draw and present nothing, as a hidden window's
+  // do. The game's own steps run as in any frame. Empty: every run is watched.
+  Flag unwatchedRun;
 
   // --- Map and provinces ---
   Action loadTerrainTable;              // LoadTerrainTable, db\terrain.csv

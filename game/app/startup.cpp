@@ -328,7 +328,7 @@ void RunMainLoop() {
   CShellState& shell = Shell();
   CShellHooks& hooks = ShellHooks();
   while (shell.running) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!AskHook(hooks.unwatchedRun)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     CWindowMessage message;
     // A destroyed window ends the drain: what comes after it is not for this run.
     while (!shell.destroyRequested && TakeMessage(message))

@@ -75,7 +75,9 @@ TEST_P(ComputerPlayersYear, FourHundredDaysWithoutABoxAndSavedAlike) {
   ASSERT_EQ(Kept(seed, "reread.out").substr(0, 2), "0\n") << Kept(seed, "reread.out");
   const std::string played = Kept(seed, "year.qzg"), resaved = Kept(seed, "resaved.qzg");
   ASSERT_FALSE(played.empty());
-  EXPECT_TRUE(resaved == played) << FirstDifference(played, resaved);
+  // A game read back drops the long dead whom nobody living names.
+  EXPECT_TRUE(resaved == WithoutPurgedDead(played, resaved))
+      << FirstDifference(WithoutPurgedDead(played, resaved), resaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ComputerPlayersYear, testing::Values(1, 2, 3, 4, 5), SeedName);

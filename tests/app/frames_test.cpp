@@ -225,6 +225,33 @@ TEST_F(Frames, DrawingWaitsForTheStartedGameAndTheWaitingPictureListsThePlayers)
   EXPECT_FALSE(Shell().waitingPicture);
 }
 
+TEST_F(Frames, AnUnwatchedRunPlaysItsEventsButDrawsAndPresentsNothing) {
+  const struct {
+    bool unwatched;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {false, {"drawHandlerChain", "drawConsole", "present", "serviceRequests"}},
+      {true, {"serviceRequests"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unwatched);
+    RecordActions();
+    CShellHooks& hooks = ShellHooks();
+    hooks.gameExists = [] { return true; };
+    hooks.gameStarted = [] { return true; };
+    hooks.frontEndShown = [] { return false; };
+    const bool unwatched = c.unwatched;
+    hooks.unwatchedRun = [unwatched] { return unwatched; };
+    log.clear();
+    ran = tickLoops = 0;
+    Post(3);
+    RunInGameFrame();
+    EXPECT_EQ(ran, 3);
+    EXPECT_EQ(tickLoops, 1);
+    EXPECT_EQ(Only({"drawHandlerChain", "drawConsole", "present", "serviceRequests"}), c.calls);
+  }
+}
+
 TEST_F(Frames, TheFrontEndFrameDrainsEverythingAndPingsOnlyFromTheSetupScreens) {
   JoinSession();
   RecordActions();

@@ -39,6 +39,26 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
   }
 }
 
+// A played game as a load makes it again. Loading a game purges the characters long dead whom nobody
+// links to any more, so the played game's bytes are taken without each dead character's block that the
+// reloaded game no longer holds; any other difference stays.
+inline std::string WithoutPurgedDead(const std::string& played, const std::string& reloaded) {
+  static const std::string open = "\ncharacter = { \r\n", close = "\n    } \r\n";
+  std::string kept;
+  size_t from = 0;
+  for (size_t at = played.find(open); at != std::string::npos; at = played.find(open, at + 1)) {
+    const size_t end = played.find(close, at);
+    if (end == std::string::npos) break;
+    const size_t stop = end + close.size();
+    const std::string block = played.substr(at + 1, stop - at - 1);
+    if (block.find("\n    deathdate = ") == std::string::npos || reloaded.find(block) != std::string::npos) continue;
+    kept.append(played, from, at + 1 - from);
+    from = played.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop;
+  }
+  kept.append(played, from);
+  return kept;
+}
+
 // The real program in a copy of the laid-out world, one copy a test.
 class HeadlessRun : public testing::Test {
 protected:

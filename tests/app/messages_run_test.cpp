@@ -44,11 +44,12 @@ TEST_F(HeadlessRun, FortyDaysAsFranLogEachWarDeclaredOnceAndAReloadedGameStartsW
     const bool once = line.find("declare") == std::string::npos || seen.insert(line).second;
     EXPECT_TRUE(once) << line;
   }
-  // Every line carries the message's own date after the history's.
-  EXPECT_EQ(Count(history, ", 1066 : "), Count(history, "\n"));
+  // Every line carries the message's own date after the history's ("January 3, 1066 : ..."; a map
+  // event's line "January 3, 1066: Tours - ...").
+  EXPECT_EQ(Count(history, ", 1066"), Count(history, "\n"));
 
   run = Run("scenarios\\save games\\fran.qzg", 0, "fran.qzg");
   ASSERT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(Saved("fran.qzg") == played) << FirstDifference(played, Saved("fran.qzg"));
-  EXPECT_EQ(Count(ReadFile(dir.Path() / "history.txt"), ", 1066 : "), 0u);
+  EXPECT_EQ(Count(ReadFile(dir.Path() / "history.txt"), ", 1066"), 0u);
 }

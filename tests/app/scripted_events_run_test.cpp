@@ -37,7 +37,9 @@ TEST_P(ScriptedEventsRun, SampleEventsFireAndTheGameSavesAlike) {
   const std::string played = Saved("events.qzg");
   run = Run("scenarios\\save games\\events.qzg", 0, "events.qzg", 0, seed);
   ASSERT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_TRUE(Saved("events.qzg") == played) << FirstDifference(played, Saved("events.qzg"));
+  const std::string reloaded = Saved("events.qzg");
+  EXPECT_TRUE(reloaded == WithoutPurgedDead(played, reloaded))
+      << FirstDifference(WithoutPurgedDead(played, reloaded), reloaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedEventsRun, testing::Values(1, 2, 3));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "app/game_hooks.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/trait_ids.h"
 #include "core/logs.h"
 #include "core/switches.h"
 #include "country/country.h"
@@ -393,13 +395,55 @@ TEST_F(EventRoadTest, GameLogicFiresAnEventByIdForACharacter) {
   EXPECT_EQ(fired[0].seed, uint32_t(replay.Next())) << "the parent's seed";
 }
 
+// The sample world's death event sampled as the daily pass samples it: a character below the step's index
+// is drawn one day in 2 x step and then dies with the event's chance over the step. Over a year that
+// gives the death rates of a medieval court, rising steeply after fifty, higher for the sick.
+TEST_F(EventManagerTest, TheSampleDeathEventGivesACourtsYearlyDeathChances) {
+  FillScriptedEventSlots();
+  std::ifstream in(std::string(VORDANE_SAMPLE_WORLD) + "/db/events/mortality.txt", std::ios::binary);
+  ReadEvents(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
+  const CScriptedEvent* death = Manager().FindEvent(6001);
+  ASSERT_NE(death, nullptr);
+  const int32_t span = int32_t(death->GetMeanDays() * 0.25);
+  ASSERT_EQ(span, 360);
+
+  const struct {
+    int32_t age;
+    int32_t health;
+    uint32_t trait;    // TraitCount: none
+    double low, high;  // yearly, in percent
+  } cases[] = {
+      {2, 6, TraitCount, 2.0, 3.5},         {10, 6, TraitCount, 0.5, 1.5},
+      {30, 6, TraitCount, 1.0, 2.0},        {45, 6, TraitCount, 2.0, 4.0},
+      {55, 6, TraitCount, 4.0, 6.0},        {65, 6, TraitCount, 10.0, 15.0},
+      {75, 6, TraitCount, 25.0, 40.0},      {30, 3, TraitCount, 2.0, 3.5},
+      {55, 3, TRAIT_PNEUMONIA, 12.0, 25.0}, {30, 6, TRAIT_PLAGUE_INFESTED, 5.0, 10.0},
+  };
+  uint32_t id = 2000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "age " << c.age << ", health " << c.health << ", trait " << c.trait);
+    CCharacter* person = Person(id++, 6);
+    person->birthDate = CDate(0, 0, int32_t(today.year) - c.age);
+    CAttributes attributes;
+    attributes.Set(CAttributes::Health, c.health);
+    person->SetBaseAttributes(attributes);
+    if (c.trait != TraitCount) person->traits.Add(c.trait);
+    person->RecomputeAttributes();
+    const double p = death->GetChance(CEvaluationContext(person), span);
+    const double yearly = 100.0 * (1.0 - std::pow(1.0 - p / (2.0 * span), 360.0));
+    EXPECT_GE(yearly, c.low);
+    EXPECT_LE(yearly, c.high);
+  }
+}
+
 TEST_F(EventManagerTest, DamagedCopiesOfTheSampleEventFilesReadSafely) {
   FillScriptedEventSlots();
   Live(20);
   CRandom random;
   random.Seed(55);
-  for (const char* name :
-       {"db/events/realm_events.txt", "db/events/fixed_events.txt", "db/events/court_and_land_events.txt"}) {
+  for (const char* name : {"db/events/realm_events.txt", "db/events/fixed_events.txt",
+                           "db/events/court_and_land_events.txt", "db/events/mortality.txt"}) {
     std::ifstream in(std::string(VORDANE_SAMPLE_WORLD) + "/" + name, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty()) << name;

@@ -1,12 +1,14 @@
 // An invasion in the whole program: the 1066 sample world played headless, every realm in the
 // computer's hands, where BYZA takes SELJ's coastal Kyzikos and SELJ's General plans to retake it; an
-// army of the garrison goes to the plan once it asks for armies (sooner, SELJ's fronts would draw it).
+// army of the garrison goes to the plan once it asks for armies (sooner, SELJ's fronts would draw it,
+// and a front still short of strength may draw the first ones made after: another is made then).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_general.h"
@@ -60,7 +62,7 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
   ASSERT_TRUE(InstallHeadlessRun(options));
 
   int32_t firstDay = -1;
-  CObjectId armyId;
+  std::vector<CObjectId> armyIds;
   bool taken = false, planned = false, gathersNextToIt = false, armyJoined = false, marches = false;
   AICountryHooks().dailyChoices = [&, daily = AICountryHooks().dailyChoices](CAICountry& country) {
     if (daily) daily(country);
@@ -76,7 +78,14 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
       taken = GetProvince(Kyzikos)->GetController() == Countries[BYZA];
     }
     CAIInvasionPlan* plan = InvasionOn(Kyzikos);
-    if (plan && armyId.IsNull()) {
+    // Looked up each day: a merge may have ended one.
+    const auto armyOf = [](const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); };
+    CUnit* army = nullptr;
+    for (const CObjectId& id : armyIds)
+      if (CUnit* made = armyOf(id); made && plan && made->GetAgent() == plan) army = made;
+    CUnit* last = armyIds.empty() ? nullptr : armyOf(armyIds.back());
+    const bool lastWaits = last && last->GetAgent() == country.GetKing()->GetGarrison();
+    if (plan && !army && !lastWaits && armyIds.size() < 4) {
       // Three divisions in the capital, under the garrison, once the plan asks for armies.
       auto unit = std::make_unique<CUnit>(&country);
       unit->RegisterNew();
@@ -84,12 +93,10 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
       unit->SetLocation(Ikonion);
       GetProvince(Ikonion)->AddUnit(unit.get());
       CUnit* made = unit.get();
-      armyId = made->GetId();
+      armyIds.push_back(made->GetId());
       country.AddUnit(std::move(unit));
       if (CAIAgent* garrison = country.GetKing()->GetGarrison()) garrison->TakeUnit(made);
     }
-    // Looked up each day: a merge may have ended it.
-    auto* army = dynamic_cast<CUnit*>(FindDynamicObject(armyId));
     if (day == 7 && plan) {
       planned = true;
       CProvince* gathering = plan->GetGathering();
@@ -97,7 +104,7 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
                         GetProvince(Kyzikos)->IsAdjacent(int32_t(gathering->GetId()));
     }
     // As the last day leaves them.
-    armyJoined = plan && army && army->GetAgent() == plan;
+    armyJoined = army != nullptr;
     marches = armyJoined && plan->GetGathering() &&
               (army->GetDestination() == plan->GetGathering()->GetId() || army->GetLocation() == plan->GetGathering());
   };
