@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/ai_choice_hooks.h"
 #include "ai/ai_country.h"
 #include "ai/ai_general.h"
 #include "ai/ai_invasion.h"
@@ -56,6 +57,9 @@ protected:
 TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
   InitPlatform(PlatformKind::Null);
   FillProgramSlots();
+  // The realm's own care of its armies stays out of the way: at peace it disbands the armies made here.
+  const auto manageArmies = AIChoiceHooks().manageArmies;
+  AIChoiceHooks().manageArmies = nullptr;
   CHeadlessRunOptions options;
   options.run = "scenarios\\sample_1066.qzg";
   options.days = 30;
@@ -116,5 +120,6 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
   EXPECT_TRUE(armyJoined) << "the garrison's army is the plan's on the last day";
   EXPECT_TRUE(marches);
   AICountryHooks() = CAICountryHooks();
+  AIChoiceHooks().manageArmies = manageArmies;
   GameHooks() = CGameHooks();
 }
