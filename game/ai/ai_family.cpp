@@ -54,13 +54,6 @@ int32_t RegionOf(const CCountry& country) {
 // A mongol realm, told from its ruler's own record: the culture 36, or GOLD or ILKH.
 bool IsMongolRealm(uint32_t id, const CCharacter& ruler) { return ruler.GetCulture() == 36 || id == 1347 || id == 1351; }
 
-// Whole years of 360 days between the birth and the day number, as CCharacter::GetAge counts them.
-int32_t AgeOn(const CCharacter& character, int32_t today) {
-  const int32_t days = today - character.GetBirthDate().ToDayNumber();
-  const int32_t years = days / 360;
-  return days % 360 < 0 ? years - 1 : years;
-}
-
 // The other parties of the character's active relations of one kind, asked once for a walk over many.
 struct CRelatedParties {
   CRelatedParties(const CCharacter& character, uint32_t kind) { character.AppendRelatedParties(kind, parties); }
@@ -122,7 +115,7 @@ void CAICountry::ArrangeMarriages() {
   for (CCharacter* candidate : Globals().GetMarriageableWomen()) {
     // The fields first, the records and the marriage rules only for those left.
     if (!candidate || candidate->GetReligion() != religion) continue;
-    const int32_t age = AgeOn(*candidate, today);
+    const int32_t age = candidate->GetAgeOn(today);
     if (age > 42) continue;
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
