@@ -23,6 +23,8 @@
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
+#include "events/qz_event.h"
+#include "events/scheduler.h"
 #include "gfx/control.h"
 #include "gfx/display_manager.h"
 #include "gfx/scroll_list.h"
@@ -172,6 +174,13 @@ private:
     for (auto* node = GetScreenRoot()->GetWindows().GetHeadNode(); node; node = node->next)
       if (auto* box = dynamic_cast<CScenarioInfoBox*>(node->element); box && !node->deleted) return box;
     return nullptr;
+  }
+  static bool DayPending() {
+    bool pending = false;
+    GetScheduler().ForEach([&pending](CQZEvent& event) {
+      pending = pending || event.GetType() == _CQZEVT_TIMER_DATE_;
+    });
+    return pending;
   }
   static CUnit* HostOfParis() {
     CCountry* france = Countries[FRAN];
@@ -397,9 +406,17 @@ private:
         return;
       }
       case 2:
-        reportDay_ = EventHooks().Today();
         run_.reportOnArmies = IsReportOpen() && report->GetCurrentPageNumber() == 8;
         input_.MoveTo(RestX, RestY);
+        return;
+      case 3:
+        // The clock's ticks from before the click may still make a day at the next frame's start, and a day
+        // made may wait in the queue behind other events under load: the days stand once those have run.
+        if (DayPending()) {
+          inPhase_ = 2;
+          return;
+        }
+        reportDay_ = EventHooks().Today();
         return;
       case 6:
         run_.reportHoldsTheDays = EventHooks().Today().ToDayNumber() == reportDay_.ToDayNumber();
