@@ -22,6 +22,8 @@
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
 #include "events/posting.h"
+#include "events/qz_event.h"
+#include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -38,6 +40,11 @@ constexpr uint32_t RunSpeed = 7;
 // clients to leave after its save.
 constexpr std::chrono::seconds NetRunLimit{100};
 constexpr std::chrono::seconds HostWaitAfterSave{60};
+// A network run saves its last day once that day is this old here, nothing from the others has come
+// for as long and its own day's events have run: what the other machines did that day, answers to the
+// day's events included, is then here too. After the longest wait it saves as it stands.
+constexpr std::chrono::seconds QuietBeforeLastSave{2};
+constexpr std::chrono::seconds LongestWaitForQuiet{30};
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,6 +67,9 @@ struct CRunState {
   Clock::time_point started;
   Clock::time_point saved;  // the network host's last save
   bool waitingForClients = false;
+  Clock::time_point lastArrival;  // a network message other than a keep-alive last came
+  Clock::time_point lastDayReached;
+  bool lastDaySeen = false;
 };
 
 CRunState& State() {
@@ -77,6 +87,31 @@ bool IsPlainName(const std::string& name) {
 int32_t TodayNumber() {
   const CDate* today = GetCurrentDate();
   return today ? today->ToDayNumber() : 0;
+}
+
+// Events in the scheduler, the keep-alives left out.
+uint32_t PendingEventCount() {
+  uint32_t count = 0;
+  GetScheduler().ForEach([&count](CQZEvent& event) { count += event.GetType() != _CQZEVT_PING_ ? 1 : 0; });
+  return count;
+}
+
+// The last day's events have run here and the others have sent nothing for a while (or the wait is
+// over): the network run may write its last file.
+bool SettledForTheLastSave() {
+  CRunState& state = State();
+  const Clock::time_point now = Clock::now();
+  if (!state.lastDaySeen) {
+    state.lastDaySeen = true;
+    state.lastDayReached = now;
+  }
+  if (now - state.lastDayReached > LongestWaitForQuiet) return true;
+  const CScheduler& scheduler = GetScheduler();
+  const CQZEvent* front = scheduler.GetFront();
+  const CDate* today = GetCurrentDate();
+  const bool dueLeft = front && today && !CDate(front->GetHeader().dueDate).IsAfter(*today);
+  return scheduler.IsQueueEmpty() && !dueLeft && now - state.lastDayReached >= QuietBeforeLastSave &&
+         now - state.lastArrival >= QuietBeforeLastSave;
 }
 
 // Writes under the game's file name through the request the frame serves last.
@@ -154,6 +189,7 @@ void AfterFrame() {
   if (state.originalServe) state.originalServe();
   CheckSaved();
   if (state.daysDone >= state.options.days) {
+    if (net && !SettledForTheLastSave()) return;
     ExportAtEnd();
     // The last file in a frame of its own, so that it does not depend on the files before it.
     if (state.options.save.empty()) {
@@ -306,6 +342,13 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
   if (options.IsNet()) {
     // The real front end, the host's seed and the real introduction box: the driver plays them.
     if (!InstallNetRun(options)) return false;
+    // Arrivals, told by what the session's poll adds to the scheduler.
+    const auto poll = shell.pollSession;
+    shell.pollSession = [poll] {
+      const uint32_t before = PendingEventCount();
+      if (poll) poll();
+      if (PendingEventCount() > before) State().lastArrival = Clock::now();
+    };
     // A game that never comes (nobody to join, nobody joining) ends the run too.
     const auto draw = shell.drawFrontEnd;
     shell.drawFrontEnd = [draw] {
