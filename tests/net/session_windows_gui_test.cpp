@@ -22,6 +22,7 @@
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "country/country_tag.h"
+#include "events/event_hooks.h"
 #include "gfx/display_manager.h"
 #include "gfx/text_button.h"
 #include "net/front_end.h"
@@ -185,6 +186,8 @@ private:
       inPhase_ = 0;
       return;
     }
+    // No day passes before the pause holds the game, however slow the frames: the days would show.
+    EventHooks().mainInterfacePause.Set(1);
     if (inPhase_ < 10) return;
     HoldArmiesStill();
     if (CMainInterface* face = GetMainInterface()) HoldSelectionPictures(*face);
@@ -200,6 +203,7 @@ private:
     run_.paused = GetGameClock() && !GetGameClock()->IsRunning();
     run_.pauseLine = pause->CurrentLine();
     Shoot(run_.pause);
+    EventHooks().mainInterfacePause.Set(0);
     Next(Phase::Chat);
   }
 
