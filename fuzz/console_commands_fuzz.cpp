@@ -19,6 +19,7 @@
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
 #include "fuzz_support.h"
+#include "sample_player_run.h"
 #include "support/sample_screen.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
@@ -33,50 +34,29 @@ bool Typable(char c) { return c >= 32 && c < 127; }
 
 constexpr uint32_t kFran = 1278;
 
-// The sample world's 1066 game as its player of FRAN has it, on a 1024 x 768 null display with the
-// start-up's fonts and pictures, and the console with its game commands. Put back at the end.
-class CSampleConsoleRun {
+// The sample world's 1066 game as its player of FRAN has it, with the console and its game commands.
+class CSampleConsoleRun : CSamplePlayerRun {
 public:
-  CSampleConsoleRun() {
-    std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(), std::filesystem::copy_options::recursive);
-    StartEventRun(today_);
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    display_ = LoadSampleScreen(window_, std::make_unique<NullTimer>());
-    PlayerType[kFran] = Player::LocalHuman;
+  CSampleConsoleRun() : CSamplePlayerRun(kFran) {
     FillMainInterfaceSlots();
     FillConsoleSlots();
     FillConsoleGameCommands();
-    game_ = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+    Play("scenarios\\sample_1066.qzg");
   }
   ~CSampleConsoleRun() {
     delete FindCharacterSheet();
-    game_.reset();
+    EndGame();
     ClearConsoleCommands();
     CallHook(ShellHooks().deleteConsole);
-    PlayerType[kFran] = Player::Computer;
     CountryHooks().makeMainInterface = nullptr;
-    MainInterfaceHooks() = CMainInterfaceHooks();
-    UiHooks() = CUiHooks();
-    FreeSampleScreen(display_);
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    EventHooks() = CEventHooks();
   }
-  CSampleConsoleRun(const CSampleConsoleRun&) = delete;
-  CSampleConsoleRun& operator=(const CSampleConsoleRun&) = delete;
-
-private:
-  CDate today_;
-  NullWindow window_;
-  std::unique_ptr<CDisplayManager> display_;
-  std::unique_ptr<CGame> game_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
+  std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(), std::filesystem::copy_options::recursive);
   {
     CSampleConsoleRun game;
     FUZZ_CHECK(GetMainInterface() && GetMainInterface()->GetCountryId() == kFran);

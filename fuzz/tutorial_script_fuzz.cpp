@@ -21,6 +21,7 @@
 #include "events/value_event.h"
 #include "events/scheduler.h"
 #include "fuzz_support.h"
+#include "sample_player_run.h"
 #include "gfx/screen_root.h"
 #include "gfx/screen_root_hooks.h"
 #include "map/map_hooks.h"
@@ -53,51 +54,30 @@ void CheckSteps(const TutorialQueue& queue) {
 }
 
 // The sample world's tutorial scenario (chapter 1 reading db\tutorial.csv) as its player of SWED has it,
-// with the screen root for the boxes and windows. Put back at the end.
-class CTutorialRun {
+// with the screen root for the boxes and windows.
+class CTutorialRun : CSamplePlayerRun {
 public:
-  CTutorialRun() {
-    StartEventRun(today_);
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    display_ = LoadSampleScreen(window_, std::make_unique<NullTimer>());
+  CTutorialRun() : CSamplePlayerRun(kSwed) {
     FillScreenRootSlots();
     CallHook(ShellHooks().createSpanTable);
     CallHook(ShellHooks().buildWindowFrames);
     CallHook(ShellHooks().createScreenRoot);
-    PlayerType[kSwed] = Player::LocalHuman;
     FillMainInterfaceSlots();
     FillMessageSlots();
     FillTutorialSlots();
-    game_ = std::make_unique<CGame>("scenarios\\sample_tutorial.qzg");
-    game_->clockHeld = 0;
+    Play("scenarios\\sample_tutorial.qzg").clockHeld = 0;
   }
   ~CTutorialRun() {
-    game_.reset();
+    EndGame();
     GetScheduler().Clear();
     CallHook(ShellHooks().deleteScreenRoot);
     CallHook(ShellHooks().freeWindowFrames);
     CallHook(ShellHooks().freeSpanTable);
     DeleteMessageLog();
-    PlayerType[kSwed] = Player::Computer;
     CountryHooks() = CCountryHooks();
-    MainInterfaceHooks() = CMainInterfaceHooks();
-    UiHooks() = CUiHooks();
     MapHooks().countTutorialScroll = nullptr;
     ScreenRootHooks() = CScreenRootHooks();
-    FreeSampleScreen(display_);
-    GameHooks() = CGameHooks();
-    ShellHooks() = CShellHooks();
-    EventHooks() = CEventHooks();
   }
-  CTutorialRun(const CTutorialRun&) = delete;
-  CTutorialRun& operator=(const CTutorialRun&) = delete;
-
-private:
-  CDate today_;
-  NullWindow window_;
-  std::unique_ptr<CDisplayManager> display_;
-  std::unique_ptr<CGame> game_;
 };
 
 }  // namespace

@@ -456,7 +456,21 @@ void CGlobals::MonthlyUpdate() {
   RebuildNeighbourRealms();
 }
 
+namespace {
+
+// The realm epoch of the last whole pass of RebuildNeighbourRealms (0: none stands).
+uint64_t g_neighbourRealmsEpoch = 0;
+
+}  // namespace
+
 void CGlobals::RebuildNeighbourRealms() {
+  // The neighbours and the realms' borders are built from who holds what and who rules whom alone,
+  // whose every change the realm epoch counts (the records' own writers only): while it stands since
+  // the last whole pass, every country's neighbours stand and each realm lists every realm it borders.
+  const ICharacterWorld* world = CharacterWorld();
+  const uint64_t epoch = RealmEpoch();
+  if (world && world->LiegesAreRecords() && g_neighbourRealmsEpoch == epoch) return;
+  g_neighbourRealmsEpoch = 0;
   // Every province's owner once: the countries' rebuilding changes no owner.
   std::vector<CCountry*> owners(size_t(MaxProvinceId) + 1);
   for (int32_t id = 0; id <= MaxProvinceId; ++id)
@@ -481,6 +495,7 @@ void CGlobals::RebuildNeighbourRealms() {
       if (!tb->neighbourRealms.Contains(ta->GetCountryId())) tb->neighbourRealms.AddTail(ta->GetCountryId());
     }
   }
+  if (RealmEpoch() == epoch) g_neighbourRealmsEpoch = epoch;
 }
 
 // --- Set-up and end of a game ---

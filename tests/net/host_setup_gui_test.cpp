@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,39 +25,11 @@
 #include "net/setup_screens.h"
 #include "program_slots.h"
 #include "support/scenario_input.h"
-#include "net_ports.h"
-#include "ui/gui_game.h"
-
-extern char** environ;
+#include "host_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A headless client of the real program in its own copy of the world, ended by the test.
-class ClientProgram {
-public:
-  explicit ClientProgram(const fs::path& folder) {
-    const std::string command = "cd '" + folder.string() +
-                                "' && exec env VORDANE_PLATFORM=null VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM "
-                                "VORDANE_RUN_NAME=Heinrich VORDANE_RUN_DAYS=1 " VORDANE_PROGRAM " > run.out 2> run.err";
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-  }
-  ~ClientProgram() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  ClientProgram(const ClientProgram&) = delete;
-  ClientProgram& operator=(const ClientProgram&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-
-private:
-  pid_t pid_ = -1;
-};
 
 struct SetupRun {
   bool hostScreen = false;
@@ -124,7 +91,7 @@ SetupRun RunHost(ScenarioInput& input, const fs::path& clientFolder) {
     CNetSession* session = GetNetSession();
     if (host && !client) {
       run.hostScreen = true;
-      client = std::make_unique<ClientProgram>(clientFolder);
+      client = std::make_unique<ClientProgram>(clientFolder, 1);
     }
     const bool together = host && session && session->PlayerCount() == 2 && host->GetChosenCountry() > 0 &&
                           session->Player(1).country == run.germ;
@@ -159,20 +126,7 @@ SetupRun RunHost(ScenarioInput& input, const fs::path& clientFolder) {
   return run;
 }
 
-class GuiHostSetup : public GuiGame {
-protected:
-  GuiHostSetup() {
-    setenv("VORDANE_NET_PORT", std::to_string(FreePortPair()).c_str(), 1);
-    fs::create_directories(clientFolder);
-    fs::copy(VORDANE_SAMPLE_WORLD, clientFolder, fs::copy_options::recursive);
-  }
-  ~GuiHostSetup() override {
-    unsetenv("VORDANE_NET_PORT");
-    CFrontEnd::Instance().Reset();
-    CFrontEnd::Makers() = {};
-  }
-  fs::path clientFolder = dir.Path() / "client";
-};
+using GuiHostSetup = GuiHostGame;
 
 TEST_F(GuiHostSetup, TwoPlayersTheirRealmsAndAChatLineOnSdlAsOnTheNullPlatform) {
   const fs::path client = clientFolder;

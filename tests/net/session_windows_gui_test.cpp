@@ -6,11 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -28,7 +23,7 @@
 #include "net/front_end.h"
 #include "net/net_session.h"
 #include "net/setup_screens.h"
-#include "net_ports.h"
+#include "host_program.h"
 #include "platform/platform.h"
 #include "program_slots.h"
 #include "support/scenario_input.h"
@@ -39,36 +34,9 @@
 #include "ui/scenario_info_box.h"
 #include "ui/session_windows.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// A headless client of the real program in its own copy of the world; the test stops it and ends it.
-class ClientProgram {
-public:
-  explicit ClientProgram(const fs::path& folder) {
-    const std::string command = "cd '" + folder.string() +
-                                "' && exec env VORDANE_PLATFORM=null VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY=GERM "
-                                "VORDANE_RUN_NAME=Heinrich VORDANE_RUN_DAYS=40 " VORDANE_PROGRAM " > run.out 2> run.err";
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-  }
-  ~ClientProgram() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);  // stopped or not
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  ClientProgram(const ClientProgram&) = delete;
-  ClientProgram& operator=(const ClientProgram&) = delete;
-
-  bool Stop() const { return pid_ > 0 && kill(pid_, SIGSTOP) == 0; }
-
-private:
-  pid_t pid_ = -1;
-};
 
 constexpr const char* ChatText = "Well met";
 constexpr uint32_t VkTab = 9, VkReturn = 13, VkPause = 19;
@@ -129,7 +97,7 @@ public:
 
   void OnFrontEndFrame() {
     if (!client_ && dynamic_cast<CHostSetupScreen*>(CFrontEnd::Instance().GetScreen()))
-      client_ = std::make_unique<ClientProgram>(clientFolder_);
+      client_ = std::make_unique<ClientProgram>(clientFolder_, 40);
     CheckTime();
   }
 
@@ -287,40 +255,14 @@ SessionRun RunHost(ScenarioInput& input, bool sdl, const fs::path& clientFolder)
   options.players = 2;
   options.name = "Harald";
   InstallNetRunDriver(options, script.Through());
-  CShellHooks& shell = ShellHooks();
-  const auto drawFrontEnd = shell.drawFrontEnd;
-  shell.drawFrontEnd = [&script, drawFrontEnd] {
-    drawFrontEnd();
-    script.OnFrontEndFrame();
-  };
-  const auto drawConsole = shell.drawConsole;
-  shell.drawConsole = [&script, drawConsole] {
-    if (drawConsole) drawConsole();
-    script.OnGameFrame();
-  };
-  EXPECT_EQ(WinMain("WINDOW"), 0);
+  EXPECT_EQ(RunProgramThroughFrames([&script] { script.OnFrontEndFrame(); }, [&script] { script.OnGameFrame(); }), 0);
   script.End();
   SetNullTimerInRealTime(false);
-  CFrontEnd::Instance().Reset();
-  CFrontEnd::Makers() = {};
-  CGlobals::ResetPlayerTypes();
+  ForgetProgramRun();
   return run;
 }
 
-class GuiSessionWindows : public GuiGame {
-protected:
-  GuiSessionWindows() {
-    setenv("VORDANE_NET_PORT", std::to_string(FreePortPair()).c_str(), 1);
-    fs::create_directories(clientFolder);
-    fs::copy(VORDANE_SAMPLE_WORLD, clientFolder, fs::copy_options::recursive);
-  }
-  ~GuiSessionWindows() override {
-    unsetenv("VORDANE_NET_PORT");
-    CFrontEnd::Instance().Reset();
-    CFrontEnd::Makers() = {};
-  }
-  fs::path clientFolder = dir.Path() / "client";
-};
+using GuiSessionWindows = GuiHostGame;
 
 }  // namespace
 

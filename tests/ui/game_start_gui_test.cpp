@@ -567,24 +567,13 @@ SkeletonRun RunSkeleton(ScenarioInput& input) {
     ++run.loadingSteps;
     loading(progress, text);
   };
-  const auto drawFrontEnd = shell.drawFrontEnd;
-  shell.drawFrontEnd = [&script, drawFrontEnd] {
-    drawFrontEnd();
-    script.OnFrame();
-  };
-  const auto drawConsole = shell.drawConsole;
-  shell.drawConsole = [&script, drawConsole] {
-    if (drawConsole) drawConsole();
-    script.OnFrame();
-  };
   const int32_t boxes = NullPlatformMessageBox().ShownCount();
   const uint32_t errors = ScriptErrorCount();
-  run.exitCode = WinMain("WINDOW");
+  const auto step = [&script] { script.OnFrame(); };
+  run.exitCode = RunProgramThroughFrames(step, step);
   run.boxes = NullPlatformMessageBox().ShownCount() - boxes;
   run.scriptErrors = ScriptErrorCount() - errors;
-  CFrontEnd::Instance().Reset();
-  CFrontEnd::Makers() = {};
-  CGlobals::ResetPlayerTypes();
+  ForgetProgramRun();
   return run;
 }
 

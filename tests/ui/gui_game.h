@@ -10,11 +10,14 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/direct_start.h"
 #include "app/game.h"
+#include "app/shell_hooks.h"
 #include "app/shell_fixture.h"
+#include "app/startup.h"
 #include "app/test_screen_scenario.h"
 #include "core/settings.h"
 #include "ui/message_types.h"
@@ -75,6 +78,35 @@ inline void InstallDirectStartAs(const char* tag, uint32_t country, bool mapHeld
 }
 
 inline void InstallDirectStartAsFran(bool mapHeld = false) { InstallDirectStartAs("FRAN", 1278, mapHeld); }
+
+// The whole program from WinMain to its end, the script's steps after every frame the front end draws
+// and after every game frame (whose last draw is the console's); both draws are given back as they were
+// once the program has ended. Answers WinMain's exit code.
+inline int RunProgramThroughFrames(const std::function<void()>& afterFrontEndFrame,
+                                   const std::function<void()>& afterGameFrame) {
+  CShellHooks& shell = ShellHooks();
+  const auto drawFrontEnd = shell.drawFrontEnd;
+  const auto drawConsole = shell.drawConsole;
+  shell.drawFrontEnd = [&] {
+    drawFrontEnd();
+    afterFrontEndFrame();
+  };
+  shell.drawConsole = [&] {
+    if (drawConsole) drawConsole();
+    afterGameFrame();
+  };
+  const int exitCode = WinMain("WINDOW");
+  shell.drawFrontEnd = drawFrontEnd;
+  shell.drawConsole = drawConsole;
+  return exitCode;
+}
+
+// After a run: the front end, its screens' makers and the player types as a new program finds them.
+inline void ForgetProgramRun() {
+  CFrontEnd::Instance().Reset();
+  CFrontEnd::Makers() = {};
+  CGlobals::ResetPlayerTypes();
+}
 
 // The pointer to a point: SDL under Xvfb may not warp it, so its own motion goes with the warp.
 inline void PointAt(ScenarioInput& input, bool sdl, int x, int y) {

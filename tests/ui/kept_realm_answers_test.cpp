@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "character/character.h"
 #include "character/title.h"
 #include "country/country.h"
+#include "country/globals.h"
 #include "map/province.h"
 #include "sample_game.h"
 
@@ -14,7 +18,8 @@ using KeptRealmAnswers = SampleGameTest;
 
 // A realm's coast and a country's neighbours are kept from one asking to the next while nothing they are
 // built from changes: a realm losing the control of its coast, and a county given to a far realm's
-// ruler, are seen by the next asking as by the walks made afresh.
+// ruler, are seen by the next asking as by the walks made afresh; so is the county given on to a third
+// realm by the month's pass over every country, which keeps what stands until then.
 TEST_F(KeptRealmAnswers, KeptCoastsAndNeighboursFollowControlAndRule) {
   auto expectCoastsAsWalked = [] {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
@@ -67,6 +72,26 @@ TEST_F(KeptRealmAnswers, KeptCoastsAndNeighboursFollowControlAndRule) {
   for (uint32_t id = 0; id < CountryTagCount; ++id) weights[id] = near->borderWeights[id];
   near->RebuildNeighbours();
   for (uint32_t id = 0; id < CountryTagCount; ++id) EXPECT_EQ(near->borderWeights[id], weights[id]) << id;
+
+  CCountry* third = nullptr;
+  for (uint32_t b = 1; b < CountryTagCount && !third; ++b)
+    if (CCountry* cb = Countries[b]; cb && IsRealCountry(b) && cb != near && cb != far && cb->GetRuler() &&
+                                     cb->GetTopLiege() == cb && !near->neighbourFlags[b])
+      third = cb;
+  ASSERT_NE(third, nullptr);
+  Globals().RebuildNeighbourRealms();
+  Globals().RebuildNeighbourRealms();
+  EXPECT_TRUE(near->neighbourFlags[far->GetCountryId()]);
+  CTitle::Get(given)->SetHolder(third->GetRuler());
+  Globals().RebuildNeighbourRealms();
+  EXPECT_TRUE(near->neighbourFlags[third->GetCountryId()]) << given;
+  EXPECT_TRUE(near->GetTopLiege()->neighbourRealms.Contains(third->GetCountryId()));
+  for (uint32_t id = 0; id < CountryTagCount; ++id)
+    if (CCountry* country = Countries[id]) {
+      const std::vector<uint8_t> kept(country->neighbourFlags.begin(), country->neighbourFlags.end());
+      country->RebuildNeighbours();
+      EXPECT_TRUE(std::equal(kept.begin(), kept.end(), country->neighbourFlags.begin())) << id;
+    }
 }
 
 }  // namespace

@@ -298,21 +298,9 @@ TutorialRun RunTutorial(ScenarioInput& input, bool sdl) {
   FillProgramSlots();
   TutorialRun run;
   TutorialScript script(input, run, sdl);
-  CShellHooks& shell = ShellHooks();
-  const auto drawFrontEnd = shell.drawFrontEnd;
-  shell.drawFrontEnd = [&script, drawFrontEnd] {
-    drawFrontEnd();
-    script.OnFrame();
-  };
-  const auto drawConsole = shell.drawConsole;
-  shell.drawConsole = [&script, drawConsole] {
-    if (drawConsole) drawConsole();
-    script.OnFrame();
-  };
-  run.exitCode = WinMain("WINDOW");
-  CFrontEnd::Instance().Reset();
-  CFrontEnd::Makers() = {};
-  CGlobals::ResetPlayerTypes();
+  const auto step = [&script] { script.OnFrame(); };
+  run.exitCode = RunProgramThroughFrames(step, step);
+  ForgetProgramRun();
   return run;
 }
 
