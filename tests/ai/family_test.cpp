@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "character/trait_ids.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
+#include "events/character_events.h"
 #include "events/event_catalogue.h"
+#include "military/character_requests.h"
 #include "realm_choices_world.h"
 
 namespace {
@@ -209,4 +212,41 @@ TEST_F(Family, AtLowDifficultyOnlyAGrudgeIsAvengedAndTheOrderClearsIt) {
   const std::vector<Bytes> orders = Sent(_CQZEVT_ASSASSINATE_);
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(HandleAt(orders[0], 28), plotter->GetRuler()->GetId());
+}
+
+TEST_F(Family, AWomanWhoTakesOurFaithAfterTheMonthsListIsWeighed) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  us->GetRuler()->birthDate = CDate(0, 0, 1036);
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* bride = Person(them, 18, true, 5);
+  bride->religion = 3;
+  MonthTurns();
+  us->ArrangeMarriages();
+  EXPECT_TRUE(Marriages().empty()) << "another faith";
+  CCharacterReligionEvent turned(bride->GetId(), 0, bride->GetId());
+  bride->HandleEvent(turned);
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), us->GetRuler()->GetId(), bride->GetId()}}));
+}
+
+TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  // Our faith weighs 100 against a draw below 30, and the distance divides: ANJO (about 3.8 away), then
+  // NORM (5.6), then BOUR (8.4); SAXO, nearer than all but of another faith, never.
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  Land(CountryIdOfTag("SAXO"), 104, RELIGION_MUSLIM);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  std::vector<uint32_t> asked;
+  for (int call = 0; call < 4; ++call) {
+    us->OfferFosterling();
+    // The offer waits for its answer in our list: the court asked is passed over next time.
+    for (uint32_t id : Recipients(CSendFosterlingRequest::EventType)) {
+      asked.push_back(id);
+      us->AddPendingRequest(std::make_unique<CSendFosterlingRequest>(us->GetCountryId(), id, child->GetId()));
+    }
+  }
+  EXPECT_EQ(asked, (std::vector<uint32_t>{anjo->GetCountryId(), norm->GetCountryId(), bour->GetCountryId()}));
 }
