@@ -17,7 +17,6 @@
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
-#include "core/date.h"
 #include "core/settings.h"
 #include "country/character_world.h"
 #include "country/globals.h"
@@ -91,23 +90,31 @@ struct CFosterCandidate {
   float Bound() const { return (sum + 20.0f) / distance; }
 };
 
-// The religion and birth day of each of the month's marriageable women, beside the global list and in
-// its order, so that the marriage walk reads a woman's record only once her faith and age let her
-// qualify. Made anew once the list or a religion has changed (a new character counts as one; the birth
-// day is written only where a character is made or read).
+// The religion of each of the month's marriageable women, beside the global list and in its order, and
+// her age once asked on a day: the marriage walk reads a woman's record for her age only when her faith
+// qualifies her, once a day, and for the rest only when her age does too. Made anew once the list or a
+// religion has changed (a new character counts as one; the birth date is written only where a
+// character is made or read).
 class CBrideRows {
 public:
   struct Row {
     CCharacter* woman;
     uint32_t religion;
-    int32_t born;  // CDate::ToDayNumber of the birth date
+    int32_t ageDay;  // the day number the age was asked on; INT32_MIN never
+    int32_t age;
+    int32_t AgeOn(int32_t today) {
+      if (ageDay != today) {
+        age = woman->GetAgeOn(today);
+        ageDay = today;
+      }
+      return age;
+    }
   };
-  const std::vector<Row>& For(const std::vector<CCharacter*>& list) {
+  std::vector<Row>& For(const std::vector<CCharacter*>& list) {
     if (faith_ != FaithEpoch() || list != list_) {
       list_ = list;
       rows_.clear();
-      for (CCharacter* woman : list)
-        rows_.push_back({woman, woman ? woman->GetReligion() : 0, woman ? woman->GetBirthDate().ToDayNumber() : 0});
+      for (CCharacter* woman : list) rows_.push_back({woman, woman ? woman->GetReligion() : 0, INT32_MIN, 0});
       faith_ = FaithEpoch();
     }
     return rows_;
@@ -118,14 +125,6 @@ private:
   std::vector<Row> rows_;
   uint64_t faith_ = 0;
 };
-
-// The age in whole years on the day number, as CCharacter::GetAgeOn counts it: rounded down, before
-// birth too.
-int32_t AgeOn(int32_t born, int32_t today) {
-  const int32_t days = today - born;
-  const int32_t years = days / CDate::DaysPerYear;
-  return days % CDate::DaysPerYear < 0 ? years - 1 : years;
-}
 
 bool HasLivingSpouse(const CCharacter& character) {
   CCharacter* spouse = CCharacter::FromObjectId(character.GetSpouseId());
@@ -179,11 +178,11 @@ void CAICountry::ArrangeMarriages() {
   const int32_t today = EventHooks().Today().ToDayNumber();
   const uint32_t religion = person->GetReligion();
   static CBrideRows brides;
-  for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {
+  for (CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {
     // The fields first, the records and the marriage rules only for those left.
     CCharacter* candidate = bride.woman;
     if (!candidate || bride.religion != religion) continue;
-    const int32_t age = AgeOn(bride.born, today);
+    const int32_t age = bride.AgeOn(today);
     if (age > 42) continue;
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
