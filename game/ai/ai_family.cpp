@@ -55,7 +55,9 @@ std::bitset<CountryTagCount> RecentProposals(const CAICountry& country) {
 // religion met and remembered for the rest of one walk.
 class COtherFaiths {
 public:
-  explicit COtherFaiths(const CCharacter& ruler) : ruler_(ruler) { std::fill(std::begin(known_), std::end(known_), -1); }
+  explicit COtherFaiths(const CCharacter& ruler) : ruler_(ruler) {
+    std::fill(std::begin(known_), std::end(known_), -1);
+  }
   bool Of(const CCharacter& lord, uint32_t religion) {
     if (religion >= Known) return ruler_.IsOfOtherFaith(lord);
     if (known_[religion] < 0) known_[religion] = ruler_.IsOfOtherFaith(lord) ? 1 : 0;
@@ -226,8 +228,9 @@ void CAICountry::ArrangeMarriages() {
   if (!chosen) return;
   CCountry* home = chosen->GetCountry();
   Globals().ForgetMarriageable(chosen);
-  AILog("%s - MARRIAGE proposal to %s  (between %s and %s)", GetName(), home->GetName(), person->GetName(),
-        chosen->GetName());
+  if (AILogWrites)
+    AILog("%s - MARRIAGE proposal to %s  (between %s and %s)", GetName(), home->GetName(), person->GetName(),
+          chosen->GetName());
   ProposeMarriage(*home, *person, *chosen);
   RememberProposal(home->GetCountryId());
 }

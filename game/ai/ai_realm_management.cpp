@@ -79,7 +79,7 @@ void CAICountry::AdjustBudget() {
   float change = std::fabs(scutage - kept[Scutage]);
   for (int estate = 0; estate < 4; ++estate) change += std::fabs(estates[estate] - kept[EstateLevel[estate]]);
   if (change <= 0.001f) return;
-  AILog("%s determines it has to change its sliders", GetName());
+  if (AILogWrites) AILog("%s determines it has to change its sliders", GetName());
   float levels[BudgetCount];
   levels[Scutage] = scutage;
   levels[Upkeep] = 1.0f;
@@ -116,7 +116,7 @@ void CAICountry::ChooseResearchFocus() {
   for (int category = 0; category < 3; ++category) {
     const CAdvanceGroup* group = chosen[category];
     if (!group || IsResearchFocus(group->GetId())) continue;
-    AILog(traces[category], GetName(), group->GetName());
+    if (AILogWrites) AILog(traces[category], GetName(), group->GetName());
     IssueSetDevelopmentFocus(uint32_t(group->GetId()));
   }
 }
