@@ -457,29 +457,32 @@ void CAICountry::ConsiderAssassinations() {
   const int32_t ownRegion = RegionOf(*this);
   const CCountry* ownTop = GetTopLiege();
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
+    // A plotter is played by a person or by the rebels: any player but the computer.
     CCountry* other = Countries[id];
     if (!other || other == this || PlayerType[id] == Player::Computer || other->assassinationAttempts < 2 ||
         other->badboy < 2.0f * CCountry::GetMaxBadboy() || alliedWith[id])
       continue;
     if (!other->neighbourFlags[ownId] && (ownRegion < 0 || RegionOf(*other) != ownRegion)) continue;
     if (other->GetTopLiege() == ownTop) continue;
-    AssassinateIn(*other);
+    // Each choice ends in one command at most: the first order ends the run.
+    if (AssassinateIn(*other)) return;
   }
 }
 
-void CAICountry::AssassinateIn(CCountry& country) {
+bool CAICountry::AssassinateIn(CCountry& country) {
   CCharacter* target = country.GetRuler();
-  if (!target) return;
-  if (TryAssassinate(*target)) return;
+  if (!target) return false;
+  if (TryAssassinate(*target)) return true;
   CCharacter* spouse = CCharacter::FromObjectId(target->GetSpouseId());
-  if (spouse && spouse->GetAge() < 30 && TryAssassinate(*spouse)) return;
+  if (spouse && spouse->GetAge() < 30 && TryAssassinate(*spouse)) return true;
   std::vector<CCharacter*> children;
   for (auto it = target->GetChildren().Begin(); !it.IsEnd(); it.PostIncrement())
     if (CCharacter* c = CCharacter::FromObjectId(it.GetElement())) children.push_back(c);
   for (CCharacter* c : children)
-    if (TryAssassinate(*c)) return;
+    if (TryAssassinate(*c)) return true;
   for (uint32_t post : {Court::Spymaster, Court::Marshal, Court::Chancellor, Court::Steward})
-    if (CCharacter* holder = country.GetCourtPosition(post); holder && TryAssassinate(*holder)) return;
+    if (CCharacter* holder = country.GetCourtPosition(post); holder && TryAssassinate(*holder)) return true;
+  return false;
 }
 
 bool CAICountry::TryAssassinate(CCharacter& target) {

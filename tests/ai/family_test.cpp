@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell.h"
+#include "app/shell_slots.h"
 #include "character/trait_ids.h"
+#include "core/settings.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
 #include "events/character_events.h"
@@ -21,7 +24,10 @@ using namespace payload_copy;
 
 class Family : public RealmChoicesWorld {
 protected:
-  ~Family() override { Globals().EndOfGameCleanup(); }
+  ~Family() override {
+    Globals().EndOfGameCleanup();
+    SettingsSlot().reset();
+  }
 
   CCharacter* Person(CCountry* country, int age, bool female, int32_t attributes = 0) {
     CCharacter* c = Character(country->GetCountryId());
@@ -249,4 +255,37 @@ TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) 
     }
   }
   EXPECT_EQ(asked, (std::vector<uint32_t>{anjo->GetCountryId(), norm->GetCountryId(), bour->GetCountryId()}));
+}
+
+TEST_F(Family, AtHighDifficultyEachRunOrdersOneAttemptAtMostAmongThePlottersOfEveryPlayerButTheComputer) {
+  SettingsSlot() = std::make_unique<CSettings>();
+  GetSettings()->record.difficulty = 3;
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  // Each plotter of ill repute: a person's, a remote person's, the rebels', and the computer's (never).
+  const struct {
+    const char* tag;
+    uint32_t capital, player;
+    bool target;
+  } plotters[] = {{"NORM", 105, Player::LocalHuman, true},
+                  {"BOUR", 108, Player::RemoteHuman, true},
+                  {"ANJO", 111, Player::Rebels, true},
+                  {"FLAN", 121, Player::Computer, false}};
+  std::vector<CObjectId> targets, spared;
+  for (const auto& p : plotters) {
+    CCountry* plotter = Land(CountryIdOfTag(p.tag), p.capital);
+    PlayerType[plotter->GetCountryId()] = p.player;
+    plotter->assassinationAttempts = 2;
+    plotter->badboy = 2.0f * CCountry::GetMaxBadboy();
+    Neighbours(us, plotter);
+    (p.target ? targets : spared).push_back(plotter->GetRuler()->GetId());
+  }
+  std::vector<CObjectId> struck;
+  for (int run = 0; run < 100; ++run) {
+    us->ConsiderAssassinations();
+    const std::vector<Bytes> orders = Sent(_CQZEVT_ASSASSINATE_);
+    ASSERT_LE(orders.size(), 1u) << "run " << run;
+    for (const Bytes& order : orders) struck.push_back(HandleAt(order, 28));
+  }
+  for (const CObjectId& id : targets) EXPECT_NE(std::find(struck.begin(), struck.end(), id), struck.end());
+  for (const CObjectId& id : spared) EXPECT_EQ(std::find(struck.begin(), struck.end(), id), struck.end());
 }
