@@ -76,7 +76,9 @@ int32_t RegionOf(const CCountry& country) {
 }
 
 // A mongol realm, told from its ruler's culture: the culture 36, or GOLD or ILKH.
-bool IsMongolRealm(uint32_t id, uint32_t rulerCulture) { return rulerCulture == 36 || id == 1347 || id == 1351; }
+bool IsMongolRealm(uint32_t id, uint32_t rulerCulture) {
+  return rulerCulture == 36 || id == GoldenHordeId || id == IlkhanateId;
+}
 
 // The other parties of the character's active relations of one kind, asked once for a walk over many.
 struct CRelatedParties {

@@ -58,6 +58,15 @@ protected:
       offers.push_back({U32(b, 32), HandleAt(b, 44), HandleAt(b, 52)});
     return offers;
   }
+  // A neighbour of ill repute who has ordered two attempts, played by the player given.
+  CCountry* Plotter(CCountry* us, const char* tag, uint32_t capital, uint32_t player) {
+    CCountry* plotter = Land(CountryIdOfTag(tag), capital);
+    PlayerType[plotter->GetCountryId()] = player;
+    plotter->assassinationAttempts = 2;
+    plotter->badboy = 2.0f * CCountry::GetMaxBadboy();
+    Neighbours(us, plotter);
+    return plotter;
+  }
   std::vector<uint32_t> Recipients(uint32_t type) {
     std::vector<uint32_t> ids;
     for (const Bytes& b : Sent(type)) ids.push_back(U32(b, 32));
@@ -199,12 +208,10 @@ TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
 }
 
 TEST_F(Family, AtLowDifficultyOnlyAGrudgeIsAvengedAndTheOrderClearsIt) {
+  SettingsSlot() = std::make_unique<CSettings>();
+  GetSettings()->record.difficulty = 2;
   auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
-  CCountry* plotter = Land(CountryIdOfTag("NORM"), 105);
-  PlayerType[plotter->GetCountryId()] = Player::LocalHuman;
-  plotter->assassinationAttempts = 5;
-  plotter->badboy = 80.0f;
-  Neighbours(us, plotter);
+  CCountry* plotter = Plotter(us, "NORM", 105, Player::LocalHuman);
   for (int run = 0; run < 50; ++run) us->ConsiderAssassinations();
   EXPECT_TRUE(Sent(_CQZEVT_ASSASSINATE_).empty()) << "a human of ill repute, but no grudge";
 
@@ -271,14 +278,8 @@ TEST_F(Family, AtHighDifficultyEachRunOrdersOneAttemptAtMostAmongThePlottersOfEv
                   {"ANJO", 111, Player::Rebels, true},
                   {"FLAN", 121, Player::Computer, false}};
   std::vector<CObjectId> targets, spared;
-  for (const auto& p : plotters) {
-    CCountry* plotter = Land(CountryIdOfTag(p.tag), p.capital);
-    PlayerType[plotter->GetCountryId()] = p.player;
-    plotter->assassinationAttempts = 2;
-    plotter->badboy = 2.0f * CCountry::GetMaxBadboy();
-    Neighbours(us, plotter);
-    (p.target ? targets : spared).push_back(plotter->GetRuler()->GetId());
-  }
+  for (const auto& p : plotters)
+    (p.target ? targets : spared).push_back(Plotter(us, p.tag, p.capital, p.player)->GetRuler()->GetId());
   std::vector<CObjectId> struck;
   for (int run = 0; run < 100; ++run) {
     us->ConsiderAssassinations();
