@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t Gold = 1347, Ilkhanate = 1351;
 // Divisions beyond any count a realm can raise: every raisable levy is wanted.
 constexpr int64_t Everything = 9999;
 
@@ -57,7 +56,7 @@ void CAICountry::ManageArmies() {
     wanted = std::max(have, counties);
     if (GetMilitaryStrength() < 1000.0f && have >= counties) wanted = have + 1;
     if (atWar) {
-      if (atWarWith[Gold] || atWarWith[Ilkhanate] || mongol) wanted += Everything;
+      if (atWarWith[GoldenHordeId] || atWarWith[IlkhanateId] || mongol) wanted += Everything;
       if (IsIndependent() && !mongol) {
         const CCountry* top = GetTopLiege();
         float enemyMen = 0.0f;

@@ -118,10 +118,12 @@ public:
   bool CanPledgeTo(CCharacter& lord, const CTitle* title);
   // One of the ruler's children of fostering age sent to the best court.
   void OfferFosterling();
-  // Revenge for a discovered attempt; at a higher difficulty, strikes at ill-reputed human plotters.
+  // Revenge for a discovered attempt; at a higher difficulty, strikes at ill-reputed plotters played by
+  // a person or by the rebels. At most one attempt is ordered a run.
   void ConsiderAssassinations();
-  // The country's ruling family and council in turn, until one attempt is ordered.
-  void AssassinateIn(CCountry& country);
+  // The country's ruling family and council in turn, until one attempt is ordered; answers whether one
+  // was.
+  bool AssassinateIn(CCountry& country);
   bool TryAssassinate(CCharacter& target);
 
   // --- Titles (ai_titles.cpp) ---

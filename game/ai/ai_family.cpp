@@ -1,15 +1,18 @@
 // The computer's search for partners and its intrigue: marriages, alliances, pledges of allegiance,
 // fosterlings and assassinations.
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_log.h"
+#include "ai/ai_realm_rows.h"
 #include "ai/ai_walks.h"
 #include "app/shell.h"
 #include "character/character.h"
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "character/trait_ids.h"
@@ -40,25 +43,91 @@ int32_t TierLevel(const CCountry& country) {
   return country.IsKingdom() ? 100 : country.IsDuchy() ? 10 : country.IsCounty() ? 1 : 0;
 }
 
-// The distance between two capitals, at least 1.
-float CapitalDistance(const CCountry& a, const CCountry& b) {
-  const float d = CCountry::ProvinceDistance(a.capital, b.capital);
-  return d < 1.0f ? 1.0f : d;
+// The countries of the recent proposals, as flags by id for a walk over every realm.
+std::bitset<CountryTagCount> RecentProposals(const CAICountry& country) {
+  std::bitset<CountryTagCount> flags;
+  for (auto it = country.GetRecentProposals().Begin(); !it.IsEnd(); it.PostIncrement())
+    if (it.GetElement() < CountryTagCount) flags.set(it.GetElement());
+  return flags;
 }
+
+// Whether a ruler of each religion is of another faith than ours, asked of the first ruler of that
+// religion met and remembered for the rest of one walk.
+class COtherFaiths {
+public:
+  explicit COtherFaiths(const CCharacter& ruler) : ruler_(ruler) {
+    std::fill(std::begin(known_), std::end(known_), -1);
+  }
+  bool Of(const CCharacter& lord, uint32_t religion) {
+    if (religion >= Known) return ruler_.IsOfOtherFaith(lord);
+    if (known_[religion] < 0) known_[religion] = ruler_.IsOfOtherFaith(lord) ? 1 : 0;
+    return known_[religion] != 0;
+  }
+
+private:
+  static constexpr uint32_t Known = 64;
+  const CCharacter& ruler_;
+  int8_t known_[Known];
+};
 
 int32_t RegionOf(const CCountry& country) {
   const CProvince* province = country.capital != 0 ? country.GetCapitalProvince() : nullptr;
   return province ? province->GetRegion() : -1;
 }
 
-// A mongol realm, told from its ruler's own record: the culture 36, or GOLD or ILKH.
-bool IsMongolRealm(uint32_t id, const CCharacter& ruler) { return ruler.GetCulture() == 36 || id == 1347 || id == 1351; }
+// A mongol realm, told from its ruler's culture: the culture 36, or GOLD or ILKH.
+bool IsMongolRealm(uint32_t id, uint32_t rulerCulture) {
+  return rulerCulture == 36 || id == GoldenHordeId || id == IlkhanateId;
+}
 
 // The other parties of the character's active relations of one kind, asked once for a walk over many.
 struct CRelatedParties {
   CRelatedParties(const CCharacter& character, uint32_t kind) { character.AppendRelatedParties(kind, parties); }
   bool Has(const CCharacter* other) const { return std::find(parties.begin(), parties.end(), other) != parties.end(); }
   std::vector<const CCharacter*> parties;
+};
+
+// A court that may take the fosterling: its sum before the realm and the border, and the distance.
+struct CFosterCandidate {
+  uint32_t id;
+  float sum, distance;
+  float Bound() const { return (sum + 20.0f) / distance; }
+};
+
+// The religion of each of the month's marriageable women, beside the global list and in its order, and
+// her age once asked on a day: the marriage walk reads a woman's record for her age only when her faith
+// qualifies her, once a day, and for the rest only when her age does too. Made anew once the list or a
+// religion has changed (a new character counts as one; the birth date is written only where a
+// character is made or read).
+class CBrideRows {
+public:
+  struct Row {
+    CCharacter* woman;
+    uint32_t religion;
+    int32_t ageDay;  // the day number the age was asked on; INT32_MIN never
+    int32_t age;
+    int32_t AgeOn(int32_t today) {
+      if (ageDay != today) {
+        age = woman->GetAgeOn(today);
+        ageDay = today;
+      }
+      return age;
+    }
+  };
+  std::vector<Row>& For(const std::vector<CCharacter*>& list) {
+    if (faith_ != FaithEpoch() || list != list_) {
+      list_ = list;
+      rows_.clear();
+      for (CCharacter* woman : list) rows_.push_back({woman, woman ? woman->GetReligion() : 0, INT32_MIN, 0});
+      faith_ = FaithEpoch();
+    }
+    return rows_;
+  }
+
+private:
+  std::vector<CCharacter*> list_;
+  std::vector<Row> rows_;
+  uint64_t faith_ = 0;
 };
 
 bool HasLivingSpouse(const CCharacter& character) {
@@ -112,10 +181,12 @@ void CAICountry::ArrangeMarriages() {
   float best = 0.0f;
   const int32_t today = EventHooks().Today().ToDayNumber();
   const uint32_t religion = person->GetReligion();
-  for (CCharacter* candidate : Globals().GetMarriageableWomen()) {
+  static CBrideRows brides;
+  for (CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {
     // The fields first, the records and the marriage rules only for those left.
-    if (!candidate || candidate->GetReligion() != religion) continue;
-    const int32_t age = candidate->GetAgeOn(today);
+    CCharacter* candidate = bride.woman;
+    if (!candidate || bride.religion != religion) continue;
+    const int32_t age = bride.AgeOn(today);
     if (age > 42) continue;
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
@@ -159,8 +230,9 @@ void CAICountry::ArrangeMarriages() {
   if (!chosen) return;
   CCountry* home = chosen->GetCountry();
   Globals().ForgetMarriageable(chosen);
-  AILog("%s - MARRIAGE proposal to %s  (between %s and %s)", GetName(), home->GetName(), person->GetName(),
-        chosen->GetName());
+  if (AILogWrites)
+    AILog("%s - MARRIAGE proposal to %s  (between %s and %s)", GetName(), home->GetName(), person->GetName(),
+          chosen->GetName());
   ProposeMarriage(*home, *person, *chosen);
   RememberProposal(home->GetCountryId());
 }
@@ -173,20 +245,32 @@ void CAICountry::SeekAlliance() {
   const float ours = realmLevies;
   const float reach = IsKingdom() ? 25.0f : IsDuchy() ? 15.0f : 10.0f;
   const int32_t ownRegion = RegionOf(*this);
+  const CRealmRow* rows = RealmRows();
+  const CRealmRow own = RealmRowOf(*this);
+  const std::bitset<CountryTagCount> recent = RecentProposals(*this);
+  // Only realms within the reach can be chosen: the walk goes over the rows' list of those near, with
+  // their distances (every id, measured here, for a country the rows do not hold).
+  const uint32_t ownId = GetCountryId() % CountryTagCount;
+  std::vector<CNearRealm> everyId;
+  if (rows[ownId].country != this)
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (rows[id].country) everyId.push_back({uint16_t(id), RowCapitalDistance(own, rows[id])});
+  static_assert(25.0f <= NearReach);
   CCountry* chosen = nullptr;
   float best = 0.0f;
-  for (uint32_t id = 1; id < CountryTagCount; ++id) {
+  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
     // The rows and fields first; the realm rules, which walk the lieges, only for those near enough.
-    if (alliedWith[id] || atWarWith[id]) continue;
-    CCountry* other = Countries[id];
-    if (!other || other == this || WasProposedTo(id)) continue;
+    // None of the tests before the draw draws or changes anything: the cheapest go first.
+    const uint32_t id = near.id;
+    const float d = near.distance;
+    if (id == 0 || d > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    const CRealmRow& row = rows[id];
+    CCountry* other = row.country;
+    if (other == this) continue;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
-    // Most realms are out of reach: the distance goes before the ruler's records.
-    const float d = CapitalDistance(*this, *other);
-    if (d > reach) continue;
-    CCharacter* lord = other->GetRuler();
-    if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, *lord) ||
+    CCharacter* lord = row.ruler;
+    if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) ||
         lord->allies.Count() >= CCharacter::GetMaxAlliances() || lord->IsPapalController())
       continue;
     const bool otherFaith = ruler->IsOfOtherFaith(*lord);
@@ -307,34 +391,56 @@ void CAICountry::OfferFosterling() {
   const CCountry* ownRealm = ruler->GetRealmCountry();
   const CRelatedParties allies(*ruler, RelationKind::Alliance), friends(*ruler, RelationKind::Friendship),
       rivals(*ruler, RelationKind::Rivalry);
-  CCharacter* guardian = nullptr;
-  float best = 0.0f;
+  // The walk reads the rows of the realms; a country's and its ruler's records only for a candidate
+  // that may still win.
+  const CRealmRow* rows = RealmRows();
+  const CRealmRow own = RealmRowOf(*this);
+  const std::bitset<CountryTagCount> recent = RecentProposals(*this);
+  const uint32_t religion = ruler->GetReligion(), culture = ruler->GetCulture();
+  COtherFaiths otherFaith(*ruler);
+  // One list for every call: the walk is never entered twice at once.
+  static std::vector<CFosterCandidate> candidates;
+  candidates.clear();
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
-    if (atWarWith[id]) continue;
-    CCountry* other = Countries[id];
-    CCharacter* lord = other && other != this ? other->GetRuler() : nullptr;
-    if (!lord || (lord->GetReligion() != ruler->GetReligion() && ruler->IsOfOtherFaith(*lord))) continue;
-    if (IsEnemyTarget(*this, lord) || IsMongolRealm(id, *lord) || WasProposedTo(id) || rivals.Has(lord)) continue;
+    if (atWarWith[id] || recent[id]) continue;
+    const CRealmRow& row = rows[id];
+    CCountry* other = row.country;
+    CCharacter* lord = other && other != this ? row.ruler : nullptr;
+    if (!lord || (row.religion != religion && otherFaith.Of(*lord, row.religion))) continue;
+    if (IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
     bool kinThere = false;
     for (uint32_t at : elsewhere) kinThere = kinThere || at == id;
     if (kinThere) continue;
     float s = float(DrawBelow(30));
-    if (lord->GetCulture() == ruler->GetCulture()) s += 20.0f;
-    if (lord->GetReligion() == ruler->GetReligion()) s += 100.0f;
+    if (row.culture == culture) s += 20.0f;
+    if (row.religion == religion) s += 100.0f;
     if (allies.Has(lord)) s += 25.0f;
     if (friends.Has(lord)) s += 25.0f;
-    // The realm and the border add 10 each, and the distance (at least 1) divides: a sum that cannot beat
-    // the best even with both is passed before the liege walk and the neighbour's record. The sums are
-    // whole numbers, exact in any order.
-    if (!(s + 20.0f > best)) continue;
-    const float d = CapitalDistance(*this, *other);
-    if (!((s + 20.0f) / d > best)) continue;
-    if (ownRealm == lord->GetRealmCountry()) s += 10.0f;
-    if (other->neighbourFlags[ownId]) s += 10.0f;
-    s /= d;
-    if (s > best && !HasPendingRequest(other)) {
+    candidates.push_back({id, s, RowCapitalDistance(own, row)});
+  }
+
+  // The realm and the border add 10 each, and the distance (at least 1) divides. The sums are whole
+  // numbers, exact in any order, so (s + 20) / d bounds what a candidate can reach. The one of the
+  // highest bound, weighed in full, sets a mark no candidate of a lower bound can reach; those left are
+  // weighed in id order as the rule goes: the first of the highest score without a pending request.
+  auto score = [&](const CFosterCandidate& c) {
+    float s = c.sum;
+    if (ownRealm == rows[c.id].ruler->GetRealmCountry()) s += 10.0f;
+    if (rows[c.id].country->neighbourFlags[ownId]) s += 10.0f;
+    return s / c.distance;
+  };
+  const CFosterCandidate* top = nullptr;
+  for (const CFosterCandidate& c : candidates)
+    if (!top || c.Bound() > top->Bound()) top = &c;
+  const float mark = top && !HasPendingRequest(rows[top->id].country) ? score(*top) : 0.0f;
+  CCharacter* guardian = nullptr;
+  float best = 0.0f;
+  for (const CFosterCandidate& c : candidates) {
+    if (c.Bound() < mark || !(c.Bound() > best)) continue;
+    const float s = score(c);
+    if (s > best && !HasPendingRequest(rows[c.id].country)) {
       best = s;
-      guardian = lord;
+      guardian = rows[c.id].ruler;
     }
   }
   if (!guardian) return;
@@ -353,29 +459,32 @@ void CAICountry::ConsiderAssassinations() {
   const int32_t ownRegion = RegionOf(*this);
   const CCountry* ownTop = GetTopLiege();
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
+    // A plotter is played by a person or by the rebels: any player but the computer.
     CCountry* other = Countries[id];
     if (!other || other == this || PlayerType[id] == Player::Computer || other->assassinationAttempts < 2 ||
         other->badboy < 2.0f * CCountry::GetMaxBadboy() || alliedWith[id])
       continue;
     if (!other->neighbourFlags[ownId] && (ownRegion < 0 || RegionOf(*other) != ownRegion)) continue;
     if (other->GetTopLiege() == ownTop) continue;
-    AssassinateIn(*other);
+    // Each choice ends in one command at most: the first order ends the run.
+    if (AssassinateIn(*other)) return;
   }
 }
 
-void CAICountry::AssassinateIn(CCountry& country) {
+bool CAICountry::AssassinateIn(CCountry& country) {
   CCharacter* target = country.GetRuler();
-  if (!target) return;
-  if (TryAssassinate(*target)) return;
+  if (!target) return false;
+  if (TryAssassinate(*target)) return true;
   CCharacter* spouse = CCharacter::FromObjectId(target->GetSpouseId());
-  if (spouse && spouse->GetAge() < 30 && TryAssassinate(*spouse)) return;
+  if (spouse && spouse->GetAge() < 30 && TryAssassinate(*spouse)) return true;
   std::vector<CCharacter*> children;
   for (auto it = target->GetChildren().Begin(); !it.IsEnd(); it.PostIncrement())
     if (CCharacter* c = CCharacter::FromObjectId(it.GetElement())) children.push_back(c);
   for (CCharacter* c : children)
-    if (TryAssassinate(*c)) return;
+    if (TryAssassinate(*c)) return true;
   for (uint32_t post : {Court::Spymaster, Court::Marshal, Court::Chancellor, Court::Steward})
-    if (CCharacter* holder = country.GetCourtPosition(post); holder && TryAssassinate(*holder)) return;
+    if (CCharacter* holder = country.GetCourtPosition(post); holder && TryAssassinate(*holder)) return true;
+  return false;
 }
 
 bool CAICountry::TryAssassinate(CCharacter& target) {

@@ -48,23 +48,19 @@ void ChooseEstateLevels(const float (&lowestChange)[4], float (&levels)[4]) {
 
 void CAICountry::AdjustBudget() {
   if (!GetRuler() || !IsBudgetDay(EventHooks().Today().ToDayNumber(), GetCountryId())) return;
-  // The loyalty rules read the levels in force: the choice computes with neutral ones in place and
-  // puts every level back, so that the command alone changes them, the same way on every machine.
-  float kept[BudgetCount];
-  for (int i = 0; i < BudgetCount; ++i) kept[i] = budget[i];
-  budget[Scutage] = 0.0f;
-  budget[Upkeep] = 1.0f;
+  // The vassals' loyalty weighed at no scutage, and the estates' monthly change over the demesne, which
+  // the levels do not enter: the levels in force stay as they are, and the command alone changes them,
+  // the same way on every machine.
   float lowestVassal = 0.01f;
   const CList<uint32_t>& vassalIds = GetVassals();
   for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CCountry* vassal = Countries[it.GetElement()];
     const CCharacter* ruler = vassal ? vassal->GetRuler() : nullptr;
-    if (ruler && ruler->GetLiege()) lowestVassal = std::fmin(lowestVassal, ruler->GetMonthlyLoyaltyChange());
+    if (ruler && ruler->GetLiege())
+      lowestVassal = std::fmin(lowestVassal, ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f));
   }
   const float scutage = ChooseScutage(lowestVassal);
 
-  budget[CrownDuty] = budget[CensusTax] = budget[Tolls] = 0.0f;
-  budget[Church] = 1.0f;
   float lowest[4] = {0.01f, 0.01f, 0.01f, 0.01f};
   for (uint32_t id : GetRulerDemesne()) {
     const CProvince* province = GetProvince(int32_t(id));
@@ -74,12 +70,11 @@ void CAICountry::AdjustBudget() {
   }
   float estates[4];
   ChooseEstateLevels(lowest, estates);
-  for (int i = 0; i < BudgetCount; ++i) budget[i] = kept[i];
 
-  float change = std::fabs(scutage - kept[Scutage]);
-  for (int estate = 0; estate < 4; ++estate) change += std::fabs(estates[estate] - kept[EstateLevel[estate]]);
+  float change = std::fabs(scutage - budget[Scutage]);
+  for (int estate = 0; estate < 4; ++estate) change += std::fabs(estates[estate] - budget[EstateLevel[estate]]);
   if (change <= 0.001f) return;
-  AILog("%s determines it has to change its sliders", GetName());
+  if (AILogWrites) AILog("%s determines it has to change its sliders", GetName());
   float levels[BudgetCount];
   levels[Scutage] = scutage;
   levels[Upkeep] = 1.0f;
@@ -92,11 +87,12 @@ void CAICountry::ChooseResearchFocus() {
   CProvince* capitalProvince = capital != 0 ? GetCapitalProvince() : nullptr;
   if (!ruler || !capitalProvince) return;
   const CAdvanceSet& known = capitalProvince->GetAdvances();
-  // The tie rule of the ruler: with an id number whose last two digits are 31 or more, a later group
-  // of equal count replaces the earlier.
-  const float tieShift = float(uint32_t(ruler->GetId().id) % 100u) * 0.01f - 0.3f;
+  // Each category takes the group of the fewest known advances. The tie rule is the ruler's: with an
+  // id number whose last two digits are 31 or more, a later group of an equal count replaces the
+  // earlier.
+  const bool laterWins = uint32_t(ruler->GetId().id) % 100u >= 31u;
   const CAdvanceGroup* chosen[3] = {};
-  float mark[3] = {6.0f, 6.0f, 6.0f};
+  int32_t fewest[3] = {};
   for (const auto& group : GetAdvanceGroups()) {
     const int32_t category = group ? group->GetCategory() : -1;
     if (category < 0 || category > 2) continue;
@@ -105,9 +101,9 @@ void CAICountry::ChooseResearchFocus() {
       const int32_t advance = group->GetMemberIndex(position);
       if (advance >= 0 && advance < AdvanceCount && known.Has(advance)) ++count;
     }
-    if (float(count) < mark[category]) {
+    if (!chosen[category] || count < fewest[category] || (count == fewest[category] && laterWins)) {
       chosen[category] = group.get();
-      mark[category] = float(count) + tieShift;
+      fewest[category] = count;
     }
   }
   static const char* const traces[3] = {"%s - switch warfare research focus to group: %s",
@@ -116,7 +112,7 @@ void CAICountry::ChooseResearchFocus() {
   for (int category = 0; category < 3; ++category) {
     const CAdvanceGroup* group = chosen[category];
     if (!group || IsResearchFocus(group->GetId())) continue;
-    AILog(traces[category], GetName(), group->GetName());
+    if (AILogWrites) AILog(traces[category], GetName(), group->GetName());
     IssueSetDevelopmentFocus(uint32_t(group->GetId()));
   }
 }

@@ -111,10 +111,11 @@ void CAICountry::GrantCounties() {
   }
   if (!chosen) return;
   if (recipient->CanBeChaplain()) {
-    AILog("%s - GRANTS a bishopry out of %s to %s", GetName(), chosen->GetName(), recipient->GetName());
+    if (AILogWrites)
+      AILog("%s - GRANTS a bishopry out of %s to %s", GetName(), chosen->GetName(), recipient->GetName());
     IssueCreateBishopric(*recipient, *chosen);
   } else {
-    AILog("%s - GRANTS the title of %s to %s", GetName(), chosen->GetName(), recipient->GetName());
+    if (AILogWrites) AILog("%s - GRANTS the title of %s to %s", GetName(), chosen->GetName(), recipient->GetName());
     IssueGrantTitle(*recipient, *chosen);
   }
 }
@@ -145,7 +146,7 @@ void CAICountry::GrantDuchies() {
     }
   }
   if (!chosen) return;
-  AILog("%s - GRANTS the title of %s to %s", GetName(), duchy->GetName(), chosen->GetName());
+  if (AILogWrites) AILog("%s - GRANTS the title of %s to %s", GetName(), duchy->GetName(), chosen->GetName());
   IssueGrantTitle(*chosen, *duchy);
 }
 
@@ -222,7 +223,7 @@ void CAICountry::UsurpTitles() {
   for (CTitle* title : candidates) {
     const CCharacter* holder = title->GetCurrentHolder();
     if (!holder || !CanUsurpTitle(*ruler, *title) || !(LevyRatio(*holder, *this) < 1.5f)) continue;
-    AILog("%s - usurps the title  %s.", GetName(), title->GetName());
+    if (AILogWrites) AILog("%s - usurps the title  %s.", GetName(), title->GetName());
     IssueUsurpTitle(*ruler, *title);
     return;
   }

@@ -10,6 +10,9 @@
 #include "map/terrain.h"
 #include "military/unit.h"
 
+// The two hordes the computer's choices know by their country ids: the Golden Horde and the Ilkhanate.
+inline constexpr uint32_t GoldenHordeId = 1347, IlkhanateId = 1351;
+
 // The live elements of a list, copied first: the agents' walks change the lists they read.
 template <typename T>
 std::vector<T> LiveItems(const CList<T>& list) {

@@ -290,6 +290,9 @@ public:
   float GetMonthlyLoyaltyChange() const;
   // The same sum, the lord's heir list given (the monthly pass asks each lord once).
   float GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) const;
+  // The same sum as it would be were the scutage level of the country the given one: the level the
+  // computer's budget choice weighs before it sets it.
+  float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const;
   float GetLoyaltyFamilyTerm() const;
   // Weighted by his place in his lord's heir list; the list is asked of the lord when none is given.
   float GetLoyaltySuccessionTerm(const CList<CObjectId>* lordHeirs = nullptr) const;

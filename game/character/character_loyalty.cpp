@@ -133,7 +133,9 @@ float CCharacter::GetLoyaltyRivalTerm() const {
 namespace {
 
 // The thirteen terms in the order of their lines.
-void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs, float (&terms)[TermCount]) {
+// With a country given, its scutage level is taken to be `scutage`.
+void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs, float (&terms)[TermCount],
+                         const CCountry* weighed = nullptr, float scutage = 0.0f) {
   std::fill(std::begin(terms), std::end(terms), 0.0f);
   const CCharacter* lord = c.GetLord();
   const CCharacter* liege = c.GetLiege();
@@ -141,7 +143,7 @@ void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs,
   const CCountry* country = c.GetCountry();
   const bool titled = IsHeldTitled(c.GetTitles());
 
-  if (liegeCountry) terms[Scutage] = (1.0f - liegeCountry->budget[0]) * 0.01f;
+  if (liegeCountry) terms[Scutage] = (1.0f - (liegeCountry == weighed ? scutage : liegeCountry->budget[0])) * 0.01f;
   if (lord) {
     const double opinion = c.GetOpinionOf(*lord);
     terms[GeneralOpinion] = float((opinion - 0.5) * 2.0 * 0.05);
@@ -181,6 +183,14 @@ float CCharacter::GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) con
 }
 
 float CCharacter::GetMonthlyLoyaltyChange() const { return GetMonthlyLoyaltyChange(nullptr); }
+
+float CCharacter::GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const {
+  float terms[TermCount];
+  ComputeLoyaltyTerms(*this, nullptr, terms, &country, scutage);
+  float sum = 0.0f;
+  for (float term : terms) sum += term;
+  return sum;
+}
 
 std::string CCharacter::FormatLoyaltyChangeLine() const {
   return FormatPattern(TextDatabase().GetText("DESC_LOY_CHANGE"), {double(GetMonthlyLoyaltyChange()) * 100.0});

@@ -23,3 +23,9 @@ inline void FaithChanged() { ++g_faithEpoch; }
 inline uint64_t g_holdingsEpoch = 1;
 inline uint64_t HoldingsEpoch() { return g_holdingsEpoch; }
 inline void HoldingsChanged() { ++g_holdingsEpoch; }
+
+// Counts the changes of a country's capital, for answers taken from the capitals' places (with the realm
+// epoch, which counts the changes of the live-country table). Every writer of CCountry::capital calls it.
+inline uint64_t g_capitalEpoch = 1;
+inline uint64_t CapitalEpoch() { return g_capitalEpoch; }
+inline void CapitalChanged() { ++g_capitalEpoch; }

@@ -8,6 +8,7 @@
 #include "app/scenario_info.h"
 #include "app/shell.h"
 #include "character/character.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "core/logs.h"
 #include "core/registry.h"
@@ -77,6 +78,7 @@ bool IsAlive(const CCharacter& c) {
 }
 
 void ClearCapital(CCountry& country) {
+  if (country.capital != 0) CapitalChanged();
   country.capital = 0;
   country.actingCapital = 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/game_hooks.h"
 #include "app/scenario_info.h"
+#include "character/realm_epoch.h"
 #include "core/logs.h"
 #include "core/owning_list.h"
 #include "core/registry.h"
@@ -216,6 +217,7 @@ void CCountry::ChooseCapital() {
     }
   }
   actingCapital = capital;
+  if (capital != kept) CapitalChanged();
 }
 
 // --- Dissolution ---

@@ -7,6 +7,7 @@
 
 #include "character/character.h"
 #include "character/character_creation.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "core/logs.h"
 #include "core/switches.h"
@@ -115,6 +116,7 @@ int CCountry::OnChangeTag(CQZEvent& event) {
     government = KnightOrder;
   capital = 0;
   actingCapital = 0;
+  CapitalChanged();
   ChooseCapital();
   return 3;
 }

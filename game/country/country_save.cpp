@@ -139,6 +139,7 @@ int CCountry::Read(CParser& parser) {
             id = 0;
           }
           capital = actingCapital = uint32_t(id);
+          CapitalChanged();
         }
         break;
       case KW_RULER:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/scenario_info.h"
+#include "character/realm_epoch.h"
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -114,7 +115,10 @@ struct CProvinceEvents {
   }
 
   static void SetCapital(CProvince& p, CQZEvent&) {
-    if (CCountry* owner = p.GetOwner()) owner->capital = owner->actingCapital = p.provinceId_;
+    if (CCountry* owner = p.GetOwner()) {
+      owner->capital = owner->actingCapital = p.provinceId_;
+      CapitalChanged();
+    }
   }
 
   static void ChangeSiege(CProvince& p, CQZEvent& event) {

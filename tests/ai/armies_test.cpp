@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/ai_walks.h"
 #include "events/event_catalogue.h"
 #include "military/diplomatic_request.h"
 #include "realm_choices_world.h"
@@ -111,19 +112,23 @@ TEST_F(Armies, AtPeaceOneDivisionGoesEachRunTheHomelessFirstAndTheMercenaryLast)
   EXPECT_TRUE(Raised(us).empty());
 }
 
-TEST_F(Armies, AtWarWithTheHordeEveryLevyAboveTwoThirdsIsRaised) {
+TEST_F(Armies, AtWarWithEitherHordeEveryLevyAboveTwoThirdsIsRaised) {
   RecordingAI* us = Realm({101, 102, 103, 104, 114});
-  CCountry* horde = Land(1347, 801, 3, GetKingdomTier());
-  AtWar(us, horde);
-  War(horde, us);
   Levy(101, 1000.0f, 1000.0f);
   Levy(102, 1000.0f, 660.0f);  // 0.66: not above
   Levy(103, 0.0f, 0.0f);       // no full levy: counted as half
   Levy(104, 1000.0f, 670.0f);
   Levy(114, 1000.0f, 900.0f);
-  us->ManageArmies();
-  EXPECT_EQ(Raised(us), (std::vector<uint32_t>{101, 104, 114}));
-  EXPECT_TRUE(Killed(us).empty());
+  for (const uint32_t hordeId : {GoldenHordeId, IlkhanateId}) {
+    SCOPED_TRACE(hordeId);
+    CCountry* horde = Land(hordeId, 801, 3, GetKingdomTier());
+    AtWar(us, horde);
+    War(horde, us);
+    us->ManageArmies();
+    EXPECT_EQ(Raised(us), (std::vector<uint32_t>{101, 104, 114}));
+    EXPECT_TRUE(Killed(us).empty());
+    us->atWarWith[hordeId] = horde->atWarWith[us->GetCountryId()] = 0;  // the next horde alone
+  }
 }
 
 TEST_F(Armies, AtWarWithoutAnOpponentInTheRulersWarsNothingIsRaisedAndTheArmiesGo) {

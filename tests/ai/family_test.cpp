@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "app/shell.h"
+#include "app/shell_slots.h"
 #include "character/trait_ids.h"
+#include "core/settings.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
+#include "events/character_events.h"
 #include "events/event_catalogue.h"
+#include "military/character_requests.h"
 #include "realm_choices_world.h"
 
 namespace {
@@ -18,7 +24,10 @@ using namespace payload_copy;
 
 class Family : public RealmChoicesWorld {
 protected:
-  ~Family() override { Globals().EndOfGameCleanup(); }
+  ~Family() override {
+    Globals().EndOfGameCleanup();
+    SettingsSlot().reset();
+  }
 
   CCharacter* Person(CCountry* country, int age, bool female, int32_t attributes = 0) {
     CCharacter* c = Character(country->GetCountryId());
@@ -48,6 +57,15 @@ protected:
     for (const Bytes& b : Sent(_CQZEVT_REQUEST_OFFER_MARRIGE_))
       offers.push_back({U32(b, 32), HandleAt(b, 44), HandleAt(b, 52)});
     return offers;
+  }
+  // A neighbour of ill repute who has ordered two attempts, played by the player given.
+  CCountry* Plotter(CCountry* us, const char* tag, uint32_t capital, uint32_t player) {
+    CCountry* plotter = Land(CountryIdOfTag(tag), capital);
+    PlayerType[plotter->GetCountryId()] = player;
+    plotter->assassinationAttempts = 2;
+    plotter->badboy = 2.0f * CCountry::GetMaxBadboy();
+    Neighbours(us, plotter);
+    return plotter;
   }
   std::vector<uint32_t> Recipients(uint32_t type) {
     std::vector<uint32_t> ids;
@@ -190,12 +208,10 @@ TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
 }
 
 TEST_F(Family, AtLowDifficultyOnlyAGrudgeIsAvengedAndTheOrderClearsIt) {
+  SettingsSlot() = std::make_unique<CSettings>();
+  GetSettings()->record.difficulty = 2;
   auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
-  CCountry* plotter = Land(CountryIdOfTag("NORM"), 105);
-  PlayerType[plotter->GetCountryId()] = Player::LocalHuman;
-  plotter->assassinationAttempts = 5;
-  plotter->badboy = 80.0f;
-  Neighbours(us, plotter);
+  CCountry* plotter = Plotter(us, "NORM", 105, Player::LocalHuman);
   for (int run = 0; run < 50; ++run) us->ConsiderAssassinations();
   EXPECT_TRUE(Sent(_CQZEVT_ASSASSINATE_).empty()) << "a human of ill repute, but no grudge";
 
@@ -209,4 +225,68 @@ TEST_F(Family, AtLowDifficultyOnlyAGrudgeIsAvengedAndTheOrderClearsIt) {
   const std::vector<Bytes> orders = Sent(_CQZEVT_ASSASSINATE_);
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(HandleAt(orders[0], 28), plotter->GetRuler()->GetId());
+}
+
+TEST_F(Family, AWomanWhoTakesOurFaithAfterTheMonthsListIsWeighed) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  us->GetRuler()->birthDate = CDate(0, 0, 1036);
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* bride = Person(them, 18, true, 5);
+  bride->religion = 3;
+  MonthTurns();
+  us->ArrangeMarriages();
+  EXPECT_TRUE(Marriages().empty()) << "another faith";
+  CCharacterReligionEvent turned(bride->GetId(), 0, bride->GetId());
+  bride->HandleEvent(turned);
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), us->GetRuler()->GetId(), bride->GetId()}}));
+}
+
+TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  // Our faith weighs 100 against a draw below 30, and the distance divides: ANJO (about 3.8 away), then
+  // NORM (5.6), then BOUR (8.4); SAXO, nearer than all but of another faith, never.
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  Land(CountryIdOfTag("SAXO"), 104, RELIGION_MUSLIM);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  std::vector<uint32_t> asked;
+  for (int call = 0; call < 4; ++call) {
+    us->OfferFosterling();
+    // The offer waits for its answer in our list: the court asked is passed over next time.
+    for (uint32_t id : Recipients(CSendFosterlingRequest::EventType)) {
+      asked.push_back(id);
+      us->AddPendingRequest(std::make_unique<CSendFosterlingRequest>(us->GetCountryId(), id, child->GetId()));
+    }
+  }
+  EXPECT_EQ(asked, (std::vector<uint32_t>{anjo->GetCountryId(), norm->GetCountryId(), bour->GetCountryId()}));
+}
+
+TEST_F(Family, AtHighDifficultyEachRunOrdersOneAttemptAtMostAmongThePlottersOfEveryPlayerButTheComputer) {
+  SettingsSlot() = std::make_unique<CSettings>();
+  GetSettings()->record.difficulty = 3;
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  // Each plotter of ill repute: a person's, a remote person's, the rebels', and the computer's (never).
+  const struct {
+    const char* tag;
+    uint32_t capital, player;
+    bool target;
+  } plotters[] = {{"NORM", 105, Player::LocalHuman, true},
+                  {"BOUR", 108, Player::RemoteHuman, true},
+                  {"ANJO", 111, Player::Rebels, true},
+                  {"FLAN", 121, Player::Computer, false}};
+  std::vector<CObjectId> targets, spared;
+  for (const auto& p : plotters)
+    (p.target ? targets : spared).push_back(Plotter(us, p.tag, p.capital, p.player)->GetRuler()->GetId());
+  std::vector<CObjectId> struck;
+  for (int run = 0; run < 100; ++run) {
+    us->ConsiderAssassinations();
+    const std::vector<Bytes> orders = Sent(_CQZEVT_ASSASSINATE_);
+    ASSERT_LE(orders.size(), 1u) << "run " << run;
+    for (const Bytes& order : orders) struck.push_back(HandleAt(order, 28));
+  }
+  for (const CObjectId& id : targets) EXPECT_NE(std::find(struck.begin(), struck.end(), id), struck.end());
+  for (const CObjectId& id : spared) EXPECT_EQ(std::find(struck.begin(), struck.end(), id), struck.end());
 }

@@ -215,3 +215,27 @@ TEST_F(RealmManagement, TheRulerBuildsTheBestImprovementOfHisDemesneWithEnoughGo
   ASSERT_EQ(third.size(), 1u);
   EXPECT_EQ(third[0].first, 103u);
 }
+
+TEST_F(RealmManagement, TheVassalsLoyaltyIsWeighedAtNoScutageWithoutTouchingOurLevel) {
+  auto* us = Land<RecordingAI>(3, 101, 0, GetKingdomTier());
+  today = CDate(14, 0, 1066);
+  CCountry* macon = Land(110, 110, 0, GetCountyTier());
+  CCharacter* count = macon->GetRuler();
+  CTitle::Get(110)->SetHolder(count);
+  SetLiege(count, us->GetRuler());
+  us->RebuildVassals();
+  CCountry* other = Land(111, 111);
+  for (float& level : us->budget) level = 0.7f;
+
+  // The sum weighed at a level is the sum in force at that level; each tenth of scutage costs 0.001.
+  EXPECT_EQ(count->GetMonthlyLoyaltyChangeAtScutage(*us, 0.7f), count->GetMonthlyLoyaltyChange());
+  EXPECT_EQ(count->GetMonthlyLoyaltyChangeAtScutage(*other, 0.0f), count->GetMonthlyLoyaltyChange()) << "not his liege";
+  const float atNone = count->GetMonthlyLoyaltyChangeAtScutage(*us, 0.0f);
+  EXPECT_NEAR(atNone - count->GetMonthlyLoyaltyChange(), 0.007f, 1e-6f);
+
+  us->AdjustBudget();
+  const auto sent = BudgetsSent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0][0], ChooseScutage(std::fmin(0.01f, atNone)));
+  for (float level : us->budget) EXPECT_EQ(level, 0.7f);
+}

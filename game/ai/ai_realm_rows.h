@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CCharacter;
+class CCountry;
+
+// What the computer's searches over every realm read first of each country, side by side in id order:
+// a walk over them touches a few lines instead of a country's and its ruler's records for each id. The
+// rows are made anew once a ruler, a religion, the live countries or a capital has changed since they
+// were made (see realm_epoch.h), so they always answer what the records would.
+struct CRealmRow {
+  CCountry* country = nullptr;
+  CCharacter* ruler = nullptr;  // null without country or ruler
+  uint32_t religion = 0;        // the ruler's; 0 without ruler
+  uint32_t culture = 0;         // the ruler's; 0 without ruler
+  uint32_t capital = 0;         // the country's capital province, 0 without
+  bool capitalKnown = false;    // the capital's province record exists
+  int32_t x = 0, y = 0;         // its siege point
+};
+
+// The row of one country, read from its records now.
+CRealmRow RealmRowOf(CCountry& country);
+// The rows of the country ids 0 .. CountryTagCount - 1.
+const CRealmRow* RealmRows();
+// How often the rows were made; for tests.
+uint64_t RealmRowsMade();
+// CCountry::ProvinceDistance between the capitals of two rows, counted as 1 when below 1.
+float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b);
+
+// The farthest reach RealmsNear answers for.
+inline constexpr float NearReach = 25.0f;
+// A country near another: its id and the RowCapitalDistance between their capitals.
+struct CNearRealm {
+  uint16_t id;
+  float distance;
+};
+// The countries, ascending by id, whose capital lies at a RowCapitalDistance of NearReach or less from
+// the capital of the country of the id (itself among them), kept with the rows.
+const std::vector<CNearRealm>& RealmsNear(uint32_t id);

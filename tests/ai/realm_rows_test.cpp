@@ -1,0 +1,83 @@
+// The computer's rows of the realms answer what the records answer, while rulers, faiths and capitals
+// change under them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/ai_realm_rows.h"
+#include "events/character_events.h"
+#include "events/event_catalogue.h"
+#include "realm_choices_world.h"
+#include "support/raw_event.h"
+
+namespace {
+
+class RealmRows : public RealmChoicesWorld {
+protected:
+  // Every row of the countries made agrees with their records, and so do the distances and the lists
+  // of realms near each.
+  void ExpectInStep(const std::vector<CCountry*>& countries) {
+    const CRealmRow* rows = ::RealmRows();
+    for (CCountry* c : countries) {
+      const CRealmRow& row = rows[c->GetCountryId()];
+      EXPECT_EQ(row.country, c);
+      EXPECT_EQ(row.ruler, c->GetRuler());
+      EXPECT_EQ(row.religion, c->GetRuler()->GetReligion());
+      EXPECT_EQ(row.culture, c->GetRuler()->GetCulture());
+      EXPECT_EQ(row.capital, c->capital);
+      std::vector<uint32_t> near;
+      for (CCountry* other : countries) {
+        const float d = std::max(1.0f, CCountry::ProvinceDistance(c->capital, other->capital));
+        EXPECT_EQ(RowCapitalDistance(row, rows[other->GetCountryId()]), d) << c->GetName() << " " << other->GetName();
+        if (d <= NearReach) near.push_back(other->GetCountryId());
+      }
+      std::sort(near.begin(), near.end());
+      std::vector<uint32_t> listed;
+      for (const CNearRealm& n : RealmsNear(c->GetCountryId())) listed.push_back(n.id);
+      EXPECT_EQ(listed, near) << c->GetName();
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
+  CCountry* fran = Land(CountryIdOfTag("FRAN"), 101);
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* far = Land(CountryIdOfTag("BYZA"), 101);  // at first on FRAN's capital: a distance of 1
+  const std::vector<CCountry*> all{fran, norm, far};
+  {
+    SCOPED_TRACE("as made");
+    ExpectInStep(all);
+  }
+  const uint64_t made = RealmRowsMade();
+  ExpectInStep(all);
+  EXPECT_EQ(RealmRowsMade(), made) << "nothing changed: the rows are kept";
+
+  CCharacter* heir = Character(norm->GetCountryId(), 0, 2);
+  norm->SetRulerRecord(heir);
+  {
+    SCOPED_TRACE("a new ruler");
+    ExpectInStep(all);
+  }
+  CCharacterReligionEvent religion(heir->GetId(), 3, heir->GetId());
+  heir->HandleEvent(religion);
+  ASSERT_EQ(heir->GetReligion(), 3u);
+  {
+    SCOPED_TRACE("his new religion");
+    ExpectInStep(all);
+  }
+  // BYZA's ruler holds the county of a far province and makes it his capital by its order.
+  CTitle::Get(762)->SetHolder(far->GetRuler());
+  ::RealmRows();  // the holding changed the realms: the rows are made again before the capital moves
+  RawEvent move(_CQZEVT_SET_CAPITAL_, 40, CObjectId(4, 762));
+  GetProvince(762)->HandleEvent(move);
+  ASSERT_EQ(far->capital, 762u);
+  {
+    SCOPED_TRACE("a capital moved");
+    ExpectInStep(all);
+  }
+  EXPECT_GT(RowCapitalDistance(::RealmRows()[fran->GetCountryId()], ::RealmRows()[far->GetCountryId()]), NearReach);
+}
