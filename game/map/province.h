@@ -240,6 +240,8 @@ public:
   void SetBuildingPositionCount(int32_t count) { buildingPositionCount_ = count; }
   CPoint GetTownPosition() const { return town_; }
   CPoint GetSiegePosition() const { return siege_; }
+  // Also kept in the table SiegePositionOf reads, for a record of the province array.
+  void SetSiegePosition(const CPoint& at);
   CPoint GetPortPosition() const { return portPoint_; }
   void SetPortPosition(const CPoint& at) { portPoint_ = at; }
   CPoint GetManufactoryPosition() const { return manufactory_; }
@@ -518,6 +520,9 @@ private:
 
 // The record of an id, null outside 0..1007 and while no province array exists.
 CProvince* GetProvince(int32_t id);
+// The siege position of the record GetProvince answers for the id, read from a table of them side by
+// side; null where GetProvince answers null.
+const CPoint* SiegePositionOf(int32_t id);
 // Makes the 1,008 records once and lets handles of kind 4 resolve to them; a second call does nothing.
 void CreateProvinceArray();
 // Deletes the records and empties the geography's lists of them; handles of kind 4 then resolve to

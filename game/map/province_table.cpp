@@ -66,8 +66,8 @@ bool CProvince::ReadCsvRow(CTableReader& reader, int32_t /*index*/) {
   const auto missing = [](const CPoint& p) { return p.x <= 0 && p.y <= 0; };
   town_ = ReadPoint(reader);
   if (town_.x == 0 && town_.y == 0) town_ = centre;
-  siege_ = ReadPoint(reader);
-  if (missing(siege_)) siege_ = centre;
+  const CPoint siege = ReadPoint(reader);
+  SetSiegePosition(missing(siege) ? centre : siege);
   siegeCopy_ = siege_;
   portPoint_ = ReadPoint(reader);
   if (missing(portPoint_)) portPoint_ = centre;
