@@ -57,9 +57,9 @@ bool CProvince::ReadCsvRow(CTableReader& reader, int32_t /*index*/) {
   reader.ReadString(text);
   culture_ = CultureIndexByName(text);
   reader.ReadFloat(baseValue_);
-  for (uint32_t& tag : homeTags_) {
+  for (int32_t index = 0; index < HomeTagCount; ++index) {
     reader.ReadString(text);
-    tag = CountryIdOfTag(text);
+    SetHomeTag(index, CountryIdOfTag(text));
   }
 
   const CPoint centre = box_.Centre();
