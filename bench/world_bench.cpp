@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai_choice_hooks.h"
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
 #include "ai/ai_walks.h"
@@ -348,9 +349,10 @@ int32_t SetUpBorderWars(int32_t n) {
 }
 
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
-// With wars, that many wars between neighbouring realms are set up before the first day.
+// With wars, that many wars between neighbouring realms are set up before the first day. Without choices
+// the computer players' realm choices (marriages, alliances, titles, budget, armies...) are left unmade.
 void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
-                       int32_t wars = 0, bool rebels = false) {
+                       int32_t wars = 0, bool rebels = false, bool withoutChoices = false) {
   if (FullSizeWorldMissing(state)) return;
   WorldTablesFolder folder(VORDANE_BENCH_WORLD);
   StartUpTables tables(VORDANE_BENCH_WORLD);
@@ -359,6 +361,11 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
     state.PauseTiming();
     auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase, rebels);
     if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
+    if (withoutChoices) {
+      const auto addEffect = AIChoiceHooks().issueAddProvinceEffect;
+      AIChoiceHooks() = CAIChoiceHooks();
+      AIChoiceHooks().issueAddProvinceEffect = addEffect;
+    }
     state.ResumeTiming();
     for (int day = 0; day < 40; ++day) {
       const auto start = std::chrono::steady_clock::now();
@@ -455,6 +462,13 @@ BENCHMARK(BM_FullSizeWorldRebelsMergeArmies)->Unit(benchmark::kMicrosecond);
 // The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with the realm choices' slots empty: what the computer players cost beside their choices.
+void BM_FullSizeWorldComputerPlayersDayWithoutChoices(benchmark::State& state) {
+  FullSizeWorldDays(state, true, false, false, 0, false, true);
+  FillRealmChoiceSlots();
+}
+BENCHMARK(BM_FullSizeWorldComputerPlayersDayWithoutChoices)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same after 100 wars between neighbouring independent realms: their Kings' fronts form along the
 // borders and think on their own spread days. Goal: the other days under 3 ms, the month's turn at

@@ -292,10 +292,11 @@ void CAICountry::ChooseTargets() {
     // A real country (IsRealCountry) told from the id alone: slot 0 never holds one.
     if (!other || other == this || id == NoneCountryId || id == RebelCountryId) continue;
     // None of the tests that skip a candidate draws or changes anything, so the cheap ones go first.
-    // Without a crusade to join or a coast of ours, a realm neither on our border nor our own is
-    // passed over, told from the top lieges kept before its record is read.
+    // Without a crusade to join or a coast shared with it, a realm neither on our border nor our own is
+    // passed over (as the test below the distance would), told from the top lieges kept before more of
+    // its record is read.
     const bool neighbour = neighbourFlags[id] != 0;
-    if (!neighbour && !crusadeMinded && !coastal && topOf(id, *other) != ownTop) continue;
+    if (!neighbour && !crusadeMinded && !(coastal && other->coastal) && topOf(id, *other) != ownTop) continue;
     CCharacter* rival = other->GetRuler();
     const CProvince* otherCapital = CapitalOf(*other);
     if (!rival || !otherCapital) continue;

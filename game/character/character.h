@@ -398,6 +398,18 @@ public:
 
 private:
   CList<CTitle*> titles;  // as countryIndex
+  // GetLiege's answer, kept while the realm epoch it was taken in stands; a copy keeps none.
+  struct CKeptLiege {
+    CCharacter* liege = nullptr;
+    uint64_t epoch = 0;
+    CKeptLiege() = default;
+    CKeptLiege(const CKeptLiege&) {}
+    CKeptLiege& operator=(const CKeptLiege&) {
+      epoch = 0;
+      return *this;
+    }
+  };
+  mutable CKeptLiege keptLiege_;
 
 public:
   uint32_t originProvince = 0;

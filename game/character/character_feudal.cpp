@@ -39,13 +39,17 @@ CCountry* CCharacter::GetRealmCountry() const {
 CTitle* CCharacter::GetPrimaryTitle() const { return titles.IsEmpty() ? nullptr : titles.Begin().GetElement(); }
 
 CCharacter* CCharacter::GetLiege() const {
-  const CTitle* primary = GetPrimaryTitle();
-  if (!primary) return nullptr;
-  const CTitle* liegeTitle = primary->GetHolderLiegeTitle();
-  if (!liegeTitle || liegeTitle->GetId() == TitleIds::None) return nullptr;
-  CCharacter* liege = liegeTitle->GetCurrentHolder();
+  // Everything read below counts in the realm epoch.
+  if (keptLiege_.epoch == RealmEpoch()) return keptLiege_.liege;
+  CCharacter* liege = nullptr;
+  if (const CTitle* primary = GetPrimaryTitle()) {
+    const CTitle* liegeTitle = primary->GetHolderLiegeTitle();
+    if (liegeTitle && liegeTitle->GetId() != TitleIds::None) liege = liegeTitle->GetCurrentHolder();
+  }
   // A title read as its own liege's would make him his own liege.
-  return liege == this ? nullptr : liege;
+  keptLiege_.liege = liege == this ? nullptr : liege;
+  keptLiege_.epoch = RealmEpoch();
+  return keptLiege_.liege;
 }
 
 bool CCharacter::IsOverlordOf(const CCharacter& other) const {

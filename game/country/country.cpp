@@ -260,7 +260,24 @@ void CCountry::SetRulerRecord(CCharacter* ruler) {
 
 bool CCountry::IsIndependent() const {
   const ICharacterWorld* world = CharacterWorld();
-  return world && ruler_ && !world->GetLiege(*ruler_);
+  if (!world || !ruler_) return false;
+  // A country in its own id's slot keeps the answer while the realm epoch stands.
+  const uint32_t id = GetCountryId();
+  if (!world->LiegesAreRecords() || !IsCountryId(id) || Countries[id] != this) return !world->GetLiege(*ruler_);
+  static struct {
+    uint64_t epoch = 0;
+    uint8_t known[CountryTagCount] = {};
+    uint8_t independent[CountryTagCount] = {};
+  } kept;
+  if (kept.epoch != RealmEpoch()) {
+    std::fill(std::begin(kept.known), std::end(kept.known), uint8_t(0));
+    kept.epoch = RealmEpoch();
+  }
+  if (!kept.known[id]) {
+    kept.independent[id] = world->GetLiege(*ruler_) ? 0 : 1;
+    kept.known[id] = 1;
+  }
+  return kept.independent[id] != 0;
 }
 
 bool CCountry::IsHuman() const {

@@ -174,10 +174,11 @@ float SiegeDistance(const CPoint& a, const CPoint& b) {
 
 float CCountry::ProvinceDistance(uint32_t a, uint32_t b) {
   if (a == b) return 0.0f;
-  const CProvince* pa = GetProvince(int32_t(a));
-  const CProvince* pb = GetProvince(int32_t(b));
+  // The positions from their table: the provinces' records are not visited.
+  const CPoint* pa = SiegePositionOf(int32_t(a));
+  const CPoint* pb = SiegePositionOf(int32_t(b));
   if (!pa || !pb) return 0.0f;
-  return SiegeDistance(pa->GetSiegePosition(), pb->GetSiegePosition());
+  return SiegeDistance(*pa, *pb);
 }
 
 void CCountry::RebuildCapitalDistances() {

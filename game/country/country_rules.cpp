@@ -87,14 +87,7 @@ public:
 
 }  // namespace
 
-std::vector<CProvince*> DeJureProvinces(uint32_t titleId) {
-  std::vector<CProvince*> lands;
-  for (int32_t id = 0; id <= MaxProvinceId; ++id) {
-    CProvince* p = GetProvince(id);
-    if (p && (p->GetHomeTag(0) == titleId || p->GetHomeTag(1) == titleId)) lands.push_back(p);
-  }
-  return lands;
-}
+std::vector<CProvince*> DeJureProvinces(uint32_t titleId) { return ProvincesWithHomeTag(titleId); }
 
 // --- Hostility and access ---
 

@@ -23,9 +23,11 @@
 #include "core/text_helpers.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "country/character_world.h"
 #include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "country/relation_drift.h"
+#include "country/top_liege_memo.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/flag_event.h"
@@ -237,17 +239,51 @@ void CGlobals::RebuildCharacterTable() {
   dead_.clear();
   livingWomen_ = 0;
   // The countries' vassal lists in one pass over the countries, so that each ruler's list below is a
-  // copy of his country's.
-  ForEachCountry([](uint32_t, CCountry& country) { country.vassals.RemoveAll(); });
-  ForEachCountry([](uint32_t id, CCountry& country) {
+  // copy of his country's. Most days bring the same vassals: the nodes are written over in place, and
+  // the holdings count as changed only when a list comes out other than it was.
+  bool vassalsChanged = false;
+  ForEachCountry([&](uint32_t id, CCountry& country) {
+    CList<uint32_t>& list = country.vassals;
+    bool marked = list.IsIterating();
+    for (auto* node = list.GetHeadNode(); node && !marked; node = node->next) marked = node->deleted != 0;
+    if (marked) {
+      list.RemoveAll();
+      vassalsChanged = true;
+    }
+    vassalCursors_[id] = list.GetHeadNode();
+  });
+  const ICharacterWorld* world = CharacterWorld();
+  const std::vector<CCharacter*>* lieges = world && world->LiegesAreRecords() ? &RulerLieges().All() : nullptr;
+  ForEachCountry([&](uint32_t id, CCountry& country) {
     const CCharacter* ruler = country.GetRuler();
     if (!ruler || id == 0) return;
-    const CCharacter* liege = LiegeOf(*ruler);
+    const CCharacter* liege = lieges ? (*lieges)[id] : LiegeOf(*ruler);
     if (!liege) return;
     CCountry* lord = liege->GetCountry();
-    if (lord && lord->GetRuler() == liege) lord->vassals.AddTail(id);
+    if (!lord || lord->GetRuler() != liege) return;
+    CList<uint32_t>::Node*& at = vassalCursors_[lord->GetCountryId() % CountryCount];
+    if (at && Countries[lord->GetCountryId() % CountryCount] == lord) {
+      if (at->element != id) {
+        at->element = id;
+        vassalsChanged = true;
+      }
+      at = at->next;
+    } else {
+      lord->vassals.AddTail(id);
+      vassalsChanged = true;
+    }
   });
-  HoldingsChanged();
+  // What is left past each cursor is no longer a vassal.
+  ForEachCountry([&](uint32_t id, CCountry& country) {
+    for (auto* node = vassalCursors_[id]; node;) {
+      auto* next = node->next;
+      country.vassals.RemoveNode(CList<uint32_t>::Iterator(node));
+      vassalsChanged = true;
+      node = next;
+    }
+    vassalCursors_[id] = nullptr;
+  });
+  if (vassalsChanged) HoldingsChanged();
   // Each country's ruler by id, so that the pass below need not visit a character's country to learn
   // that he does not rule it: only a ruler's vassal list is copied from his country's.
   std::fill(std::begin(rulers_), std::end(rulers_), nullptr);

@@ -8,6 +8,8 @@
 #include "core/saveable.h"
 
 class CCharacter;
+template <class T>
+struct CListNode;
 class CNamedValueDictionary;
 class CParser;
 class CQZEvent;
@@ -110,6 +112,8 @@ private:
   std::vector<CCharacter*> living_;  // grows as needed
   // The countries' rulers by id while the table of living characters is rebuilt.
   const CCharacter* rulers_[CountryCount] = {};
+  // Each country's next vassal node to write while the vassal lists are rebuilt.
+  CListNode<uint32_t>* vassalCursors_[CountryCount] = {};
   // The characters that the last rebuild found dead, in list order; read by the day's leader refresh
   // right after (see HandleEvent) and emptied then.
   std::vector<CCharacter*> dead_;

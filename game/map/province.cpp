@@ -1,5 +1,7 @@
 #include "map/province.h"
 
+#include <algorithm>
+
 #include "map/geography.h"
 #include "map/map_hooks.h"
 #include "map/port.h"
@@ -113,6 +115,10 @@ namespace {
 struct ProvinceArray {
   std::unique_ptr<CProvince[]> records;
   CIdentifiedObject* handles[ProvinceRecordCount] = {};
+  // Each record's siege position side by side, for the distance asked between many pairs of provinces.
+  CPoint siegePositions[ProvinceRecordCount] = {};
+  // Each record's first two home tags side by side, for the search of a title's de jure land.
+  uint32_t homeTags[ProvinceRecordCount][2] = {};
 };
 
 ProvinceArray g_provinces;
@@ -124,8 +130,37 @@ CProvince* GetProvince(int32_t id) {
   return &g_provinces.records[id];
 }
 
+const CPoint* SiegePositionOf(int32_t id) {
+  if (!g_provinces.records || id < 0 || id >= ProvinceRecordCount) return nullptr;
+  return &g_provinces.siegePositions[id];
+}
+
+void CProvince::SetSiegePosition(const CPoint& at) {
+  siege_ = at;
+  if (g_provinces.records && this >= &g_provinces.records[0] && this < &g_provinces.records[ProvinceRecordCount])
+    g_provinces.siegePositions[this - &g_provinces.records[0]] = at;
+}
+
+void CProvince::SetHomeTag(int32_t index, uint32_t tag) {
+  if (index < 0 || index >= HomeTagCount) return;
+  homeTags_[index] = tag;
+  if (index < 2 && g_provinces.records && this >= &g_provinces.records[0] &&
+      this < &g_provinces.records[ProvinceRecordCount])
+    g_provinces.homeTags[this - &g_provinces.records[0]][index] = tag;
+}
+
+std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag) {
+  std::vector<CProvince*> found;
+  if (!g_provinces.records) return found;
+  for (int32_t id = 0; id <= MaxProvinceId && id < ProvinceRecordCount; ++id)
+    if (g_provinces.homeTags[id][0] == tag || g_provinces.homeTags[id][1] == tag) found.push_back(&g_provinces.records[id]);
+  return found;
+}
+
 void CreateProvinceArray() {
   if (g_provinces.records) return;
+  std::fill(std::begin(g_provinces.siegePositions), std::end(g_provinces.siegePositions), CPoint());
+  for (auto& tags : g_provinces.homeTags) tags[0] = tags[1] = 0;
   g_provinces.records = std::make_unique<CProvince[]>(ProvinceRecordCount);
   for (int32_t id = 0; id < ProvinceRecordCount; ++id) g_provinces.handles[id] = &g_provinces.records[id];
   ObjectTables().provinces = g_provinces.handles;

@@ -236,10 +236,14 @@ public:
   int32_t GetPriorityValue() const { return priorityValue_; }
   // Home tag 0..4 as a country id; tags 1 and 2 (indices 0 and 1) are the de jure duchy and kingdom.
   uint32_t GetHomeTag(int32_t index) const { return index >= 0 && index < HomeTagCount ? homeTags_[index] : 0; }
+  // The first two are also kept in the table ProvincesWithHomeTag reads, for a record of the array.
+  void SetHomeTag(int32_t index, uint32_t tag);
   int32_t GetBuildingPositionCount() const { return buildingPositionCount_; }
   void SetBuildingPositionCount(int32_t count) { buildingPositionCount_ = count; }
   CPoint GetTownPosition() const { return town_; }
   CPoint GetSiegePosition() const { return siege_; }
+  // Also kept in the table SiegePositionOf reads, for a record of the province array.
+  void SetSiegePosition(const CPoint& at);
   CPoint GetPortPosition() const { return portPoint_; }
   void SetPortPosition(const CPoint& at) { portPoint_ = at; }
   CPoint GetManufactoryPosition() const { return manufactory_; }
@@ -518,6 +522,12 @@ private:
 
 // The record of an id, null outside 0..1007 and while no province array exists.
 CProvince* GetProvince(int32_t id);
+// The siege position of the record GetProvince answers for the id, read from a table of them side by
+// side; null where GetProvince answers null.
+const CPoint* SiegePositionOf(int32_t id);
+// The provinces 0..MaxProvinceId whose first or second home tag is the tag, in id order, read from a
+// table of those tags side by side.
+std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag);
 // Makes the 1,008 records once and lets handles of kind 4 resolve to them; a second call does nothing.
 void CreateProvinceArray();
 // Deletes the records and empties the geography's lists of them; handles of kind 4 then resolve to

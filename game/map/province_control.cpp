@@ -44,15 +44,36 @@ void ExecuteControlChange(CCountry& to, uint32_t province, const CObjectId& char
     ExecuteEventNow(std::make_unique<CProvinceControlEvent>(to.GetId(), province, character));
 }
 
+// The owners found while the realm epoch stood, by province id.
+struct COwnerMemo {
+  uint64_t epoch = 0;
+  CCountry* owner[ProvinceRecordCount] = {};
+  uint8_t known[ProvinceRecordCount] = {};
+} g_owners;
+
 }  // namespace
 
 CCountry* CProvince::GetOwner() const {
   if (IsWaterTerrain(terrain_)) return nullptr;
   const ICharacterWorld* world = CharacterWorld();
   if (!world) return nullptr;
-  const CTitle* title = world->GetTitle(provinceId_);
-  const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
-  return holder ? Countries[world->GetCountryId(*holder)] : nullptr;
+  auto walk = [&] {
+    const CTitle* title = world->GetTitle(provinceId_);
+    const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
+    return holder ? Countries[world->GetCountryId(*holder)] : nullptr;
+  };
+  // The county's holder and his country are the records' own and count in the realm epoch: the answer
+  // is kept while the epoch stands.
+  if (!world->LiegesAreRecords() || provinceId_ < 0 || provinceId_ >= ProvinceRecordCount) return walk();
+  if (g_owners.epoch != RealmEpoch()) {
+    std::fill(std::begin(g_owners.known), std::end(g_owners.known), uint8_t(0));
+    g_owners.epoch = RealmEpoch();
+  }
+  if (!g_owners.known[provinceId_]) {
+    g_owners.owner[provinceId_] = walk();
+    g_owners.known[provinceId_] = 1;
+  }
+  return g_owners.owner[provinceId_];
 }
 
 bool CProvince::IsCapital() const {

@@ -57,17 +57,17 @@ bool CProvince::ReadCsvRow(CTableReader& reader, int32_t /*index*/) {
   reader.ReadString(text);
   culture_ = CultureIndexByName(text);
   reader.ReadFloat(baseValue_);
-  for (uint32_t& tag : homeTags_) {
+  for (int32_t index = 0; index < HomeTagCount; ++index) {
     reader.ReadString(text);
-    tag = CountryIdOfTag(text);
+    SetHomeTag(index, CountryIdOfTag(text));
   }
 
   const CPoint centre = box_.Centre();
   const auto missing = [](const CPoint& p) { return p.x <= 0 && p.y <= 0; };
   town_ = ReadPoint(reader);
   if (town_.x == 0 && town_.y == 0) town_ = centre;
-  siege_ = ReadPoint(reader);
-  if (missing(siege_)) siege_ = centre;
+  const CPoint siege = ReadPoint(reader);
+  SetSiegePosition(missing(siege) ? centre : siege);
   siegeCopy_ = siege_;
   portPoint_ = ReadPoint(reader);
   if (missing(portPoint_)) portPoint_ = centre;

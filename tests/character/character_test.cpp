@@ -218,6 +218,11 @@ TEST_F(Characters, LiegeAndLordFollowTheTitles) {
   EXPECT_TRUE(duke->IsVassal());
   EXPECT_EQ(duke->GetRealmCountry(), duke->GetCountry()) << "without a world the top liege is his own country";
 
+  // The liege is kept between askings: the liege title passing to another follows.
+  CCharacter* usurper = Person(4, king->GetCountry());
+  CTitle::Get(1278)->SetHolder(usurper);
+  EXPECT_EQ(duke->GetLiege(), usurper);
+
   duke->SetLiege(courtier);  // no titles: free
   EXPECT_EQ(CTitle::Get(1149)->GetLiegeTitleId(), 0u);
   EXPECT_EQ(duke->GetLiege(), nullptr);

@@ -105,10 +105,17 @@ TEST_F(Country, TopLiegeFollowsTheRulersLieges) {
   EXPECT_FALSE(c107->IsIndependent());
   EXPECT_TRUE(fran->IsIndependent());
 
+  // Independence is kept while the realm stands and follows a change of liege.
+  SetLiege(count, nullptr);
+  EXPECT_TRUE(c107->IsIndependent());
+  SetLiege(count, duke);
+  EXPECT_FALSE(c107->IsIndependent());
+
   // A liege at court in his lord's country: the walk stops there.
   CCharacter* courtier = Character(107);
   SetLiege(count, courtier);
   EXPECT_EQ(c107->GetTopLiege(), c107);
+  EXPECT_FALSE(c107->IsIndependent());
 
   // No ruler, no independence; a ruler's liege without a country ends the walk too.
   CCountry* empty = Make(1300);

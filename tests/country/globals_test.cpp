@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
@@ -165,6 +167,56 @@ TEST_F(GlobalState, TheCharacterTableHoldsTheLivingAndRefillsRelationCaches) {
   EXPECT_TRUE(fran->vassals.Contains(realm::NORM));
   EXPECT_TRUE(norm->vassals.Contains(realm::C107));
   EXPECT_EQ(duke->GetVassals().Count(), 1u);
+}
+
+// The daily rebuild writes the countries' vassal lists over in place; the answers kept from a realm's
+// holdings (its coast) are dropped only when a list comes out other than it was: a stray, a missing
+// or a wrong vassal is put right and counted as a change, the same lists again are not.
+TEST_F(GlobalState, TheDailyVassalListsCountAsChangedOnlyWhenTheyChange) {
+  Populate();
+  auto ids = [](const CList<uint32_t>& list) {
+    std::vector<uint32_t> out;
+    for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+    return out;
+  };
+  Globals().RebuildCharacterTable();
+  const std::vector<uint32_t> franVassals = ids(fran->vassals), normVassals = ids(norm->vassals);
+  ASSERT_EQ(franVassals, std::vector<uint32_t>{realm::NORM});
+  ASSERT_EQ(normVassals, std::vector<uint32_t>{realm::C107});
+  uint64_t epoch = HoldingsEpoch();
+  Globals().RebuildCharacterTable();
+  EXPECT_EQ(HoldingsEpoch(), epoch) << "the same vassals again";
+
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"a stray vassal", [&] { fran->vassals.AddTail(realm::FLAN); }},
+      {"a vassal missing", [&] { norm->vassals.RemoveAll(); }},
+      {"a wrong vassal", [&] { fran->vassals.GetHeadNode()->element = realm::FLAN; }},
+      {"a vassal where none is", [&] { flan->vassals.AddTail(realm::C107); }},
+      {"a list left marked by a walk", [&] {
+         fran->vassals.SetIterating(true);
+         fran->vassals.RemoveNode(fran->vassals.Begin());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.spoil();
+    Globals().RebuildCharacterTable();
+    EXPECT_NE(HoldingsEpoch(), epoch);
+    epoch = HoldingsEpoch();
+    EXPECT_EQ(ids(fran->vassals), franVassals);
+    EXPECT_EQ(ids(norm->vassals), normVassals);
+    EXPECT_TRUE(flan->vassals.IsEmpty());
+    fran->vassals.SetIterating(false);
+  }
+
+  // A vassal set free leaves his liege's list.
+  c107->GetRuler()->GetPrimaryTitle()->SetLiegeTitle(nullptr);
+  Globals().RebuildCharacterTable();
+  EXPECT_TRUE(norm->vassals.IsEmpty());
+  EXPECT_EQ(duke->GetVassals().Count(), 0u);
 }
 
 TEST_F(GlobalState, TheDeadArePurgedAfter360DaysWhenNothingHoldsThem) {

@@ -70,6 +70,13 @@ TEST_F(RealmQueries, DistancesWrapAroundTheMap) {
   EXPECT_FLOAT_EQ(CCountry::ProvinceDistance(700, 701), std::sqrt(172.0f * 172.0f + 300.0f * 300.0f) * 0.01f);
   EXPECT_EQ(CCountry::ProvinceDistance(101, 101), 0.0f);
   EXPECT_FLOAT_EQ(CCountry::ProvinceDistance(701, 700), CCountry::ProvinceDistance(700, 701));
+  // The positions are read from their table, which follows the province's own.
+  CProvince* far = GetProvince(701);
+  const CPoint kept = far->GetSiegePosition();
+  far->SetSiegePosition(CPoint{100, 800});
+  EXPECT_FLOAT_EQ(CCountry::ProvinceDistance(700, 701), 3.0f);
+  far->SetSiegePosition(kept);
+  EXPECT_EQ(CCountry::ProvinceDistance(700, 9999), 0.0f) << "no such province";
 
   Populate();
   fran->capital = 101;

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/text_format.h"
+#include "country/de_jure.h"
 #include "events/event_router.h"
 #include "events/qz_event.h"
 #include "realm_world.h"
@@ -249,6 +251,32 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
   // A ruled province with a vacant de jure title.
   EXPECT_TRUE(fran->HasVacantDeJureTitle(*small));
   EXPECT_FALSE(fran->HasVacantDeJureTitle(*flanders)) << "FLAN's title is held";
+}
+
+// A title's de jure land: the provinces whose first or second home tag is the title's, in id order,
+// as their home tags change.
+TEST_F(TitleRules, DeJureLandFollowsTheProvincesFirstTwoHomeTags) {
+  const uint32_t alme = CountryIdOfTag("ALME");
+  auto ids = [&] {
+    std::vector<int32_t> out;
+    for (const CProvince* p : DeJureProvinces(alme)) out.push_back(p->GetId());
+    return out;
+  };
+  std::vector<int32_t> expected;
+  for (int32_t id = 600; id < 700; ++id) expected.push_back(id);
+  EXPECT_EQ(ids(), expected);
+
+  CProvince* p105 = GetProvince(105);
+  CProvince* p600 = GetProvince(600);
+  const uint32_t kept105 = p105->GetHomeTag(1), kept600 = p600->GetHomeTag(0), kept106 = GetProvince(106)->GetHomeTag(2);
+  p105->SetHomeTag(1, alme);
+  p600->SetHomeTag(0, 0);
+  GetProvince(106)->SetHomeTag(2, alme);  // a third home tag is no de jure claim
+  expected.front() = 105;
+  EXPECT_EQ(ids(), expected);
+  p105->SetHomeTag(1, kept105);
+  p600->SetHomeTag(0, kept600);
+  GetProvince(106)->SetHomeTag(2, kept106);
 }
 
 TEST_F(TitleRules, GrantGrabAndRevoke) {

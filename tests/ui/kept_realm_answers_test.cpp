@@ -10,6 +10,7 @@
 #include "country/country.h"
 #include "country/globals.h"
 #include "map/province.h"
+#include "map/terrain.h"
 #include "sample_game.h"
 
 namespace {
@@ -92,6 +93,49 @@ TEST_F(KeptRealmAnswers, KeptCoastsAndNeighboursFollowControlAndRule) {
       country->RebuildNeighbours();
       EXPECT_TRUE(std::equal(kept.begin(), kept.end(), country->neighbourFlags.begin())) << id;
     }
+}
+
+// A province's owner is kept while the realm epoch stands: a county given to another realm's ruler, its
+// holder moving to another country and a county left vacant are seen by the next asking as by the walk
+// from the county's holder.
+TEST_F(KeptRealmAnswers, KeptOwnersFollowTheCountysHolderAndHisCountry) {
+  auto walked = [](const CProvince& p) -> CCountry* {
+    const CTitle* title = CTitle::Get(uint32_t(p.GetId()));
+    const CCharacter* holder = title ? title->GetCurrentHolder() : nullptr;
+    return holder && !IsWaterTerrain(p.GetTerrain()) ? Countries[holder->GetCountryIndex()] : nullptr;
+  };
+  auto expectOwnersAsWalked = [&] {
+    for (int32_t id = 0; id < ProvinceRecordCount; ++id)
+      if (const CProvince* p = GetProvince(id)) EXPECT_EQ(p->GetOwner(), walked(*p)) << id;
+  };
+  expectOwnersAsWalked();
+  // Two counties of two rulers of real countries.
+  CProvince *first = nullptr, *second = nullptr;
+  for (int32_t id = 1; id <= MaxProvinceId && !second; ++id) {
+    CProvince* p = GetProvince(id);
+    CCountry* owner = p ? p->GetOwner() : nullptr;
+    if (!owner || !IsRealCountry(owner->GetCountryId()) || !owner->GetRuler()) continue;
+    if (!first)
+      first = p;
+    else if (owner != first->GetOwner())
+      second = p;
+  }
+  ASSERT_TRUE(first && second);
+  CCountry* const firstOwner = first->GetOwner();
+  CCountry* const secondOwner = second->GetOwner();
+
+  CTitle::Get(uint32_t(first->GetId()))->SetHolder(secondOwner->GetRuler());
+  EXPECT_EQ(first->GetOwner(), secondOwner);
+  expectOwnersAsWalked();
+
+  secondOwner->GetRuler()->SetCountry(firstOwner);
+  EXPECT_EQ(first->GetOwner(), firstOwner);
+  EXPECT_EQ(second->GetOwner(), firstOwner);
+  expectOwnersAsWalked();
+
+  CTitle::Get(uint32_t(second->GetId()))->SetHolder(nullptr);
+  EXPECT_EQ(second->GetOwner(), nullptr);
+  expectOwnersAsWalked();
 }
 
 }  // namespace
