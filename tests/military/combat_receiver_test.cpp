@@ -209,6 +209,23 @@ TEST_F(CombatReceiver, ADissolvedRealmsArmiesLeaveTheirBattlesBeforeTheyGoWithIt
   for (CUnit* u : live) EXPECT_TRUE(u->IsInCombat());
 }
 
+TEST_F(CombatReceiver, AnArmyItsCountryDeletesMidBattleLeavesTheBattleFirst) {
+  FillUnitSlots();
+  const std::vector<CUnit*> franks = {Army(fran, 121), Army(fran, 121)};
+  CUnit* flemish = Army(flan, 121);
+  CCombat* battle = Battle(121, {franks[0], franks[1]}, {flemish});
+
+  fran->DeleteUnit(franks[1]->GetId());
+  GetScheduler().Drain();
+
+  EXPECT_EQ(SideUnits(battle, true), std::vector<CUnit*>{franks[0]});
+  // The battle day walks the sides again.
+  NextDay();
+  for (CCombat* combat : Combats(121))
+    for (bool attacker : {true, false})
+      for (CUnit* u : SideUnits(combat, attacker)) EXPECT_TRUE(u == franks[0] || u == flemish);
+}
+
 TEST_F(CombatReceiver, ItsThreeEventsAreHandledOnTheHostOnlyAndDamagedOnesChangeNothing) {
   CUnit* frank = Army(fran, 103);
   CUnit* flemish = Army(flan, 103);
