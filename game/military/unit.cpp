@@ -50,6 +50,20 @@ void CheckStillInCombat(CUnit* unit) {
   if (CountryHooks().checkUnitStillInCombat) CountryHooks().checkUnitStillInCombat(unit);
 }
 
+// A unit leaving the map leaves its battle too: the battle would otherwise keep fighting with, and later
+// look at, a unit its country is about to delete. With `recount` the battle's sides list their countries
+// again from the units left.
+void TakeOffMap(CUnit* unit, bool recount) {
+  if (!unit) return;
+  if (CProvince* here = unit->GetLocation()) here->RemoveUnit(unit);
+  if (CCombat* combat = CombatOf(unit)) {
+    const CObjectId id = combat->GetId();
+    combat->RemoveUnit(unit);
+    if (CCombat* still = recount ? CCombat::Find(id) : nullptr) still->RebuildCountryLists();
+    if (CProvince* here = unit->GetLocation()) here->RemoveUnit(unit);
+  }
+}
+
 }  // namespace
 
 CUnitHooks& UnitHooks() {
@@ -588,14 +602,10 @@ void FillUnitSlots() {
     const CUnit* unit = asUnit(object);
     return unit ? unit->GetLocationId() : 0u;
   };
-  // The province's list; the battle lets go of its units itself.
-  hooks.takeUnitOffMap = [asUnit](CDynamicObject* object) {
-    CUnit* unit = asUnit(object);
-    if (CProvince* here = unit ? unit->GetLocation() : nullptr) here->RemoveUnit(unit);
-  };
+  hooks.takeUnitOffMap = [asUnit](CDynamicObject* object) { TakeOffMap(asUnit(object), false); };
+  // A dissolved country's units: they go with the country, so no battle may keep them.
   hooks.takeUnitsOffMap = [](CCountry& country) {
     for (auto it = country.GetUnits().Begin(); !it.IsEnd(); it.PostIncrement())
-      if (auto* unit = dynamic_cast<CUnit*>(it.GetElement()))
-        if (CProvince* here = unit->GetLocation()) here->RemoveUnit(unit);
+      TakeOffMap(dynamic_cast<CUnit*>(it.GetElement()), true);
   };
 }

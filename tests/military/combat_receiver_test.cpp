@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -174,6 +175,55 @@ TEST_F(CombatReceiver, ABattleThatPeaceMadeInvalidIsResolvedOnce) {
   GetScheduler().Drain();
   EXPECT_TRUE(Combats(104).empty()) << "deleted, and peace starts no new battle";
   EXPECT_EQ(Combats(112), std::vector<CCombat*>{stillOn});
+}
+
+TEST_F(CombatReceiver, ADissolvedRealmsArmiesLeaveTheirBattlesBeforeTheyGoWithIt) {
+  FillUnitSlots();
+  AtWar(fran, c107);
+  const std::vector<CUnit*> franks = {Army(fran, 121), Army(fran, 121)};
+  CUnit* flemishArmy = Army(flan, 121);
+  const CObjectId flemish = flemishArmy->GetId();
+  CUnit* ally = Army(c107, 121);
+  Battle(121, {franks[0], franks[1]}, {flemishArmy, ally});
+  // Flanders holds no county any more: taking his duchy ends his realm.
+  for (uint32_t county : {121u, 122u}) world->SetHolder(*world->GetTitle(county), king);
+
+  fran->DissolveInto(realm::FLAN, 0);
+  made.erase(std::remove(made.begin(), made.end(), flan), made.end());
+  ASSERT_EQ(Countries[realm::FLAN], nullptr);
+  EXPECT_EQ(FindDynamicObject(flemish), nullptr) << "deleted with its country";
+
+  // What comes next walks the battle's sides: an army arriving, the next recheck, a battle day. Only
+  // live armies may be listed there, and only their countries.
+  CUnit* third = Army(fran, 122);
+  Enter(third, 121);
+  CountryHooks().recheckCountryUnits(*fran);
+  NextDay();
+  const std::vector<CUnit*> live = {franks[0], franks[1], ally, third};
+  ASSERT_FALSE(Combats(121).empty()) << "the ally fights on";
+  for (CCombat* combat : Combats(121))
+    for (bool attacker : {true, false}) {
+      for (CUnit* u : SideUnits(combat, attacker)) EXPECT_NE(std::find(live.begin(), live.end(), u), live.end());
+      EXPECT_FALSE(combat->GetSide(attacker).GetCountries().Contains(realm::FLAN));
+    }
+  for (CUnit* u : live) EXPECT_TRUE(u->IsInCombat());
+}
+
+TEST_F(CombatReceiver, AnArmyItsCountryDeletesMidBattleLeavesTheBattleFirst) {
+  FillUnitSlots();
+  const std::vector<CUnit*> franks = {Army(fran, 121), Army(fran, 121)};
+  CUnit* flemish = Army(flan, 121);
+  CCombat* battle = Battle(121, {franks[0], franks[1]}, {flemish});
+
+  fran->DeleteUnit(franks[1]->GetId());
+  GetScheduler().Drain();
+
+  EXPECT_EQ(SideUnits(battle, true), std::vector<CUnit*>{franks[0]});
+  // The battle day walks the sides again.
+  NextDay();
+  for (CCombat* combat : Combats(121))
+    for (bool attacker : {true, false})
+      for (CUnit* u : SideUnits(combat, attacker)) EXPECT_TRUE(u == franks[0] || u == flemish);
 }
 
 TEST_F(CombatReceiver, ItsThreeEventsAreHandledOnTheHostOnlyAndDamagedOnesChangeNothing) {
