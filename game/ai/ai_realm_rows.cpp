@@ -2,15 +2,12 @@
 // records through the epochs of their writers.
 #include "ai/ai_realm_rows.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "character/character.h"
 #include "character/realm_epoch.h"
 #include "country/country.h"
 #include "country/country_tag.h"
-#include "map/id_map.h"
 #include "map/province.h"
 
 namespace {
@@ -66,14 +63,10 @@ const CRealmRow* RealmRows() {
 uint64_t RealmRowsMade() { return Rows().made; }
 
 float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b) {
-  // As CCountry::ProvinceDistance measures between siege points: the map wraps east to west.
+  // As CCountry::ProvinceDistance measures between siege points.
   float d = 0.0f;
-  if (a.capital != b.capital && a.capitalKnown && b.capitalKnown) {
-    int64_t dx = std::llabs(int64_t(a.x) - b.x);
-    if (dx > MapWidth / 2) dx = MapWidth - dx;
-    const int64_t dy = int64_t(a.y) - b.y;
-    d = float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
-  }
+  if (a.capital != b.capital && a.capitalKnown && b.capitalKnown)
+    d = CCountry::SiegeDistance(CPoint{a.x, a.y}, CPoint{b.x, b.y});
   return d < 1.0f ? 1.0f : d;
 }
 

@@ -9,6 +9,7 @@
 #include "character/law.h"
 #include "core/date.h"
 #include "core/list.h"
+#include "core/point.h"
 #include "core/registry.h"
 #include "core/saveable.h"
 #include "core/score_triple.h"
@@ -460,6 +461,8 @@ public:
   CTerritoryBlock* GetCapitalTerritory() const;
   // Straight-line distance of the siege points in hundreds of map pixels; the map wraps east to west.
   static float ProvinceDistance(uint32_t a, uint32_t b);
+  // Between two siege positions, the map wrapping round east to west.
+  static float SiegeDistance(const CPoint& a, const CPoint& b);
   void RebuildCapitalDistances();
 
   // The ruler's county ids; empty without ruler.

@@ -160,17 +160,12 @@ CTerritoryBlock* CCountry::GetCapitalTerritory() const {
   return p ? p->GetTerritoryBlock() : nullptr;
 }
 
-namespace {
-
-// Between two siege positions, the map wrapping round east to west.
-float SiegeDistance(const CPoint& a, const CPoint& b) {
+float CCountry::SiegeDistance(const CPoint& a, const CPoint& b) {
   int64_t dx = std::llabs(int64_t(a.x) - b.x);
   if (dx > MapWidth / 2) dx = MapWidth - dx;
   const int64_t dy = int64_t(a.y) - b.y;
   return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
 }
-
-}  // namespace
 
 float CCountry::ProvinceDistance(uint32_t a, uint32_t b) {
   if (a == b) return 0.0f;

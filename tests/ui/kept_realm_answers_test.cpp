@@ -106,7 +106,9 @@ TEST_F(KeptRealmAnswers, KeptOwnersFollowTheCountysHolderAndHisCountry) {
   };
   auto expectOwnersAsWalked = [&] {
     for (int32_t id = 0; id < ProvinceRecordCount; ++id)
-      if (const CProvince* p = GetProvince(id)) EXPECT_EQ(p->GetOwner(), walked(*p)) << id;
+      if (const CProvince* p = GetProvince(id)) {
+        EXPECT_EQ(p->GetOwner(), walked(*p)) << id;
+      }
   };
   expectOwnersAsWalked();
   // Two counties of two rulers of real countries.
