@@ -41,10 +41,8 @@
 #include "military/war.h"
 #include "military/war_list.h"
 #include "net/front_end.h"
-#include "net/game_file_list.h"
 #include "net/main_menu_screen.h"
 #include "net/net_hooks.h"
-#include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "platform/message_box.h"
@@ -57,6 +55,7 @@
 #include "ui/actions_window.h"
 #include "ui/declare_war_action.h"
 #include "ui/in_game_menu.h"
+#include "ui/single_player_rows.h"
 #include "ui/interface_buttons.h"
 #include "ui/event_window.h"
 #include "ui/main_interface.h"
@@ -214,18 +213,8 @@ private:
       return;
     }
     run_.singlePlayerShown = true;
-    if (inPhase_ == 8) {
-      for (auto* node = screen->GetList(CSinglePlayerScreen::Scenarios)->GetHeadNode(); node; node = node->next)
-        if (auto* row = dynamic_cast<CGameFileItem*>(node->element); row && row->fileName == "sample_1066")
-          Click(row->x + 5, row->y + 3);
-    }
-    if (inPhase_ == 10) {
-      CRulerSelection* rulers = screen->GetRulerSelection();
-      if (!rulers) return;
-      for (auto* node = rulers->GetList(CRulerSelection::Kingdom)->GetHeadNode(); node; node = node->next)
-        if (auto* row = dynamic_cast<CRulerRow*>(node->element); row && row->GetCountryId() == FRAN)
-          Click(row->x + 40, row->y + 5);
-    }
+    if (inPhase_ == 8) ClickGameFileRow(*screen, CSinglePlayerScreen::Scenarios, "sample_1066", [this](int32_t x, int32_t y) { Click(x, y); });
+    if (inPhase_ == 10 && !ClickKingdomRow(*screen, FRAN, [this](int32_t x, int32_t y) { Click(x, y); })) return;
     if (inPhase_ == 12) input_.MoveTo(RestX, RestY);
     if (inPhase_ == 20) {
       run_.franceChosen = screen->GetChosenRealm() == FRAN;

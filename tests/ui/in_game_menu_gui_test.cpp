@@ -32,9 +32,7 @@
 #include "gfx/text_widgets.h"
 #include "gui_game.h"
 #include "net/front_end.h"
-#include "net/game_file_list.h"
 #include "net/main_menu_screen.h"
-#include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "platform/timer.h"
@@ -48,6 +46,7 @@
 #include "ui/interface_buttons.h"
 #include "ui/main_interface.h"
 #include "ui/message_popups.h"
+#include "ui/single_player_rows.h"
 
 namespace {
 
@@ -207,12 +206,9 @@ private:
       case 14: {
         auto* single = dynamic_cast<CSinglePlayerScreen*>(screen);
         if (!single || inStep_ < 5) return;
-        if (inStep_ == 5)
-          for (auto* node = single->GetList(CSinglePlayerScreen::SavedGames)->GetHeadNode(); node; node = node->next)
-            if (auto* row = dynamic_cast<CGameFileItem*>(node->element); row && row->fileName == SavedName) {
-              run_.savedGameListed = true;
-              Click(row->x + 5, row->y + 3);
-            }
+        if (inStep_ == 5 &&
+            ClickGameFileRow(*single, CSinglePlayerScreen::SavedGames, SavedName, [this](int32_t x, int32_t y) { Click(x, y); }))
+          run_.savedGameListed = true;
         if (inStep_ == 10) {
           run_.franceOffered = single->GetChosenRealm() == FRAN && single->GetRulerSelection();
           CControl& start = *single->GetButton(CSinglePlayerScreen::Start);

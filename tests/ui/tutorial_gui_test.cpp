@@ -25,9 +25,7 @@
 #include "map_points.h"
 #include "military/unit.h"
 #include "net/front_end.h"
-#include "net/game_file_list.h"
 #include "net/main_menu_screen.h"
-#include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
 #include "net/tutorial_screen.h"
 #include "platform/message_box.h"
@@ -36,6 +34,7 @@
 #include "ui/interface_buttons.h"
 #include "ui/message_popups.h"
 #include "ui/scenario_info_box.h"
+#include "ui/single_player_rows.h"
 #include "ui/tutorial/tutorial_interface.h"
 
 namespace {
@@ -126,20 +125,9 @@ private:
       inPhase_ = 0;
       return;
     }
-    if (inPhase_ == 8) {
-      for (auto* node = screen->GetList(CSinglePlayerScreen::Scenarios)->GetHeadNode(); node; node = node->next)
-        if (auto* row = dynamic_cast<CGameFileItem*>(node->element); row && row->fileName == "sample_tutorial") {
-          Click(row->x + 5, row->y + 3);
-          run_.tutorialRowChosen = true;
-        }
-    }
-    if (inPhase_ == 10) {
-      CRulerSelection* rulers = screen->GetRulerSelection();
-      if (!rulers) return;
-      for (auto* node = rulers->GetList(CRulerSelection::Kingdom)->GetHeadNode(); node; node = node->next)
-        if (auto* row = dynamic_cast<CRulerRow*>(node->element); row && row->GetCountryId() == SWED)
-          Click(row->x + 40, row->y + 5);
-    }
+    if (inPhase_ == 8 && ClickGameFileRow(*screen, CSinglePlayerScreen::Scenarios, "sample_tutorial", [this](int32_t x, int32_t y) { Click(x, y); }))
+      run_.tutorialRowChosen = true;
+    if (inPhase_ == 10 && !ClickKingdomRow(*screen, SWED, [this](int32_t x, int32_t y) { Click(x, y); })) return;
     if (inPhase_ == 12) input_.MoveTo(RestX, RestY);
     if (inPhase_ == 20) {
       run_.swedenChosen = screen->GetChosenRealm() == SWED;
