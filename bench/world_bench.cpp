@@ -36,6 +36,7 @@
 #include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "country/globals.h"
+#include "country/relation_drift.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/execute_event_event.h"
@@ -462,6 +463,23 @@ BENCHMARK(BM_FullSizeWorldRebelsMergeArmies)->Unit(benchmark::kMicrosecond);
 // The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
 BENCHMARK(BM_FullSizeWorldComputerPlayersDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The relation drift of the full-size world's month's turn alone: the rulers gathered, then every
+// country's turn kept and added, the last country made first as the game's receivers take them.
+void BM_FullSizeWorldRelationDrift(benchmark::State& state) {
+  if (FullSizeWorldMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
+  StartUpTables tables(VORDANE_BENCH_WORLD);
+  auto game = std::make_unique<FullSizeGame>(false, false, false, false);
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  for (auto _ : state) {
+    RulerDriftTable().Build(today);
+    for (uint32_t slot = CountryTagCount; slot-- > 0;)
+      if (CCountry* country = Countries[slot]) country->DriftRelations(true);
+    RulerDriftTable().Clear();
+  }
+}
+BENCHMARK(BM_FullSizeWorldRelationDrift)->Unit(benchmark::kMillisecond);
 
 // The same with the realm choices' slots empty: what the computer players cost beside their choices.
 void BM_FullSizeWorldComputerPlayersDayWithoutChoices(benchmark::State& state) {

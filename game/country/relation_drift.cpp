@@ -21,29 +21,8 @@ static_assert(CCountry::RelationLimit == 200.0f, "RelationAfterDrift keeps relat
 
 namespace {
 
-// RelationAfterDrift on four relations at once, bit for bit the same.
+// Four relations at once.
 using Floats4 = float __attribute__((vector_size(16)));
-using Masks4 = int32_t __attribute__((vector_size(16)));
-
-Floats4 Select(Masks4 mask, Floats4 yes, Floats4 no) {
-  return Floats4((Masks4(yes) & mask) | (Masks4(no) & ~mask));
-}
-
-Floats4 AfterDrift4(Floats4 relation, Floats4 x, bool monthly) {
-  const Floats4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-  const Floats4 hundred = {100.0f, 100.0f, 100.0f, 100.0f};
-  const Floats4 limit = {200.0f, 200.0f, 200.0f, 200.0f};
-  if (monthly) {
-    const Masks4 held = ((relation > hundred) & (x > zero)) | ((relation < -hundred) & (x < zero));
-    x = Select(held, zero, x);
-  } else {
-    const Floats4 thirty = {30.0f, 30.0f, 30.0f, 30.0f};
-    x = thirty * x;
-  }
-  Floats4 value = relation + x;
-  value = Select(value < -limit, -limit, value);
-  return Select(value > limit, limit, value);
-}
 
 Floats4 Load4(const float* at) {
   Floats4 v;
@@ -361,6 +340,52 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
   return slot;
 }
 
+// One row a of a whole square, eight pairs at a time, as TakeWholeSquare takes it: each pair's relation
+// in a's row (own) after both turns, b's when b's came first (other, b's relation toward a), written to
+// own and out where b is a country (live -1) and kept where not. Answers the first pair left. Built
+// twice, as DriftsEightAtATime.
+VORDANE_WIDE_AND_PLAIN uint32_t CombineEightAtATime(float* own, const float* drifts, const float* other,
+                                                    const float* otherDrifts, float* out, const int32_t* live,
+                                                    uint32_t width, bool monthly, bool aFirst) {
+  using Floats8 = float __attribute__((vector_size(32)));
+  using Masks8 = int32_t __attribute__((vector_size(32)));
+#define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
+  // RelationAfterDrift eight at a time, bit for bit the same.
+#define VORDANE_AFTER_DRIFT(relation, drift)                                                               \
+  ({                                                                                                       \
+    const Floats8 r_ = (relation);                                                                         \
+    Floats8 x_ = (drift);                                                                                  \
+    if (monthly) {                                                                                         \
+      const Masks8 held_ = ((r_ > zero + 100.0f) & (x_ > zero)) | ((r_ < zero - 100.0f) & (x_ < zero));    \
+      x_ = VORDANE_SELECT(held_, zero, x_);                                                                \
+    } else {                                                                                               \
+      x_ = (zero + 30.0f) * x_;                                                                            \
+    }                                                                                                      \
+    Floats8 v_ = r_ + x_;                                                                                  \
+    v_ = VORDANE_SELECT(v_ < zero - 200.0f, zero - 200.0f, v_);                                            \
+    VORDANE_SELECT(v_ > zero + 200.0f, zero + 200.0f, v_);                                                 \
+  })
+  const Floats8 zero = {};
+  uint32_t j = 0;
+  for (; j + 8 <= width; j += 8) {
+    Floats8 before, d, theirs, theirDrift;
+    Masks8 isLive;
+    std::memcpy(&before, own + j, sizeof before);
+    std::memcpy(&d, drifts + j, sizeof d);
+    std::memcpy(&theirs, other + j, sizeof theirs);
+    std::memcpy(&theirDrift, otherDrifts + j, sizeof theirDrift);
+    std::memcpy(&isLive, live + j, sizeof isLive);
+    const Floats8 v = aFirst ? VORDANE_AFTER_DRIFT(VORDANE_AFTER_DRIFT(before, d), theirDrift)
+                             : VORDANE_AFTER_DRIFT(VORDANE_AFTER_DRIFT(theirs, theirDrift), d);
+    const Floats8 kept = VORDANE_SELECT(isLive, v, before);
+    std::memcpy(own + j, &kept, sizeof kept);
+    std::memcpy(out + j, &kept, sizeof kept);
+  }
+#undef VORDANE_AFTER_DRIFT
+#undef VORDANE_SELECT
+  return j;
+}
+
 }  // namespace
 
 void CRulerDriftTable::DriftRow(const COwnSide& own, float* drifts) const {
@@ -522,8 +547,8 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   alignas(64) float theirDrifts[Side][Side];
   alignas(64) float after[Side][Side];
   // Copied four by four: four of b's rows read along, turned, and written down four of a's. An empty
-  // slot drifts by nothing. b's own relation is read only when b's turn came first: a's turn starts
-  // from a's.
+  // slot drifts by nothing. b's own relation is read only when b's turn came first (the same way): a's
+  // turn starts from a's.
   static const float NoDrifts[CountryTagCount] = {};
   const uint32_t height = endA - a0;
   for (uint32_t j = 0; j < width; j += 4) {
@@ -546,8 +571,22 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
       for (uint32_t k = 0; k < 4; ++k) theirDrifts[i][j + k] = from[k][a0 + i];
   }
   if (!aFirst)
-    for (uint32_t b = b0; b < endB; ++b)
-      for (uint32_t a = a0; a < endA; ++a) theirs[a - a0][b - b0] = rows[b] ? rows[b][a] : 0.0f;
+    for (uint32_t j = 0; j < width; j += 4) {
+      const float* from[4];
+      for (uint32_t k = 0; k < 4; ++k) from[k] = j + k < width && rows[b0 + j + k] ? rows[b0 + j + k] + a0 : NoDrifts;
+      uint32_t i = 0;
+      for (; i + 4 <= height; i += 4) {
+        Floats4 r0 = Load4(from[0] + i), r1 = Load4(from[1] + i);
+        Floats4 r2 = Load4(from[2] + i), r3 = Load4(from[3] + i);
+        Transpose4(r0, r1, r2, r3);
+        Store4(theirs[i] + j, r0);
+        Store4(theirs[i + 1] + j, r1);
+        Store4(theirs[i + 2] + j, r2);
+        Store4(theirs[i + 3] + j, r3);
+      }
+      for (; i < height; ++i)
+        for (uint32_t k = 0; k < 4; ++k) theirs[i][j + k] = from[k][i];
+    }
   for (uint32_t a = a0; a < endA; ++a) {
     if (!rows[a]) continue;
     float* own = rows[a] + b0;
@@ -562,18 +601,7 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
         if (liveB[j]) out[j] = own[j] = RelationAfterDrift(own[j], drifts[j], monthly);
       continue;
     }
-    for (; j + 4 <= width; j += 4) {
-      const Floats4 before = Load4(own + j);
-      const Floats4 v = aFirst ? AfterDrift4(AfterDrift4(before, Load4(drifts + j), monthly),
-                                             Load4(otherDrifts + j), monthly)
-                               : AfterDrift4(AfterDrift4(Load4(other + j), Load4(otherDrifts + j), monthly),
-                                             Load4(drifts + j), monthly);
-      Masks4 live;
-      std::memcpy(&live, liveB + j, sizeof live);
-      const Floats4 kept = Select(live, v, before);
-      Store4(own + j, kept);
-      Store4(out + j, kept);
-    }
+    j = CombineEightAtATime(own, drifts, other, otherDrifts, out, liveB, width, monthly, aFirst);
     for (; j < width; ++j)
       if (liveB[j])
         out[j] = own[j] = aFirst ? RelationAfterDrift(RelationAfterDrift(own[j], drifts[j], monthly), otherDrifts[j], monthly)
