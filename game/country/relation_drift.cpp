@@ -32,6 +32,14 @@ Floats4 Load4(const float* at) {
 
 void Store4(float* at, Floats4 v) { std::memcpy(at, &v, sizeof v); }
 
+// A ruler's opinion of another's traits as a drift weighs it: from his opinion of each (mutual) and
+// the other's own (general).
+float OpinionOf(float mutual, float general) {
+  const float raw = (mutual + general + 50.0f) * 0.01f;
+  const float opinion = raw > 1.0f ? 1.0f : raw;
+  return raw < 0.0f ? 0.0f : opinion;
+}
+
 // Four rows of four turned into four columns.
 void Transpose4(Floats4& r0, Floats4& r1, Floats4& r2, Floats4& r3) {
   const Floats4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
@@ -154,6 +162,7 @@ void CRulerDriftTable::Clear() {
   traitIds_.clear();
   holdersAt_.clear();
   holders_.clear();
+  blockHoldersAt_.clear();
   parties_.clear();
   scores_.clear();
   kinds_.clear();
@@ -163,6 +172,7 @@ void CRulerDriftTable::Clear() {
   baseOpinions_.clear();
   rivalListings_.clear();
   friendListings_.clear();
+  gatheredMasks_.clear();
 }
 
 void CRulerDriftTable::Build(int32_t day) {
@@ -210,12 +220,23 @@ void CRulerDriftTable::Build(int32_t day) {
     for (uint32_t i = entry.traitsAt; i < entry.traitsAt + entry.traitCount; ++i)
       holders_[next[traitIds_[i]]++] = uint16_t(slot);
   }
+  // A trait's holders come by slot: those of each block lie together.
+  blockHoldersAt_.resize(TraitCount * DriftBlocks + 1);
+  for (uint32_t trait = 0; trait < TraitCount; ++trait) {
+    uint32_t at = holdersAt_[trait];
+    for (uint32_t block = 0; block < DriftBlocks; ++block) {
+      blockHoldersAt_[trait * DriftBlocks + block] = at;
+      while (at < holdersAt_[trait + 1] && holders_[at] < (block + 1) * DriftBlock) ++at;
+    }
+  }
+  blockHoldersAt_[TraitCount * DriftBlocks] = uint32_t(holders_.size());
   // The same by slot, side by side, and the rivalries and friendships by whom they name.
   kinds_.assign(CountryTagCount, NoCountry);
-  religions_.assign(CountryTagCount, 0);
-  cultures_.assign(CountryTagCount, 0);
+  religions_.assign(DriftBlocks * DriftBlock, 0);
+  cultures_.assign(DriftBlocks * DriftBlock, 0);
+  gatheredMasks_.assign(DriftBlocks * DriftBlock, 0);
   warIds_.assign(CountryTagCount, CountryTagCount);
-  baseOpinions_.assign(CountryTagCount, 0.0f);
+  baseOpinions_.assign(DriftBlocks * DriftBlock, 0.0f);
   for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
     const CEntry& entry = entries_[slot];
     if (!entry.country) continue;
@@ -227,6 +248,7 @@ void CRulerDriftTable::Build(int32_t day) {
     if (entry.countryId < CountryTagCount) warIds_[slot] = entry.countryId;
     warIdsAreSlots_ &= warIds_[slot] == slot;
     baseOpinions_[slot] = entry.baseOpinion;
+    gatheredMasks_[slot] = -1;
     for (uint32_t i = entry.rivalsAt; i < entry.rivalsAt + entry.rivalCount; ++i)
       rivalListings_.emplace_back(parties_[i], uint16_t(slot));
     for (uint32_t i = entry.friendsAt; i < entry.friendsAt + entry.friendCount; ++i)
@@ -260,9 +282,7 @@ namespace {
 // A drift from its parts, written as the four-wide one below: the opinion of the traits, then the
 // standing built up as RelationStanding builds it.
 float DriftOf(float mutual, float general, bool sameReligion, bool sameCulture, bool atWar, uint8_t named) {
-  const float raw = (mutual + general + 50.0f) * 0.01f;
-  float opinion = raw > 1.0f ? 1.0f : raw;
-  opinion = raw < 0.0f ? 0.0f : opinion;
+  const float opinion = OpinionOf(mutual, general);
   float v = sameReligion ? 0.5f : -1.0f;
   v = sameCulture ? v + 0.5f : v;
   float w = atWar ? v - 2.0f : v;
@@ -293,10 +313,11 @@ struct CDriftColumns {
 #define VORDANE_WIDE_AND_PLAIN __attribute__((target_clones("avx2", "default")))
 #endif
 
-// DriftOf eight slots at a time, 0 for each slot whose kind is not `gathered`; answers the first slot
-// left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
+// DriftOf eight slots at a time of the first `count`, 0 for each slot whose kind is not `gathered`;
+// answers the first slot left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
 // or gives a wide value: a function built for the others would pass it another way.
-VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint8_t gathered, float* drifts) {
+VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint32_t count, uint8_t gathered,
+                                                   float* drifts) {
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));
@@ -312,7 +333,7 @@ VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint
 #define VORDANE_WIDEN(at)                                                                          \
   (std::memcpy(half, (at), sizeof half),                                                          \
    Masks8((Words8{half[0], half[0], half[0], half[0], half[1], half[1], half[1], half[1]} >> shifts) & 0xFFu))
-  for (; slot + 8 <= CountryTagCount; slot += 8) {
+  for (; slot + 8 <= count; slot += 8) {
     Floats8 mutual, general;
     Words8 religions, cultures;
     std::memcpy(&mutual, in.mutuals + slot, sizeof mutual);
@@ -386,40 +407,122 @@ VORDANE_WIDE_AND_PLAIN uint32_t CombineEightAtATime(float* own, const float* dri
   return j;
 }
 
+// What PairDrifts reads of a side of a square, by slot from the side's first.
+struct CSquareSide {
+  const uint32_t* religions;
+  const uint32_t* cultures;
+  const float* generals;
+  const int32_t* gatheredMasks;
+};
+
+// DriftOf of a square's pairs both ways without a war, a rivalry or a friendship, eight pairs at a time:
+// a's toward b into ab from a's opinion of b's traits in mab, b's toward a into ba from mba, all by a,
+// then b (64 a row). Whole rows of eight: the sides' columns run on past the last slot with zeros,
+// which drift by nothing. Built twice, as DriftsEightAtATime.
+VORDANE_WIDE_AND_PLAIN void PairDrifts(const CSquareSide& a, uint32_t height, const CSquareSide& b,
+                                       uint32_t width, const float* mab, const float* mba, float* ab, float* ba) {
+  using Floats8 = float __attribute__((vector_size(32)));
+  using Masks8 = int32_t __attribute__((vector_size(32)));
+  using Words8 = uint32_t __attribute__((vector_size(32)));
+#define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
+  // OpinionOf eight at a time.
+#define VORDANE_OPINION(mutual, general)                                    \
+  ({                                                                        \
+    const Floats8 raw_ = ((mutual) + (general) + (zero + 50.0f)) * (zero + 0.01f); \
+    const Floats8 opinion_ = VORDANE_SELECT(raw_ > (zero + 1.0f), zero + 1.0f, raw_); \
+    VORDANE_SELECT(raw_ < zero, zero, opinion_);                            \
+  })
+  const Floats8 zero = {};
+  for (uint32_t i = 0; i < height; ++i) {
+    const Words8 religion = Words8{} + a.religions[i];
+    const Words8 culture = Words8{} + a.cultures[i];
+    const Floats8 theirGeneral = zero + a.generals[i];
+    const Masks8 theirMask = Masks8{} + a.gatheredMasks[i];
+    for (uint32_t j = 0; j < width; j += 8) {
+      Floats8 general, toB, toA;
+      Words8 religions, cultures;
+      Masks8 masks;
+      std::memcpy(&general, b.generals + j, sizeof general);
+      std::memcpy(&religions, b.religions + j, sizeof religions);
+      std::memcpy(&cultures, b.cultures + j, sizeof cultures);
+      std::memcpy(&masks, b.gatheredMasks + j, sizeof masks);
+      std::memcpy(&toB, mab + i * 64 + j, sizeof toB);
+      std::memcpy(&toA, mba + i * 64 + j, sizeof toA);
+      const Masks8 sameReligion = Masks8(religions == religion);
+      const Masks8 sameCulture = Masks8(cultures == culture);
+      Floats8 v = VORDANE_SELECT(sameReligion, zero + 0.5f, zero + -1.0f);
+      v = VORDANE_SELECT(sameCulture, v + 0.5f, v);
+      const Masks8 both = masks & theirMask;
+      toB = Floats8(Masks8((VORDANE_OPINION(toB, general) + v) * 0.5f) & both);
+      toA = Floats8(Masks8((VORDANE_OPINION(toA, theirGeneral) + v) * 0.5f) & both);
+      std::memcpy(ab + i * 64 + j, &toB, sizeof toB);
+      std::memcpy(ba + i * 64 + j, &toA, sizeof toA);
+    }
+  }
+#undef VORDANE_OPINION
+#undef VORDANE_SELECT
+}
+
 }  // namespace
 
-void CRulerDriftTable::DriftRow(const COwnSide& own, float* drifts) const {
+uint32_t CRulerDriftTable::OpinionTraits(const float* opinionOfTrait, uint8_t* traits) {
+  uint32_t count = 0;
+  for (uint32_t trait = 0; trait < TraitCount; ++trait)
+    if (opinionOfTrait[trait] != 0.0f) traits[count++] = uint8_t(trait);
+  return count;
+}
+
+void CRulerDriftTable::DriftBlockOf(const COwnSide& own, uint32_t block, float* drifts) const {
+  const uint32_t from = block * DriftBlock;
+  const uint32_t count = std::min(DriftBlock, CountryTagCount - from);
   // When any order of summing gives the same bits, his opinion of each ruler's traits is summed trait
   // by trait over the rulers who have it: he thinks anything of a few traits only.
-  float mutuals[CountryTagCount];
+  alignas(32) float mutuals[DriftBlock];
   if (wholeOpinions_) {
-    std::fill(std::begin(mutuals), std::end(mutuals), 0.0f);
-    for (uint32_t trait = 0; trait < TraitCount; ++trait)
-      if (const float opinion = own.opinionOfTrait[trait]; opinion != 0.0f)
-        for (uint32_t at = holdersAt_[trait]; at < holdersAt_[trait + 1]; ++at) mutuals[holders_[at]] += opinion;
+    std::fill(mutuals, mutuals + count, 0.0f);
+    for (uint32_t k = 0; k < own.opinionCount; ++k) {
+      const uint32_t* at = blockHoldersAt_.data() + own.opinionTraits[k] * DriftBlocks + block;
+      for (uint32_t i = at[0]; i < at[1]; ++i) mutuals[holders_[i] - from] += own.opinionValues[k];
+    }
   } else {
-    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
-      mutuals[slot] = kinds_[slot] != Gathered ? 0.0f
-                                               : CTraitSet::GetOpinionSum(own.traitIds, own.traitCount,
-                                                                          traitIds_.data() + traitsFrom_[slot],
-                                                                          traitsFrom_[slot + 1] - traitsFrom_[slot]);
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t slot = from + k;
+      mutuals[k] = kinds_[slot] != Gathered ? 0.0f
+                                            : CTraitSet::GetOpinionSum(own.traitIds, own.traitCount,
+                                                                       traitIds_.data() + traitsFrom_[slot],
+                                                                       traitsFrom_[slot + 1] - traitsFrom_[slot]);
+    }
   }
   // At war with the slot's country, by slot.
-  uint8_t warBySlot[CountryTagCount];
-  const uint8_t* atWar = own.atWarWith;
+  uint8_t warBySlot[DriftBlock];
+  const uint8_t* atWar = own.atWarWith + from;
   if (!warIdsAreSlots_) {
-    for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
-      warBySlot[slot] = warIds_[slot] < CountryTagCount && own.atWarWith[warIds_[slot]];
+    for (uint32_t k = 0; k < count; ++k)
+      warBySlot[k] = warIds_[from + k] < CountryTagCount && own.atWarWith[warIds_[from + k]];
     atWar = warBySlot;
   }
   // Every slot but a gathered ruler's comes out 0.
-  CDriftColumns columns{mutuals,          baseOpinions_.data(), religions_.data(), cultures_.data(), atWar,
-                        own.named,        kinds_.data(),        own.religion,      own.culture};
-  uint32_t slot = DriftsEightAtATime(columns, Gathered, drifts);
-  for (; slot < CountryTagCount; ++slot)
-    drifts[slot] = kinds_[slot] != Gathered ? 0.0f
-                                            : DriftOf(mutuals[slot], baseOpinions_[slot], religions_[slot] == own.religion,
-                                                      cultures_[slot] == own.culture, atWar[slot], own.named[slot]);
+  const uint8_t* named = own.named + from;
+  CDriftColumns columns{mutuals,
+                        baseOpinions_.data() + from,
+                        religions_.data() + from,
+                        cultures_.data() + from,
+                        atWar,
+                        named,
+                        kinds_.data() + from,
+                        own.religion,
+                        own.culture};
+  uint32_t k = DriftsEightAtATime(columns, count, Gathered, drifts);
+  for (; k < count; ++k) {
+    const uint32_t slot = from + k;
+    drifts[k] = kinds_[slot] != Gathered ? 0.0f
+                                         : DriftOf(mutuals[k], baseOpinions_[slot], religions_[slot] == own.religion,
+                                                   cultures_[slot] == own.culture, atWar[k], named[k]);
+  }
+}
+
+void CRulerDriftTable::DriftRow(const COwnSide& own, float* drifts) const {
+  for (uint32_t block = 0; block < DriftBlocks; ++block) DriftBlockOf(own, block, drifts + block * DriftBlock);
 }
 
 void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCount]) const {
@@ -436,7 +539,14 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
     return;
   }
   float opinionOfTrait[TraitCount] = {};
-  if (wholeOpinions_) traits->AddOpinionRows(opinionOfTrait);
+  uint8_t opinionTraits[TraitCount];
+  float opinionValues[TraitCount];
+  uint32_t opinionCount = 0;
+  if (wholeOpinions_) {
+    traits->AddOpinionRows(opinionOfTrait);
+    opinionCount = OpinionTraits(opinionOfTrait, opinionTraits);
+    for (uint32_t k = 0; k < opinionCount; ++k) opinionValues[k] = opinionOfTrait[opinionTraits[k]];
+  }
   // Who names him a rival (bit 1) or a friend (bit 2).
   uint8_t named[CountryTagCount] = {};
   Mark(rivalListings_, ruler, named, 1);
@@ -444,7 +554,9 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
   COwnSide own;
   own.religion = world->GetReligion(*ruler);
   own.culture = world->GetCulture(*ruler);
-  own.opinionOfTrait = opinionOfTrait;
+  own.opinionValues = opinionValues;
+  own.opinionTraits = opinionTraits;
+  own.opinionCount = opinionCount;
   own.traitIds = traits->GetIds();
   own.traitCount = traits->GetCount();
   own.named = named;
@@ -472,25 +584,37 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
   turn.monthly = monthly;
   turn.ruled = ruler != nullptr;
   const size_t index = turns_.size();
-  keptOpinions_.resize((index + 1) * TraitCount, 0.0f);
-  keptNamed_.resize((index + 1) * CountryTagCount, 0);
-  keptAtWar_.resize((index + 1) * CountryTagCount, 0);
   if (ruler) {
     turn.religion = world->GetReligion(*ruler);
     turn.culture = world->GetCulture(*ruler);
     if (wholeOpinions_) {
       float opinionOfTrait[TraitCount] = {};
       traits->AddOpinionRows(opinionOfTrait);
-      std::copy(std::begin(opinionOfTrait), std::end(opinionOfTrait), keptOpinions_.begin() + index * TraitCount);
+      uint8_t opinionTraits[TraitCount];
+      turn.opinionsAt = uint32_t(keptOpinionTraits_.size());
+      turn.opinionCount = OpinionTraits(opinionOfTrait, opinionTraits);
+      keptOpinionTraits_.insert(keptOpinionTraits_.end(), opinionTraits, opinionTraits + turn.opinionCount);
+      for (uint32_t k = 0; k < turn.opinionCount; ++k) keptOpinionValues_.push_back(opinionOfTrait[opinionTraits[k]]);
     }
     turn.traitsAt = uint32_t(keptTraitIds_.size());
     turn.traitCount = traits->GetCount();
     keptTraitIds_.insert(keptTraitIds_.end(), traits->GetIds(), traits->GetIds() + traits->GetCount());
-    uint8_t* named = keptNamed_.data() + index * CountryTagCount;
-    Mark(rivalListings_, ruler, named, 1);
-    Mark(friendListings_, ruler, named, 2);
+    // Who names him a rival or a friend, and whom he is at war with (by country id), as lists: few
+    // pairs of a turn have either.
     const uint8_t* atWar = ours.atWarWith.Data();
-    std::copy(atWar, atWar + CountryTagCount, keptAtWar_.begin() + index * CountryTagCount);
+    turn.namedAt = uint32_t(keptSlots_.size());
+    for (const auto* listings : {&rivalListings_, &friendListings_})
+      for (auto at = std::lower_bound(listings->begin(), listings->end(), CListing(ruler, 0));
+           at != listings->end() && at->first == ruler; ++at)
+        keptSlots_.push_back(uint16_t(at->second | (listings == &rivalListings_ ? NamedRival : NamedFriend)));
+    turn.namedCount = uint32_t(keptSlots_.size()) - turn.namedAt;
+    for (uint32_t id = 0; id < CountryTagCount; id += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, atWar + id, std::min(8u, CountryTagCount - id));
+      for (uint32_t k = id; eight != 0; ++k, eight >>= 8)
+        if (eight & 0xFFu) keptSlots_.push_back(uint16_t(k));
+    }
+    turn.warCount = uint32_t(keptSlots_.size()) - turn.namedAt - turn.namedCount;
   }
   turns_.push_back(turn);
   turnOf_[id] = int32_t(index);
@@ -498,7 +622,76 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
   return true;
 }
 
-bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB) {
+CRulerDriftTable::COwnSide CRulerDriftTable::OwnSideOf(uint32_t t) const {
+  const CTurn& turn = turns_[t];
+  COwnSide own;
+  own.religion = turn.religion;
+  own.culture = turn.culture;
+  own.opinionValues = keptOpinionValues_.data() + turn.opinionsAt;
+  own.opinionTraits = keptOpinionTraits_.data() + turn.opinionsAt;
+  own.opinionCount = turn.opinionCount;
+  own.traitIds = keptTraitIds_.data() + turn.traitsAt;
+  own.traitCount = turn.traitCount;
+  own.named = keptNamed_.data() + size_t(t) * CountryTagCount;
+  own.atWarWith = keptAtWar_.data() + size_t(t) * CountryTagCount;
+  return own;
+}
+
+bool CRulerDriftTable::TurnsReadAsGathered() const {
+  if (!wholeOpinions_ || !warIdsAreSlots_) return false;
+  for (const CTurn& turn : turns_) {
+    const uint32_t id = turn.countryId;
+    if (turn.ruled ? kinds_[id] != Gathered || religions_[id] != turn.religion || cultures_[id] != turn.culture
+                   : kinds_[id] != NoRuler)
+      return false;
+  }
+  return true;
+}
+
+void CRulerDriftTable::AddMutuals(uint32_t t, uint32_t block, float* mutuals, uint32_t stride) const {
+  const CTurn& turn = turns_[t];
+  if (!turn.ruled) return;
+  const uint32_t from = block * DriftBlock;
+  const uint8_t* traits = keptOpinionTraits_.data() + turn.opinionsAt;
+  const float* opinions = keptOpinionValues_.data() + turn.opinionsAt;
+  for (uint32_t k = 0; k < turn.opinionCount; ++k) {
+    const uint32_t* at = blockHoldersAt_.data() + traits[k] * DriftBlocks + block;
+    for (uint32_t i = at[0]; i < at[1]; ++i) mutuals[(holders_[i] - from) * stride] += opinions[k];
+  }
+}
+
+void CRulerDriftTable::MendDrifts(uint32_t t, uint32_t block, float* out, const float* mutuals,
+                                  uint32_t stride) const {
+  const CTurn& turn = turns_[t];
+  if (!turn.ruled || turn.namedCount + turn.warCount == 0) return;
+  const uint32_t from = block * DriftBlock;
+  const uint32_t end = std::min(CountryTagCount, from + DriftBlock);
+  const uint16_t* slots = keptSlots_.data() + turn.namedAt;
+  // What names him and whom he is at war with among the block's slots, from his lists.
+  uint8_t named[DriftBlock], atWar[DriftBlock];
+  for (uint32_t i = 0; i < turn.namedCount + turn.warCount; ++i)
+    if (const uint32_t slot = slots[i] & SlotBits; slot >= from && slot < end) named[slot - from] = atWar[slot - from] = 0;
+  for (uint32_t i = 0; i < turn.namedCount + turn.warCount; ++i) {
+    const uint32_t slot = slots[i] & SlotBits;
+    if (slot < from || slot >= end) continue;
+    if (i < turn.namedCount)
+      named[slot - from] |= uint8_t(slots[i] >> 12);
+    else
+      atWar[slot - from] = 1;
+  }
+  for (uint32_t i = 0; i < turn.namedCount + turn.warCount; ++i) {
+    const uint32_t slot = slots[i] & SlotBits;
+    if (slot < from || slot >= end) continue;
+    const uint32_t k = slot - from;
+    out[k * stride] = kinds_[slot] != Gathered
+                          ? 0.0f
+                          : DriftOf(mutuals[k * stride], baseOpinions_[slot], religions_[slot] == turn.religion,
+                                    cultures_[slot] == turn.culture, atWar[k], named[k]);
+  }
+}
+
+bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB,
+                                       const float (*ab)[DriftBlock], const float (*ba)[DriftBlock]) {
   // The common square off the diagonal: every country in it taking its turn (empty slots aside), all
   // turns of one kind, and the turns on one side all taken before those on the other. Then every pair
   // takes the same two steps, written without a branch along rows copied out of the squares; the
@@ -513,7 +706,7 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     minA = std::min(minA, turnOf[a]);
     maxA = std::max(maxA, turnOf[a]);
   }
-  constexpr uint32_t Side = 64;
+  constexpr uint32_t Side = DriftBlock;
   // By column of the square: -1 where b is a country, 0 where its slot is empty.
   alignas(64) int32_t liveB[Side];
   for (uint32_t b = b0; b < endB; ++b) {
@@ -531,68 +724,44 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   // The next square along (the rows of this one, the next columns) is on its way meanwhile.
   if (endB + Side <= CountryTagCount) {
     for (uint32_t a = a0; a < endA; ++a)
-      for (uint32_t line = 0; rows[a] && line < Side; line += 16) {
-        __builtin_prefetch(rows[a] + endB + line, 1);
-        __builtin_prefetch(driftRows_[turnOf[a]] + endB + line);
-      }
+      for (uint32_t line = 0; rows[a] && line < Side; line += 16) __builtin_prefetch(rows[a] + endB + line, 1);
     for (uint32_t b = endB; b < endB + Side; ++b)
-      if (rows[b] && turnOf[b] >= 0)
-        for (uint32_t line = 0; line < Side; line += 16) {
-          __builtin_prefetch(rows[b] + a0 + line, 1);
-          __builtin_prefetch(driftRows_[turnOf[b]] + a0 + line);
-        }
+      if (rows[b])
+        for (uint32_t line = 0; line < Side; line += 16) __builtin_prefetch(rows[b] + a0 + line, 1);
   }
-  // By a, then b: b's relation toward a, b's drift toward a, and the new value for b's row.
+  // By a, then b: b's relation toward a and the new value for b's row.
   alignas(64) float theirs[Side][Side];
-  alignas(64) float theirDrifts[Side][Side];
   alignas(64) float after[Side][Side];
-  // Copied four by four: four of b's rows read along, turned, and written down four of a's. An empty
-  // slot drifts by nothing. b's own relation is read only when b's turn came first (the same way): a's
-  // turn starts from a's.
-  static const float NoDrifts[CountryTagCount] = {};
+  static const float NoRow[Side] = {};
   const uint32_t height = endA - a0;
-  for (uint32_t j = 0; j < width; j += 4) {
-    const float* from[4];
-    for (uint32_t k = 0; k < 4; ++k) {
-      const uint32_t b = b0 + j + k;
-      from[k] = j + k < width && rows[b] ? driftRows_[turnOf[b]] : NoDrifts;
-    }
-    uint32_t i = 0;
-    for (; i + 4 <= height; i += 4) {
-      Floats4 r0 = Load4(from[0] + a0 + i), r1 = Load4(from[1] + a0 + i);
-      Floats4 r2 = Load4(from[2] + a0 + i), r3 = Load4(from[3] + a0 + i);
-      Transpose4(r0, r1, r2, r3);
-      Store4(theirDrifts[i] + j, r0);
-      Store4(theirDrifts[i + 1] + j, r1);
-      Store4(theirDrifts[i + 2] + j, r2);
-      Store4(theirDrifts[i + 3] + j, r3);
-    }
-    for (; i < height; ++i)
-      for (uint32_t k = 0; k < 4; ++k) theirDrifts[i][j + k] = from[k][a0 + i];
-  }
-  if (!aFirst)
+  // Copied four by four: four of b's rows read along, turned, and written down four of a's.
+  auto turned = [&](float (*to)[Side], auto rowOf, uint32_t at) {
     for (uint32_t j = 0; j < width; j += 4) {
       const float* from[4];
-      for (uint32_t k = 0; k < 4; ++k) from[k] = j + k < width && rows[b0 + j + k] ? rows[b0 + j + k] + a0 : NoDrifts;
+      for (uint32_t k = 0; k < 4; ++k) from[k] = j + k < width ? rowOf(j + k) : nullptr;
+      for (uint32_t k = 0; k < 4; ++k) from[k] = from[k] ? from[k] + at : NoRow;
       uint32_t i = 0;
       for (; i + 4 <= height; i += 4) {
         Floats4 r0 = Load4(from[0] + i), r1 = Load4(from[1] + i);
         Floats4 r2 = Load4(from[2] + i), r3 = Load4(from[3] + i);
         Transpose4(r0, r1, r2, r3);
-        Store4(theirs[i] + j, r0);
-        Store4(theirs[i + 1] + j, r1);
-        Store4(theirs[i + 2] + j, r2);
-        Store4(theirs[i + 3] + j, r3);
+        Store4(to[i] + j, r0);
+        Store4(to[i + 1] + j, r1);
+        Store4(to[i + 2] + j, r2);
+        Store4(to[i + 3] + j, r3);
       }
       for (; i < height; ++i)
-        for (uint32_t k = 0; k < 4; ++k) theirs[i][j + k] = from[k][i];
+        for (uint32_t k = 0; k < 4; ++k) to[i][j + k] = from[k][i];
     }
+  };
+  // b's own relation is read only when b's turn came first: a's turn starts from a's.
+  if (!aFirst) turned(theirs, [&](uint32_t j) { return rows[b0 + j]; }, a0);
   for (uint32_t a = a0; a < endA; ++a) {
     if (!rows[a]) continue;
     float* own = rows[a] + b0;
-    const float* drifts = driftRows_[turnOf[a]] + b0;
+    const float* drifts = ab[a - a0];
     const float* other = theirs[a - a0];
-    const float* otherDrifts = theirDrifts[a - a0];
+    const float* otherDrifts = ba[a - a0];
     float* out = after[a - a0];
     uint32_t j = 0;
     if (a == 0) {
@@ -637,39 +806,17 @@ void CRulerDriftTable::ApplyTurns() {
   const uint64_t pairs = uint64_t(count) * gathered_;
   const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
   const uint32_t helpers = pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
-  // Rows for the drifts, kept from turn to turn.
-  while (driftRows_.size() < count) driftRows_.push_back(RelationRows::Acquire());
 
-  // Each turn's drifts from its copies, as Drifts gave them when it was taken.
-  std::atomic<uint32_t> nextTurn{0};
-  RunShared(helpers, [&] {
-    for (uint32_t t; (t = nextTurn.fetch_add(1)) < count;) {
-      const CTurn& turn = turns_[t];
-      float* drifts = driftRows_[t];
-      if (!turn.ruled) {
-        std::fill(drifts, drifts + entries_.size(), 0.0f);
-        continue;
-      }
-      COwnSide own;
-      own.religion = turn.religion;
-      own.culture = turn.culture;
-      own.opinionOfTrait = keptOpinions_.data() + size_t(t) * TraitCount;
-      own.traitIds = keptTraitIds_.data() + turn.traitsAt;
-      own.traitCount = turn.traitCount;
-      own.named = keptNamed_.data() + size_t(t) * CountryTagCount;
-      own.atWarWith = keptAtWar_.data() + size_t(t) * CountryTagCount;
-      DriftRow(own, drifts);
-    }
-  });
-
-  // Then every pair of rows, a square of them at a time. A turn walks slots 1 onwards along its own row
-  // and writes each new value to both rows of the pair: a pair {a, b} takes a's turn (when b is not
-  // slot 0) and b's (when a is not), in the order they were taken, each from the relation the turn
-  // before left. The square's half below the diagonal is copied out and back row by row.
+  // Every pair of rows, a square of them at a time, each turn's drifts toward the square's other side
+  // worked out there from the copies of what they read, as Drifts gave them when the turn was taken. A
+  // turn walks slots 1 onwards along its own row and writes each new value to both rows of the pair: a
+  // pair {a, b} takes a's turn (when b is not slot 0) and b's (when a is not), in the order they were
+  // taken, each from the relation the turn before left. The square's half below the diagonal is copied
+  // out and back row by row.
   float* const* rows = RelationRows::LiveRows();
   const int32_t* turnOf = turnOf_.data();
-  constexpr uint32_t Side = 64;
-  constexpr uint32_t Blocks = (CountryTagCount + Side - 1) / Side;
+  constexpr uint32_t Side = DriftBlock;
+  constexpr uint32_t Blocks = DriftBlocks;
   // The live ids of each block of the square's sides: those of block k from liveFrom[k] to [k + 1].
   std::vector<uint16_t> live;
   uint32_t liveFrom[Blocks + 1];
@@ -679,11 +826,38 @@ void CRulerDriftTable::ApplyTurns() {
       if (rows[id]) live.push_back(uint16_t(id));
   }
   liveFrom[Blocks] = uint32_t(live.size());
+  // Turn t's drifts toward the slots of a block.
+  auto driftsOf = [&](int32_t t, uint32_t block, float* drifts) {
+    if (turns_[t].ruled)
+      DriftBlockOf(OwnSideOf(uint32_t(t)), block, drifts);
+    else
+      std::fill(drifts, drifts + Side, 0.0f);
+  };
+  const bool common = TurnsReadAsGathered();
+  if (!common) {
+    // The turns' lists spread out by slot and by country id for DriftRow.
+    keptNamed_.assign(size_t(count) * CountryTagCount, 0);
+    keptAtWar_.assign(size_t(count) * CountryTagCount, 0);
+    for (uint32_t t = 0; t < count; ++t) {
+      const CTurn& turn = turns_[t];
+      const uint16_t* slots = keptSlots_.data() + turn.namedAt;
+      for (uint32_t i = 0; i < turn.namedCount; ++i)
+        keptNamed_[size_t(t) * CountryTagCount + (slots[i] & SlotBits)] |= uint8_t(slots[i] >> 12);
+      for (uint32_t i = turn.namedCount; i < turn.namedCount + turn.warCount; ++i)
+        keptAtWar_[size_t(t) * CountryTagCount + slots[i]] = 1;
+    }
+  }
   std::atomic<uint32_t> nextSquare{0};
   RunShared(helpers, [&] {
-    // Row j of the lower half: the relations of b = B0 + j toward A0.., and b's drifts toward them.
+    // By a, then b: a's drift toward b, and b's toward a.
+    alignas(64) float ab[Side][Side];
+    alignas(64) float ba[Side][Side];
+    alignas(64) float byB[Side][Side];
+    // By a, then b: a's opinion of b's traits, and b's of a's.
+    alignas(64) float mab[Side][Side];
+    alignas(64) float mba[Side][Side];
+    // Row j of the lower half: the relations of b = B0 + j toward A0...
     float lower[Side][Side + 1];
-    float lowerDrifts[Side][Side + 1];
     for (uint32_t square; (square = nextSquare.fetch_add(1)) < Blocks * Blocks;) {
       const uint32_t blockA = square / Blocks, blockB = square % Blocks;
       if (blockB < blockA) continue;
@@ -691,21 +865,46 @@ void CRulerDriftTable::ApplyTurns() {
       const uint32_t endA = std::min(CountryTagCount, a0 + Side);
       const uint32_t endB = std::min(CountryTagCount, b0 + Side);
       if (liveFrom[blockA] == liveFrom[blockA + 1] || liveFrom[blockB] == liveFrom[blockB + 1]) continue;
-      if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB)) continue;
       const uint16_t* liveA = live.data() + liveFrom[blockA];
       const uint16_t* liveB = live.data() + liveFrom[blockB];
       const uint16_t* liveEndA = live.data() + liveFrom[blockA + 1];
       const uint16_t* liveEndB = live.data() + liveFrom[blockB + 1];
+      if (common) {
+        // Each turn's opinion of the other side's traits, then every pair both ways at once, then the
+        // pairs with a war, a rivalry or a friendship.
+        std::memset(mab, 0, sizeof mab);
+        std::memset(mba, 0, sizeof mba);
+        for (const uint16_t* at = liveA; at < liveEndA; ++at)
+          if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockB, mab[*at - a0], 1);
+        for (const uint16_t* at = liveB; at < liveEndB; ++at)
+          if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockA, &mba[0][*at - b0], Side);
+        const CSquareSide sideA{religions_.data() + a0, cultures_.data() + a0, baseOpinions_.data() + a0,
+                                gatheredMasks_.data() + a0};
+        const CSquareSide sideB{religions_.data() + b0, cultures_.data() + b0, baseOpinions_.data() + b0,
+                                gatheredMasks_.data() + b0};
+        PairDrifts(sideA, endA - a0, sideB, endB - b0, mab[0], mba[0], ab[0], ba[0]);
+        for (const uint16_t* at = liveA; at < liveEndA; ++at)
+          if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockB, ab[*at - a0], mab[*at - a0], 1);
+        for (const uint16_t* at = liveB; at < liveEndB; ++at)
+          if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockA, &ba[0][*at - b0], &mba[0][*at - b0], Side);
+      } else {
+        for (const uint16_t* at = liveA; at < liveEndA; ++at)
+          if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockB, ab[*at - a0]);
+        for (const uint16_t* at = liveB; at < liveEndB; ++at)
+          if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockA, byB[*at - b0]);
+        for (uint32_t i = 0; i < endA - a0; ++i)
+          for (uint32_t j = 0; j < endB - b0; ++j) ba[i][j] = rows[b0 + j] && turnOf[b0 + j] >= 0 ? byB[j][i] : 0.0f;
+      }
+      if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB, ab, ba)) continue;
       for (const uint16_t* at = liveB; at < liveEndB; ++at) {
         const uint32_t b = *at;
         std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
-        if (turnOf[b] >= 0) std::memcpy(lowerDrifts[b - b0], driftRows_[turnOf[b]] + a0, (endA - a0) * sizeof(float));
       }
       for (const uint16_t* atA = liveA; atA < liveEndA; ++atA) {
         const uint32_t a = *atA;
         float* rowA = rows[a];
         const int32_t ta = turnOf[a];
-        const float* driftsA = ta >= 0 ? driftRows_[ta] : nullptr;
+        const float* driftsA = ab[a - a0];
         const bool monthlyA = ta >= 0 && turns_[ta].monthly;
         for (const uint16_t* atB = liveB; atB < liveEndB; ++atB) {
           const uint32_t b = *atB;
@@ -714,15 +913,13 @@ void CRulerDriftTable::ApplyTurns() {
           float& upper = rowA[b];
           float& mirror = lower[b - b0][a - a0];
           if (a == b) {
-            if (ta >= 0 && a >= 1) upper = mirror = RelationAfterDrift(upper, driftsA[a], monthlyA);
+            if (ta >= 0 && a >= 1) upper = mirror = RelationAfterDrift(upper, driftsA[a - b0], monthlyA);
             continue;
           }
           const bool byA = ta >= 0 && b >= 1;
           const bool byB = tb >= 0 && a >= 1;
-          auto takeA = [&] { upper = mirror = RelationAfterDrift(upper, driftsA[b], monthlyA); };
-          auto takeB = [&] {
-            upper = mirror = RelationAfterDrift(mirror, lowerDrifts[b - b0][a - a0], turns_[tb].monthly);
-          };
+          auto takeA = [&] { upper = mirror = RelationAfterDrift(upper, driftsA[b - b0], monthlyA); };
+          auto takeB = [&] { upper = mirror = RelationAfterDrift(mirror, ba[a - a0][b - b0], turns_[tb].monthly); };
           if (byA && byB) {
             if (ta < tb) {
               takeA();
@@ -749,8 +946,10 @@ void CRulerDriftTable::ApplyTurns() {
 
   for (const CTurn& turn : turns_) turnOf_[turn.countryId] = -1;
   turns_.clear();
-  keptOpinions_.clear();
   keptTraitIds_.clear();
+  keptOpinionTraits_.clear();
+  keptOpinionValues_.clear();
+  keptSlots_.clear();
   keptNamed_.clear();
   keptAtWar_.clear();
 }

@@ -74,6 +74,9 @@ public:
   size_t KeptTurns() const { return turns_.size(); }
 
 private:
+  // The pairs are taken a square of DriftBlock by DriftBlock slots at a time.
+  static constexpr uint32_t DriftBlock = 64;
+  static constexpr uint32_t DriftBlocks = (CountryTagCount + DriftBlock - 1) / DriftBlock;
   struct CEntry {
     const CCountry* country = nullptr;  // the slot's country when gathered
     const CCharacter* ruler = nullptr;  // none: no drift
@@ -99,7 +102,9 @@ private:
   struct COwnSide {
     uint32_t religion = 0;
     uint32_t culture = 0;
-    const float* opinionOfTrait = nullptr;  // his opinion of each trait, when the opinions are whole
+    const uint8_t* opinionTraits = nullptr;  // the traits he thinks anything of, ascending, when the
+    const float* opinionValues = nullptr;    // opinions are whole, and his opinion of each
+    uint32_t opinionCount = 0;
     const uint8_t* traitIds = nullptr;      // else his traits
     uint32_t traitCount = 0;
     const uint8_t* named = nullptr;      // by slot: named his rival (bit 1) or friend (bit 2)
@@ -107,6 +112,10 @@ private:
   };
   // His drift toward the ruler of every slot; 0 toward the others (empty, no ruler, read pair by pair).
   void DriftRow(const COwnSide& own, float* drifts) const;
+  // The same toward the slots of one block of DriftBlock slots (the last one shorter), from drifts[0].
+  void DriftBlockOf(const COwnSide& own, uint32_t block, float* drifts) const;
+  // The traits he thinks anything of, from his opinion of each.
+  static uint32_t OpinionTraits(const float* opinionOfTrait, uint8_t* traits);
   // A turn kept by Defer. The copies of what its drifts read lie in the kept_ vectors at the turn's
   // place: his opinion of each trait (whole opinions) or his traits, who names him, his wars.
   struct CTurn {
@@ -117,11 +126,33 @@ private:
     uint32_t culture = 0;
     uint32_t traitsAt = 0;
     uint32_t traitCount = 0;
+    uint32_t opinionsAt = 0;  // the traits he thinks anything of, in keptOpinionTraits_
+    uint32_t opinionCount = 0;
+    uint32_t namedAt = 0;  // the slots that name him a rival or friend, then those he is at war with,
+    uint32_t namedCount = 0;  // in keptSlots_
+    uint32_t warCount = 0;
   };
   void ApplyTurns();
+  // What a kept turn's drifts read.
+  COwnSide OwnSideOf(uint32_t turn) const;
+  // Each turn's drift toward its own ruler's standing as the table holds it: every turn's own ruler
+  // reads as gathered, every opinion whole, every war by slot. Then a pair's drifts both ways differ
+  // only in the opinion of the other's traits, rivalries, friendships and wars, a few pairs a turn.
+  bool TurnsReadAsGathered() const;
+  // Adds turn t's opinion of the traits of each ruler of a block to mutuals (every `stride` floats from
+  // the block's first slot).
+  void AddMutuals(uint32_t t, uint32_t block, float* mutuals, uint32_t stride) const;
+  // The drifts of turn t toward the slots of a block that name him or that he is at war with (out,
+  // with the opinions summed in mutuals, both every `stride` floats from the block's first slot).
+  void MendDrifts(uint32_t t, uint32_t block, float* out, const float* mutuals, uint32_t stride) const;
+  // A named slot in keptSlots_ carries what it names him above its slot.
+  static constexpr uint16_t SlotBits = 0x0FFF, NamedRival = 1 << 12, NamedFriend = 2 << 12;
+  static_assert(CountryTagCount <= SlotBits, "a slot fits below what names him");
   // Adds the turns to the pairs of a square of rows (a0 <= a < endA, b0 <= b < endB, the ranges apart)
-  // the short way, where it can; false where not.
-  bool TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB);
+  // the short way, where it can; false where not. ab holds each a's drift toward each b, ba
+  // each b's toward each a, both by a, then b.
+  bool TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, uint32_t endB, const float (*ab)[DriftBlock],
+                       const float (*ba)[DriftBlock]);
 
   bool built_ = false;
   int32_t day_ = 0;
@@ -133,6 +164,9 @@ private:
   // The slots of the rulers with each trait: those of trait t from holdersAt_[t] to holdersAt_[t + 1].
   std::vector<uint32_t> holdersAt_;
   std::vector<uint16_t> holders_;
+  // The same by block of slots: those of trait t in block k from blockHoldersAt_[t * blocks + k] to the
+  // next entry.
+  std::vector<uint32_t> blockHoldersAt_;
   std::vector<const CCharacter*> parties_;
   std::vector<float> scores_;  // ascending, without NaNs (they are never higher)
   // What the drift reads of each slot, side by side by slot.
@@ -151,11 +185,15 @@ private:
   // The turns kept, in the order taken, and each country id's turn (-1: none).
   std::vector<CTurn> turns_;
   std::vector<int32_t> turnOf_;
-  std::vector<float> keptOpinions_;  // TraitCount a turn
   std::vector<uint8_t> keptTraitIds_;
-  std::vector<uint8_t> keptNamed_;    // CountryTagCount a turn
-  std::vector<uint8_t> keptAtWar_;    // CountryTagCount a turn
-  std::vector<float*> driftRows_;  // the kept turns' drifts, by turn
+  std::vector<uint8_t> keptOpinionTraits_;
+  std::vector<float> keptOpinionValues_;  // his opinion of each of them
+  std::vector<uint16_t> keptSlots_;
+  // By slot, over whole blocks: -1 where a gathered ruler sits, 0 elsewhere.
+  std::vector<int32_t> gatheredMasks_;
+  // The same spread out, CountryTagCount a turn, when a turn's drifts are read a whole row at a time.
+  std::vector<uint8_t> keptNamed_;  // by slot: names him a rival (bit 1) or a friend (bit 2)
+  std::vector<uint8_t> keptAtWar_;  // by country id
 };
 
 // The one table of the game.
