@@ -280,19 +280,23 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   std::vector<CCountry*> reversed(present.rbegin(), present.rend());
   std::vector<CCountry*> shuffled = present;
   std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
-  for (const auto* order : {&present, &reversed, &shuffled}) {
-    const std::vector<float> expected = monthTurn(*order, false, false);
-    for (const auto& [threadsFrom, readHalfway] : {std::pair{1u << 30, false}, {0u, false}, {0u, true}}) {
-      SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : ""));
-      SetRelationDriftThreadsFrom(threadsFrom);
-      const std::vector<float> kept = monthTurn(*order, true, readHalfway);
-      for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(bits(kept[i]), bits(expected[i])) << i;
+  auto expectKeptTurnsAlike = [&] {
+    for (const auto* order : {&present, &reversed, &shuffled}) {
+      const std::vector<float> expected = monthTurn(*order, false, false);
+      for (const auto& [threadsFrom, readHalfway] : {std::pair{1u << 30, false}, {0u, false}, {0u, true}}) {
+        SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : ""));
+        SetRelationDriftThreadsFrom(threadsFrom);
+        const std::vector<float> kept = monthTurn(*order, true, readHalfway);
+        for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(bits(kept[i]), bits(expected[i])) << i;
+      }
     }
-  }
-  SetRelationDriftThreadsFrom(1u << 18);
-  restore();
+    SetRelationDriftThreadsFrom(1u << 18);
+    restore();
+  };
+  expectKeptTurnsAlike();
 
-  // With a fraction among the opinions the sums keep their order.
+  // With a fraction among the opinions the sums keep their order, and the kept turns read each turn's
+  // drifts a whole row at a time.
   std::string traits = dir.Read("db/traits.txt");
   const size_t at = traits.find("= -10");
   ASSERT_NE(at, std::string::npos);
@@ -302,6 +306,7 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   LoadTraits();
   ASSERT_FALSE(CTraitSet::OpinionSumsAreWhole());
   expectDriftsAndRanksAlike();
+  expectKeptTurnsAlike();
 
   // Any other event ends the gathering, and so does any change of the live countries.
   Broadcast(_CQZEVT_TIMER_DAY_);
