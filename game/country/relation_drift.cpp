@@ -608,12 +608,15 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
            at != listings->end() && at->first == ruler; ++at)
         keptSlots_.push_back(uint16_t(at->second | (listings == &rivalListings_ ? NamedRival : NamedFriend)));
     turn.namedCount = uint32_t(keptSlots_.size()) - turn.namedAt;
-    for (uint32_t id = 0; id < CountryTagCount; id += 8) {
-      uint64_t eight = 0;
-      std::memcpy(&eight, atWar + id, std::min(8u, CountryTagCount - id));
+    uint32_t id = 0;
+    for (; id + 8 <= CountryTagCount; id += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, atWar + id, sizeof eight);
       for (uint32_t k = id; eight != 0; ++k, eight >>= 8)
         if (eight & 0xFFu) keptSlots_.push_back(uint16_t(k));
     }
+    for (; id < CountryTagCount; ++id)
+      if (atWar[id]) keptSlots_.push_back(uint16_t(id));
     turn.warCount = uint32_t(keptSlots_.size()) - turn.namedAt - turn.namedCount;
   }
   turns_.push_back(turn);
