@@ -659,7 +659,8 @@ void CRulerDriftTable::AddMutuals(uint32_t t, uint32_t block, float* mutuals, ui
   const float* opinions = keptOpinionValues_.data() + turn.opinionsAt;
   for (uint32_t k = 0; k < turn.opinionCount; ++k) {
     const uint32_t* at = blockHoldersAt_.data() + traits[k] * DriftBlocks + block;
-    for (uint32_t i = at[0]; i < at[1]; ++i) mutuals[(holders_[i] - from) * stride] += opinions[k];
+    const float opinion = opinions[k];
+    for (uint32_t i = at[0]; i < at[1]; ++i) mutuals[(holders_[i] - from) * stride] += opinion;
   }
 }
 
