@@ -764,7 +764,8 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     if (!rows[a]) continue;
     float* own = rows[a] + b0;
     const float* drifts = ab[a - a0];
-    const float* other = theirs[a - a0];
+    // b's relation is read only when b's turn came first (theirs is not filled otherwise).
+    const float* other = aFirst ? own : theirs[a - a0];
     const float* otherDrifts = ba[a - a0];
     float* out = after[a - a0];
     uint32_t j = 0;
