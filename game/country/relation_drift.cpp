@@ -314,8 +314,8 @@ struct CDriftColumns {
 #endif
 
 // DriftOf eight slots at a time of the first `count`, 0 for each slot whose kind is not `gathered`;
-// answers the first slot left. Built twice, for the machines with the wider registers and for the others. Nothing it calls takes
-// or gives a wide value: a function built for the others would pass it another way.
+// answers the first slot left. Built twice, for the machines with the wider registers and for the others. Nothing it
+// calls takes or gives a wide value: a function built for the others would pass it another way.
 VORDANE_WIDE_AND_PLAIN uint32_t DriftsEightAtATime(const CDriftColumns& in, uint32_t count, uint8_t gathered,
                                                    float* drifts) {
   using Floats8 = float __attribute__((vector_size(32)));
@@ -372,19 +372,19 @@ VORDANE_WIDE_AND_PLAIN uint32_t CombineEightAtATime(float* own, const float* dri
   using Masks8 = int32_t __attribute__((vector_size(32)));
 #define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
   // RelationAfterDrift eight at a time, bit for bit the same.
-#define VORDANE_AFTER_DRIFT(relation, drift)                                                               \
-  ({                                                                                                       \
-    const Floats8 r_ = (relation);                                                                         \
-    Floats8 x_ = (drift);                                                                                  \
-    if (monthly) {                                                                                         \
-      const Masks8 held_ = ((r_ > zero + 100.0f) & (x_ > zero)) | ((r_ < zero - 100.0f) & (x_ < zero));    \
-      x_ = VORDANE_SELECT(held_, zero, x_);                                                                \
-    } else {                                                                                               \
-      x_ = (zero + 30.0f) * x_;                                                                            \
-    }                                                                                                      \
-    Floats8 v_ = r_ + x_;                                                                                  \
-    v_ = VORDANE_SELECT(v_ < zero - 200.0f, zero - 200.0f, v_);                                            \
-    VORDANE_SELECT(v_ > zero + 200.0f, zero + 200.0f, v_);                                                 \
+#define VORDANE_AFTER_DRIFT(relation, drift)                                                            \
+  ({                                                                                                    \
+    const Floats8 r_ = (relation);                                                                      \
+    Floats8 x_ = (drift);                                                                               \
+    if (monthly) {                                                                                      \
+      const Masks8 held_ = ((r_ > zero + 100.0f) & (x_ > zero)) | ((r_ < zero - 100.0f) & (x_ < zero)); \
+      x_ = VORDANE_SELECT(held_, zero, x_);                                                             \
+    } else {                                                                                            \
+      x_ = (zero + 30.0f) * x_;                                                                         \
+    }                                                                                                   \
+    Floats8 v_ = r_ + x_;                                                                               \
+    v_ = VORDANE_SELECT(v_ < zero - 200.0f, zero - 200.0f, v_);                                         \
+    VORDANE_SELECT(v_ > zero + 200.0f, zero + 200.0f, v_);                                              \
   })
   const Floats8 zero = {};
   uint32_t j = 0;
@@ -419,18 +419,18 @@ struct CSquareSide {
 // a's toward b into ab from a's opinion of b's traits in mab, b's toward a into ba from mba, all by a,
 // then b (64 a row). Whole rows of eight: the sides' columns run on past the last slot with zeros,
 // which drift by nothing. Built twice, as DriftsEightAtATime.
-VORDANE_WIDE_AND_PLAIN void PairDrifts(const CSquareSide& a, uint32_t height, const CSquareSide& b,
-                                       uint32_t width, const float* mab, const float* mba, float* ab, float* ba) {
+VORDANE_WIDE_AND_PLAIN void PairDrifts(const CSquareSide& a, uint32_t height, const CSquareSide& b, uint32_t width,
+                                       const float* mab, const float* mba, float* ab, float* ba) {
   using Floats8 = float __attribute__((vector_size(32)));
   using Masks8 = int32_t __attribute__((vector_size(32)));
   using Words8 = uint32_t __attribute__((vector_size(32)));
 #define VORDANE_SELECT(mask, yes, no) Floats8((Masks8(yes) & (mask)) | (Masks8(no) & ~(mask)))
   // OpinionOf eight at a time.
-#define VORDANE_OPINION(mutual, general)                                    \
-  ({                                                                        \
-    const Floats8 raw_ = ((mutual) + (general) + (zero + 50.0f)) * (zero + 0.01f); \
+#define VORDANE_OPINION(mutual, general)                                              \
+  ({                                                                                  \
+    const Floats8 raw_ = ((mutual) + (general) + (zero + 50.0f)) * (zero + 0.01f);    \
     const Floats8 opinion_ = VORDANE_SELECT(raw_ > (zero + 1.0f), zero + 1.0f, raw_); \
-    VORDANE_SELECT(raw_ < zero, zero, opinion_);                            \
+    VORDANE_SELECT(raw_ < zero, zero, opinion_);                                      \
   })
   const Floats8 zero = {};
   for (uint32_t i = 0; i < height; ++i) {
@@ -487,10 +487,10 @@ void CRulerDriftTable::DriftBlockOf(const COwnSide& own, uint32_t block, float* 
   } else {
     for (uint32_t k = 0; k < count; ++k) {
       const uint32_t slot = from + k;
-      mutuals[k] = kinds_[slot] != Gathered ? 0.0f
-                                            : CTraitSet::GetOpinionSum(own.traitIds, own.traitCount,
-                                                                       traitIds_.data() + traitsFrom_[slot],
-                                                                       traitsFrom_[slot + 1] - traitsFrom_[slot]);
+      mutuals[k] = kinds_[slot] != Gathered
+                       ? 0.0f
+                       : CTraitSet::GetOpinionSum(own.traitIds, own.traitCount, traitIds_.data() + traitsFrom_[slot],
+                                                  traitsFrom_[slot + 1] - traitsFrom_[slot]);
     }
   }
   // At war with the slot's country, by slot.
@@ -664,8 +664,7 @@ void CRulerDriftTable::AddMutuals(uint32_t t, uint32_t block, float* mutuals, ui
   }
 }
 
-void CRulerDriftTable::MendDrifts(uint32_t t, uint32_t block, float* out, const float* mutuals,
-                                  uint32_t stride) const {
+void CRulerDriftTable::MendDrifts(uint32_t t, uint32_t block, float* out, const float* mutuals, uint32_t stride) const {
   const CTurn& turn = turns_[t];
   if (!turn.ruled || turn.namedCount + turn.warCount == 0) return;
   const uint32_t from = block * DriftBlock;
@@ -674,7 +673,8 @@ void CRulerDriftTable::MendDrifts(uint32_t t, uint32_t block, float* out, const 
   // What names him and whom he is at war with among the block's slots, from his lists.
   uint8_t named[DriftBlock], atWar[DriftBlock];
   for (uint32_t i = 0; i < turn.namedCount + turn.warCount; ++i)
-    if (const uint32_t slot = slots[i] & SlotBits; slot >= from && slot < end) named[slot - from] = atWar[slot - from] = 0;
+    if (const uint32_t slot = slots[i] & SlotBits; slot >= from && slot < end)
+      named[slot - from] = atWar[slot - from] = 0;
   for (uint32_t i = 0; i < turn.namedCount + turn.warCount; ++i) {
     const uint32_t slot = slots[i] & SlotBits;
     if (slot < from || slot >= end) continue;
@@ -739,7 +739,7 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   static const float NoRow[Side] = {};
   const uint32_t height = endA - a0;
   // Copied four by four: four of b's rows read along, turned, and written down four of a's.
-  auto turned = [&](float (*to)[Side], auto rowOf, uint32_t at) {
+  auto turned = [&](float(*to)[Side], auto rowOf, uint32_t at) {
     for (uint32_t j = 0; j < width; j += 4) {
       const float* from[4];
       for (uint32_t k = 0; k < 4; ++k) from[k] = j + k < width ? rowOf(j + k) : nullptr;
@@ -759,7 +759,9 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
     }
   };
   // b's own relation is read only when b's turn came first: a's turn starts from a's.
-  if (!aFirst) turned(theirs, [&](uint32_t j) { return rows[b0 + j]; }, a0);
+  if (!aFirst)
+    turned(
+        theirs, [&](uint32_t j) { return rows[b0 + j]; }, a0);
   for (uint32_t a = a0; a < endA; ++a) {
     if (!rows[a]) continue;
     float* own = rows[a] + b0;

@@ -128,7 +128,7 @@ private:
     uint32_t traitCount = 0;
     uint32_t opinionsAt = 0;  // the traits he thinks anything of, in keptOpinionTraits_
     uint32_t opinionCount = 0;
-    uint32_t namedAt = 0;  // the slots that name him a rival or friend, then those he is at war with,
+    uint32_t namedAt = 0;     // the slots that name him a rival or friend, then those he is at war with,
     uint32_t namedCount = 0;  // in keptSlots_
     uint32_t warCount = 0;
   };
