@@ -116,8 +116,9 @@ private:
   void DriftBlockOf(const COwnSide& own, uint32_t block, float* drifts) const;
   // The traits he thinks anything of, from his opinion of each.
   static uint32_t OpinionTraits(const float* opinionOfTrait, uint8_t* traits);
-  // A turn kept by Defer. The copies of what its drifts read lie in the kept_ vectors at the turn's
-  // place: his opinion of each trait (whole opinions) or his traits, who names him, his wars.
+  // A turn kept by Defer. The copies of what its drifts read lie in the kept_ vectors: his traits, the
+  // traits he thinks anything of and his opinion of each (whole opinions), and who names him and whom
+  // he is at war with, as lists.
   struct CTurn {
     uint32_t countryId = 0;
     bool monthly = false;
@@ -135,9 +136,9 @@ private:
   void ApplyTurns();
   // What a kept turn's drifts read.
   COwnSide OwnSideOf(uint32_t turn) const;
-  // Each turn's drift toward its own ruler's standing as the table holds it: every turn's own ruler
-  // reads as gathered, every opinion whole, every war by slot. Then a pair's drifts both ways differ
-  // only in the opinion of the other's traits, rivalries, friendships and wars, a few pairs a turn.
+  // Every turn reads its own ruler as the table holds him (ruled or not, his faith and culture), every
+  // opinion is whole and every war is by slot. Then a square's drifts both ways come from the table's
+  // columns and the turns' lists (AddMutuals, MendDrifts), with no turn's whole row of drifts.
   bool TurnsReadAsGathered() const;
   // Adds turn t's opinion of the traits of each ruler of a block to mutuals (every `stride` floats from
   // the block's first slot).
@@ -169,17 +170,19 @@ private:
   std::vector<uint32_t> blockHoldersAt_;
   std::vector<const CCharacter*> parties_;
   std::vector<float> scores_;  // ascending, without NaNs (they are never higher)
-  // What the drift reads of each slot, side by side by slot.
+  // What the drift reads of each slot, side by side by slot (religions, cultures and base opinions over
+  // whole blocks, zeros past the last slot).
   std::vector<uint8_t> kinds_;
   std::vector<uint32_t> religions_;
   std::vector<uint32_t> cultures_;
   std::vector<uint32_t> warIds_;  // the country id, CountryTagCount where out of range
   std::vector<float> baseOpinions_;
+  std::vector<int32_t> gatheredMasks_;  // -1 where a gathered ruler sits, 0 elsewhere
   std::vector<CListing> rivalListings_;
   std::vector<CListing> friendListings_;
   std::vector<uint32_t> traitsFrom_;  // each slot's traits in traitIds_: from traitsFrom_[slot] to [slot + 1]
-  bool anyPairByPair_ = false;
-  bool warIdsAreSlots_ = true;  // each gathered slot's country has the slot's id  // some slot is read pair by pair: no turn waits
+  bool anyPairByPair_ = false;  // some slot is read pair by pair: no turn waits
+  bool warIdsAreSlots_ = true;  // each gathered slot's country has the slot's id
   uint32_t gathered_ = 0;       // countries in the table
   uint32_t taken_ = 0;          // turns kept since it was built, added or not
   // The turns kept, in the order taken, and each country id's turn (-1: none).
@@ -189,9 +192,8 @@ private:
   std::vector<uint8_t> keptOpinionTraits_;
   std::vector<float> keptOpinionValues_;  // his opinion of each of them
   std::vector<uint16_t> keptSlots_;
-  // By slot, over whole blocks: -1 where a gathered ruler sits, 0 elsewhere.
-  std::vector<int32_t> gatheredMasks_;
-  // The same spread out, CountryTagCount a turn, when a turn's drifts are read a whole row at a time.
+  // The named and war lists spread out, CountryTagCount a turn, when the turns' drifts are read a whole
+  // row at a time.
   std::vector<uint8_t> keptNamed_;  // by slot: names him a rival (bit 1) or a friend (bit 2)
   std::vector<uint8_t> keptAtWar_;  // by country id
 };
