@@ -450,6 +450,41 @@ std::string FormatTitleList(const CList<CTitle*>& titles);
 // entries that do not resolve are passed over.
 void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id);
 
+// A list of characters that counts every change of its nodes (a node added, marked or unlinked), so
+// that a copy taken from it can tell whether it still holds.
+class CCountedCharacterList : public CList<CCharacter*> {
+public:
+  uint64_t GetChanges() const { return changes_; }
+
+  void AddTail(CCharacter* const& element) {
+    ++changes_;
+    CList::AddTail(element);
+  }
+  void AddHead(CCharacter* const& element) {
+    ++changes_;
+    CList::AddHead(element);
+  }
+  void InsertBefore(CCharacter* const& element, Iterator position) {
+    ++changes_;
+    CList::InsertBefore(element, position);
+  }
+  void AppendAll(const CList& other) {
+    ++changes_;
+    CList::AppendAll(other);
+  }
+  void RemoveAll() override {
+    ++changes_;
+    CList::RemoveAll();
+  }
+  bool RemoveNode(Iterator position) override {
+    ++changes_;
+    return CList::RemoveNode(position);
+  }
+
+private:
+  uint64_t changes_ = 0;
+};
+
 // The list of all characters of a game, in the order they joined it; the dead stay. Made by the game's
 // initialisation and deleted with the game.
 class CCharacterList {
@@ -461,7 +496,16 @@ public:
 
   // Takes the character over and appends it.
   void Add(CCharacter* character) { characters.AddTail(character); }
-  CList<CCharacter*> characters;
+  // Every node's character in list order, nodes marked for removal included, as one array: the daily
+  // walks read it instead of following the nodes one cache miss after another. Taken afresh after any
+  // change of the list.
+  const std::vector<CCharacter*>& InOrder();
+
+  CCountedCharacterList characters;
+
+private:
+  std::vector<CCharacter*> inOrder_;
+  uint64_t inOrderChanges_ = ~uint64_t(0);
 };
 
 // The list of the running game; null outside a game.

@@ -87,28 +87,26 @@ void ForEachCharacter(Visit visit) {
   for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
 }
 
-// The same for a walk that neither adds nor removes a character: each record lies apart from the
-// others, and the first lines of the one eight places on (what the daily walks read, character.h) are
-// fetched while this one is visited.
+// The same for a walk that neither adds nor removes a character, over the list's flat copy: each record
+// lies apart from the others, and the first lines of the one eight places on (what the daily walks
+// read, character.h) are fetched while this one is visited.
 template <class Visit>
 void ForEachCharacterFetchedAhead(Visit visit) {
   CCharacterList* all = AllCharacters();
   if (!all) return;
-  constexpr int Ahead = 8;
+  constexpr size_t Ahead = 8;
   auto fetch = [](const CCharacter* c) {
     const char* at = reinterpret_cast<const char*>(c);
     __builtin_prefetch(at);
     __builtin_prefetch(at + 64);
     __builtin_prefetch(at + 128);
   };
-  auto* ahead = all->characters.GetHeadNode();
-  for (int i = 0; i < Ahead && ahead; ++i, ahead = ahead->next) fetch(ahead->element);
-  for (auto* node = all->characters.GetHeadNode(); node; node = node->next) {
-    if (ahead) {
-      fetch(ahead->element);
-      ahead = ahead->next;
-    }
-    visit(*node->element);
+  const std::vector<CCharacter*>& order = all->InOrder();
+  const size_t count = order.size();
+  for (size_t i = 0; i < Ahead && i < count; ++i) fetch(order[i]);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) fetch(order[i + Ahead]);
+    visit(*order[i]);
   }
 }
 
@@ -541,7 +539,7 @@ void CGlobals::PurgeDeadCharacters() {
   if (!all) return;
   const int32_t today = EventHooks().Today().ToDayNumber();
   auto resolves = [](const CObjectId& id) { return CCharacter::FromObjectId(id) != nullptr; };
-  CList<CCharacter*>& list = all->characters;
+  CCountedCharacterList& list = all->characters;
   std::unordered_set<const CCharacter*> purged;
   for (auto it = list.Begin(); !it.IsEnd();) {
     const auto at = it;
