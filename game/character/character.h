@@ -173,6 +173,9 @@ public:
   // The primary title of the liege (none: no liege title) becomes the liege title of every held title.
   void SetLiege(CCharacter* liege);
   void RebuildVassalList();
+  // The same with every country's ruler's handle (NullObjectId without a ruler) looked up beforehand,
+  // by country id: a table's rebuild over all rulers reads those records once, in order.
+  void RebuildVassalList(const CObjectId* rulerIds);
   void RebuildFamilyList();
 
   // --- Relations (character_relations.cpp) ---

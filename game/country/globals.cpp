@@ -252,8 +252,12 @@ void CGlobals::RebuildCharacterTable() {
   });
   const ICharacterWorld* world = CharacterWorld();
   const std::vector<CCharacter*>* lieges = world && world->LiegesAreRecords() ? &RulerLieges().All() : nullptr;
+  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
+  // that he does not rule it: only a ruler's vassal list is copied from his country's.
+  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
   ForEachCountry([&](uint32_t id, CCountry& country) {
     const CCharacter* ruler = country.GetRuler();
+    rulers_[id] = ruler;
     if (!ruler || id == 0) return;
     const CCharacter* liege = lieges ? (*lieges)[id] : LiegeOf(*ruler);
     if (!liege) return;
@@ -282,10 +286,12 @@ void CGlobals::RebuildCharacterTable() {
     vassalCursors_[id] = nullptr;
   });
   if (vassalsChanged) HoldingsChanged();
-  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
-  // that he does not rule it: only a ruler's vassal list is copied from his country's.
-  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
-  ForEachCountry([this](uint32_t id, CCountry& country) { rulers_[id] = country.GetRuler(); });
+  // The rulers' handles in one run over their records, each fetched a few rulers ahead.
+  constexpr uint32_t Ahead = 8;
+  for (uint32_t id = 0; id < CountryCount; ++id) {
+    if (id + Ahead < CountryCount && rulers_[id + Ahead]) __builtin_prefetch(rulers_[id + Ahead]);
+    rulerIds_[id] = rulers_[id] ? rulers_[id]->GetId() : NullObjectId;
+  }
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
@@ -300,7 +306,7 @@ void CGlobals::RebuildCharacterTable() {
     if (c.IsPlaceholder()) return;
     living_.push_back(&c);
     if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
-      c.RebuildVassalList();
+      c.RebuildVassalList(rulerIds_);
     else
       EmptyList(c.vassals);
     if (c.IsFemale()) ++livingWomen_;
