@@ -170,6 +170,14 @@ void CCharacter::SetName(const char* text) {
 
 CCharacterList::~CCharacterList() { DeleteAll(characters); }
 
+const std::vector<CCharacter*>& CCharacterList::InOrder() {
+  if (inOrderChanges_ == characters.GetChanges()) return inOrder_;
+  inOrder_.clear();
+  for (auto* node = characters.GetHeadNode(); node; node = node->next) inOrder_.push_back(node->element);
+  inOrderChanges_ = characters.GetChanges();
+  return inOrder_;
+}
+
 CCharacterList* AllCharacters() { return g_characters.get(); }
 
 void CreateCharacterList() { g_characters = std::make_unique<CCharacterList>(); }

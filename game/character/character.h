@@ -173,6 +173,9 @@ public:
   // The primary title of the liege (none: no liege title) becomes the liege title of every held title.
   void SetLiege(CCharacter* liege);
   void RebuildVassalList();
+  // The same with every country's ruler's handle (NullObjectId without a ruler) looked up beforehand,
+  // by country id: a table's rebuild over all rulers reads those records once, in order.
+  void RebuildVassalList(const CObjectId* rulerIds);
   void RebuildFamilyList();
 
   // --- Relations (character_relations.cpp) ---
@@ -450,6 +453,41 @@ std::string FormatTitleList(const CList<CTitle*>& titles);
 // entries that do not resolve are passed over.
 void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id);
 
+// A list of characters that counts every change of its nodes (a node added, marked or unlinked), so
+// that a copy taken from it can tell whether it still holds.
+class CCountedCharacterList : public CList<CCharacter*> {
+public:
+  uint64_t GetChanges() const { return changes_; }
+
+  void AddTail(CCharacter* const& element) {
+    ++changes_;
+    CList::AddTail(element);
+  }
+  void AddHead(CCharacter* const& element) {
+    ++changes_;
+    CList::AddHead(element);
+  }
+  void InsertBefore(CCharacter* const& element, Iterator position) {
+    ++changes_;
+    CList::InsertBefore(element, position);
+  }
+  void AppendAll(const CList& other) {
+    ++changes_;
+    CList::AppendAll(other);
+  }
+  void RemoveAll() override {
+    ++changes_;
+    CList::RemoveAll();
+  }
+  bool RemoveNode(Iterator position) override {
+    ++changes_;
+    return CList::RemoveNode(position);
+  }
+
+private:
+  uint64_t changes_ = 0;
+};
+
 // The list of all characters of a game, in the order they joined it; the dead stay. Made by the game's
 // initialisation and deleted with the game.
 class CCharacterList {
@@ -461,7 +499,16 @@ public:
 
   // Takes the character over and appends it.
   void Add(CCharacter* character) { characters.AddTail(character); }
-  CList<CCharacter*> characters;
+  // Every node's character in list order, nodes marked for removal included, as one array: the daily
+  // walks read it instead of following the nodes one cache miss after another. Taken afresh after any
+  // change of the list.
+  const std::vector<CCharacter*>& InOrder();
+
+  CCountedCharacterList characters;
+
+private:
+  std::vector<CCharacter*> inOrder_;
+  uint64_t inOrderChanges_ = ~uint64_t(0);
 };
 
 // The list of the running game; null outside a game.

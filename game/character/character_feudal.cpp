@@ -235,19 +235,22 @@ void CCharacter::SetLiege(CCharacter* liege) {
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement()) it.GetElement()->SetLiegeTitle(liegeTitle);
 }
 
-void CCharacter::RebuildVassalList() {
-  CCountry* country = GetCountry();
-  // Outside a walk the nodes are written over in place, as most days bring the same vassals; only the
-  // surplus is freed.
-  if (vassals.IsIterating() || !country || country->GetRuler() != this) vassals.RemoveAll();
-  if (!country || country->GetRuler() != this) return;
+namespace {
+
+// Writes the vassals' handles over the list's nodes in place, as most days bring the same vassals; only
+// the surplus is freed. HandleOf gives the ruler's handle of a live country by id.
+template <class HandleOf>
+void WriteVassalList(CCharacter& lord, CList<CObjectId>& vassals, HandleOf handleOf) {
+  CCountry* country = lord.GetCountry();
+  if (vassals.IsIterating() || !country || country->GetRuler() != &lord) vassals.RemoveAll();
+  if (!country || country->GetRuler() != &lord) return;
   CList<CObjectId>::Node* node = vassals.GetHeadNode();
   const CList<uint32_t>& ids = country->GetVassals();
   for (auto it = ids.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    const CCountry* vassal = Countries[it.GetElement()];
+    const uint32_t id = it.GetElement();
+    const CCountry* vassal = Countries[id];
     if (!vassal) continue;
-    const CCharacter* ruler = vassal->GetRuler();
-    const CObjectId handle = ruler ? ruler->GetId() : NullObjectId;
+    const CObjectId handle = handleOf(id, *vassal);
     if (node) {
       node->element = handle;
       node = node->next;
@@ -260,6 +263,19 @@ void CCharacter::RebuildVassalList() {
     vassals.RemoveNode(CList<CObjectId>::Iterator(node));
     node = next;
   }
+}
+
+}  // namespace
+
+void CCharacter::RebuildVassalList() {
+  WriteVassalList(*this, vassals, [](uint32_t, const CCountry& vassal) {
+    const CCharacter* ruler = vassal.GetRuler();
+    return ruler ? ruler->GetId() : NullObjectId;
+  });
+}
+
+void CCharacter::RebuildVassalList(const CObjectId* rulerIds) {
+  WriteVassalList(*this, vassals, [rulerIds](uint32_t id, const CCountry&) { return rulerIds[id]; });
 }
 
 void CCharacter::RebuildFamilyList() {

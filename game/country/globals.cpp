@@ -87,28 +87,26 @@ void ForEachCharacter(Visit visit) {
   for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
 }
 
-// The same for a walk that neither adds nor removes a character: each record lies apart from the
-// others, and the first lines of the one eight places on (what the daily walks read, character.h) are
-// fetched while this one is visited.
+// The same for a walk that neither adds nor removes a character, over the list's flat copy: each record
+// lies apart from the others, and the first lines of the one eight places on (what the daily walks
+// read, character.h) are fetched while this one is visited.
 template <class Visit>
 void ForEachCharacterFetchedAhead(Visit visit) {
   CCharacterList* all = AllCharacters();
   if (!all) return;
-  constexpr int Ahead = 8;
+  constexpr size_t Ahead = 8;
   auto fetch = [](const CCharacter* c) {
     const char* at = reinterpret_cast<const char*>(c);
     __builtin_prefetch(at);
     __builtin_prefetch(at + 64);
     __builtin_prefetch(at + 128);
   };
-  auto* ahead = all->characters.GetHeadNode();
-  for (int i = 0; i < Ahead && ahead; ++i, ahead = ahead->next) fetch(ahead->element);
-  for (auto* node = all->characters.GetHeadNode(); node; node = node->next) {
-    if (ahead) {
-      fetch(ahead->element);
-      ahead = ahead->next;
-    }
-    visit(*node->element);
+  const std::vector<CCharacter*>& order = all->InOrder();
+  const size_t count = order.size();
+  for (size_t i = 0; i < Ahead && i < count; ++i) fetch(order[i]);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) fetch(order[i + Ahead]);
+    visit(*order[i]);
   }
 }
 
@@ -254,8 +252,12 @@ void CGlobals::RebuildCharacterTable() {
   });
   const ICharacterWorld* world = CharacterWorld();
   const std::vector<CCharacter*>* lieges = world && world->LiegesAreRecords() ? &RulerLieges().All() : nullptr;
+  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
+  // that he does not rule it: only a ruler's vassal list is copied from his country's.
+  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
   ForEachCountry([&](uint32_t id, CCountry& country) {
     const CCharacter* ruler = country.GetRuler();
+    rulers_[id] = ruler;
     if (!ruler || id == 0) return;
     const CCharacter* liege = lieges ? (*lieges)[id] : LiegeOf(*ruler);
     if (!liege) return;
@@ -284,10 +286,12 @@ void CGlobals::RebuildCharacterTable() {
     vassalCursors_[id] = nullptr;
   });
   if (vassalsChanged) HoldingsChanged();
-  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
-  // that he does not rule it: only a ruler's vassal list is copied from his country's.
-  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
-  ForEachCountry([this](uint32_t id, CCountry& country) { rulers_[id] = country.GetRuler(); });
+  // The rulers' handles in one run over their records, each fetched a few rulers ahead.
+  constexpr uint32_t Ahead = 8;
+  for (uint32_t id = 0; id < CountryCount; ++id) {
+    if (id + Ahead < CountryCount && rulers_[id + Ahead]) __builtin_prefetch(rulers_[id + Ahead]);
+    rulerIds_[id] = rulers_[id] ? rulers_[id]->GetId() : NullObjectId;
+  }
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
@@ -302,7 +306,7 @@ void CGlobals::RebuildCharacterTable() {
     if (c.IsPlaceholder()) return;
     living_.push_back(&c);
     if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
-      c.RebuildVassalList();
+      c.RebuildVassalList(rulerIds_);
     else
       EmptyList(c.vassals);
     if (c.IsFemale()) ++livingWomen_;
@@ -541,7 +545,7 @@ void CGlobals::PurgeDeadCharacters() {
   if (!all) return;
   const int32_t today = EventHooks().Today().ToDayNumber();
   auto resolves = [](const CObjectId& id) { return CCharacter::FromObjectId(id) != nullptr; };
-  CList<CCharacter*>& list = all->characters;
+  CCountedCharacterList& list = all->characters;
   std::unordered_set<const CCharacter*> purged;
   for (auto it = list.Begin(); !it.IsEnd();) {
     const auto at = it;

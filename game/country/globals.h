@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/object_id.h"
 #include "core/saveable.h"
 
 class CCharacter;
@@ -112,6 +113,8 @@ private:
   std::vector<CCharacter*> living_;  // grows as needed
   // The countries' rulers by id while the table of living characters is rebuilt.
   const CCharacter* rulers_[CountryCount] = {};
+  // Their handles (NullObjectId for none), for the rulers' vassal lists.
+  CObjectId rulerIds_[CountryCount] = {};
   // Each country's next vassal node to write while the vassal lists are rebuilt.
   CListNode<uint32_t>* vassalCursors_[CountryCount] = {};
   // The characters that the last rebuild found dead, in list order; read by the day's leader refresh

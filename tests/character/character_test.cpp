@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -591,4 +592,52 @@ TEST_F(Characters, GameInitialisationSlotsMakeAndFreeTheCharacters) {
   GameHooks() = CGameHooks();
   MapHooks() = CMapHooks();
   CreateCharacterList();
+}
+
+TEST_F(Characters, FlatOrderOfAllCharactersFollowsEveryChangeOfTheList) {
+  std::vector<std::unique_ptr<CCharacter>> people;
+  for (int i = 0; i < 5; ++i) people.push_back(std::make_unique<CCharacter>());
+  CCharacter* a = people[0].get();
+  CCharacter* b = people[1].get();
+  CCharacter* c = people[2].get();
+  CCharacter* d = people[3].get();
+  CCharacter* e = people[4].get();
+  CCharacterList list;
+  auto nodes = [&list] {
+    std::vector<CCharacter*> found;
+    for (auto* node = list.characters.GetHeadNode(); node; node = node->next) found.push_back(node->element);
+    return found;
+  };
+  using Change = std::function<void()>;
+  const std::vector<std::tuple<const char*, Change, std::vector<CCharacter*>>> steps = {
+      {"joined", [&] { list.Add(a), list.Add(b); }, {a, b}},
+      {"at the head", [&] { list.characters.AddHead(c); }, {c, a, b}},
+      {"inserted", [&] { list.characters.InsertBefore(d, list.characters.FindNode(b)); }, {c, a, d, b}},
+      {"removed", [&] { list.characters.Remove(a); }, {c, d, b}},
+      {"marked during a walk stays until purged",
+       [&] {
+         list.characters.SetIterating(true);
+         list.characters.Remove(d);
+       },
+       {c, d, b}},
+      {"purged",
+       [&] {
+         list.characters.SetIterating(false);
+         list.characters.PurgeDeleted();
+       },
+       {c, b}},
+      {"removed and replaced by one at the tail",
+       [&] {
+         list.characters.Remove(b);
+         list.Add(e);
+       },
+       {c, e}},
+      {"emptied", [&] { list.characters.RemoveAll(); }, {}},
+  };
+  for (const auto& [what, change, expected] : steps) {
+    list.InOrder();  // taken before the change
+    change();
+    EXPECT_EQ(list.InOrder(), expected) << what;
+    EXPECT_EQ(list.InOrder(), nodes()) << what;
+  }
 }

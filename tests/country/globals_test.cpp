@@ -219,6 +219,48 @@ TEST_F(GlobalState, TheDailyVassalListsCountAsChangedOnlyWhenTheyChange) {
   EXPECT_EQ(duke->GetVassals().Count(), 0u);
 }
 
+// The rulers' vassal lists follow a change of ruler or liege on the day of the rebuild, and hold what
+// each ruler's own rebuild of his list gives.
+TEST_F(GlobalState, TheRulersVassalListsFollowNewRulersTheSameDay) {
+  Populate();
+  CCharacter* heir = nullptr;
+  auto handles = [](const CCharacter* c) {
+    std::vector<CObjectId> out;
+    for (auto it = c->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::function<std::vector<CObjectId>()> king, duchy;
+  } steps[] = {
+      {"as read", [] {}, [&] { return std::vector{duke->GetId()}; }, [&] { return std::vector{count->GetId()}; }},
+      {"a new duke",
+       [&] {
+         heir = Character(realm::NORM, 0, 1, norm);
+         Title(realm::NORM, GetDuchyTier(), heir);
+         heir->SetLiege(king);
+       },
+       [&] { return std::vector{heir->GetId()}; }, [&] { return std::vector{count->GetId()}; }},
+      {"the count set free", [&] { count->GetPrimaryTitle()->SetLiegeTitle(nullptr); },
+       [&] { return std::vector{heir->GetId()}; }, [] { return std::vector<CObjectId>{}; }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    Globals().RebuildCharacterTable();
+    CCharacter* ruler = norm->GetRuler();
+    EXPECT_EQ(handles(king), step.king());
+    EXPECT_EQ(handles(ruler), step.duchy());
+    if (ruler != duke) EXPECT_TRUE(duke->GetVassals().IsEmpty()) << "no longer a ruler";
+    for (CCharacter* c : {king, ruler, count, flanders}) {
+      const std::vector<CObjectId> daily = handles(c);
+      c->RebuildVassalList();
+      EXPECT_EQ(handles(c), daily);
+    }
+  }
+}
+
 TEST_F(GlobalState, TheDeadArePurgedAfter360DaysWhenNothingHoldsThem) {
   Populate();
   today = CDate(0, 0, 1070);
