@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ai/ai_country.h"
@@ -19,6 +20,7 @@
 #include "core/culture.h"
 #include "core/settings.h"
 #include "country/character_world.h"
+#include "country/country_hooks.h"
 #include "country/globals.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
@@ -256,26 +258,47 @@ void CAICountry::SeekAlliance() {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
       if (rows[id].country) everyId.push_back({uint16_t(id), RowCapitalDistance(own, rows[id])});
   static_assert(25.0f <= NearReach);
+  // First the tests on the rows and our own tables, none of which draws or changes anything; the
+  // others' records, scattered in memory, only for the realms left, each asked for a few realms ahead.
+  const CCharacter* papalController = nullptr;
+  if (const auto& controller = CountryHooks().papalController) papalController = controller();
+  static std::vector<CNearRealm> left;  // the walk is never entered twice at once
+  left.clear();
+  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
+    const uint32_t id = near.id;
+    if (id == 0 || near.distance > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    const CRealmRow& row = rows[id];
+    if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
+        row.ruler == papalController)
+      continue;
+    left.push_back(near);
+  }
+  constexpr size_t Ahead = 4;
+  auto ask = [&](size_t i) {
+    if (i >= left.size()) return;
+    const CRealmRow& row = rows[left[i].id];
+    __builtin_prefetch(&row.country->realmLevies);
+    __builtin_prefetch(&row.ruler->allies);
+  };
+  for (size_t i = 0; i < Ahead; ++i) ask(i);
+  std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   CCountry* chosen = nullptr;
   float best = 0.0f;
-  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
-    // The rows and fields first; the realm rules, which walk the lieges, only for those near enough.
-    // None of the tests before the draw draws or changes anything: the cheapest go first.
-    const uint32_t id = near.id;
-    const float d = near.distance;
-    if (id == 0 || d > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+  for (size_t i = 0; i < left.size(); ++i) {
+    ask(i + Ahead);
+    const uint32_t id = left[i].id;
+    const float d = left[i].distance;
     const CRealmRow& row = rows[id];
     CCountry* other = row.country;
-    if (other == this) continue;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
     CCharacter* lord = row.ruler;
-    if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) ||
-        lord->allies.Count() >= CCharacter::GetMaxAlliances() || lord->IsPapalController())
-      continue;
+    if (lord->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
+    // The realm rules, which walk the lieges, only for those near enough.
     const bool otherFaith = ruler->IsOfOtherFaith(*lord);
     if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
-    if (!IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
+    if (!terms) terms.emplace(*this);
+    if (!terms->FreeToDealWith(*other) || !terms->CanOfferAllianceToFree(*other)) continue;
 
     float s = levy;
     if (lord->GetCulture() == ruler->GetCulture())
