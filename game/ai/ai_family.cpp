@@ -91,9 +91,12 @@ struct CRelatedParties {
 
 // A court that may take the fosterling: its sum before the realm and the border, and the distance.
 struct CFosterCandidate {
+  CFosterCandidate(uint32_t id, float sum, float distance)
+      : id(id), sum(sum), distance(distance), bound((sum + 20.0f) / distance) {}
   uint32_t id;
   float sum, distance;
-  float Bound() const { return (sum + 20.0f) / distance; }
+  float bound;  // the most it can reach
+  float Bound() const { return bound; }
 };
 
 // The religion of each of the month's marriageable women, beside the global list and in its order, and
@@ -278,6 +281,7 @@ void CAICountry::SeekAlliance() {
     if (i >= left.size()) return;
     const CRealmRow& row = rows[left[i].id];
     __builtin_prefetch(&row.country->realmLevies);
+    __builtin_prefetch(row.country);  // its id, which the dealing rules read
     __builtin_prefetch(&row.ruler->allies);
   };
   for (size_t i = 0; i < Ahead; ++i) ask(i);
@@ -424,22 +428,25 @@ void CAICountry::OfferFosterling() {
   // One list for every call: the walk is never entered twice at once.
   static std::vector<CFosterCandidate> candidates;
   candidates.clear();
+  const CCharacter* weakestEnemy = GetWeakestEnemy();  // IsEnemyTarget
+  const CCharacter* worstEnemy = GetWorstEnemy();
+  CRandom& random = GameRandom();
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
     if (atWarWith[id] || recent[id]) continue;
     const CRealmRow& row = rows[id];
     CCountry* other = row.country;
     CCharacter* lord = other && other != this ? row.ruler : nullptr;
     if (!lord || (row.religion != religion && otherFaith.Of(*lord, row.religion))) continue;
-    if (IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
+    if (lord == weakestEnemy || lord == worstEnemy || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
     bool kinThere = false;
     for (uint32_t at : elsewhere) kinThere = kinThere || at == id;
     if (kinThere) continue;
-    float s = float(DrawBelow(30));
+    float s = float(random.Next() % 30u);  // DrawBelow(30)
     if (row.culture == culture) s += 20.0f;
     if (row.religion == religion) s += 100.0f;
     if (allies.Has(lord)) s += 25.0f;
     if (friends.Has(lord)) s += 25.0f;
-    candidates.push_back({id, s, RowCapitalDistance(own, row)});
+    candidates.emplace_back(id, s, RowCapitalDistance(own, row));
   }
 
   // The realm and the border add 10 each, and the distance (at least 1) divides. The sums are whole
