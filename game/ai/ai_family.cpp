@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ai/ai_country.h"
@@ -19,6 +20,7 @@
 #include "core/culture.h"
 #include "core/settings.h"
 #include "country/character_world.h"
+#include "country/country_hooks.h"
 #include "country/globals.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
@@ -89,9 +91,12 @@ struct CRelatedParties {
 
 // A court that may take the fosterling: its sum before the realm and the border, and the distance.
 struct CFosterCandidate {
+  CFosterCandidate(uint32_t id, float sum, float distance)
+      : id(id), sum(sum), distance(distance), bound((sum + 20.0f) / distance) {}
   uint32_t id;
   float sum, distance;
-  float Bound() const { return (sum + 20.0f) / distance; }
+  float bound;  // the most it can reach
+  float Bound() const { return bound; }
 };
 
 // The religion of each of the month's marriageable women, beside the global list and in its order, and
@@ -256,26 +261,48 @@ void CAICountry::SeekAlliance() {
     for (uint32_t id = 0; id < CountryTagCount; ++id)
       if (rows[id].country) everyId.push_back({uint16_t(id), RowCapitalDistance(own, rows[id])});
   static_assert(25.0f <= NearReach);
+  // First the tests on the rows and our own tables, none of which draws or changes anything; the
+  // others' records, scattered in memory, only for the realms left, each asked for a few realms ahead.
+  const CCharacter* papalController = nullptr;
+  if (const auto& controller = CountryHooks().papalController) papalController = controller();
+  static std::vector<CNearRealm> left;  // the walk is never entered twice at once
+  left.clear();
+  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
+    const uint32_t id = near.id;
+    if (id == 0 || near.distance > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    const CRealmRow& row = rows[id];
+    if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
+        row.ruler == papalController)
+      continue;
+    left.push_back(near);
+  }
+  constexpr size_t Ahead = 4;
+  auto ask = [&](size_t i) {
+    if (i >= left.size()) return;
+    const CRealmRow& row = rows[left[i].id];
+    __builtin_prefetch(&row.country->realmLevies);
+    __builtin_prefetch(row.country);  // its id, which the dealing rules read
+    __builtin_prefetch(&row.ruler->allies);
+  };
+  for (size_t i = 0; i < Ahead; ++i) ask(i);
+  std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   CCountry* chosen = nullptr;
   float best = 0.0f;
-  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
-    // The rows and fields first; the realm rules, which walk the lieges, only for those near enough.
-    // None of the tests before the draw draws or changes anything: the cheapest go first.
-    const uint32_t id = near.id;
-    const float d = near.distance;
-    if (id == 0 || d > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+  for (size_t i = 0; i < left.size(); ++i) {
+    ask(i + Ahead);
+    const uint32_t id = left[i].id;
+    const float d = left[i].distance;
     const CRealmRow& row = rows[id];
     CCountry* other = row.country;
-    if (other == this) continue;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
     CCharacter* lord = row.ruler;
-    if (!lord || IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) ||
-        lord->allies.Count() >= CCharacter::GetMaxAlliances() || lord->IsPapalController())
-      continue;
+    if (lord->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
+    // The realm rules, which walk the lieges, only for those near enough.
     const bool otherFaith = ruler->IsOfOtherFaith(*lord);
     if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
-    if (!IsFreeToDealWith(*other) || !CanOfferAlliance(*other)) continue;
+    if (!terms) terms.emplace(*this);
+    if (!terms->FreeToDealWith(*other) || !terms->CanOfferAllianceToFree(*other)) continue;
 
     float s = levy;
     if (lord->GetCulture() == ruler->GetCulture())
@@ -401,22 +428,25 @@ void CAICountry::OfferFosterling() {
   // One list for every call: the walk is never entered twice at once.
   static std::vector<CFosterCandidate> candidates;
   candidates.clear();
+  const CCharacter* weakestEnemy = GetWeakestEnemy();  // IsEnemyTarget
+  const CCharacter* worstEnemy = GetWorstEnemy();
+  CRandom& random = GameRandom();
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
     if (atWarWith[id] || recent[id]) continue;
     const CRealmRow& row = rows[id];
     CCountry* other = row.country;
     CCharacter* lord = other && other != this ? row.ruler : nullptr;
     if (!lord || (row.religion != religion && otherFaith.Of(*lord, row.religion))) continue;
-    if (IsEnemyTarget(*this, lord) || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
+    if (lord == weakestEnemy || lord == worstEnemy || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
     bool kinThere = false;
     for (uint32_t at : elsewhere) kinThere = kinThere || at == id;
     if (kinThere) continue;
-    float s = float(DrawBelow(30));
+    float s = float(random.Next() % 30u);  // DrawBelow(30)
     if (row.culture == culture) s += 20.0f;
     if (row.religion == religion) s += 100.0f;
     if (allies.Has(lord)) s += 25.0f;
     if (friends.Has(lord)) s += 25.0f;
-    candidates.push_back({id, s, RowCapitalDistance(own, row)});
+    candidates.emplace_back(id, s, RowCapitalDistance(own, row));
   }
 
   // The realm and the border add 10 each, and the distance (at least 1) divides. The sums are whole

@@ -62,14 +62,6 @@ const CRealmRow* RealmRows() {
 
 uint64_t RealmRowsMade() { return Rows().made; }
 
-float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b) {
-  // As CCountry::ProvinceDistance measures between siege points.
-  float d = 0.0f;
-  if (a.capital != b.capital && a.capitalKnown && b.capitalKnown)
-    d = CCountry::SiegeDistance(CPoint{a.x, a.y}, CPoint{b.x, b.y});
-  return d < 1.0f ? 1.0f : d;
-}
-
 const std::vector<CNearRealm>& RealmsNear(uint32_t id) {
   const CRealmRow* rows = RealmRows();
   CRows& kept = Rows();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "country/siege_distance.h"
+
 class CCharacter;
 class CCountry;
 
@@ -27,7 +29,13 @@ const CRealmRow* RealmRows();
 // How often the rows were made; for tests.
 uint64_t RealmRowsMade();
 // CCountry::ProvinceDistance between the capitals of two rows, counted as 1 when below 1.
-float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b);
+inline float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b) {
+  // As CCountry::ProvinceDistance measures between siege points.
+  float d = 0.0f;
+  if (a.capital != b.capital && a.capitalKnown && b.capitalKnown)
+    d = SiegePointDistance(CPoint{a.x, a.y}, CPoint{b.x, b.y});
+  return d < 1.0f ? 1.0f : d;
+}
 
 // The farthest reach RealmsNear answers for.
 inline constexpr float NearReach = 25.0f;

@@ -50,13 +50,22 @@ void CCharacter::GetCouncilAptitudes(float (&out)[7]) const {
 void CCharacter::PostChangeCourtPosition(uint32_t position) {
   if (position != Court::Courtier) {
     if (const CCountry* country = GetCountry()) {
-      // The holders first (mostly none or one, so nothing is allocated for most posts): the court may
-      // change while the demotions are posted.
-      std::vector<CCharacter*> holders;
+      // The holders first (mostly none or one: a few are kept on the stack, more only in a list): the
+      // court may change while the demotions are posted.
+      constexpr size_t Few = 4;
+      CCharacter* few[Few];
+      size_t count = 0;
+      std::vector<CCharacter*> more;
       for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
-        if (CCharacter* holder = it.GetElement(); holder && holder->GetCourtPosition() == position)
-          holders.push_back(holder);
-      for (CCharacter* holder : holders) holder->PostChangeCourtPosition(Court::Courtier);
+        if (CCharacter* holder = it.GetElement(); holder && holder->GetCourtPosition() == position) {
+          if (count < Few)
+            few[count] = holder;
+          else
+            more.push_back(holder);
+          ++count;
+        }
+      for (size_t i = 0; i < count && i < Few; ++i) few[i]->PostChangeCourtPosition(Court::Courtier);
+      for (CCharacter* holder : more) holder->PostChangeCourtPosition(Court::Courtier);
     }
   }
   SendEvent(std::make_unique<CCourtPositionEvent>(CharacterReceiverId, GetId(), position));

@@ -21,6 +21,7 @@
 #include "military/unit_list.h"
 
 class CAIPreferences;
+class ICharacterWorld;
 class CAdvanceSet;
 class CMilitaryComposition;
 class CParser;
@@ -539,6 +540,22 @@ public:
   static CScoreTriple GetPledgeAllegianceCost() { return CScoreTriple(0.0f, 25.0f, 0.0f); }
   bool CanOfferAlliance(CCountry& other);
   bool IsFreeToDealWith(CCountry& other);
+  // IsFreeToDealWith and CanOfferAlliance for a walk over many other countries: what they read of this
+  // country alone is read once, when made. Valid while nothing changes the realms.
+  class CAllianceTerms {
+  public:
+    explicit CAllianceTerms(CCountry& us);
+    bool FreeToDealWith(CCountry& other) const;
+    // CanOfferAlliance for another that FreeToDealWith admits.
+    bool CanOfferAllianceToFree(const CCountry& other) const;
+
+  private:
+    CCountry& us_;
+    const ICharacterWorld* world_;
+    CCountry* top_;
+    bool mayOffer_;                     // no alliance yet, free to deal with anyone
+    const CCountry* liegeCountry_;      // the country of our liege while we are not independent
+  };
   bool IsAtWarWith(const CCountry& other) const;
   bool HasCasusBelliAgainst(const CCountry& other) const;
   bool CanMobilizeHost(CCountry& country) const;

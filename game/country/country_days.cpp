@@ -94,11 +94,13 @@ void FillCourts(CCountry& pool) {
     CCountry* c = Countries[id];
     if (!c || !IsRealCountry(id)) continue;
     CCharacter* ruler = c->GetRuler();
+    int32_t v = c->GetCourtVacancies();
+    // Most courts are full: the cultures and the papal court's men are read only for one with room.
+    if (v <= 0) continue;
+
     const uint32_t k1 = ruler ? world->GetCulture(*ruler) : 0;
     const CProvince* capital = GetProvince(int32_t(c->capital));
     const uint32_t k2 = capital ? uint32_t(capital->GetCulture()) : 0;
-    int32_t v = c->GetCourtVacancies();
-
     bool menOnly = false;
     if ((papalController && world->GetCountryId(*papalController) == id) || id == PapacyId) {
       const CList<CCharacter*>& court = c->GetCourt();

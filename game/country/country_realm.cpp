@@ -12,6 +12,7 @@
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
+#include "country/siege_distance.h"
 #include "country/top_liege_memo.h"
 #include "events/event_hooks.h"
 #include "map/id_map.h"
@@ -160,12 +161,7 @@ CTerritoryBlock* CCountry::GetCapitalTerritory() const {
   return p ? p->GetTerritoryBlock() : nullptr;
 }
 
-float CCountry::SiegeDistance(const CPoint& a, const CPoint& b) {
-  int64_t dx = std::llabs(int64_t(a.x) - b.x);
-  if (dx > MapWidth / 2) dx = MapWidth - dx;
-  const int64_t dy = int64_t(a.y) - b.y;
-  return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
-}
+float CCountry::SiegeDistance(const CPoint& a, const CPoint& b) { return SiegePointDistance(a, b); }
 
 float CCountry::ProvinceDistance(uint32_t a, uint32_t b) {
   if (a == b) return 0.0f;

@@ -134,26 +134,33 @@ bool CCountry::CanPledgeAllegiance(const CCountry& other) const {
 }
 
 bool CCountry::CanOfferAlliance(CCountry& other) {
-  const ICharacterWorld* world = CharacterWorld();
-  if (!world || !ruler_ || !other.ruler_) return false;
-  if (GetTopLiege() != other.GetTopLiege() && !other.IsIndependent() && !world->MayAcceptVassalization(*other.ruler_))
-    return false;
-  const uint32_t otherId = other.GetCountryId() % CountryTagCount;
-  if (atWarWith[otherId]) return false;
-  if (world->GetAlliances(*ruler_).size() >= 1) return false;  // GetMaxAlliances
-  if (alliedWith[otherId]) return false;
-  if (!IsIndependent()) {
-    if (!world->MayAcceptVassalization(*ruler_)) return false;
-    const CCharacter* liege = world->GetLiege(*ruler_);
-    if (liege && Countries[world->GetCountryId(*liege)] == &other) return false;
-  }
-  return !vassals.Contains(other.GetCountryId());
+  const CAllianceTerms terms(*this);
+  return terms.FreeToDealWith(other) && terms.CanOfferAllianceToFree(other);
 }
 
-bool CCountry::IsFreeToDealWith(CCountry& other) {
-  const ICharacterWorld* world = CharacterWorld();
-  return GetTopLiege() == other.GetTopLiege() || other.IsIndependent() ||
-         (world && other.ruler_ && world->MayAcceptVassalization(*other.ruler_));
+bool CCountry::IsFreeToDealWith(CCountry& other) { return CAllianceTerms(*this).FreeToDealWith(other); }
+
+CCountry::CAllianceTerms::CAllianceTerms(CCountry& us)
+    : us_(us), world_(CharacterWorld()), top_(us.GetTopLiege()), mayOffer_(false), liegeCountry_(nullptr) {
+  if (!world_ || !us.ruler_ || world_->GetAlliances(*us.ruler_).size() >= 1) return;  // GetMaxAlliances
+  if (!us.IsIndependent()) {
+    if (!world_->MayAcceptVassalization(*us.ruler_)) return;
+    if (const CCharacter* liege = world_->GetLiege(*us.ruler_)) liegeCountry_ = Countries[world_->GetCountryId(*liege)];
+  }
+  mayOffer_ = true;
+}
+
+bool CCountry::CAllianceTerms::FreeToDealWith(CCountry& other) const {
+  return top_ == other.GetTopLiege() || other.IsIndependent() ||
+         (world_ && other.ruler_ && world_->MayAcceptVassalization(*other.ruler_));
+}
+
+bool CCountry::CAllianceTerms::CanOfferAllianceToFree(const CCountry& other) const {
+  if (!mayOffer_ || !other.ruler_) return false;
+  const uint32_t otherId = other.GetCountryId() % CountryTagCount;
+  if (us_.atWarWith[otherId] || us_.alliedWith[otherId]) return false;
+  if (liegeCountry_ && liegeCountry_ == &other) return false;
+  return !us_.vassals.Contains(other.GetCountryId());
 }
 
 bool CCountry::IsAtWarWith(const CCountry& other) const {

@@ -184,6 +184,28 @@ TEST_F(Family, AnAllianceIsSoughtOnlyWithinTheLevyBoundsAndNeverWithAnEnemy) {
   EXPECT_TRUE(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_).empty()) << "FLAN was asked lately";
 }
 
+TEST_F(Family, AnAllianceIsNeverSoughtWithOurOwnVassalNorWithALoyalVassalOfAnotherRealm) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  us->realmLevies = 100.0f;
+  CCountry* kingdom = Land(1278, 131, 0, GetKingdomTier());  // no levy: out of bounds itself
+  CCountry* theirs = Land(CountryIdOfTag("BOUR"), 108);
+  CCountry* ours = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* free = Land(CountryIdOfTag("FLAN"), 121);
+  for (CCountry* c : {theirs, ours, free}) c->realmLevies = 100.0f;
+  SetLiege(theirs->GetRuler(), kingdom->GetRuler());
+  SetLiege(ours->GetRuler(), us->GetRuler());
+  theirs->GetRuler()->SetLoyalty(0.9f);
+  ours->GetRuler()->SetLoyalty(0.3f);  // free to deal, but our vassal
+  us->RebuildVassals();
+  us->SeekAlliance();
+  EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag("FLAN")});
+
+  // FLAN was asked lately; BOUR, once independent, is the one left.
+  SetLiege(theirs->GetRuler(), nullptr);
+  us->SeekAlliance();
+  EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag("BOUR")});
+}
+
 TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
   auto* us = Land<RecordingAI>(111, 111, 0, GetCountyTier());
   us->GetRuler()->score = CScoreTriple(0.0f, 10.0f, 0.0f);

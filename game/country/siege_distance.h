@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/point.h"
+#include "map/id_map.h"
+
+// The straight-line distance of two siege positions in hundreds of map pixels, the map wrapping round
+// east to west (CCountry::SiegeDistance). Inline for the walks that measure every realm.
+inline float SiegePointDistance(const CPoint& a, const CPoint& b) {
+  int64_t dx = std::llabs(int64_t(a.x) - b.x);
+  if (dx > MapWidth / 2) dx = MapWidth - dx;
+  const int64_t dy = int64_t(a.y) - b.y;
+  return float(std::sqrt(double(dx * dx + dy * dy))) * 0.01f;
+}
