@@ -196,6 +196,7 @@ private:
   // row at a time.
   std::vector<uint8_t> keptNamed_;  // by slot: names him a rival (bit 1) or a friend (bit 2)
   std::vector<uint8_t> keptAtWar_;  // by country id
+  std::vector<uint16_t> liveIds_;  // the live rows by block of the square, kept from turn to turn
 };
 
 // The one table of the game.
