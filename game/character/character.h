@@ -138,6 +138,7 @@ public:
   // The list refilled with his heirs, the primary heir first: for the pope the papacy's candidates,
   // otherwise those of his country's laws (at most 10 searched for); none without a live country.
   CList<CObjectId>& GetHeirs(CList<CObjectId>& heirs);
+  std::vector<CObjectId>& GetHeirs(std::vector<CObjectId>& heirs);
   // His country's wars while he rules it; none otherwise.
   std::vector<CWar*> GetWars() const;
 
@@ -289,13 +290,13 @@ public:
   // The sum of the thirteen monthly terms, added as floats in the order of their explanation lines.
   float GetMonthlyLoyaltyChange() const;
   // The same sum, the lord's heir list given (the monthly pass asks each lord once).
-  float GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) const;
+  float GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const;
   // The same sum as it would be were the scutage level of the country the given one: the level the
   // computer's budget choice weighs before it sets it.
   float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const;
   float GetLoyaltyFamilyTerm() const;
   // Weighted by his place in his lord's heir list; the list is asked of the lord when none is given.
-  float GetLoyaltySuccessionTerm(const CList<CObjectId>* lordHeirs = nullptr) const;
+  float GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs = nullptr) const;
   float GetLoyaltyRegimentTerm() const;
   float GetLoyaltyLiegeIntrigueTerm() const;
   float GetLoyaltyFriendTerm() const;

@@ -2,6 +2,7 @@
 // pass that applies it to every living character.
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <unordered_map>
@@ -75,15 +76,15 @@ float CCharacter::GetLoyaltyFamilyTerm() const {
   return 0.01f * float(weight);
 }
 
-float CCharacter::GetLoyaltySuccessionTerm(const CList<CObjectId>* lordHeirs) const {
+float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs) const {
   CCharacter* lord = GetLord();
   if (!lord) return 0.0f;
-  CList<CObjectId> asked;
-  const CList<CObjectId>& heirs = lordHeirs ? *lordHeirs : lord->GetHeirs(asked);
+  std::vector<CObjectId> asked;
+  const std::vector<CObjectId>& heirs = lordHeirs ? *lordHeirs : lord->GetHeirs(asked);
   float weight = 2.0f;
   float found = 0.0f;
-  for (auto it = heirs.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    if (it.GetElement() == GetId()) found = weight;
+  for (const CObjectId& heir : heirs) {
+    if (heir == GetId()) found = weight;
     weight *= 0.8f;
   }
   return 0.01f * found;
@@ -134,7 +135,7 @@ namespace {
 
 // The thirteen terms in the order of their lines.
 // With a country given, its scutage level is taken to be `scutage`.
-void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs, float (&terms)[TermCount],
+void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lordHeirs, float (&terms)[TermCount],
                          const CCountry* weighed = nullptr, float scutage = 0.0f) {
   std::fill(std::begin(terms), std::end(terms), 0.0f);
   const CCharacter* lord = c.GetLord();
@@ -174,7 +175,7 @@ void ComputeLoyaltyTerms(const CCharacter& c, const CList<CObjectId>* lordHeirs,
 
 }  // namespace
 
-float CCharacter::GetMonthlyLoyaltyChange(const CList<CObjectId>* lordHeirs) const {
+float CCharacter::GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const {
   float terms[TermCount];
   ComputeLoyaltyTerms(*this, lordHeirs, terms);
   float sum = 0.0f;
@@ -229,17 +230,35 @@ std::string CCharacter::FormatVassalPermissionsText() const {
 namespace {
 
 // Each lord's heir list, asked once in one month's pass: nothing the search reads changes during it.
+// The lists and the index are kept from month to month and written over; an index entry of an
+// earlier month counts as none.
 class CHeirMemo {
 public:
-  void Clear() { lists_.clear(); }
-  const CList<CObjectId>* For(CCharacter* lord) {
-    auto [it, added] = lists_.try_emplace(lord);
-    if (added) lord->GetHeirs(it->second);
-    return &it->second;
+  void Clear() {
+    ++month_;
+    used_ = 0;
+    // Lords of long ago would pile up in the index.
+    if (index_.size() > 2 * lists_.size() + 1024) index_.clear();
+  }
+  const std::vector<CObjectId>* For(CCharacter* lord) {
+    Entry& entry = index_[lord];
+    if (entry.month != month_ || month_ == 0) {
+      if (used_ == lists_.size()) lists_.emplace_back();
+      entry = {month_, used_++};
+      lord->GetHeirs(lists_[entry.list]);
+    }
+    return &lists_[entry.list];
   }
 
 private:
-  std::unordered_map<const CCharacter*, CList<CObjectId>> lists_;
+  struct Entry {
+    uint64_t month = 0;
+    uint32_t list = 0;
+  };
+  std::unordered_map<const CCharacter*, Entry> index_;
+  std::deque<std::vector<CObjectId>> lists_;  // a deque: a list's place stays while more are added
+  uint32_t used_ = 0;
+  uint64_t month_ = 0;  // 0 until the first pass begins: nothing is kept then
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/list.h"
 #include "core/object_id.h"
@@ -108,6 +109,7 @@ public:
   CList<CObjectId> GetHeirs(CObjectId holder, int32_t maxHeirs) const;
   // The same into `heirs`, emptied first.
   void GetHeirs(CObjectId holder, int32_t maxHeirs, CList<CObjectId>& heirs) const;
+  void GetHeirs(CObjectId holder, int32_t maxHeirs, std::vector<CObjectId>& heirs) const;
   // In order: a bastard only under the elective law; no woman under any succession law; nobody
   // excommunicated; not the pope; alive.
   bool IsEligibleHeir(CCharacter& character) const;

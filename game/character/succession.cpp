@@ -23,7 +23,22 @@ struct Ranked {
   float value;
 };
 void SortByRankValue(std::vector<Ranked>::iterator begin, std::vector<Ranked>::iterator end) {
-  std::stable_sort(begin, end, [](const Ranked& a, const Ranked& b) { return a.value > b.value; });
+  auto higher = [](const Ranked& a, const Ranked& b) { return a.value > b.value; };
+  // A family's few children are sorted in place: the library's stable sort asks for a buffer each
+  // time. Any stable sort gives the one order of values that all compare, so a list holding a value
+  // that compares with nothing goes to the library's as before.
+  const bool fewAndComparable =
+      end - begin <= 16 && std::all_of(begin, end, [](const Ranked& r) { return r.value == r.value; });
+  if (!fewAndComparable) {
+    std::stable_sort(begin, end, higher);
+    return;
+  }
+  for (auto at = begin; at != end; ++at) {
+    const Ranked moving = *at;
+    auto to = at;
+    for (; to != begin && higher(moving, *(to - 1)); --to) *to = *(to - 1);
+    *to = moving;
+  }
 }
 void SortByRankValue(std::vector<Ranked>& list) { SortByRankValue(list.begin(), list.end()); }
 
@@ -32,7 +47,7 @@ void SortByRankValue(std::vector<Ranked>& list) { SortByRankValue(list.begin(), 
 struct CLawSet::Search {
   CHeirLimit limit;
   const CCharacter* pope;
-  CList<CObjectId>& heirs;
+  std::vector<CObjectId>& heirs;
   // The characters the search stands on now; one met again closes a loop in the family records.
   std::vector<const CCharacter*> path;
   // This search's mark: a child of two parents of the family is walked once, not once per parent.
@@ -40,7 +55,8 @@ struct CLawSet::Search {
   // The children of every family on the path, each family's after its parent's.
   std::vector<Ranked> children;
 
-  bool IsFull() const { return limit.IsFull(heirs.Count(), nullptr); }
+  bool IsFull() const { return limit.IsFull(uint32_t(heirs.size()), nullptr); }
+  bool Listed(const CObjectId& id) const { return std::find(heirs.begin(), heirs.end(), id) != heirs.end(); }
   bool OnPath(const CCharacter* c) const { return std::find(path.begin(), path.end(), c) != path.end(); }
 };
 
@@ -51,15 +67,29 @@ bool CompareByRankValue(const CCharacter& a, const CCharacter& b) { return a.Get
 float CCharacter::GetRankValue() const {
   float value = 0;
   if (const CCountry* country = GetCountry(); country && country->GetRuler() == this)
-    value = 10.0f * float(country->GetRulerDemesne().size()) + 12.0f * float(vassals.Count());
+    value = 10.0f * float(country->CountRulerDemesne()) + 12.0f * float(vassals.Count());
   return value + float(baseAttributes.GetMartial()) + score.GetPrestige() * 0.01f;
 }
 
+namespace {
+
+void CopyInto(const std::vector<CObjectId>& from, CList<CObjectId>& to) {
+  to.RemoveAll();
+  for (const CObjectId& id : from) to.AddTail(id);
+}
+
+}  // namespace
+
 CList<CObjectId>& CCharacter::GetHeirs(CList<CObjectId>& heirs) {
-  heirs.RemoveAll();
+  std::vector<CObjectId> found;
+  CopyInto(GetHeirs(found), heirs);
+  return heirs;
+}
+
+std::vector<CObjectId>& CCharacter::GetHeirs(std::vector<CObjectId>& heirs) {
+  heirs.clear();
   if (CurrentPope() == this) {
-    if (const auto& candidates = CountryHooks().papalCandidates)
-      for (const CObjectId& id : candidates()) heirs.AddTail(id);
+    if (const auto& candidates = CountryHooks().papalCandidates) heirs = candidates();
     return heirs;
   }
   const CCountry* country = GetCountry();
@@ -109,11 +139,41 @@ CList<CObjectId> CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs) const {
   return heirs;
 }
 
+namespace {
+
+// The search's working lists, kept from search to search: a month's turn searches for every lord's
+// heirs. A search started inside another (none does today) takes fresh ones.
+struct CKeptSearchLists {
+  std::vector<const CCharacter*> path;
+  std::vector<Ranked> children;
+};
+thread_local CKeptSearchLists t_keptSearchLists;
+
+}  // namespace
+
 void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, CList<CObjectId>& heirs) const {
+  std::vector<CObjectId> found;
+  GetHeirs(holderId, maxHeirs, found);
+  CopyInto(found, heirs);
+}
+
+void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, std::vector<CObjectId>& heirs) const {
   static uint32_t searches = 0;
   if (++searches == 0) ++searches;  // 0 marks no search
-  heirs.RemoveAll();
-  Search search{CHeirLimit(maxHeirs), CurrentPope(), heirs, {}, searches, {}};
+  heirs.clear();
+  CKeptSearchLists& kept = t_keptSearchLists;
+  Search search{CHeirLimit(maxHeirs), CurrentPope(), heirs, std::move(kept.path), searches, std::move(kept.children)};
+  search.path.clear();
+  search.children.clear();
+  // Given back however the search ends.
+  struct GiveBack {
+    Search& search;
+    CKeptSearchLists& kept;
+    ~GiveBack() {
+      kept.path = std::move(search.path);
+      kept.children = std::move(search.children);
+    }
+  } giveBack{search, kept};
   CCharacter* holder = CCharacter::FromObjectId(holderId);
   if (!HasLaw(Law::Elective)) {
     if (holder) VisitLine(search, *holder, nullptr, true);
@@ -134,25 +194,24 @@ void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, CList<CObjectId>& h
   }
   SortByRankValue(candidates);
   const size_t count = std::min(candidates.size(), size_t(std::max(maxHeirs, 0)));
-  for (size_t i = 0; i < count; ++i) search.heirs.AddTail(candidates[i].character->GetId());
+  for (size_t i = 0; i < count; ++i) search.heirs.push_back(candidates[i].character->GetId());
 }
 
 void CLawSet::VisitLine(Search& search, CCharacter& c, const CCharacter* from, bool root) const {
   if (search.OnPath(&c)) return;
   search.path.push_back(&c);
   if (!search.IsFull()) {
-    if (IsEligibleHeir(c, search.pope) && !search.heirs.Contains(c.GetId())) search.heirs.AddTail(c.GetId());
+    if (IsEligibleHeir(c, search.pope) && !search.Listed(c.GetId())) search.heirs.push_back(c.GetId());
     if (!CollectDescendants(search, c, from)) {
       if (CCharacter* father = CCharacter::FromObjectId(c.GetFatherId())) {
-        if (IsEligibleHeir(*father, search.pope) && !search.heirs.Contains(father->GetId()))
-          search.heirs.AddTail(father->GetId());
+        if (IsEligibleHeir(*father, search.pope) && !search.Listed(father->GetId()))
+          search.heirs.push_back(father->GetId());
         VisitLine(search, *father, &c, false);
       }
     }
   }
   search.path.pop_back();
-  if (root && !search.heirs.IsEmpty() && search.heirs.Begin().GetElement() == c.GetId())
-    search.heirs.RemoveNode(search.heirs.Begin());
+  if (root && !search.heirs.empty() && search.heirs.front() == c.GetId()) search.heirs.erase(search.heirs.begin());
 }
 
 bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter* from) const {
@@ -183,7 +242,7 @@ bool CLawSet::CollectDescendants(Search& search, CCharacter& c, const CCharacter
   bool full = false;
   for (size_t i = first; i < last; ++i) {
     CCharacter& x = *children[i].character;
-    if (IsEligibleHeir(x, search.pope) && !search.heirs.Contains(x.GetId())) search.heirs.AddTail(x.GetId());
+    if (IsEligibleHeir(x, search.pope) && !search.Listed(x.GetId())) search.heirs.push_back(x.GetId());
     if (!generations && &x != from && !search.OnPath(&x) && CollectDescendants(search, x, nullptr)) {
       full = true;
       break;

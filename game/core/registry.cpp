@@ -30,9 +30,42 @@ void FollowHandleRead(const CObjectId& id) {
 
 }  // namespace
 
-CRegisteredHandle* CIdRegistry::Find(uint16_t kind, uint32_t id) const {
-  const CObjectId wanted(kind, int64_t(id));
+CRegisteredHandle* CIdRegistry::FindInChain(const CObjectId& wanted) const {
   return table_.Find(BucketOf(wanted), [&wanted](const CRegisteredHandle* entry) { return entry->GetId() == wanted; });
+}
+
+void CIdRegistry::Insert(CRegisteredHandle* object) {
+  const CObjectId& id = object->GetId();
+  table_.Insert(BucketOf(id), object);
+  if (!IsDirect(id.kind, id.id)) return;
+  if (direct_.size() <= id.kind) direct_.resize(size_t(id.kind) + 1);
+  std::vector<CRegisteredHandle*>& ids = direct_[id.kind];
+  if (ids.size() <= id.id) ids.resize(size_t(id.id) + 1, nullptr);
+  ids[id.id] = object;  // the newest entry answers
+}
+
+bool CIdRegistry::Remove(CRegisteredHandle* object) {
+  const CObjectId id = object->GetId();
+  if (!table_.Remove(BucketOf(id), [object](const CRegisteredHandle* entry) { return entry == object; })) return false;
+  // An older entry under the same handle answers again.
+  if (IsDirect(id.kind, id.id) && id.kind < direct_.size() && id.id < direct_[id.kind].size() &&
+      direct_[id.kind][id.id] == object)
+    direct_[id.kind][id.id] = FindInChain(id);
+  return true;
+}
+
+CRegisteredHandle* CIdRegistry::Find(uint16_t kind, uint32_t id) const {
+  if (IsDirect(kind, id)) {
+    if (kind >= direct_.size()) return nullptr;
+    const std::vector<CRegisteredHandle*>& ids = direct_[kind];
+    return id < ids.size() ? ids[id] : nullptr;
+  }
+  return FindInChain(CObjectId(kind, int64_t(id)));
+}
+
+void CIdRegistry::Clear() {
+  table_.Clear();
+  direct_.clear();
 }
 
 void CIdRegistry::ForEachId(const std::function<void(const CObjectId&)>& fn) const {

@@ -25,6 +25,9 @@ protected:
 
 // A chained hash of 8191 buckets keyed by ((kind << 16) + id) mod 8191. Entries keep no key of their
 // own: they match by the object's current handle, and the newest entry of a bucket comes first.
+// Beside the chains, handles of the file and generated kinds with small ids are also kept in a table
+// by kind and id that holds each handle's answer, the newest entry under it: lookups of those read it
+// without walking a chain.
 class CIdRegistry {
 public:
   static constexpr uint32_t BucketCount = 8191;
@@ -35,20 +38,25 @@ public:
 
   static uint32_t BucketOf(const CObjectId& id) { return ((uint32_t(id.kind) << 16) + id.id) % BucketCount; }
 
-  void Insert(CRegisteredHandle* object) { table_.Insert(BucketOf(object->GetId()), object); }
+  // Kinds below this and ids below that have a place in the direct table.
+  static constexpr uint32_t DirectKinds = 4712 + 4711;
+  static constexpr uint32_t DirectIds = 1u << 18;
+
+  void Insert(CRegisteredHandle* object);
   // Removes the entry of this very object (two objects may share a handle); false when none.
-  bool Remove(CRegisteredHandle* object) {
-    return table_.Remove(BucketOf(object->GetId()),
-                         [object](const CRegisteredHandle* entry) { return entry == object; });
-  }
+  bool Remove(CRegisteredHandle* object);
   CRegisteredHandle* Find(uint16_t kind, uint32_t id) const;
-  void Clear() { table_.Clear(); }
+  void Clear();
   uint32_t Count() const { return table_.Count(); }
   // The handle of every entry, in no particular order.
   void ForEachId(const std::function<void(const CObjectId&)>& fn) const;
 
 private:
+  static bool IsDirect(uint32_t kind, uint32_t id) { return kind < DirectKinds && id < DirectIds; }
+  CRegisteredHandle* FindInChain(const CObjectId& wanted) const;
+
   CChainedHash<CRegisteredHandle, BucketCount> table_;
+  std::vector<std::vector<CRegisteredHandle*>> direct_;  // [kind][id]; grown on insertion
 };
 
 // Registered in the object database when its kind is a database kind (6, 7, 9 to 14, 17, 18, and

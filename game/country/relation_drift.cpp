@@ -643,7 +643,10 @@ void CRulerDriftTable::ApplyTurns() {
   constexpr uint32_t Side = 64;
   constexpr uint32_t Blocks = (CountryTagCount + Side - 1) / Side;
   // The live ids of each block of the square's sides: those of block k from liveFrom[k] to [k + 1].
-  std::vector<uint16_t> live;
+  // Kept: a block of this size asked for among the day's small ones makes the allocator sort all of
+  // those it holds free.
+  std::vector<uint16_t>& live = liveIds_;
+  live.clear();
   uint32_t liveFrom[Blocks + 1];
   for (uint32_t block = 0; block < Blocks; ++block) {
     liveFrom[block] = uint32_t(live.size());

@@ -156,6 +156,7 @@ private:
   std::vector<uint8_t> keptNamed_;    // CountryTagCount a turn
   std::vector<uint8_t> keptAtWar_;    // CountryTagCount a turn
   std::vector<float*> driftRows_;  // the kept turns' drifts, by turn
+  std::vector<uint16_t> liveIds_;  // the live rows by block of the square, kept from turn to turn
 };
 
 // The one table of the game.

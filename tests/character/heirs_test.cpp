@@ -106,6 +106,25 @@ TEST_F(Heirs, GenerationLawsListAFamilyBeforeItsLines) {
   EXPECT_EQ(HeirsOf(king, Law::SemisalicConsanguinity), (std::vector<int64_t>{2, 3, 20, 30}));
 }
 
+// Families small and large, their martial values repeating: higher values first, equal ones in birth order.
+TEST_F(Heirs, RankOrderKeepsBirthOrderAmongEqualsInAnyFamily) {
+  for (const uint32_t children : {2u, 5u, 16u, 17u, 24u}) {
+    SCOPED_TRACE(children);
+    CCharacter* king = Person(1000 + children);
+    std::vector<std::pair<int32_t, int64_t>> expected;  // martial, id
+    for (uint32_t n = 0; n < children; ++n) {
+      const int32_t martial = int32_t((n * 7) % 4);
+      const uint32_t id = 2000 + children * 100 + n;
+      Child(id, king, 1060 + int(n))->SetBaseAttributes(CAttributes(martial, 0, 0, 0, 0, 0));
+      expected.emplace_back(martial, id);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int64_t> ids;
+    for (const auto& [martial, id] : expected) ids.push_back(id);
+    EXPECT_EQ(HeirsOf(king, Law::SalicConsanguinity, 40), ids);
+  }
+}
+
 TEST_F(Heirs, TheLimitIsTestedOnlyWhereASearchStarts) {
   CCharacter* king = Person(1);
   for (uint32_t n = 0; n < 14; ++n) Child(n == 0 ? 200 : 300 + n, Child(100 + n, king, 1060 + int(n)), 1090);

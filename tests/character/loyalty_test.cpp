@@ -181,8 +181,7 @@ TEST_F(Loyalty, ThePlaceInTheLordsSuccession) {
   for (const auto& e : cases) EXPECT_NEAR(e.who->GetLoyaltySuccessionTerm(), e.term, 1e-7);
 
   // A list given in place of the lord's: the last entry that is he counts.
-  CList<CObjectId> heirs;
-  for (CCharacter* c : {stranger, sons[2], stranger}) heirs.AddTail(c->GetId());
+  const std::vector<CObjectId> heirs = {stranger->GetId(), sons[2]->GetId(), stranger->GetId()};
   EXPECT_NEAR(stranger->GetLoyaltySuccessionTerm(&heirs), 0.0128f, 1e-7);
   EXPECT_NEAR(sons[2]->GetLoyaltySuccessionTerm(&heirs), 0.016f, 1e-7);
 }
@@ -253,4 +252,31 @@ TEST_F(Loyalty, TheMonthlyPassMovesEveryoneWithinBounds) {
   EXPECT_FLOAT_EQ(duke->GetLoyalty(), 0.0f);
   EXPECT_FLOAT_EQ(courtier->GetLoyalty(), 1.0f);
   EXPECT_FLOAT_EQ(king->GetLoyalty(), 1.0f);
+}
+
+// The pass asks each lord for his heirs once a month and keeps the lists for the next: every month's
+// answers are those of the family as it stands then, whatever order the lords are asked in.
+TEST_F(Loyalty, TheMonthlyPassFollowsTheFamilyFromMonthToMonth) {
+  FillLoyaltySlots();
+  CCharacter* sons[2];
+  for (int i = 0; i < 2; ++i) {
+    sons[i] = Person(uint32_t(30 + i), Kingdom);
+    sons[i]->birthDate = CDate(0, 0, int16_t(1070 + i));
+    sons[i]->father = king->GetId();
+    king->AddChild(*sons[i]);
+  }
+  CCharacter* dukesSon = Person(35, Duchy);
+  dukesSon->father = duke->GetId();
+  duke->AddChild(*dukesSon);
+  auto month = [](std::initializer_list<CCharacter*> asked) {
+    DayHooks().beginMonthlyLoyalty();
+    for (CCharacter* c : asked) EXPECT_EQ(DayHooks().monthlyLoyaltyChange(*c), c->GetMonthlyLoyaltyChange());
+  };
+  month({sons[0], sons[1], dukesSon});
+  EXPECT_NEAR(sons[1]->GetLoyaltySuccessionTerm(), 0.016f, 1e-7);
+  sons[0]->deathDate = CDate(0, 0, 1090);  // the younger son is the first heir now
+  EXPECT_NEAR(sons[1]->GetLoyaltySuccessionTerm(), 0.02f, 1e-7);
+  month({dukesSon, sons[1]});
+  dukesSon->deathDate = CDate(0, 0, 1090);
+  month({sons[1], dukesSon});
 }

@@ -29,6 +29,10 @@ struct Army : CDynamicObject {
   using CDynamicObject::CDynamicObject;
 };
 struct Country : CIdHolder {};
+// A bare handle, entered into a registry by hand.
+struct Handle : CRegisteredHandle {
+  explicit Handle(const CObjectId& id) { id_ = id; }
+};
 
 }  // namespace
 
@@ -163,4 +167,39 @@ TEST(IdRegistry, BucketsWrapAndNewestComesFirst) {
   EXPECT_EQ(registry.Find(4, 1), &a);
   EXPECT_FALSE(registry.Remove(&b));
   EXPECT_EQ(registry.Count(), 1u);
+}
+
+// Small handles are answered from the direct table, large ones and odd kinds from the chains: both
+// must answer the newest entry under a handle and follow every removal.
+TEST(IdRegistry, EveryHandleAnswersItsNewestEntryThroughRemovals) {
+  const CObjectId handles[] = {
+      CObjectId(10, 0),          CObjectId(10, 5),
+      CObjectId(4712, 1),        CObjectId(4712 + 4710, 7),
+      CObjectId(10, CIdRegistry::DirectIds - 1), CObjectId(10, CIdRegistry::DirectIds),
+      CObjectId(10, -1),         CObjectId(CIdRegistry::DirectKinds, 3),
+      CObjectId(0xFFFE, 3)};
+  for (const CObjectId& handle : handles) {
+    SCOPED_TRACE(testing::Message() << handle.kind << ":" << handle.id);
+    CIdRegistry registry;
+    Handle older(handle), newer(handle), other(CObjectId(handle.kind, int64_t(handle.id) + 1));
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), nullptr);
+    registry.Insert(&older);
+    registry.Insert(&other);
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), &older);
+    registry.Insert(&newer);
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), &newer);
+    EXPECT_TRUE(registry.Remove(&older));  // the older one leaving changes no answer
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), &newer);
+    registry.Insert(&older);
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), &older);
+    EXPECT_TRUE(registry.Remove(&older));  // the newest leaving gives the answer back to the one before
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), &newer);
+    EXPECT_TRUE(registry.Remove(&newer));
+    EXPECT_FALSE(registry.Remove(&newer));
+    EXPECT_EQ(registry.Find(handle.kind, handle.id), nullptr);
+    EXPECT_EQ(registry.Find(other.GetId().kind, other.GetId().id), &other);
+    registry.Clear();
+    EXPECT_EQ(registry.Find(other.GetId().kind, other.GetId().id), nullptr);
+    EXPECT_EQ(registry.Count(), 0u);
+  }
 }
