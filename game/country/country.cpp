@@ -255,6 +255,7 @@ bool CCountry::ClearId() {
 
 void CCountry::SetRulerRecord(CCharacter* ruler) {
   ruler_ = ruler;
+  courtInStep_ = false;
   RealmChanged();
 }
 
@@ -295,6 +296,7 @@ int32_t CCountry::GetDifficultyBonus() const {
 
 void CCountry::RebuildCharacterList() {
   characters_.RemoveAll();
+  courtInStep_ = false;
   const ICharacterWorld* world = CharacterWorld();
   if (!world) return;
   const uint32_t id = GetCountryId();
@@ -308,6 +310,7 @@ void CCountry::RebuildAllCharacterLists() {
   for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
     if (CCountry* country = Countries[slot]) {
       country->characters_.RemoveAll();
+      country->courtInStep_ = false;
       if (const uint32_t id = country->GetCountryId(); id < CountryTagCount && !byId[id]) byId[id] = country;
     }
   const ICharacterWorld* world = CharacterWorld();
@@ -319,8 +322,9 @@ void CCountry::RebuildAllCharacterLists() {
 }
 
 void CCountry::RebuildCourt() {
-  // Outside a walk the nodes are written over in place, as most months bring the same court; only the
-  // surplus is freed.
+  // Most months bring the same court: the lists are walked only after a change.
+  if (courtInStep_ && !court_.IsIterating() && !characters_.IsIterating()) return;
+  // Outside a walk the nodes are written over in place; only the surplus is freed.
   if (court_.IsIterating()) {
     court_.RemoveAll();
     for (auto it = characters_.Begin(); !it.IsEnd(); it.PostIncrement())
@@ -343,16 +347,20 @@ void CCountry::RebuildCourt() {
     court_.RemoveNode(CList<CCharacter*>::Iterator(node));
     node = next;
   }
+  courtInStep_ = !characters_.IsIterating();
 }
 
 void CCountry::AddCharacter(CCharacter* character) {
+  // Both lists gain him at their tails (the court unless he rules): a court in step stays so.
   characters_.AddTail(character);
   if (character != ruler_) court_.AddTail(character);
+  if (court_.IsIterating() || characters_.IsIterating()) courtInStep_ = false;
 }
 
 void CCountry::RemoveCharacter(CCharacter* character) {
   characters_.Remove(character);
   court_.Remove(character);
+  courtInStep_ = false;
 }
 
 void CCountry::AddUnit(std::unique_ptr<CUnit> unit) {

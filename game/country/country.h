@@ -671,6 +671,10 @@ private:
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();
   bool vassalsBuilt_ = false;
+  // The court is the character list without the ruler, in its order, and neither list holds a marked
+  // node: RebuildCourt has nothing to write. Cleared by every writer of the character list, the court
+  // or the ruler.
+  bool courtInStep_ = false;
   // The realm epoch whose owners and demesne the neighbours were last built from (0: never).
   uint64_t neighboursEpoch_ = 0;
 };

@@ -610,7 +610,12 @@ TEST_F(Characters, FlatOrderOfAllCharactersFollowsEveryChangeOfTheList) {
   };
   using Change = std::function<void()>;
   const std::vector<std::tuple<const char*, Change, std::vector<CCharacter*>>> steps = {
-      {"joined", [&] { list.Add(a), list.Add(b); }, {a, b}},
+      {"joined",
+       [&] {
+         list.Add(a);
+         list.Add(b);
+       },
+       {a, b}},
       {"at the head", [&] { list.characters.AddHead(c); }, {c, a, b}},
       {"inserted", [&] { list.characters.InsertBefore(d, list.characters.FindNode(b)); }, {c, a, d, b}},
       {"removed", [&] { list.characters.Remove(a); }, {c, d, b}},

@@ -415,6 +415,47 @@ TEST_F(Country, DestructionEmptiesItsEntryAndDeletesItsUnits) {
   EXPECT_EQ(Countries[1423], nullptr);
 }
 
+// The monthly court rebuild skips a court already in step; every change of the characters or the ruler
+// shows in the next one.
+TEST_F(Country, TheCourtFollowsEveryChangeOfItsCharactersAndRuler) {
+  CCountry* fran = Make(1278);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  CCharacter* queen = Character(1278);
+  CCharacter* heir = Character(1278);
+  CCharacter* guest = Character(1280);
+  fran->RebuildCharacterList();
+  auto items = [](const CList<CCharacter*>& list) {
+    std::vector<CCharacter*> out;
+    for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<CCharacter*> court;
+  } steps[] = {
+      {"as read", [] {}, {queen, heir}},
+      {"the same again", [] {}, {queen, heir}},
+      {"one arrives", [&] { fran->AddCharacter(guest); }, {queen, heir, guest}},
+      {"one leaves", [&] { fran->RemoveCharacter(queen); }, {heir, guest}},
+      {"a new ruler", [&] { fran->SetRulerRecord(heir); }, {king, guest}},
+      {"the list read again", [&] { fran->RebuildCharacterList(); }, {king, queen}},
+      {"no ruler", [&] { fran->SetRulerRecord(nullptr); }, {king, queen, heir}},
+      {"every list in one pass",
+       [&] {
+         fran->SetRulerRecord(king);
+         CCountry::RebuildAllCharacterLists();
+       },
+       {queen, heir}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    fran->RebuildCourt();
+    EXPECT_EQ(items(fran->GetCourt()), step.court);
+  }
+}
+
 TEST_F(Country, CharacterListsFollowTheWorld) {
   CCountry* fran = Make(1278);
   CCharacter* king = Character(1278, 0, 1, fran);
