@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
   void Clear() {
     for (uint16_t id : set_) values_[id] = T();
     set_.clear();
+  }
+  // Appends the ids whose value is not 0, in rising order, without reading the whole row.
+  void AppendSetIds(std::vector<uint16_t>& out) const {
+    const size_t from = out.size();
+    for (uint16_t id : set_)
+      if (values_[id] != T()) out.push_back(id);
+    std::sort(out.begin() + from, out.end());
+    out.erase(std::unique(out.begin() + from, out.end()), out.end());
   }
   // The values by id, CountryTagCount of them.
   const T* Data() const { return values_; }

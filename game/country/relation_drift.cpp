@@ -601,22 +601,13 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
     keptTraitIds_.insert(keptTraitIds_.end(), traits->GetIds(), traits->GetIds() + traits->GetCount());
     // Who names him a rival or a friend, and whom he is at war with (by country id), as lists: few
     // pairs of a turn have either.
-    const uint8_t* atWar = ours.atWarWith.Data();
     turn.namedAt = uint32_t(keptSlots_.size());
     for (const auto* listings : {&rivalListings_, &friendListings_})
       for (auto at = std::lower_bound(listings->begin(), listings->end(), CListing(ruler, 0));
            at != listings->end() && at->first == ruler; ++at)
         keptSlots_.push_back(uint16_t(at->second | (listings == &rivalListings_ ? NamedRival : NamedFriend)));
     turn.namedCount = uint32_t(keptSlots_.size()) - turn.namedAt;
-    uint32_t id = 0;
-    for (; id + 8 <= CountryTagCount; id += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, atWar + id, sizeof eight);
-      for (uint32_t k = id; eight != 0; ++k, eight >>= 8)
-        if (eight & 0xFFu) keptSlots_.push_back(uint16_t(k));
-    }
-    for (; id < CountryTagCount; ++id)
-      if (atWar[id]) keptSlots_.push_back(uint16_t(id));
+    ours.atWarWith.AppendSetIds(keptSlots_);
     turn.warCount = uint32_t(keptSlots_.size()) - turn.namedAt - turn.namedCount;
   }
   turns_.push_back(turn);
