@@ -132,7 +132,7 @@ void CAICountry::ManageArmies() {
       if (!(loyalty > band[0] && loyalty <= band[1])) continue;
       if (!CanMobilizeHost(*vassal) || vassal->atWar || HasPendingRequest(vassal)) continue;
       IssueMobilizeHost(*vassal, 1);
-      have += int64_t(vassal->GetRulerDemesne().size());
+      have += int64_t(vassal->CountRulerDemesne());
     }
   }
 }

@@ -57,7 +57,7 @@ std::vector<CCharacter*> CharacterVassals(const CCharacter& ruler) {
 
 bool CAICountry::HasTitleToGrant() {
   const CCharacter* ruler = GetRuler();
-  if (!ruler || GetRulerDemesne().size() < 2) return false;
+  if (!ruler || CountRulerDemesne() < 2) return false;
   if (GetDemesneEfficiency(0.0f) < 0.9f) return true;
   bool son = false;
   ForEachLandlessSon(*ruler, *this, [&](CCharacter&) { return son = true; });
@@ -153,7 +153,7 @@ void CAICountry::GrantDuchies() {
 bool CAICountry::ChooseRevocation() {
   CCharacter* ruler = GetRuler();
   if (!ruler) return false;
-  const size_t counties = GetRulerDemesne().size();
+  const size_t counties = CountRulerDemesne();
   if (counties == 0) return true;
   if (atWar || GetDemesneEfficiency(0.0f) < 0.9f) return false;
   const CList<uint32_t>& vassalIds = GetVassals();
