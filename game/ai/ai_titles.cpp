@@ -11,6 +11,7 @@
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
+#include "core/id_scratch.h"
 #include "country/country_tag.h"
 #include "core/title_tier.h"
 #include "map/province.h"
@@ -208,7 +209,9 @@ void CAICountry::UsurpTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristianReligion(ruler->GetReligion())) return;
   std::vector<CTitle*> candidates;
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     const CProvince* province = GetProvince(int32_t(id));
     if (!province) continue;
     CTitle* title = nullptr;
@@ -233,7 +236,9 @@ void CAICountry::ClaimVacantTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristianReligion(ruler->GetReligion())) return;
   std::vector<CTitle*> candidates;
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     const CProvince* province = GetProvince(int32_t(id));
     if (!province || province->GetOwner() != this) continue;
     for (int32_t level : {0, 1}) {

@@ -197,6 +197,11 @@ size_t CCountry::CountRulerDemesne() const {
   return world && ruler_ ? world->CountCounties(*ruler_) : 0;
 }
 
+void CCountry::FillRulerDemesne(std::vector<uint32_t>& out) const {
+  out.clear();
+  VisitRulerDemesne([&out](uint32_t county) { out.push_back(county); });
+}
+
 void CCountry::VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const {
   if (const ICharacterWorld* world = CharacterWorld(); world && ruler_) world->VisitCounties(*ruler_, visit);
 }
