@@ -69,7 +69,7 @@ float RivalFriend(const CCharacter& other, const CCharacter& ours, float rival, 
 }
 
 float DemesneTerm(const CCountry& sender, const CCountry& us) {
-  return 5.0f * float(sender.GetRulerDemesne().size()) - 10.0f * float(us.GetRulerDemesne().size());
+  return 5.0f * float(sender.CountRulerDemesne()) - 10.0f * float(us.CountRulerDemesne());
 }
 
 bool SameDynasty(const CCharacter& a, const CCharacter& b) {
@@ -267,7 +267,7 @@ int CAICountry::AnswerRevokeTitle(CDiplomaticRequest& request) {
   else if (loyalty > 0.7f) s += 20.0f;
   s += DemesneTerm(*sender, *this);
   if (sender->IsComputerPlayed()) s += 75.0f;
-  if (sender->GetRulerDemesne().empty()) s += 1000.0f;
+  if (sender->CountRulerDemesne() == 0) s += 1000.0f;
   s += RivalFriend(*theirs, *ours, -25.0f, 25.0f);
   AnswerByDraw(request, sender, s);
   return 3;

@@ -7,6 +7,7 @@
 #include "ai/ai_log.h"
 #include "ai/ai_walks.h"
 #include "character/character.h"
+#include "core/id_scratch.h"
 #include "map/province.h"
 #include "military/division.h"
 #include "military/military_composition.h"
@@ -37,7 +38,9 @@ void CAICountry::ManageArmies() {
   const bool mongol = IsMongol();
   int64_t have = GetUnits().CountDivisions();
   const float men = GetUnits().GetTotalMen();
-  const std::vector<uint32_t> demesne = GetRulerDemesne();
+  CIdScratch scratch;
+  const std::vector<uint32_t>& demesne = *scratch;
+  FillRulerDemesne(*scratch);
   const int64_t counties = int64_t(demesne.size());
 
   // The wanted number.
@@ -132,7 +135,7 @@ void CAICountry::ManageArmies() {
       if (!(loyalty > band[0] && loyalty <= band[1])) continue;
       if (!CanMobilizeHost(*vassal) || vassal->atWar || HasPendingRequest(vassal)) continue;
       IssueMobilizeHost(*vassal, 1);
-      have += int64_t(vassal->GetRulerDemesne().size());
+      have += int64_t(vassal->CountRulerDemesne());
     }
   }
 }

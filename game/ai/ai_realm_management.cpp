@@ -9,6 +9,7 @@
 #include "ai/ai_log.h"
 #include "character/character.h"
 #include "core/culture.h"
+#include "core/id_scratch.h"
 #include "core/score_income.h"
 #include "events/event_hooks.h"
 #include "map/advance.h"
@@ -62,7 +63,9 @@ void CAICountry::AdjustBudget() {
   const float scutage = ChooseScutage(lowestVassal);
 
   float lowest[4] = {0.01f, 0.01f, 0.01f, 0.01f};
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     const CProvince* province = GetProvince(int32_t(id));
     if (!province) continue;
     for (int estate = 0; estate < 4; ++estate)
@@ -157,7 +160,9 @@ void CAICountry::BuildImprovements() {
   if (!GetRuler() || GetRulerScore().GetGold() < 120.0f) return;
   CImprovementChoice best;
   CProvince* site = nullptr;
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     CProvince* province = GetProvince(int32_t(id));
     if (!province || province->IsConstructing()) continue;
     if (province->GetEffectSet().GetCombinedModifier().percentageBuildTime > 1.0f) continue;

@@ -11,6 +11,7 @@
 #include "character/title.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
+#include "core/id_scratch.h"
 #include "country/country_tag.h"
 #include "core/title_tier.h"
 #include "map/province.h"
@@ -57,7 +58,7 @@ std::vector<CCharacter*> CharacterVassals(const CCharacter& ruler) {
 
 bool CAICountry::HasTitleToGrant() {
   const CCharacter* ruler = GetRuler();
-  if (!ruler || GetRulerDemesne().size() < 2) return false;
+  if (!ruler || CountRulerDemesne() < 2) return false;
   if (GetDemesneEfficiency(0.0f) < 0.9f) return true;
   bool son = false;
   ForEachLandlessSon(*ruler, *this, [&](CCharacter&) { return son = true; });
@@ -153,7 +154,7 @@ void CAICountry::GrantDuchies() {
 bool CAICountry::ChooseRevocation() {
   CCharacter* ruler = GetRuler();
   if (!ruler) return false;
-  const size_t counties = GetRulerDemesne().size();
+  const size_t counties = CountRulerDemesne();
   if (counties == 0) return true;
   if (atWar || GetDemesneEfficiency(0.0f) < 0.9f) return false;
   const CList<uint32_t>& vassalIds = GetVassals();
@@ -208,7 +209,9 @@ void CAICountry::UsurpTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristianReligion(ruler->GetReligion())) return;
   std::vector<CTitle*> candidates;
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     const CProvince* province = GetProvince(int32_t(id));
     if (!province) continue;
     CTitle* title = nullptr;
@@ -233,7 +236,9 @@ void CAICountry::ClaimVacantTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristianReligion(ruler->GetReligion())) return;
   std::vector<CTitle*> candidates;
-  for (uint32_t id : GetRulerDemesne()) {
+  CIdScratch demesne;
+  FillRulerDemesne(*demesne);
+  for (uint32_t id : *demesne) {
     const CProvince* province = GetProvince(int32_t(id));
     if (!province || province->GetOwner() != this) continue;
     for (int32_t level : {0, 1}) {

@@ -14,6 +14,7 @@
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/culture.h"
+#include "core/id_scratch.h"
 #include "core/keyword_ids.h"
 #include "core/title_tier.h"
 #include "country/country.h"
@@ -400,7 +401,9 @@ void CAICountry::ConsiderTargetWars() {
   }
 
   // With fewer divisions raised than demesne counties, the levies at home must have recovered.
-  const std::vector<uint32_t> demesne = GetRulerDemesne();
+  CIdScratch scratch;
+  const std::vector<uint32_t>& demesne = *scratch;
+  FillRulerDemesne(*scratch);
   if (GetUnits().CountDivisions() < int32_t(demesne.size())) {
     float full = 0.0f, available = 0.0f;
     for (uint32_t provinceId : demesne) {

@@ -192,6 +192,15 @@ void CCharacter::RemoveTitle(CTitle* title) {
 }
 
 void CCharacter::RebuildCountyList() {
+  // Most days nothing changed: keep the list (and its nodes) when it already matches the titles.
+  auto held = counties.Begin();
+  bool same = true;
+  for (auto it = titles.Begin(); same && !it.IsEnd(); it.PostIncrement()) {
+    if (!IsCountyTitle(it.GetElement())) continue;
+    same = !held.IsEnd() && !held.GetNode()->deleted && held.GetElement() == it.GetElement()->GetObjectIdNumber();
+    if (same) held.PostIncrement();
+  }
+  if (same && held.IsEnd()) return;
   counties.RemoveAll();
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
     if (IsCountyTitle(it.GetElement())) counties.AddTail(it.GetElement()->GetObjectIdNumber());

@@ -470,6 +470,8 @@ public:
   std::vector<uint32_t> GetRulerDemesne() const;
   // Its size, and each of its ids in order without a copy (visit must not change the ruler's titles).
   size_t CountRulerDemesne() const;
+  // Replaces the list's contents with the ruler's counties, in the order GetRulerDemesne gives them.
+  void FillRulerDemesne(std::vector<uint32_t>& out) const;
   void VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const;
   CScoreTriple GetRulerScore() const;
   void AddToRulerScore(CScoreIncome income);

@@ -78,7 +78,7 @@ void TakeCountyForHorde(CCountry& horde, CProvince& province, CTitle& county, CC
   const CEventHooks& events = EventHooks();
   if (holder) {
     CCountry* held = holder->GetCountry();
-    if (held && held->GetRulerDemesne().size() == 1 && !held->IsIndependent())
+    if (held && held->CountRulerDemesne() == 1 && !held->IsIndependent())
       if (CCountry* top = held->GetTopLiege(); top && top != held) HandUnitsTo(*held, *top);
     if (held && held->IsHuman() && held->GetRuler() == holder)
       Send(CountryMessage::TitleStolen, county.GetId(), "", taker.FormatDisplayName().c_str(), county.FormatHolderTitle(&taker).c_str(), nullptr, 0);

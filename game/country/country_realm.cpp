@@ -197,6 +197,11 @@ size_t CCountry::CountRulerDemesne() const {
   return world && ruler_ ? world->CountCounties(*ruler_) : 0;
 }
 
+void CCountry::FillRulerDemesne(std::vector<uint32_t>& out) const {
+  out.clear();
+  VisitRulerDemesne([&out](uint32_t county) { out.push_back(county); });
+}
+
 void CCountry::VisitRulerDemesne(const std::function<void(uint32_t)>& visit) const {
   if (const ICharacterWorld* world = CharacterWorld(); world && ruler_) world->VisitCounties(*ruler_, visit);
 }
@@ -555,7 +560,9 @@ float CCountry::GetUpkeep() const {
 
 float CCountry::GetChurchCost() const {
   float sum = 0.0f;
-  ForEachProvinceOf(GetRulerDemesne(), [&](CProvince* p) {
+  VisitRulerDemesne([&sum](uint32_t county) {
+    CProvince* p = GetProvince(int32_t(county));
+    if (!p) return;
     float w = p->HasImprovement(26) ? 1.25f : 0.25f;
     if (p->HasImprovement(25)) w += 1.0f;
     if (p->HasImprovement(27)) w += 2.0f;
@@ -608,6 +615,6 @@ float CCountry::GetMilitaryStrength() const {
 
 float CCountry::GetRankingScore() const {
   const CScoreTriple score = GetRulerScore();
-  return 10.0f * float(GetRulerDemesne().size()) + score.GetPrestige() + score.GetPiety() +
+  return 10.0f * float(CountRulerDemesne()) + score.GetPrestige() + score.GetPiety() +
          10.0f * float(vassals.Count());
 }

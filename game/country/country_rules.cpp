@@ -227,7 +227,7 @@ bool CCountry::CanGrantTitle(const CTitle& title, const CCharacter& character) c
   if (!world || !world->IsAlive(character) || government != Feudal) return false;
   const bool county = IsCountyTitle(*world, title);
   const uint32_t titleId = world->GetTitleId(title);
-  if (GetRulerDemesne().size() == 1 && county) return false;
+  if (CountRulerDemesne() == 1 && county) return false;
   if (titleId == GetCountryId()) return false;
   if (county) {
     const CProvince* p = GetProvince(int32_t(titleId));
@@ -301,7 +301,7 @@ bool CCountry::CanRevokeTitle(const CTitle& title) const {
   const CCountry* holderCountry = Countries[world->GetCountryId(*holder)];
   if (holderCountry && HasPendingRequest(holderCountry)) return false;
   if (world->GetTitleList(*holder).size() <= 1) return true;
-  return !(holderCountry && holderCountry->GetRulerDemesne().size() == 1 && IsCountyTitle(*world, title));
+  return !(holderCountry && holderCountry->CountRulerDemesne() == 1 && IsCountyTitle(*world, title));
 }
 
 // --- Characters ---
@@ -431,7 +431,7 @@ float TierFactor(const CCountry& country) { return country.IsKingdom() ? 2.0f : 
 }  // namespace
 
 float CCountry::GetDemesneEfficiency(float bonus) const {
-  const float n = float(GetRulerDemesne().size());
+  const float n = float(CountRulerDemesne());
   float yearTerm = 0.0f;
   const float limit = std::max(DemesneLimit(*this, yearTerm) * TierFactor(*this), 1.0f);
   const float e = n <= limit ? 1.0f : 1.0f - 0.1f * (n - limit);
@@ -450,7 +450,7 @@ std::string CCountry::GetDemesnePenaltyText() const {
   limit *= TierFactor(*this);
   detail += Text(IsKingdom() ? "DPA_KING" : IsCounty() ? "DPA_COUNTY" : "DPA_DUCHY");
   limit = std::max(limit, 1.0f);
-  const int32_t n = int32_t(GetRulerDemesne().size());
+  const int32_t n = int32_t(CountRulerDemesne());
   const float e = float(n) <= limit ? 1.0f : std::max(1.0f - 0.1f * (float(n) - limit), 0.0f);
   return FormatPattern(Text("DEMESNE_PENALTYINFO"), {double(e * 100.0f), n, int32_t(limit)}) + "\n" + detail;
 }

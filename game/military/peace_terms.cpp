@@ -74,7 +74,7 @@ void AbsorbWhenEmpty(uint32_t emptyId, uint32_t otherId) {
   CCountry* empty = Countries[emptyId];
   CCountry* other = Countries[otherId];
   if (!empty || !other || empty == other) return;
-  if (empty->GetRulerDemesne().empty() && empty->GetVassals().IsEmpty()) other->DissolveInto(emptyId, 0);
+  if (empty->CountRulerDemesne() == 0 && empty->GetVassals().IsEmpty()) other->DissolveInto(emptyId, 0);
 }
 
 }  // namespace

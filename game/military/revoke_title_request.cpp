@@ -80,7 +80,7 @@ void CRevokeTitleRequest::OnAnswer(uint32_t answer) {
     Refuse(*s, *r, *t);
   // A vassal country whose ruler holds no county any more goes to the liege.
   CCountry* recipient = GetRecipient();
-  if (recipient && recipient != GetSender() && recipient->GetRulerDemesne().empty())
+  if (recipient && recipient != GetSender() && recipient->CountRulerDemesne() == 0)
     GetSender()->DissolveInto(GetRecipientId(), 0);
   RefreshAfterRealmChange();
 }
@@ -104,7 +104,7 @@ void CRevokeTitleRequest::Accept(CCharacter& s, CCharacter& r, CTitle& t) {
 
   t.SetHolder(&s);
   const CCountry* recipient = GetRecipient();
-  if (recipient && !recipient->GetRulerDemesne().empty() && !IsCounty(FirstTitle(r)))
+  if (recipient && recipient->CountRulerDemesne() != 0 && !IsCounty(FirstTitle(r)))
     for (CCharacter* vassal : heldUnder) vassal->SetLiege(&r);
   for (CCharacter* vassal : counts) {
     const CProvince* province = GetProvince(int32_t(FirstTitle(*vassal)->GetId()));

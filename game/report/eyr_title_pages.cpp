@@ -144,7 +144,7 @@ void CEyrRelationsPage::Fill() {
     for (uint32_t id = 0; id < CountryTagCount; ++id) {
       CCountry* other = Countries[id];
       CCharacter* ruler = other ? other->GetRuler() : nullptr;
-      if (!ruler || other == ours || other->GetRulerDemesne().empty()) continue;
+      if (!ruler || other == ours || other->CountRulerDemesne() == 0) continue;
       auto row = MakeRow(4);
       row->AddCell(std::make_unique<CEyrCountryCell>(id));
       AddText(*row, ruler->FormatDisplayName().c_str());

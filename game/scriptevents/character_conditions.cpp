@@ -185,7 +185,7 @@ bool CourtiersAtLeast(CCharacter& c, int32_t value) {
 }
 bool DemesneAtLeast(CCharacter& c, int32_t value) {
   const CCountry* country = c.GetCountry();
-  return country && int64_t(country->GetRulerDemesne().size()) >= value;
+  return country && int64_t(country->CountRulerDemesne()) >= value;
 }
 bool HoldsTitle(CCharacter& c, int32_t value) {
   const CTitle* title = value >= 0 ? CTitle::Get(uint32_t(value)) : nullptr;

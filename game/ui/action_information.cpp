@@ -118,7 +118,7 @@ void FillActionInformation(CScrollList& list, CCountry& viewed, CCountry& player
   const bool own = &viewed == &player;
 
   // 1. The realm, its ruler's demesne and the treasury.
-  AddSection(list, FormatPattern(Text("AINFO_TOP"), {viewed.GetName(), int32_t(viewed.GetRulerDemesne().size()),
+  AddSection(list, FormatPattern(Text("AINFO_TOP"), {viewed.GetName(), int32_t(viewed.CountRulerDemesne()),
                                                      FullName(ruler), double(BudgetBalance(viewed))}));
 
   // 2. What it thinks of us.

@@ -198,7 +198,7 @@ int32_t CCountryPanel::Draw(int32_t layer) {
     const float balance =
         ComputeBudget(*player, {stored[0], stored[1], stored[2], stored[3], stored[4], stored[5]}).total;
     text(FormatPattern(texts.GetText("IWCOU_INCOME"), {double(balance)}), 16, 316, Cream());
-    text(FormatPattern(texts.GetText("IWCOU_DEMESNE"), {int32_t(player->GetRulerDemesne().size())}), 16, 332, Cream());
+    text(FormatPattern(texts.GetText("IWCOU_DEMESNE"), {int32_t(player->CountRulerDemesne())}), 16, 332, Cream());
     text(FormatPattern(texts.GetText("IWCOU_MEN"), {CountMen(*player)}), 116, 316, Cream());
     text(FormatPattern(texts.GetText("IWCOU_EFF"), {double(player->GetDemesneEfficiency(0.0f) * 100.0f)}), 116, 332,
          Cream());

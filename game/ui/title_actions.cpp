@@ -188,7 +188,7 @@ bool CGrantTitleAction::CanPerform() {
 
 bool CGrantTitleAction::IsAvailable() {
   CMainInterface* own = GetMainInterface();
-  return own && own->GetRulerDemesne().size() > 1;
+  return own && own->CountRulerDemesne() > 1;
 }
 
 void CGrantTitleAction::Perform() {

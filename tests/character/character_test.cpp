@@ -150,6 +150,39 @@ TEST_F(Characters, GainedTitlesStandHighestTierFirstKeepingThePrimary) {
   EXPECT_EQ(TitleIdsOf(*count), (std::vector<uint32_t>{107}));
 }
 
+// The day's rebuild keeps a list that already matches the titles and repairs any other.
+TEST_F(Characters, DailyCountyRebuildFollowsTheTitles) {
+  const struct {
+    const char* name;
+    std::function<void(CList<uint32_t>&)> spoil;
+  } cases[] = {
+      {"in step", [](CList<uint32_t>&) {}},
+      {"reversed", [](CList<uint32_t>& l) { l.RemoveAll(), l.AddTail(107), l.AddTail(108); }},
+      {"one missing", [](CList<uint32_t>& l) { l.Remove(107); }},
+      {"one extra", [](CList<uint32_t>& l) { l.AddTail(109); }},
+      {"emptied", [](CList<uint32_t>& l) { l.RemoveAll(); }},
+      {"a node marked during a walk",
+       [](CList<uint32_t>& l) { l.SetIterating(true), l.RemoveNode(l.Begin()), l.SetIterating(false); }},
+  };
+  uint32_t id = 1;
+  for (const auto& c : cases) {
+    CCharacter* count = Person(id++);
+    count->AddTitle(CTitle::Get(1000));
+    count->AddTitle(CTitle::Get(108));
+    count->AddTitle(CTitle::Get(107));
+    c.spoil(count->counties);
+    count->RebuildCountyList();
+    EXPECT_EQ(Elements(count->GetCounties()), (std::vector<uint32_t>{108, 107})) << c.name;
+    EXPECT_EQ(count->GetCounties().Count(), 2u) << c.name;
+    for (auto it = count->GetCounties().Begin(); !it.IsEnd(); it.PostIncrement())
+      EXPECT_FALSE(it.GetNode()->deleted) << c.name;
+    count->RemoveTitle(CTitle::Get(108));
+    count->RemoveTitle(CTitle::Get(107));
+    count->RebuildCountyList();
+    EXPECT_TRUE(count->GetCounties().IsEmpty()) << c.name;
+  }
+}
+
 TEST_F(Characters, GainingATitleEndsACourtPostAndFosterage) {
   CCharacter* king = Ruler(1, 1278);
   CCountry* fran = king->GetCountry();

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "core/id_scratch.h"
+
 namespace {
 
 template <class T>
@@ -210,4 +212,27 @@ TEST(List, CopiesShareNoNodesAndDeleteAllDeletesObjects) {
   keyed.AddTail(&k2);
   EXPECT_EQ(keyed.FindByKey(20).GetElement(), &k2);
   EXPECT_TRUE(keyed.FindByKey(30).IsEnd());
+}
+
+// A borrowed id list starts empty, nested borrowers never share one, and a returned list is lent again.
+TEST(IdScratch, NestedBorrowersGetTheirOwnListsAndListsAreReused) {
+  const std::vector<uint32_t>* first = nullptr;
+  {
+    CIdScratch outer;
+    EXPECT_TRUE(outer->empty());
+    outer->assign({1, 2, 3});
+    first = &*outer;
+    {
+      CIdScratch inner;
+      EXPECT_NE(&*inner, first);
+      EXPECT_TRUE(inner->empty());
+      inner->push_back(9);
+    }
+    EXPECT_EQ(*outer, (std::vector<uint32_t>{1, 2, 3})) << "the inner borrower left the outer list alone";
+  }
+  CIdScratch again;
+  CIdScratch second;
+  EXPECT_TRUE(again->empty());
+  EXPECT_TRUE(second->empty());
+  EXPECT_TRUE(&*again == first || &*second == first) << "a returned list is lent again";
 }
