@@ -37,28 +37,36 @@ CRegisteredHandle* CIdRegistry::FindInChain(const CObjectId& wanted) const {
 void CIdRegistry::Insert(CRegisteredHandle* object) {
   const CObjectId& id = object->GetId();
   table_.Insert(BucketOf(id), object);
-  if (!IsDirect(id.kind, id.id)) return;
-  if (direct_.size() <= id.kind) direct_.resize(size_t(id.kind) + 1);
-  std::vector<CRegisteredHandle*>& ids = direct_[id.kind];
-  if (ids.size() <= id.id) ids.resize(size_t(id.id) + 1, nullptr);
-  ids[id.id] = object;  // the newest entry answers
+  const int32_t row = DirectRow(id.kind);
+  if (row < 0 || id.id >= DirectIds) return;
+  if (direct_.size() <= size_t(row)) direct_.resize(size_t(row) + 1);
+  CDirectRow& direct = direct_[size_t(row)];
+  if (direct.ids.size() <= id.id) {
+    // Grown only as far as the entries fill it: a far handle stays in the chains alone.
+    if (id.id >= 2 * uint64_t(direct.entries) + DirectSlack) return;
+    direct.ids.resize(size_t(id.id) + 1, nullptr);
+  }
+  direct.ids[id.id] = object;  // the newest entry answers
+  ++direct.entries;
 }
 
 bool CIdRegistry::Remove(CRegisteredHandle* object) {
   const CObjectId id = object->GetId();
   if (!table_.Remove(BucketOf(id), [object](const CRegisteredHandle* entry) { return entry == object; })) return false;
   // An older entry under the same handle answers again.
-  if (IsDirect(id.kind, id.id) && id.kind < direct_.size() && id.id < direct_[id.kind].size() &&
-      direct_[id.kind][id.id] == object)
-    direct_[id.kind][id.id] = FindInChain(id);
+  const int32_t row = DirectRow(id.kind);
+  if (row >= 0 && size_t(row) < direct_.size()) {
+    std::vector<CRegisteredHandle*>& ids = direct_[size_t(row)].ids;
+    if (id.id < ids.size() && ids[id.id] == object) ids[id.id] = FindInChain(id);
+  }
   return true;
 }
 
 CRegisteredHandle* CIdRegistry::Find(uint16_t kind, uint32_t id) const {
-  if (IsDirect(kind, id)) {
-    if (kind >= direct_.size()) return nullptr;
-    const std::vector<CRegisteredHandle*>& ids = direct_[kind];
-    return id < ids.size() ? ids[id] : nullptr;
+  const int32_t row = DirectRow(kind);
+  if (row >= 0 && size_t(row) < direct_.size()) {
+    const std::vector<CRegisteredHandle*>& ids = direct_[size_t(row)].ids;
+    if (id < ids.size() && ids[id]) return ids[id];
   }
   return FindInChain(CObjectId(kind, int64_t(id)));
 }

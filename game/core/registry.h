@@ -25,9 +25,11 @@ protected:
 
 // A chained hash of 8191 buckets keyed by ((kind << 16) + id) mod 8191. Entries keep no key of their
 // own: they match by the object's current handle, and the newest entry of a bucket comes first.
-// Beside the chains, handles of the file and generated kinds with small ids are also kept in a table
-// by kind and id that holds each handle's answer, the newest entry under it: lookups of those read it
-// without walking a chain.
+// Beside the chains, handles of the file kinds and of the first generated kinds are also kept in a
+// table by kind and id that holds each handle's answer, the newest entry under it: lookups of those
+// read it without walking a chain. A kind's table grows only as far as its entries fill it, so a file
+// naming a few far-apart handles costs no more than its entries; a handle beyond the table, or whose
+// place in it is empty, is looked up in the chains.
 class CIdRegistry {
 public:
   static constexpr uint32_t BucketCount = 8191;
@@ -38,9 +40,12 @@ public:
 
   static uint32_t BucketOf(const CObjectId& id) { return ((uint32_t(id.kind) << 16) + id.id) % BucketCount; }
 
-  // Kinds below this and ids below that have a place in the direct table.
-  static constexpr uint32_t DirectKinds = 4712 + 4711;
+  // The kinds with a direct table: the file kinds below this, and as many generated kinds from 4712.
+  static constexpr uint32_t DirectKinds = 64;
+  // Ids below this may have a place in it.
   static constexpr uint32_t DirectIds = 1u << 18;
+  // A kind's table reaches an id only below this many places past twice its entries.
+  static constexpr uint32_t DirectSlack = 1024;
 
   void Insert(CRegisteredHandle* object);
   // Removes the entry of this very object (two objects may share a handle); false when none.
@@ -52,11 +57,20 @@ public:
   void ForEachId(const std::function<void(const CObjectId&)>& fn) const;
 
 private:
-  static bool IsDirect(uint32_t kind, uint32_t id) { return kind < DirectKinds && id < DirectIds; }
+  // The direct table's row of a kind, or -1 for a kind without one.
+  static int32_t DirectRow(uint32_t kind) {
+    if (kind < DirectKinds) return int32_t(kind);
+    if (kind >= 4712 && kind < 4712 + DirectKinds) return int32_t(kind - 4712 + DirectKinds);
+    return -1;
+  }
   CRegisteredHandle* FindInChain(const CObjectId& wanted) const;
 
+  struct CDirectRow {
+    std::vector<CRegisteredHandle*> ids;  // by id; empty places are looked up in the chains
+    uint32_t entries = 0;                 // entries ever placed in it
+  };
   CChainedHash<CRegisteredHandle, BucketCount> table_;
-  std::vector<std::vector<CRegisteredHandle*>> direct_;  // [kind][id]; grown on insertion
+  std::vector<CDirectRow> direct_;  // by DirectRow; grown on insertion
 };
 
 // Registered in the object database when its kind is a database kind (6, 7, 9 to 14, 17, 18, and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -202,4 +203,31 @@ TEST(IdRegistry, EveryHandleAnswersItsNewestEntryThroughRemovals) {
     EXPECT_EQ(registry.Find(other.GetId().kind, other.GetId().id), nullptr);
     EXPECT_EQ(registry.Count(), 0u);
   }
+}
+
+// A kind's table grows only as its entries fill it: a far handle entered first is answered from the
+// chains, and still once the table has grown past it; a newer entry there then answers first.
+TEST(IdRegistry, AFarHandleIsFoundBeforeAndAfterTheTableGrowsPastIt) {
+  CIdRegistry registry;
+  const uint32_t far = 3 * CIdRegistry::DirectSlack;
+  Handle lonely(CObjectId(10, int64_t(far)));
+  registry.Insert(&lonely);
+  EXPECT_EQ(registry.Find(10, far), &lonely);
+  std::vector<std::unique_ptr<Handle>> filling;
+  for (uint32_t id = 0; id <= far + 1; ++id) {
+    if (id == far) continue;
+    filling.push_back(std::make_unique<Handle>(CObjectId(10, int64_t(id))));
+    registry.Insert(filling.back().get());
+  }
+  EXPECT_EQ(registry.Find(10, far), &lonely);
+  EXPECT_EQ(registry.Find(10, far + 1), filling.back().get());
+  Handle newer(CObjectId(10, int64_t(far)));
+  registry.Insert(&newer);
+  EXPECT_EQ(registry.Find(10, far), &newer);
+  EXPECT_TRUE(registry.Remove(&newer));
+  EXPECT_EQ(registry.Find(10, far), &lonely);
+  EXPECT_TRUE(registry.Remove(&lonely));
+  EXPECT_EQ(registry.Find(10, far), nullptr);
+  for (const auto& handle : filling) EXPECT_TRUE(registry.Remove(handle.get()));
+  EXPECT_EQ(registry.Count(), 0u);
 }

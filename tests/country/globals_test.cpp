@@ -252,7 +252,9 @@ TEST_F(GlobalState, TheRulersVassalListsFollowNewRulersTheSameDay) {
     CCharacter* ruler = norm->GetRuler();
     EXPECT_EQ(handles(king), step.king());
     EXPECT_EQ(handles(ruler), step.duchy());
-    if (ruler != duke) EXPECT_TRUE(duke->GetVassals().IsEmpty()) << "no longer a ruler";
+    if (ruler != duke) {
+      EXPECT_TRUE(duke->GetVassals().IsEmpty()) << "no longer a ruler";
+    }
     for (CCharacter* c : {king, ruler, count, flanders}) {
       const std::vector<CObjectId> daily = handles(c);
       c->RebuildVassalList();
