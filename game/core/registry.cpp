@@ -44,7 +44,11 @@ void CIdRegistry::Insert(CRegisteredHandle* object) {
   if (direct.ids.size() <= id.id) {
     // Grown only as far as the entries fill it: a far handle stays in the chains alone.
     if (id.id >= 2 * uint64_t(direct.entries) + DirectSlack) return;
+    // The places it gains take the entries the chains alone held for them.
+    const uint32_t from = uint32_t(direct.ids.size());
     direct.ids.resize(size_t(id.id) + 1, nullptr);
+    for (uint32_t other = from; other < id.id; ++other)
+      direct.ids[other] = FindInChain(CObjectId(id.kind, int64_t(other)));
   }
   direct.ids[id.id] = object;  // the newest entry answers
   ++direct.entries;

@@ -28,8 +28,8 @@ protected:
 // Beside the chains, handles of the file kinds and of the first generated kinds are also kept in a
 // table by kind and id that holds each handle's answer, the newest entry under it: lookups of those
 // read it without walking a chain. A kind's table grows only as far as its entries fill it, so a file
-// naming a few far-apart handles costs no more than its entries; a handle beyond the table, or whose
-// place in it is empty, is looked up in the chains.
+// naming a few far-apart handles costs no more than its entries; a handle beyond the table is looked
+// up in the chains, and its entries move into the table once it grows past them.
 class CIdRegistry {
 public:
   static constexpr uint32_t BucketCount = 8191;
