@@ -175,22 +175,28 @@ void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lord
 
 }  // namespace
 
-float CCharacter::GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const {
+namespace {
+
+// The month's change: the thirteen terms added in the order of their lines.
+float SumOfLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lordHeirs, const CCountry* weighed = nullptr,
+                        float scutage = 0.0f) {
   float terms[TermCount];
-  ComputeLoyaltyTerms(*this, lordHeirs, terms);
+  ComputeLoyaltyTerms(c, lordHeirs, terms, weighed, scutage);
   float sum = 0.0f;
   for (float term : terms) sum += term;
   return sum;
 }
 
+}  // namespace
+
+float CCharacter::GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const {
+  return SumOfLoyaltyTerms(*this, lordHeirs);
+}
+
 float CCharacter::GetMonthlyLoyaltyChange() const { return GetMonthlyLoyaltyChange(nullptr); }
 
 float CCharacter::GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const {
-  float terms[TermCount];
-  ComputeLoyaltyTerms(*this, nullptr, terms, &country, scutage);
-  float sum = 0.0f;
-  for (float term : terms) sum += term;
-  return sum;
+  return SumOfLoyaltyTerms(*this, nullptr, &country, scutage);
 }
 
 std::string CCharacter::FormatLoyaltyChangeLine() const {

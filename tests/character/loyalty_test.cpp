@@ -30,6 +30,14 @@ protected:
     DayHooks() = CDayHooks();
   }
 
+  // A son of the father, of the country, born in the year.
+  CCharacter* Son(uint32_t id, uint32_t country, int16_t year, CCharacter* father) {
+    CCharacter* son = Person(id, country);
+    son->birthDate = CDate(0, 0, year);
+    son->father = father->GetId();
+    father->AddChild(*son);
+    return son;
+  }
   static void SetDiplomacy(CCharacter* c, int32_t value) {
     CAttributes a;
     a.AddDiplomacy(value);
@@ -167,12 +175,7 @@ TEST_F(Loyalty, FamilyTiesToTheLord) {
 
 TEST_F(Loyalty, ThePlaceInTheLordsSuccession) {
   CCharacter* sons[3];
-  for (int i = 0; i < 3; ++i) {
-    sons[i] = Person(uint32_t(30 + i), Kingdom);
-    sons[i]->birthDate = CDate(0, 0, int16_t(1070 + i));
-    sons[i]->father = king->GetId();
-    king->AddChild(*sons[i]);
-  }
+  for (int i = 0; i < 3; ++i) sons[i] = Son(uint32_t(30 + i), Kingdom, int16_t(1070 + i), king);
   CCharacter* stranger = Person(40, Kingdom);
   const struct {
     CCharacter* who;
@@ -259,12 +262,7 @@ TEST_F(Loyalty, TheMonthlyPassMovesEveryoneWithinBounds) {
 TEST_F(Loyalty, TheMonthlyPassFollowsTheFamilyFromMonthToMonth) {
   FillLoyaltySlots();
   CCharacter* sons[2];
-  for (int i = 0; i < 2; ++i) {
-    sons[i] = Person(uint32_t(30 + i), Kingdom);
-    sons[i]->birthDate = CDate(0, 0, int16_t(1070 + i));
-    sons[i]->father = king->GetId();
-    king->AddChild(*sons[i]);
-  }
+  for (int i = 0; i < 2; ++i) sons[i] = Son(uint32_t(30 + i), Kingdom, int16_t(1070 + i), king);
   CCharacter* dukesSon = Person(35, Duchy);
   dukesSon->father = duke->GetId();
   duke->AddChild(*dukesSon);
