@@ -57,10 +57,11 @@ void Transpose4(Floats4& r0, Floats4& r1, Floats4& r2, Floats4& r3) {
 // one piece of work; each takes items from a shared counter until none is left, so the work is done
 // whether or not a helper wakes in time. Once the calling thread has run out of items the run is
 // closed: a helper that wakes later leaves the work alone, and the run ends as soon as those inside it
-// are done.
+// are done. A run may be left to the helpers alone for a while (Start) and finished later (Finish).
 class CDriftHelpers {
 public:
   ~CDriftHelpers() {
+    if (open_) Finish();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
@@ -69,8 +70,9 @@ public:
     for (std::thread& thread : threads_) thread.join();
   }
 
-  template <class Work>
-  void Run(uint32_t helpers, Work& work) {
+  // Opens a run of work(context) for up to `helpers` helpers, started as needed, without working on it
+  // here. False, with nothing open, when there is no helper to hand it to.
+  bool Start(uint32_t helpers, void (*work)(void*), void* context) {
     while (threads_.size() < helpers) {
       try {
         threads_.emplace_back([this] { Serve(); });
@@ -78,21 +80,34 @@ public:
         break;
       }
     }
-    if (helpers > 0 && !threads_.empty()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        work_ = [](void* context) { (*static_cast<Work*>(context))(); };
-        context_ = &work;
-        wanted_ = helpers;
-        open_ = true;
-        ++run_;
-      }
-      wake_.notify_all();
+    if (helpers == 0 || threads_.empty()) return false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = work;
+      context_ = context;
+      wanted_ = helpers;
+      open_ = true;
+      ++run_;
     }
-    work();
+    wake_.notify_all();
+    return true;
+  }
+
+  // Works on the open run here too until no item is left, then closes it and waits for the helpers
+  // inside it.
+  void Finish() {
+    work_(context_);
     std::unique_lock<std::mutex> lock(mutex_);
     open_ = false;
     done_.wait(lock, [this] { return inside_ == 0; });
+  }
+
+  template <class Work>
+  void Run(uint32_t helpers, Work& work) {
+    if (Start(helpers, [](void* context) { (*static_cast<Work*>(context))(); }, &work))
+      Finish();
+    else
+      work();
   }
 
 private:
@@ -124,7 +139,7 @@ private:
   uint64_t run_ = 0;
   uint32_t wanted_ = 0;  // helpers the open run may still take
   uint32_t inside_ = 0;  // helpers at work on it
-  bool open_ = false;
+  bool open_ = false;    // written by the calling thread alone
   bool stopping_ = false;
 };
 
@@ -570,6 +585,7 @@ void CRulerDriftTable::Drifts(const CCountry& ours, float (&drifts)[CountryTagCo
 bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthly) {
   const ICharacterWorld* world = CharacterWorld();
   const uint32_t id = ours.GetCountryId();
+  if (running_) ApplyTurns();
   if (!built_ || anyPairByPair_ || !world || id >= CountryTagCount || entries_[id].country != &ours ||
       Countries[id] != &ours || RelationRows::LiveRows()[id] != row)
     return false;
@@ -612,7 +628,7 @@ bool CRulerDriftTable::Defer(const CCountry& ours, const float* row, bool monthl
   }
   turns_.push_back(turn);
   turnOf_[id] = int32_t(index);
-  if (++taken_ == gathered_) ApplyTurns();
+  if (++taken_ == gathered_) StartTurns(true);
   return true;
 }
 
@@ -799,20 +815,13 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
   return true;
 }
 
-void CRulerDriftTable::ApplyTurns() {
+void CRulerDriftTable::StartTurns(bool leaveRunning) {
   const uint32_t count = uint32_t(turns_.size());
   const uint64_t pairs = uint64_t(count) * gathered_;
   const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
   const uint32_t helpers = pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
 
-  // Every pair of rows, a square of them at a time, each turn's drifts toward the square's other side
-  // worked out there from the copies of what they read, as Drifts gave them when the turn was taken. A
-  // turn walks slots 1 onwards along its own row and writes each new value to both rows of the pair: a
-  // pair {a, b} takes a's turn (when b is not slot 0) and b's (when a is not), in the order they were
-  // taken, each from the relation the turn before left. The square's half below the diagonal is copied
-  // out and back row by row.
   float* const* rows = RelationRows::LiveRows();
-  const int32_t* turnOf = turnOf_.data();
   constexpr uint32_t Side = DriftBlock;
   constexpr uint32_t Blocks = DriftBlocks;
   // The live ids of each block of the square's sides: those of block k from liveFrom[k] to [k + 1].
@@ -820,22 +829,15 @@ void CRulerDriftTable::ApplyTurns() {
   // those it holds free.
   std::vector<uint16_t>& live = liveIds_;
   live.clear();
-  uint32_t liveFrom[Blocks + 1];
+  uint32_t* liveFrom = liveFrom_;
   for (uint32_t block = 0; block < Blocks; ++block) {
     liveFrom[block] = uint32_t(live.size());
     for (uint32_t id = block * Side; id < std::min(CountryTagCount, (block + 1) * Side); ++id)
       if (rows[id]) live.push_back(uint16_t(id));
   }
   liveFrom[Blocks] = uint32_t(live.size());
-  // Turn t's drifts toward the slots of a block.
-  auto driftsOf = [&](int32_t t, uint32_t block, float* drifts) {
-    if (turns_[t].ruled)
-      DriftBlockOf(OwnSideOf(uint32_t(t)), block, drifts);
-    else
-      std::fill(drifts, drifts + Side, 0.0f);
-  };
-  const bool common = TurnsReadAsGathered();
-  if (!common) {
+  common_ = TurnsReadAsGathered();
+  if (!common_) {
     // The turns' lists spread out by slot and by country id for DriftRow.
     keptNamed_.assign(size_t(count) * CountryTagCount, 0);
     keptAtWar_.assign(size_t(count) * CountryTagCount, 0);
@@ -848,103 +850,145 @@ void CRulerDriftTable::ApplyTurns() {
         keptAtWar_[size_t(t) * CountryTagCount + slots[i]] = 1;
     }
   }
-  std::atomic<uint32_t> nextSquare{0};
-  RunShared(helpers, [&] {
-    // By a, then b: a's drift toward b, and b's toward a.
-    alignas(64) float ab[Side][Side];
-    alignas(64) float ba[Side][Side];
-    alignas(64) float byB[Side][Side];
-    // By a, then b: a's opinion of b's traits, and b's of a's.
-    alignas(64) float mab[Side][Side];
-    alignas(64) float mba[Side][Side];
-    // Row j of the lower half: the relations of b = B0 + j toward A0...
-    float lower[Side][Side + 1];
-    for (uint32_t square; (square = nextSquare.fetch_add(1)) < Blocks * Blocks;) {
-      const uint32_t blockA = square / Blocks, blockB = square % Blocks;
-      if (blockB < blockA) continue;
-      const uint32_t a0 = blockA * Side, b0 = blockB * Side;
-      const uint32_t endA = std::min(CountryTagCount, a0 + Side);
-      const uint32_t endB = std::min(CountryTagCount, b0 + Side);
-      if (liveFrom[blockA] == liveFrom[blockA + 1] || liveFrom[blockB] == liveFrom[blockB + 1]) continue;
-      const uint16_t* liveA = live.data() + liveFrom[blockA];
-      const uint16_t* liveB = live.data() + liveFrom[blockB];
-      const uint16_t* liveEndA = live.data() + liveFrom[blockA + 1];
-      const uint16_t* liveEndB = live.data() + liveFrom[blockB + 1];
-      if (common) {
-        // Each turn's opinion of the other side's traits, then every pair both ways at once, then the
-        // pairs with a war, a rivalry or a friendship.
-        std::memset(mab, 0, sizeof mab);
-        std::memset(mba, 0, sizeof mba);
-        for (const uint16_t* at = liveA; at < liveEndA; ++at)
-          if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockB, mab[*at - a0], 1);
-        for (const uint16_t* at = liveB; at < liveEndB; ++at)
-          if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockA, &mba[0][*at - b0], Side);
-        const CSquareSide sideA{religions_.data() + a0, cultures_.data() + a0, baseOpinions_.data() + a0,
-                                gatheredMasks_.data() + a0};
-        const CSquareSide sideB{religions_.data() + b0, cultures_.data() + b0, baseOpinions_.data() + b0,
-                                gatheredMasks_.data() + b0};
-        PairDrifts(sideA, endA - a0, sideB, endB - b0, mab[0], mba[0], ab[0], ba[0]);
-        for (const uint16_t* at = liveA; at < liveEndA; ++at)
-          if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockB, ab[*at - a0], mab[*at - a0], 1);
-        for (const uint16_t* at = liveB; at < liveEndB; ++at)
-          if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockA, &ba[0][*at - b0], &mba[0][*at - b0], Side);
-      } else {
-        for (const uint16_t* at = liveA; at < liveEndA; ++at)
-          if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockB, ab[*at - a0]);
-        for (const uint16_t* at = liveB; at < liveEndB; ++at)
-          if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockA, byB[*at - b0]);
-        for (uint32_t i = 0; i < endA - a0; ++i)
-          for (uint32_t j = 0; j < endB - b0; ++j) ba[i][j] = rows[b0 + j] && turnOf[b0 + j] >= 0 ? byB[j][i] : 0.0f;
-      }
-      if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB, ab, ba)) continue;
-      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
-        const uint32_t b = *at;
-        std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
-      }
-      for (const uint16_t* atA = liveA; atA < liveEndA; ++atA) {
-        const uint32_t a = *atA;
-        float* rowA = rows[a];
-        const int32_t ta = turnOf[a];
-        const float* driftsA = ab[a - a0];
-        const bool monthlyA = ta >= 0 && turns_[ta].monthly;
-        for (const uint16_t* atB = liveB; atB < liveEndB; ++atB) {
-          const uint32_t b = *atB;
-          if (b < a) continue;
-          const int32_t tb = turnOf[b];
-          float& upper = rowA[b];
-          float& mirror = lower[b - b0][a - a0];
-          if (a == b) {
-            if (ta >= 0 && a >= 1) upper = mirror = RelationAfterDrift(upper, driftsA[a - b0], monthlyA);
-            continue;
-          }
-          const bool byA = ta >= 0 && b >= 1;
-          const bool byB = tb >= 0 && a >= 1;
-          auto takeA = [&] { upper = mirror = RelationAfterDrift(upper, driftsA[b - b0], monthlyA); };
-          auto takeB = [&] { upper = mirror = RelationAfterDrift(mirror, ba[a - a0][b - b0], turns_[tb].monthly); };
-          if (byA && byB) {
-            if (ta < tb) {
-              takeA();
-              takeB();
-            } else {
-              takeB();
-              takeA();
-            }
-          } else if (byA) {
+  nextSquare_.store(0);
+  // The turns that read only the table and the rows are left to the helpers while the caller goes
+  // on: whatever reads or writes a row, the table or a kept turn meanwhile flushes them first.
+  auto takeSquares = [](void* table) { static_cast<CRulerDriftTable*>(table)->TakeSquares(); };
+  if (leaveRunning && common_ && DriftHelpers().Start(helpers, takeSquares, this)) {
+    running_ = true;
+    return;
+  }
+  RunShared(helpers, [this] { TakeSquares(); });
+  EndTurns();
+}
+
+void CRulerDriftTable::ApplyTurns() {
+  if (!running_) {
+    StartTurns(false);
+    return;
+  }
+  DriftHelpers().Finish();
+  running_ = false;
+  EndTurns();
+}
+
+void CRulerDriftTable::TakeSquares() {
+  // Every pair of rows, a square of them at a time, each turn's drifts toward the square's other side
+  // worked out there from the copies of what they read, as Drifts gave them when the turn was taken. A
+  // turn walks slots 1 onwards along its own row and writes each new value to both rows of the pair: a
+  // pair {a, b} takes a's turn (when b is not slot 0) and b's (when a is not), in the order they were
+  // taken, each from the relation the turn before left. The square's half below the diagonal is copied
+  // out and back row by row.
+  float* const* rows = RelationRows::LiveRows();
+  const int32_t* turnOf = turnOf_.data();
+  constexpr uint32_t Side = DriftBlock;
+  constexpr uint32_t Blocks = DriftBlocks;
+  const std::vector<uint16_t>& live = liveIds_;
+  const uint32_t* liveFrom = liveFrom_;
+  const bool common = common_;
+  // Turn t's drifts toward the slots of a block.
+  auto driftsOf = [&](int32_t t, uint32_t block, float* drifts) {
+    if (turns_[t].ruled)
+      DriftBlockOf(OwnSideOf(uint32_t(t)), block, drifts);
+    else
+      std::fill(drifts, drifts + Side, 0.0f);
+  };
+  // By a, then b: a's drift toward b, and b's toward a.
+  alignas(64) float ab[Side][Side];
+  alignas(64) float ba[Side][Side];
+  alignas(64) float byB[Side][Side];
+  // By a, then b: a's opinion of b's traits, and b's of a's.
+  alignas(64) float mab[Side][Side];
+  alignas(64) float mba[Side][Side];
+  // Row j of the lower half: the relations of b = B0 + j toward A0...
+  float lower[Side][Side + 1];
+  for (uint32_t square; (square = nextSquare_.fetch_add(1)) < Blocks * Blocks;) {
+    const uint32_t blockA = square / Blocks, blockB = square % Blocks;
+    if (blockB < blockA) continue;
+    const uint32_t a0 = blockA * Side, b0 = blockB * Side;
+    const uint32_t endA = std::min(CountryTagCount, a0 + Side);
+    const uint32_t endB = std::min(CountryTagCount, b0 + Side);
+    if (liveFrom[blockA] == liveFrom[blockA + 1] || liveFrom[blockB] == liveFrom[blockB + 1]) continue;
+    const uint16_t* liveA = live.data() + liveFrom[blockA];
+    const uint16_t* liveB = live.data() + liveFrom[blockB];
+    const uint16_t* liveEndA = live.data() + liveFrom[blockA + 1];
+    const uint16_t* liveEndB = live.data() + liveFrom[blockB + 1];
+    if (common) {
+      // Each turn's opinion of the other side's traits, then every pair both ways at once, then the
+      // pairs with a war, a rivalry or a friendship.
+      std::memset(mab, 0, sizeof mab);
+      std::memset(mba, 0, sizeof mba);
+      for (const uint16_t* at = liveA; at < liveEndA; ++at)
+        if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockB, mab[*at - a0], 1);
+      for (const uint16_t* at = liveB; at < liveEndB; ++at)
+        if (turnOf[*at] >= 0) AddMutuals(uint32_t(turnOf[*at]), blockA, &mba[0][*at - b0], Side);
+      const CSquareSide sideA{religions_.data() + a0, cultures_.data() + a0, baseOpinions_.data() + a0,
+                              gatheredMasks_.data() + a0};
+      const CSquareSide sideB{religions_.data() + b0, cultures_.data() + b0, baseOpinions_.data() + b0,
+                              gatheredMasks_.data() + b0};
+      PairDrifts(sideA, endA - a0, sideB, endB - b0, mab[0], mba[0], ab[0], ba[0]);
+      for (const uint16_t* at = liveA; at < liveEndA; ++at)
+        if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockB, ab[*at - a0], mab[*at - a0], 1);
+      for (const uint16_t* at = liveB; at < liveEndB; ++at)
+        if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockA, &ba[0][*at - b0], &mba[0][*at - b0], Side);
+    } else {
+      for (const uint16_t* at = liveA; at < liveEndA; ++at)
+        if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockB, ab[*at - a0]);
+      for (const uint16_t* at = liveB; at < liveEndB; ++at)
+        if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockA, byB[*at - b0]);
+      for (uint32_t i = 0; i < endA - a0; ++i)
+        for (uint32_t j = 0; j < endB - b0; ++j) ba[i][j] = rows[b0 + j] && turnOf[b0 + j] >= 0 ? byB[j][i] : 0.0f;
+    }
+    if (blockA < blockB && TakeWholeSquare(a0, endA, b0, endB, ab, ba)) continue;
+    for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+      const uint32_t b = *at;
+      std::memcpy(lower[b - b0], rows[b] + a0, (endA - a0) * sizeof(float));
+    }
+    for (const uint16_t* atA = liveA; atA < liveEndA; ++atA) {
+      const uint32_t a = *atA;
+      float* rowA = rows[a];
+      const int32_t ta = turnOf[a];
+      const float* driftsA = ab[a - a0];
+      const bool monthlyA = ta >= 0 && turns_[ta].monthly;
+      for (const uint16_t* atB = liveB; atB < liveEndB; ++atB) {
+        const uint32_t b = *atB;
+        if (b < a) continue;
+        const int32_t tb = turnOf[b];
+        float& upper = rowA[b];
+        float& mirror = lower[b - b0][a - a0];
+        if (a == b) {
+          if (ta >= 0 && a >= 1) upper = mirror = RelationAfterDrift(upper, driftsA[a - b0], monthlyA);
+          continue;
+        }
+        const bool byA = ta >= 0 && b >= 1;
+        const bool byB = tb >= 0 && a >= 1;
+        auto takeA = [&] { upper = mirror = RelationAfterDrift(upper, driftsA[b - b0], monthlyA); };
+        auto takeB = [&] { upper = mirror = RelationAfterDrift(mirror, ba[a - a0][b - b0], turns_[tb].monthly); };
+        if (byA && byB) {
+          if (ta < tb) {
             takeA();
-          } else if (byB) {
             takeB();
+          } else {
+            takeB();
+            takeA();
           }
+        } else if (byA) {
+          takeA();
+        } else if (byB) {
+          takeB();
         }
       }
-      for (const uint16_t* at = liveB; at < liveEndB; ++at) {
-        const uint32_t b = *at;
-        // On the diagonal square the rows are the upper half's own: only what lies left of b is copied back.
-        const uint32_t end = blockA == blockB ? std::min(b, endA) : endA;
-        std::memcpy(rows[b] + a0, lower[b - b0], (end - a0) * sizeof(float));
-      }
     }
-  });
+    for (const uint16_t* at = liveB; at < liveEndB; ++at) {
+      const uint32_t b = *at;
+      // On the diagonal square the rows are the upper half's own: only what lies left of b is copied back.
+      const uint32_t end = blockA == blockB ? std::min(b, endA) : endA;
+      std::memcpy(rows[b] + a0, lower[b - b0], (end - a0) * sizeof(float));
+    }
+  }
+}
 
+void CRulerDriftTable::EndTurns() {
   for (const CTurn& turn : turns_) turnOf_[turn.countryId] = -1;
   turns_.clear();
   keptTraitIds_.clear();

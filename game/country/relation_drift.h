@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -64,14 +65,17 @@ public:
   // copied now. False where it cannot wait: a ruler or a table slot read pair by pair, a country not in
   // its slot, or a second turn of one country. Once every gathered country has taken its turn the
   // drifts are added at once, pair by pair in the order the turns were taken, on a few threads: no
-  // two threads write one relation and no random number is drawn.
+  // two threads write one relation and no random number is drawn. Where they read nothing but the
+  // table, the kept turns and the rows, the helper threads add them while the caller goes on.
   bool Defer(const CCountry& ours, const float* row, bool monthly);
-  // Adds the turns kept so far. Whatever reads or writes a relation row calls it first, so the rows
-  // are never seen half drifted; the table's Clear and Build call it too.
+  // Adds the turns kept so far, or waits for those being added. Whatever reads or writes a relation
+  // row calls it first, so the rows are never seen half drifted; the table's Clear and Build call it
+  // too.
   void Flush() {
     if (!turns_.empty()) ApplyTurns();
   }
-  size_t KeptTurns() const { return turns_.size(); }
+  // The turns kept and not yet being added.
+  size_t KeptTurns() const { return running_ ? 0 : turns_.size(); }
 
 private:
   // The pairs are taken a square of DriftBlock by DriftBlock slots at a time.
@@ -133,7 +137,14 @@ private:
     uint32_t namedCount = 0;  // in keptSlots_
     uint32_t warCount = 0;
   };
+  // Adds the kept turns; once they are all kept (leaveRunning) the helper threads may be left adding
+  // them, to be waited for by ApplyTurns.
+  void StartTurns(bool leaveRunning);
   void ApplyTurns();
+  // Takes squares of the pairs until none is left; run on each thread of the turns' run.
+  void TakeSquares();
+  // Forgets the turns once added.
+  void EndTurns();
   // What a kept turn's drifts read.
   COwnSide OwnSideOf(uint32_t turn) const;
   // Every turn reads its own ruler as the table holds him (ruled or not, his faith and culture), every
@@ -197,6 +208,10 @@ private:
   std::vector<uint8_t> keptNamed_;  // by slot: names him a rival (bit 1) or a friend (bit 2)
   std::vector<uint8_t> keptAtWar_;  // by country id
   std::vector<uint16_t> liveIds_;  // the live rows by block of the square, kept from turn to turn
+  uint32_t liveFrom_[DriftBlocks + 1] = {};  // those of block k from liveFrom_[k] to [k + 1]
+  bool common_ = false;                      // the turns read as gathered (TurnsReadAsGathered)
+  std::atomic<uint32_t> nextSquare_{0};      // the next square a thread of the run takes
+  bool running_ = false;                     // the helper threads are adding the turns
 };
 
 // The one table of the game.
