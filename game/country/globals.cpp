@@ -179,7 +179,7 @@ void CGlobals::ForgetMarriageable(CCharacter* character) { std::erase(marriageab
 
 int CGlobals::HandleEvent(CQZEvent& event) {
   // The rulers gathered for a month's turn or the game start serve only the countries' part of it.
-  RulerDriftTable().Clear();
+  RulerDriftTable().Retire();
   switch (event.GetType()) {
     case _CQZEVT_TIMER_DAY_:
       Trace("TimerDay: GLOBAL-Phase 1\n");

@@ -190,6 +190,13 @@ void CRulerDriftTable::Clear() {
   gatheredMasks_.clear();
 }
 
+void CRulerDriftTable::Retire() {
+  if (running_)
+    built_ = false;
+  else
+    Clear();
+}
+
 void CRulerDriftTable::Build(int32_t day) {
   Clear();
   const ICharacterWorld* world = CharacterWorld();

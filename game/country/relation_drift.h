@@ -52,6 +52,9 @@ public:
   // Gathers every country in Countries, for the turn of the day number `day`.
   void Build(int32_t day);
   void Clear();
+  // Ends what it serves, as Clear does, but leaves the turns being added to the helper threads: they
+  // read nothing Clear would take until whatever reads or writes a relation next waits for them.
+  void Retire();
   // Built for the turn of that day number.
   bool Serves(int32_t day) const { return built_ && day_ == day; }
 

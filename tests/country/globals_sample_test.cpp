@@ -255,9 +255,10 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   EXPECT_NE(gathered, before);
 
   // The kept turns come out the same whatever the order the countries take them in (the game's
-  // receivers go from the last country made), on helper threads or not, and when a relation is read
-  // halfway through the turn.
-  auto monthTurn = [&](const std::vector<CCountry*>& order, bool gather, bool readHalfway) {
+  // receivers go from the last country made), on helper threads or not, when a relation is read
+  // halfway through the turn, and when the global state's next event ends the gathering while the
+  // helpers are still adding them.
+  auto monthTurn = [&](const std::vector<CCountry*>& order, bool gather, bool readHalfway, bool retire) {
     restore();
     Broadcast(_CQZEVT_TIMER_MONTH_);
     if (!gather) RulerDriftTable().Clear();
@@ -275,6 +276,10 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
       }
     }
     EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
+    if (retire) {
+      RulerDriftTable().Retire();
+      EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+    }
     return relations();
   };
   std::vector<CCountry*> reversed(present.rbegin(), present.rend());
@@ -282,11 +287,17 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
   auto expectKeptTurnsAlike = [&] {
     for (const auto* order : {&present, &reversed, &shuffled}) {
-      const std::vector<float> expected = monthTurn(*order, false, false);
-      for (const auto& [threadsFrom, readHalfway] : {std::pair{1u << 30, false}, {0u, false}, {0u, true}}) {
-        SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : ""));
+      const std::vector<float> expected = monthTurn(*order, false, false, false);
+      const struct {
+        uint32_t threadsFrom;
+        bool readHalfway;
+        bool retire;
+      } cases[] = {{1u << 30, false, false}, {0u, false, false}, {0u, true, false}, {0u, false, true}, {1u << 30, false, true}};
+      for (const auto& [threadsFrom, readHalfway, retire] : cases) {
+        SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : "")
+                                        << (retire ? ", retired" : ""));
         SetRelationDriftThreadsFrom(threadsFrom);
-        const std::vector<float> kept = monthTurn(*order, true, readHalfway);
+        const std::vector<float> kept = monthTurn(*order, true, readHalfway, retire);
         for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(bits(kept[i]), bits(expected[i])) << i;
       }
     }
