@@ -256,9 +256,10 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
 
   // The kept turns come out the same whatever the order the countries take them in (the game's
   // receivers go from the last country made), on helper threads or not, when a relation is read
-  // halfway through the turn, and when the global state's next event ends the gathering while the
-  // helpers are still adding them.
-  auto monthTurn = [&](const std::vector<CCountry*>& order, bool gather, bool readHalfway, bool retire) {
+  // halfway through the turn, and when the global state's next event ends the gathering or a live
+  // country is set anew while the helpers may still be adding them.
+  enum class After { Nothing, Retire, SetCountry };
+  auto monthTurn = [&](const std::vector<CCountry*>& order, bool gather, bool readHalfway, After after) {
     restore();
     Broadcast(_CQZEVT_TIMER_MONTH_);
     if (!gather) RulerDriftTable().Clear();
@@ -276,10 +277,9 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
       }
     }
     EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
-    if (retire) {
-      RulerDriftTable().Retire();
-      EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
-    }
+    if (after == After::Retire) RulerDriftTable().Retire();
+    if (after == After::SetCountry) Countries.Set(order[0]->GetCountryId(), order[0]);
+    if (after != After::Nothing) EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
     return relations();
   };
   std::vector<CCountry*> reversed(present.rbegin(), present.rend());
@@ -287,17 +287,18 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   std::rotate(shuffled.begin(), shuffled.begin() + shuffled.size() / 3, shuffled.end());
   auto expectKeptTurnsAlike = [&] {
     for (const auto* order : {&present, &reversed, &shuffled}) {
-      const std::vector<float> expected = monthTurn(*order, false, false, false);
+      const std::vector<float> expected = monthTurn(*order, false, false, After::Nothing);
       const struct {
         uint32_t threadsFrom;
         bool readHalfway;
-        bool retire;
-      } cases[] = {{1u << 30, false, false}, {0u, false, false}, {0u, true, false}, {0u, false, true}, {1u << 30, false, true}};
-      for (const auto& [threadsFrom, readHalfway, retire] : cases) {
+        After after;
+      } cases[] = {{1u << 30, false, After::Nothing}, {0u, false, After::Nothing}, {0u, true, After::Nothing},
+                   {0u, false, After::Retire},        {1u << 30, false, After::Retire}, {0u, false, After::SetCountry}};
+      for (const auto& [threadsFrom, readHalfway, after] : cases) {
         SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : "")
-                                        << (retire ? ", retired" : ""));
+                                        << ", then " << int(after));
         SetRelationDriftThreadsFrom(threadsFrom);
-        const std::vector<float> kept = monthTurn(*order, true, readHalfway, retire);
+        const std::vector<float> kept = monthTurn(*order, true, readHalfway, after);
         for (size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(bits(kept[i]), bits(expected[i])) << i;
       }
     }
