@@ -43,7 +43,7 @@ inline float RelationDrift(bool sameReligion, bool sameCulture, bool atWar, bool
 // memory. None of what the table holds changes while the countries take their turn: rulers, their
 // religion, culture, traits, rivalries and friendships change only through events and the day's
 // processing, and the countries' scores only when a game is read. The global state builds the table for
-// the month's turn and the game start, before the countries take them, and clears it at every other
+// the month's turn and the game start, before the countries take them, and retires it at every other
 // event it sees; any change of the live countries or of the character world clears it too. The
 // countries read it only on the day it was built for; a ruler whose world answers opinions and feelings
 // only pair by pair (ICharacterWorld::GetDriftTraits) is read as before.
