@@ -667,6 +667,15 @@ private:
   CLawSet laws_;
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;
+  // GetCourtVacancies' answer for a full court and what it was asked under: the court stays full while
+  // its list is the same, its places too and the days go forward, for its people only grow older.
+  // Every writer of characters_ forgets it.
+  struct CFullCourt {
+    const ICharacterWorld* world = nullptr;  // null: nothing kept
+    int32_t places = 0;
+    int32_t day = 0;
+  };
+  mutable CFullCourt fullCourt_;
   CList<CDiplomaticRequest*> pendingRequests_;
   CUnitList units_;
   std::vector<CDivision*> looseDivisions_;  // owned

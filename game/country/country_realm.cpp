@@ -222,12 +222,15 @@ uint32_t CCountry::GetRulerCulture() const {
 }
 
 int32_t CCountry::GetCourtVacancies() const {
-  int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  const int32_t all = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  int32_t places = all;
   // Once every place is taken the rest of the court changes nothing.
   if (const ICharacterWorld* world = CharacterWorld()) {
     const int32_t today = EventHooks().Today().ToDayNumber();
+    if (fullCourt_.world == world && fullCourt_.places == all && fullCourt_.day <= today) return 0;
     for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
       if (world->GetAgeOn(*it.GetElement(), today) >= 16) --places;
+    if (places <= 0 && world->AgesFollowDates()) fullCourt_ = {world, all, today};
   }
   return std::max(places, 0);
 }
