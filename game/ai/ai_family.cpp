@@ -154,12 +154,14 @@ int32_t CountLegitimateSons(const CCharacter& ruler) {
 }
 
 // The person to marry: the ruler himself, else the closest unmarried relative at court.
-CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler) {
-  if (ruler.IsAdult() && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
+CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today) {
+  // Grown up: older than 15 (IsAdult), today asked once.
+  auto adult = [today](const CCharacter& c) { return c.GetAgeOn(today) > 15; };
+  if (adult(ruler) && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
   for (CCharacter* courtier : LiveItems(country.GetCourt())) {
-    if (!courtier->IsAdult() || HasLivingSpouse(*courtier)) continue;
+    if (!adult(*courtier) || HasLivingSpouse(*courtier)) continue;
     const float score = ruler.IsParentOf(*courtier)   ? 2.0f
                         : courtier->IsParentOf(ruler) ? 0.5f
                         : ruler.IsSiblingOf(*courtier) ? 1.0f
@@ -177,14 +179,14 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler) {
 void CAICountry::ArrangeMarriages() {
   CCharacter* ruler = GetRuler();
   if (!ruler) return;
-  CCharacter* person = ChooseBridegroom(*this, *ruler);
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  CCharacter* person = ChooseBridegroom(*this, *ruler, today);
   if (!person) return;
-  const int32_t personAge = person->GetAge();
+  const int32_t personAge = person->GetAgeOn(today);
   const CCountry* top = GetTopLiege();
   const bool ourVassal = person->GetLord() == ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  const int32_t today = EventHooks().Today().ToDayNumber();
   const uint32_t religion = person->GetReligion();
   static CBrideRows brides;
   for (CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {

@@ -335,7 +335,7 @@ TEST_F(CourtPlacement, TheDateAndTheIdVaryTheScore) {
 
 // --- Free places ---
 
-TEST_F(CourtPlacement, AFullCourtsAnswerFollowsItsPeopleItsTierAndTheDate) {
+TEST_F(CourtPlacement, TheFreePlacesFollowTheCourtsPeopleItsTierAndTheDate) {
   // Four adults fill a court without tier; the last of them turned 16 today.
   FillCourt(50, 100);
   CCountry* court = Country(50);
@@ -355,6 +355,7 @@ TEST_F(CourtPlacement, AFullCourtsAnswerFollowsItsPeopleItsTierAndTheDate) {
       {Kingdom, "the court becomes a kingdom's", 4},
       {NoTier, "and one without tier again", 0},
       {TwoDaysEarlier, "two days earlier, before he turned 16", 1},
+      {DayLater, "the day he turns 16", 0},
   };
   for (const auto& step : steps) {
     switch (step.change) {
