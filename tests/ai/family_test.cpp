@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "app/shell_slots.h"
 #include "character/trait_ids.h"
+#include "core/culture.h"
 #include "core/settings.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
@@ -17,7 +18,6 @@
 #include "events/event_catalogue.h"
 #include "military/character_requests.h"
 #include "platform/random.h"
-#include "core/culture.h"
 #include "realm_choices_world.h"
 
 namespace {
@@ -297,9 +297,9 @@ TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNo
     const char* tag;
     uint32_t capital, religion;
     Bar bar;
-  } courts[] = {{"ANJO", 111, RELIGION_CATHOLIC, Open},          {"BOUR", 108, RELIGION_ORTHODOX, Open},
-                {"SAXO", 104, RELIGION_MUSLIM, Open},            {"NORM", 105, RELIGION_CATHOLIC, AtWarWithUs},
-                {"FLAN", 121, RELIGION_CATHOLIC, OurOtherSon},   {"DFRA", 114, RELIGION_CATHOLIC, MongolRuler},
+  } courts[] = {{"ANJO", 111, RELIGION_CATHOLIC, Open},        {"BOUR", 108, RELIGION_ORTHODOX, Open},
+                {"SAXO", 104, RELIGION_MUSLIM, Open},          {"NORM", 105, RELIGION_CATHOLIC, AtWarWithUs},
+                {"FLAN", 121, RELIGION_CATHOLIC, OurOtherSon}, {"DFRA", 114, RELIGION_CATHOLIC, MongolRuler},
                 {"BYZA", 107, RELIGION_CATHOLIC, WeakestEnemy}};
   int open = 0;  // the orthodox court counts as one of our faith; the muslim one does not
   for (const auto& c : courts) {

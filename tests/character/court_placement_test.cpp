@@ -359,12 +359,24 @@ TEST_F(CourtPlacement, TheFreePlacesFollowTheCourtsPeopleItsTierAndTheDate) {
   };
   for (const auto& step : steps) {
     switch (step.change) {
-      case DayLater: today.AddDays(1); break;
-      case Leaves: youngest->SetCountry(Country(60)); break;
-      case ComesBack: youngest->SetCountry(court); break;
-      case Kingdom: court->SetTier(GetKingdomTier()); break;
-      case NoTier: court->SetTier(nullptr); break;
-      case TwoDaysEarlier: today.AddDays(-2); break;
+      case DayLater:
+        today.AddDays(1);
+        break;
+      case Leaves:
+        youngest->SetCountry(Country(60));
+        break;
+      case ComesBack:
+        youngest->SetCountry(court);
+        break;
+      case Kingdom:
+        court->SetTier(GetKingdomTier());
+        break;
+      case NoTier:
+        court->SetTier(nullptr);
+        break;
+      case TwoDaysEarlier:
+        today.AddDays(-2);
+        break;
     }
     EXPECT_EQ(court->GetCourtVacancies(), step.vacancies) << step.what;
   }
