@@ -79,7 +79,7 @@ int32_t RegionOf(const CCountry& country) {
 
 // A mongol realm, told from its ruler's culture: the culture 36, or GOLD or ILKH.
 bool IsMongolRealm(uint32_t id, uint32_t rulerCulture) {
-  return rulerCulture == 36 || id == GoldenHordeId || id == IlkhanateId;
+  return (rulerCulture == 36) | (id == GoldenHordeId) | (id == IlkhanateId);
 }
 
 // The other parties of the character's active relations of one kind, asked once for a walk over many.
@@ -154,12 +154,14 @@ int32_t CountLegitimateSons(const CCharacter& ruler) {
 }
 
 // The person to marry: the ruler himself, else the closest unmarried relative at court.
-CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler) {
-  if (ruler.IsAdult() && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
+CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today) {
+  // Grown up: older than 15 (IsAdult), today asked once.
+  auto adult = [today](const CCharacter& c) { return c.GetAgeOn(today) > 15; };
+  if (adult(ruler) && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
   for (CCharacter* courtier : LiveItems(country.GetCourt())) {
-    if (!courtier->IsAdult() || HasLivingSpouse(*courtier)) continue;
+    if (!adult(*courtier) || HasLivingSpouse(*courtier)) continue;
     const float score = ruler.IsParentOf(*courtier)   ? 2.0f
                         : courtier->IsParentOf(ruler) ? 0.5f
                         : ruler.IsSiblingOf(*courtier) ? 1.0f
@@ -177,14 +179,14 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler) {
 void CAICountry::ArrangeMarriages() {
   CCharacter* ruler = GetRuler();
   if (!ruler) return;
-  CCharacter* person = ChooseBridegroom(*this, *ruler);
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  CCharacter* person = ChooseBridegroom(*this, *ruler, today);
   if (!person) return;
-  const int32_t personAge = person->GetAge();
+  const int32_t personAge = person->GetAgeOn(today);
   const CCountry* top = GetTopLiege();
   const bool ourVassal = person->GetLord() == ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  const int32_t today = EventHooks().Today().ToDayNumber();
   const uint32_t religion = person->GetReligion();
   static CBrideRows brides;
   for (CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {
@@ -425,29 +427,43 @@ void CAICountry::OfferFosterling() {
   const std::bitset<CountryTagCount> recent = RecentProposals(*this);
   const uint32_t religion = ruler->GetReligion(), culture = ruler->GetCulture();
   COtherFaiths otherFaith(*ruler);
-  // One list for every call: the walk is never entered twice at once.
-  static std::vector<CFosterCandidate> candidates;
-  candidates.clear();
   const CCharacter* weakestEnemy = GetWeakestEnemy();  // IsEnemyTarget
   const CCharacter* worstEnemy = GetWorstEnemy();
-  CRandom& random = GameRandom();
+  // First the realms that qualify, in id order: none of the tests draws or changes anything, and the
+  // one that varies from row to row (the faith) is taken without a jump. Then one draw for each, in
+  // the same order, from a copy of the generator kept in a register and written back after.
+  // The lists serve every call: the walk is never entered twice at once.
+  static std::vector<uint16_t> qualified(CountryTagCount);
+  static std::vector<CFosterCandidate> candidates;
+  const uint8_t* war = atWarWith.Data();
+  size_t count = 0;
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
-    if (atWarWith[id] || recent[id]) continue;
     const CRealmRow& row = rows[id];
-    CCountry* other = row.country;
-    CCharacter* lord = other && other != this ? row.ruler : nullptr;
-    if (!lord || (row.religion != religion && otherFaith.Of(*lord, row.religion))) continue;
-    if (lord == weakestEnemy || lord == worstEnemy || IsMongolRealm(id, row.culture) || rivals.Has(lord)) continue;
-    bool kinThere = false;
-    for (uint32_t at : elsewhere) kinThere = kinThere || at == id;
-    if (kinThere) continue;
-    float s = float(random.Next() % 30u);  // DrawBelow(30)
-    if (row.culture == culture) s += 20.0f;
-    if (row.religion == religion) s += 100.0f;
-    if (allies.Has(lord)) s += 25.0f;
-    if (friends.Has(lord)) s += 25.0f;
+    const CCharacter* lord = row.country != this ? row.ruler : nullptr;
+    if (!lord || war[id] || recent[id]) continue;
+    bool barred = (row.religion != religion) & otherFaith.Of(*lord, row.religion);
+    barred |= (lord == weakestEnemy) | (lord == worstEnemy) | IsMongolRealm(id, row.culture);
+    if (!rivals.parties.empty()) barred |= rivals.Has(lord);
+    for (uint32_t at : elsewhere) barred |= at == id;
+    qualified[count] = uint16_t(id);
+    count += !barred;
+  }
+  candidates.clear();
+  candidates.reserve(count);
+  CRandom& random = GameRandom();
+  CRandom draws = random;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t id = qualified[i];
+    const CRealmRow& row = rows[id];
+    float s = float(uint32_t(draws.Next()) % 30u);  // DrawBelow(30)
+    // s is never -0, so adding 0 leaves it as it was.
+    s += row.culture == culture ? 20.0f : 0.0f;
+    s += row.religion == religion ? 100.0f : 0.0f;
+    if (!allies.parties.empty() && allies.Has(row.ruler)) s += 25.0f;
+    if (!friends.parties.empty() && friends.Has(row.ruler)) s += 25.0f;
     candidates.emplace_back(id, s, RowCapitalDistance(own, row));
   }
+  random = draws;
 
   // The realm and the border add 10 each, and the distance (at least 1) divides. The sums are whole
   // numbers, exact in any order, so (s + 20) / d bounds what a candidate can reach. The one of the

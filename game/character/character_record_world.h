@@ -11,6 +11,7 @@ public:
   void ClearLiege(CCharacter& character) override;
   uint32_t GetCountryId(const CCharacter& character) const override;
   bool LiegesAreRecords() const override { return true; }
+  bool AgesFollowDates() const override { return true; }
   uint32_t GetReligion(const CCharacter& character) const override;
   uint32_t GetCulture(const CCharacter& character) const override;
   float GetOpinionOf(const CCharacter& character, const CCharacter& other) const override;  // his opinion slot

@@ -101,6 +101,9 @@ public:
     static_cast<void>(today);
     return GetAge(character);
   }
+  // Whether GetAgeOn counts from a birth date kept with the character, so that an age never falls as
+  // the days go forward.
+  virtual bool AgesFollowDates() const { return false; }
   virtual bool IsAlive(const CCharacter& character) const = 0;
   virtual bool IsFemale(const CCharacter& character) const = 0;
   virtual uint32_t GetDynasty(const CCharacter& character) const = 0;

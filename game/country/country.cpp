@@ -296,6 +296,7 @@ int32_t CCountry::GetDifficultyBonus() const {
 
 void CCountry::RebuildCharacterList() {
   characters_.RemoveAll();
+  courtPlaces_.world = nullptr;
   courtInStep_ = false;
   const ICharacterWorld* world = CharacterWorld();
   if (!world) return;
@@ -310,6 +311,7 @@ void CCountry::RebuildAllCharacterLists() {
   for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
     if (CCountry* country = Countries[slot]) {
       country->characters_.RemoveAll();
+      country->courtPlaces_.world = nullptr;
       country->courtInStep_ = false;
       if (const uint32_t id = country->GetCountryId(); id < CountryTagCount && !byId[id]) byId[id] = country;
     }
@@ -353,12 +355,14 @@ void CCountry::RebuildCourt() {
 void CCountry::AddCharacter(CCharacter* character) {
   // Both lists gain him at their tails (the court unless he rules): a court in step stays so.
   characters_.AddTail(character);
+  courtPlaces_.world = nullptr;
   if (character != ruler_) court_.AddTail(character);
   if (court_.IsIterating() || characters_.IsIterating()) courtInStep_ = false;
 }
 
 void CCountry::RemoveCharacter(CCharacter* character) {
   characters_.Remove(character);
+  courtPlaces_.world = nullptr;
   court_.Remove(character);
   courtInStep_ = false;
 }

@@ -667,6 +667,17 @@ private:
   CLawSet laws_;
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;
+  // GetCourtVacancies' last answer and what it was asked under: it holds while the list is the same,
+  // its places too, and the day is not before the one it was asked on nor as late as the first on which
+  // one of its young could have turned 16 (never, for a full court), for its people only grow older.
+  // Every writer of characters_ forgets it.
+  struct CCourtPlaces {
+    const ICharacterWorld* world = nullptr;  // null: nothing kept
+    int32_t places = 0;
+    int32_t vacancies = 0;
+    int32_t from = 0, until = 0;  // the days it holds on: from <= today < until
+  };
+  mutable CCourtPlaces courtPlaces_;
   CList<CDiplomaticRequest*> pendingRequests_;
   CUnitList units_;
   std::vector<CDivision*> looseDivisions_;  // owned

@@ -2,6 +2,7 @@
 // ruler's demesne and court, vassals, wars and claims, neighbours, and the lines of the budget.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -222,12 +223,25 @@ uint32_t CCountry::GetRulerCulture() const {
 }
 
 int32_t CCountry::GetCourtVacancies() const {
-  int32_t places = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  const int32_t all = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
+  int32_t places = all;
   // Once every place is taken the rest of the court changes nothing.
   if (const ICharacterWorld* world = CharacterWorld()) {
     const int32_t today = EventHooks().Today().ToDayNumber();
-    for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement())
-      if (world->GetAgeOn(*it.GetElement(), today) >= 16) --places;
+    const CCourtPlaces& kept = courtPlaces_;
+    if (kept.world == world && kept.places == all && kept.from <= today && today < kept.until) return kept.vacancies;
+    // One of age a below 16 has lived at most a * 360 + 359 days: he turns 16 no sooner than
+    // (15 - a) * 360 + 1 days from today.
+    int64_t until = INT32_MAX;
+    for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement()) {
+      const int32_t age = world->GetAgeOn(*it.GetElement(), today);
+      if (age >= 16)
+        --places;
+      else
+        until = std::min(until, int64_t(today) + int64_t(15 - age) * 360 + 1);
+    }
+    if (places <= 0) until = INT32_MAX;
+    if (world->AgesFollowDates()) courtPlaces_ = {world, all, std::max(places, 0), today, int32_t(until)};
   }
   return std::max(places, 0);
 }

@@ -10,12 +10,14 @@
 #include "app/shell.h"
 #include "app/shell_slots.h"
 #include "character/trait_ids.h"
+#include "core/culture.h"
 #include "core/settings.h"
 #include "country/country_tag.h"
 #include "country/globals.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "military/character_requests.h"
+#include "platform/random.h"
 #include "realm_choices_world.h"
 
 namespace {
@@ -284,6 +286,37 @@ TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) 
     }
   }
   EXPECT_EQ(asked, (std::vector<uint32_t>{anjo->GetCountryId(), norm->GetCountryId(), bour->GetCountryId()}));
+}
+
+TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNoOther) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  enum Bar { Open, AtWarWithUs, OurOtherSon, MongolRuler, WeakestEnemy };
+  const struct {
+    const char* tag;
+    uint32_t capital, religion;
+    Bar bar;
+  } courts[] = {{"ANJO", 111, RELIGION_CATHOLIC, Open},        {"BOUR", 108, RELIGION_ORTHODOX, Open},
+                {"SAXO", 104, RELIGION_MUSLIM, Open},          {"NORM", 105, RELIGION_CATHOLIC, AtWarWithUs},
+                {"FLAN", 121, RELIGION_CATHOLIC, OurOtherSon}, {"DFRA", 114, RELIGION_CATHOLIC, MongolRuler},
+                {"BYZA", 107, RELIGION_CATHOLIC, WeakestEnemy}};
+  int open = 0;  // the orthodox court counts as one of our faith; the muslim one does not
+  for (const auto& c : courts) {
+    CCountry* court = Land(CountryIdOfTag(c.tag), c.capital, c.religion);
+    open += c.bar == Open && c.religion != RELIGION_MUSLIM;
+    if (c.bar == AtWarWithUs) AtWar(us, court);
+    if (c.bar == OurOtherSon) Child(us->GetRuler(), Person(court, 10, false));
+    if (c.bar == MongolRuler) court->GetRuler()->culture = 36;
+    if (c.bar == WeakestEnemy) us->SetWeakestEnemy(court->GetRuler());
+  }
+  GameRandom().Seed(7);
+  CRandom alone;
+  alone.Seed(7);
+  for (int i = 0; i < open; ++i) alone.Next();
+  us->OfferFosterling();
+  EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each open court of our faith";
+  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType).size(), 1u);
 }
 
 TEST_F(Family, AtHighDifficultyEachRunOrdersOneAttemptAtMostAmongThePlottersOfEveryPlayerButTheComputer) {

@@ -11,6 +11,7 @@
 #include "character/claim.h"
 #include "character/dynasty.h"
 #include "character/trait_ids.h"
+#include "core/title_tier.h"
 #include "people_world.h"
 #include "platform/random.h"
 
@@ -330,6 +331,55 @@ TEST_F(CourtPlacement, TheDateAndTheIdVaryTheScore) {
   today.day = 15;
   PlaceAtCourt(*man);
   EXPECT_EQ(man->GetCountryIndex(), 100u);
+}
+
+// --- Free places ---
+
+TEST_F(CourtPlacement, TheFreePlacesFollowTheCourtsPeopleItsTierAndTheDate) {
+  // Four adults fill a court without tier; the last of them turned 16 today.
+  FillCourt(50, 100);
+  CCountry* court = Country(50);
+  CCharacter* youngest = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, 103));
+  Age(youngest, 16);
+  court->RebuildCharacterList();
+  ASSERT_EQ(court->GetCourtVacancies(), 0);
+  enum Change { DayLater, Leaves, ComesBack, Kingdom, NoTier, TwoDaysEarlier };
+  const struct {
+    Change change;
+    const char* what;
+    int32_t vacancies;
+  } steps[] = {
+      {DayLater, "a day later", 0},
+      {Leaves, "the youngest leaves", 1},
+      {ComesBack, "he comes back", 0},
+      {Kingdom, "the court becomes a kingdom's", 4},
+      {NoTier, "and one without tier again", 0},
+      {TwoDaysEarlier, "two days earlier, before he turned 16", 1},
+      {DayLater, "the day he turns 16", 0},
+  };
+  for (const auto& step : steps) {
+    switch (step.change) {
+      case DayLater:
+        today.AddDays(1);
+        break;
+      case Leaves:
+        youngest->SetCountry(Country(60));
+        break;
+      case ComesBack:
+        youngest->SetCountry(court);
+        break;
+      case Kingdom:
+        court->SetTier(GetKingdomTier());
+        break;
+      case NoTier:
+        court->SetTier(nullptr);
+        break;
+      case TwoDaysEarlier:
+        today.AddDays(-2);
+        break;
+    }
+    EXPECT_EQ(court->GetCourtVacancies(), step.vacancies) << step.what;
+  }
 }
 
 // --- Every machine moves the same characters to the same courts ---
