@@ -49,6 +49,8 @@ void* Acquire(size_t size) {
     if (FreeBlock* block = kept.head[c]) {
       kept.head[c] = block->next;
       --kept.count[c];
+      // The next block's link is read by the next request, which usually follows soon.
+      if (kept.head[c]) __builtin_prefetch(kept.head[c]);
       return block;
     }
     // Always the class's full size, so any block of the class serves any request of it.
