@@ -40,7 +40,7 @@ constexpr uint32_t Realms[] = {107,  113,  142,  1029, 1041, 1066, 1080, 1149, 1
 // The day's TIMER_DAY, 20 bytes of header.
 class CDayEvent : public CQZEvent {
 public:
-  CDayEvent() : CQZEvent(std::make_unique<uint8_t[]>(20)) { GetHeader().type = _CQZEVT_TIMER_DAY_; }
+  CDayEvent() : CQZEvent(NewEventBlock(20)) { GetHeader().type = _CQZEVT_TIMER_DAY_; }
   uint16_t GetSize() const override { return 20; }
 };
 

@@ -22,7 +22,7 @@
 class FuzzEvent : public CQZEvent {
 public:
   FuzzEvent(uint32_t type, const CObjectId& target, std::string_view tail)
-      : CQZEvent(std::make_unique<uint8_t[]>(sizeof(CEventHeader) + tail.size())),
+      : CQZEvent(NewEventBlock(sizeof(CEventHeader) + tail.size())),
         size_(uint16_t(sizeof(CEventHeader) + tail.size())) {
     GetHeader().type = type;
     GetHeader().target = target;

@@ -12,9 +12,9 @@ namespace {
 
 // The payload size rounded up with its length word, plus the word and the unused bytes; always at least
 // the message's byte count, and zero-filled so that no stale memory leaves the machine.
-std::unique_ptr<uint8_t[]> NewBuffer(size_t payloadSize) {
+CEventBlock NewBuffer(size_t payloadSize) {
   const size_t size = ((payloadSize + 2 + 3) & ~size_t(3)) + CNetMessage::PayloadOffset;
-  return std::make_unique<uint8_t[]>(size);
+  return NewEventBlock(size);
 }
 
 constexpr size_t SmallestMessage = CNetMessage::PayloadOffset + sizeof(CEventHeader);
@@ -51,7 +51,7 @@ bool CNetMessage::Attach(const uint8_t* bytes, size_t count, uint32_t sender) {
   }
   // The padding may not have come along; it stays zero.
   const size_t size = ByteCount(length);
-  block_ = std::make_unique<uint8_t[]>(size);
+  block_ = NewEventBlock(size);
   std::memcpy(block_.get(), bytes, count < size ? count : size);
   payload_ = block_.get() + PayloadOffset;
   return true;

@@ -1,11 +1,18 @@
 #include "events/qz_event.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core/registry.h"
 #include "events/event_catalogue.h"
 
-CQZEvent::CQZEvent(std::unique_ptr<uint8_t[]> payload) : block_(std::move(payload)), payload_(block_.get()) {}
+CEventBlock NewEventBlock(size_t size) {
+  auto* block = static_cast<uint8_t*>(SmallBlocks::Acquire(size));
+  std::memset(block, 0, size);
+  return CEventBlock(block, CEventBlockFree{size});
+}
+
+CQZEvent::CQZEvent(CEventBlock payload) : block_(std::move(payload)), payload_(block_.get()) {}
 
 CQZEvent::~CQZEvent() = default;
 

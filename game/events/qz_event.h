@@ -4,19 +4,30 @@
 #include <memory>
 
 #include "core/object_id.h"
+#include "core/small_blocks.h"
 #include "events/event_header.h"
 
 class CDynamicObject;
 class CIdHolder;
 class CIdentifiedObject;
 
+// The byte block an event owns, kept among the small blocks when the event is dropped.
+struct CEventBlockFree {
+  size_t size = 0;
+  void operator()(uint8_t* block) const noexcept { SmallBlocks::Release(block, size); }
+};
+using CEventBlock = std::unique_ptr<uint8_t[], CEventBlockFree>;
+
+// A zero-filled block of size bytes.
+CEventBlock NewEventBlock(size_t size);
+
 // The shell of every order, timer tick, input action and network message. It owns one payload record,
 // header first, and decides nothing by itself: the scheduler keeps it until it is due, Process copies
 // it to the network and delivers it, the posting operations set its flags and due date.
-class CQZEvent {
+class CQZEvent : public CSmallBlockAllocated {
 public:
   // Takes over the payload block; the header sits at its start.
-  explicit CQZEvent(std::unique_ptr<uint8_t[]> payload);
+  explicit CQZEvent(CEventBlock payload);
   virtual ~CQZEvent();
   CQZEvent(const CQZEvent&) = delete;
   CQZEvent& operator=(const CQZEvent&) = delete;
@@ -60,6 +71,6 @@ public:
 protected:
   // The block the event owns. The payload is normally its start; the network message keeps its
   // length word in front of the payload, so the two pointers may differ.
-  std::unique_ptr<uint8_t[]> block_;
+  CEventBlock block_;
   uint8_t* payload_ = nullptr;
 };

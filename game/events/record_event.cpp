@@ -20,7 +20,7 @@ size_t BlockSize(const CReceivedRecord& received) {
 }  // namespace
 
 CRecordEvent::CRecordEvent(const CReceivedRecord& received)
-    : CQZEvent(std::make_unique<uint8_t[]>(BlockSize(received))), blockSize_(BlockSize(received)) {
+    : CQZEvent(NewEventBlock(BlockSize(received))), blockSize_(BlockSize(received)) {
   copyFlag = 1;
   std::memcpy(payload_, received.bytes, received.size);
 }

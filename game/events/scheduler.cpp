@@ -1,5 +1,6 @@
 #include "events/scheduler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/date.h"
@@ -111,11 +112,27 @@ void CEventHeap::ForEach(const std::function<void(CQZEvent&)>& fn) const {
 
 // --- CEventQueue ---
 
+void CEventQueue::Push(CQZEvent* event) {
+  if (count_ == ring_.size()) {
+    // Full: unrolled into a ring twice the size, head first.
+    std::vector<CQZEvent*> grown;
+    grown.reserve(std::max<size_t>(64, 2 * ring_.size()));
+    ForEach([&](CQZEvent& queued) { grown.push_back(&queued); });
+    grown.resize(grown.capacity());
+    ring_.swap(grown);
+    head_ = 0;
+  }
+  size_t tail = size_t(head_) + count_;
+  if (tail >= ring_.size()) tail -= ring_.size();
+  ring_[tail] = event;
+  ++count_;
+}
+
 CQZEvent* CEventQueue::PopHead() {
-  Node* head = GetHeadNode();
-  if (!head) return nullptr;
-  CQZEvent* event = head->element;
-  RemoveNode(Iterator(head));
+  if (count_ == 0) return nullptr;
+  CQZEvent* event = ring_[head_];
+  head_ = head_ + 1 == ring_.size() ? 0 : head_ + 1;
+  --count_;
   return event;
 }
 
@@ -149,12 +166,12 @@ void CScheduler::Clear() {
 }
 
 void CScheduler::ForEach(const std::function<void(CQZEvent&)>& fn) const {
-  for (auto* node = queue_.Head(); node; node = node->next) fn(*node->element);
+  queue_.ForEach(fn);
   CEventHeap::ForEach(fn);
 }
 
 CQZEvent* CScheduler::PeekNext() const {
-  if (auto* head = queue_.Head()) return head->element;
+  if (CQZEvent* head = queue_.Head()) return head;
   return Front();
 }
 

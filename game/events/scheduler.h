@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/list.h"
 #include "core/object_id.h"
+#include "core/small_blocks.h"
 
 class CNetMessage;
 class CQZEvent;
@@ -41,6 +43,8 @@ protected:
 
 private:
   struct Node {
+    static void* operator new(size_t size) { return SmallBlocks::Acquire(size); }
+    static void operator delete(void* block, size_t size) noexcept { SmallBlocks::Release(block, size); }
     CQZEvent* event;
     Node* left = nullptr;
     Node* right = nullptr;
@@ -51,13 +55,27 @@ private:
   uint32_t level_ = 0;
 };
 
-// The immediate queue: pushed at the tail, popped at the head.
-class CEventQueue : public CList<CQZEvent*> {
+// The immediate queue: pushed at the tail, popped at the head. A ring that keeps its room, since a day
+// fills it with hundreds of events and empties it again.
+class CEventQueue {
 public:
-  Node* Head() const { return GetHeadNode(); }
-  void Push(CQZEvent* event) { AddTail(event); }
+  uint32_t Count() const { return count_; }
+  bool IsEmpty() const { return count_ == 0; }
+  // Null when empty.
+  CQZEvent* Head() const { return count_ ? ring_[head_] : nullptr; }
+  void Push(CQZEvent* event);
   // Null when empty.
   CQZEvent* PopHead();
+  // Head to tail.
+  template <class Fn>
+  void ForEach(Fn fn) const {
+    for (uint32_t i = 0, at = head_; i < count_; ++i, at = at + 1 == ring_.size() ? 0 : at + 1) fn(*ring_[at]);
+  }
+
+private:
+  std::vector<CQZEvent*> ring_;
+  uint32_t head_ = 0;
+  uint32_t count_ = 0;
 };
 
 // Keeps every event between its posting and its run: the immediate queue (run as soon as possible, in

@@ -69,8 +69,8 @@ protected:
 
 private:
   // Zero-filled, so no padding or spare byte carries stale memory onto the network.
-  static std::unique_ptr<uint8_t[]> NewRecord(size_t blockSize) {
-    auto block = std::make_unique<uint8_t[]>(std::max(blockSize, sizeof(Record)));
+  static CEventBlock NewRecord(size_t blockSize) {
+    CEventBlock block = NewEventBlock(std::max(blockSize, sizeof(Record)));
     ::new (block.get()) Record();
     return block;
   }

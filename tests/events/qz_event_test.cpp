@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,22 @@ TEST(EventHeader, NewEventHasNoDueDateAndTheDefaultFlags) {
   EXPECT_STREQ(event.TypeName(), "APPSET_VICTORY");
   CSimpleEvent unnamed(380, RouterId);
   EXPECT_STREQ(unnamed.TypeName(), "Uknown event 380");
+}
+
+// Dropped events' memory is used again: a new event must not show what an old one carried.
+TEST(EventHeader, ANewEventInTheMemoryOfADroppedOneStartsZeroed) {
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::unique_ptr<CValueEvent>> dropped;
+    for (int i = 0; i < 8; ++i) {
+      dropped.push_back(std::make_unique<CValueEvent>(7, RouterId));
+      std::memset(dropped.back()->GetPayload(), 0xFF, dropped.back()->GetSize());
+    }
+    dropped.clear();
+    CValueEvent event(5, RouterId);
+    EXPECT_TRUE(CDate(event.GetHeader().dueDate).IsZero());
+    EXPECT_EQ(event.GetHeader().target, RouterId);
+    EXPECT_EQ(FirstNonZero(event, 20, 24), -1);
+  }
 }
 
 TEST(DateEvent, CarriesItsDateAt24) {

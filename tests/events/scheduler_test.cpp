@@ -62,6 +62,31 @@ TEST_F(Scheduler, TheImmediateQueueGoesFirstWhateverTheDates) {
   EXPECT_EQ(scheduler.PeekNext(), nullptr);
 }
 
+// The queue's storage wraps round and grows while wrapped: posting order must survive both, for the
+// walk as for the pops.
+TEST_F(Scheduler, TheImmediateQueueKeepsPostingOrderAcrossWrapsAndGrowth) {
+  uint32_t posted = 0;
+  uint32_t popped = 0;
+  for (uint32_t round = 0; round < 6; ++round) {
+    // Each round posts more than it pops, so the ring fills while its head has moved on.
+    for (uint32_t i = 0; i < 40 + 20 * round; ++i) scheduler.Post(Tagged(posted++), 1);
+    for (uint32_t i = 0; i < 30; ++i) {
+      std::unique_ptr<CQZEvent> event = scheduler.PopDue();
+      ASSERT_NE(event, nullptr);
+      ASSERT_EQ(TagOf(*event), popped++);
+    }
+    std::vector<uint32_t> walked;
+    scheduler.ForEach([&](CQZEvent& event) { walked.push_back(TagOf(event)); });
+    ASSERT_EQ(walked.size(), posted - popped);
+    for (size_t i = 0; i < walked.size(); ++i) ASSERT_EQ(walked[i], popped + i);
+    EXPECT_EQ(TagOf(*scheduler.PeekNext()), popped);
+  }
+  std::vector<uint32_t> rest = PopAll(scheduler);
+  ASSERT_EQ(rest.size(), posted - popped);
+  for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(rest[i], popped + i);
+  EXPECT_TRUE(scheduler.IsIdle());
+}
+
 TEST_F(Scheduler, ADatedEventWaitsForItsDay) {
   SetToday(CDate(28, 11, 1066));
   scheduler.Post(Tagged(1, CDate(29, 11, 1066)), 0);

@@ -12,7 +12,7 @@
 class RawEvent : public CQZEvent {
 public:
   RawEvent(uint32_t type, uint16_t size, const CObjectId& target = NullObjectId)
-      : CQZEvent(std::make_unique<uint8_t[]>(size)), size_(size) {
+      : CQZEvent(NewEventBlock(size)), size_(size) {
     GetHeader().type = type;
     GetHeader().target = target;
   }
