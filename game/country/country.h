@@ -74,9 +74,13 @@ class CCountry : public CIdHolder, public CSaveable, public CDrawable {
   // This country's relations by country id: a row of the relation rows (relation_rows.h), read by
   // every other country beside its ruler each month.
   float* relations_ = nullptr;
+  // The vassal list stands in the same lines: the day's rebuild of the character table reads every
+  // country's list beside its ruler, and each ruler's list asks whether his country's is built.
+  bool vassalsBuilt_ = false;
   friend class CCountryArray;
 
 public:
+  CList<uint32_t> vassals;
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
   static constexpr float RelationLimit = 200.0f;
 
@@ -625,7 +629,6 @@ public:
   CCharacter* courtPositions[5] = {};
   CDate lastWar;
   CDate lastPeace;
-  CList<uint32_t> vassals;
   uint32_t assassinationAttempts = 0;
   uint32_t lastPlotterCountry = 0;
   float badboy = 0.0f;
@@ -683,7 +686,6 @@ private:
   std::vector<CDivision*> looseDivisions_;  // owned
   CVictoryPoints victoryPoints_;
   std::unique_ptr<CList<uint32_t>> reservedList_ = std::make_unique<CList<uint32_t>>();
-  bool vassalsBuilt_ = false;
   // The court is the character list without the ruler, in its order, and neither list holds a marked
   // node: RebuildCourt has nothing to write. Cleared by every writer of the character list, the court
   // or the ruler.

@@ -14,8 +14,11 @@ namespace {
 
 CDate DueDate(const CQZEvent& event) { return event.GetHeader().dueDate; }
 
-// Strictly earlier by year, then month, then day.
-bool Earlier(const CQZEvent& a, const CQZEvent& b) { return DueDate(b).IsAfter(DueDate(a)); }
+// The due date as one number that orders as CDate::IsAfter does: by year, then month, then day.
+int32_t DueKey(const CQZEvent& event) {
+  const CDate due = DueDate(event);
+  return int32_t(due.year) * 65536 + (int32_t(due.month) + 128) * 256 + (int32_t(due.day) + 128);
+}
 
 }  // namespace
 
@@ -23,92 +26,56 @@ bool Earlier(const CQZEvent& a, const CQZEvent& b) { return DueDate(b).IsAfter(D
 
 CEventHeap::~CEventHeap() { CEventHeap::RemoveAll(); }
 
-CQZEvent* CEventHeap::Front() const { return root_ ? root_->event : nullptr; }
+CQZEvent* CEventHeap::Front() const { return count_ ? entries_[1].event : nullptr; }
 
 void CEventHeap::Insert(CQZEvent* event) {
-  if (!root_) {
-    root_ = new Node{event};
-    count_ = 1;
-    level_ = 1;
-    return;
-  }
+  if (entries_.empty()) entries_.resize(2);
   ++count_;
-  if (count_ >= 2 * level_) level_ *= 2;
-
-  // Down the path of the new last node, which is made at its end.
-  Node* path[33];
-  int depth = 0;
-  path[depth++] = root_;
-  for (uint32_t bit = level_ >> 1; bit != 0; bit >>= 1) {
-    Node*& child = (count_ & bit) ? path[depth - 1]->right : path[depth - 1]->left;
-    if (bit == 1) child = new Node{event};
-    path[depth++] = child;
-  }
-  // Back up: a strictly earlier event rises, never past one with an equal date.
-  for (int i = depth - 1; i > 0; --i)
-    if (Earlier(*path[i]->event, *path[i - 1]->event)) std::swap(path[i]->event, path[i - 1]->event);
+  if (count_ == 1)
+    level_ = 1;
+  else if (count_ >= 2 * level_)
+    level_ *= 2;
+  if (entries_.size() <= count_) entries_.resize(entries_.size() * 2);
+  entries_[count_] = Entry{DueKey(*event), event};
+  // Back up the path to the root: a strictly earlier event rises, never past one with an equal date.
+  for (uint32_t node = count_; node > 1; node >>= 1)
+    if (entries_[node].due < entries_[node >> 1].due) std::swap(entries_[node], entries_[node >> 1]);
 }
 
 CQZEvent* CEventHeap::Pop() {
-  if (!root_) return nullptr;
-  CQZEvent* const popped = root_->event;
-  if (count_ == 1) {
-    delete root_;
-    root_ = nullptr;
-    count_ = 0;
-    level_ = 0;
-    return popped;
-  }
-
-  // Take the last node's event out, then sift it down from the root.
-  Node* parent = root_;
-  Node** link = nullptr;
-  for (uint32_t bit = level_ >> 1; bit != 0; bit >>= 1) {
-    link = (count_ & bit) ? &parent->right : &parent->left;
-    parent = *link;
-  }
-  CQZEvent* const moving = (*link)->event;
-  delete *link;
-  *link = nullptr;
+  if (count_ == 0) return nullptr;
+  CQZEvent* const popped = entries_[1].event;
+  // Take the last place's event out, then sift it down from the root.
+  const Entry moving = entries_[count_];
   --count_;
   if (count_ < level_) level_ >>= 1;
-
-  Node* node = root_;
+  if (count_ == 0) return popped;
+  uint32_t node = 1;
   for (;;) {
-    // The tree is complete: a node with a right child has a left one.
-    Node* child = node->left;
-    if (!child) break;
-    if (node->right && Earlier(*node->right->event, *node->left->event)) child = node->right;
-    if (!Earlier(*child->event, *moving)) break;
-    node->event = child->event;
+    uint32_t child = 2 * node;
+    if (child > count_) break;
+    if (child + 1 <= count_ && entries_[child + 1].due < entries_[child].due) ++child;
+    if (!(entries_[child].due < moving.due)) break;
+    entries_[node] = entries_[child];
     node = child;
   }
-  node->event = moving;
+  entries_[node] = moving;
   return popped;
 }
 
 void CEventHeap::RemoveAll() {
-  std::function<void(Node*)> free = [&](Node* node) {
-    if (!node) return;
-    free(node->left);
-    free(node->right);
-    delete node;
-  };
-  free(root_);
-  root_ = nullptr;
   count_ = 0;
   level_ = 0;
 }
 
-void CEventHeap::ForEach(const std::function<void(CQZEvent&)>& fn) const {
-  std::function<void(const Node*)> visit = [&](const Node* node) {
-    if (!node) return;
-    fn(*node->event);
-    visit(node->left);
-    visit(node->right);
-  };
-  visit(root_);
+void CEventHeap::Visit(uint32_t node, const std::function<void(CQZEvent&)>& fn) const {
+  if (node > count_) return;
+  fn(*entries_[node].event);
+  Visit(2 * node, fn);
+  Visit(2 * node + 1, fn);
 }
+
+void CEventHeap::ForEach(const std::function<void(CQZEvent&)>& fn) const { Visit(1, fn); }
 
 // --- CEventQueue ---
 

@@ -7,14 +7,14 @@
 
 #include "core/list.h"
 #include "core/object_id.h"
-#include "core/small_blocks.h"
 
 class CNetMessage;
 class CQZEvent;
 
-// The dated events, ordered by due date: a complete binary tree of separately allocated nodes, with
-// neither an array nor parent links. Nodes are numbered 1..count in level order; the bits of a node's
-// number below its highest bit, from the top, spell its path from the root (0 left, 1 right).
+// The dated events, ordered by due date: a complete binary tree kept in one array, nodes numbered
+// 1..count in level order (node n's children are 2n and 2n + 1). Each place holds the event beside its
+// due date as one number, so sifting compares without visiting the events, and the array keeps its
+// room between posts.
 // Among events with the same due date the order is the one the sifting gives, not the posting order.
 // The heap holds its events without owning them.
 class CEventHeap {
@@ -42,15 +42,13 @@ protected:
   virtual void RemoveAll();
 
 private:
-  struct Node {
-    static void* operator new(size_t size) { return SmallBlocks::Acquire(size); }
-    static void operator delete(void* block, size_t size) noexcept { SmallBlocks::Release(block, size); }
+  struct Entry {
+    int32_t due;  // year, month and day in that order of weight
     CQZEvent* event;
-    Node* left = nullptr;
-    Node* right = nullptr;
   };
+  void Visit(uint32_t node, const std::function<void(CQZEvent&)>& fn) const;
 
-  Node* root_ = nullptr;
+  std::vector<Entry> entries_;  // entries_[0] unused
   uint32_t count_ = 0;
   uint32_t level_ = 0;
 };
