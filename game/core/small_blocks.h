@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-// Small blocks that are made and dropped by the hundred every day (events, their records, list and heap
-// nodes) are kept on a free list of their size class when dropped and handed out again, so the day's
-// traffic no longer goes through malloc and free. Each thread keeps its own lists; a block may be
+// Small blocks that are made and dropped by the hundred every day (events and their records) are kept
+// on a free list of their size class when dropped and handed out again, so the day's traffic no longer
+// goes through malloc and free. Each thread keeps its own lists; a block may be
 // released on another thread than the one that acquired it. A list keeps a bounded number of blocks;
 // above that, and for sizes past the largest class, blocks go straight to the general allocator.
 // Under the address sanitizer nothing is kept, so a block used after its release is still caught.

@@ -295,9 +295,7 @@ int32_t CCountry::GetDifficultyBonus() const {
 }
 
 void CCountry::RebuildCharacterList() {
-  characters_.RemoveAll();
-  courtPlaces_.world = nullptr;
-  courtInStep_ = false;
+  EmptyCharacterList();
   const ICharacterWorld* world = CharacterWorld();
   if (!world) return;
   const uint32_t id = GetCountryId();
@@ -310,9 +308,7 @@ void CCountry::RebuildAllCharacterLists() {
   std::vector<CCountry*> byId(CountryTagCount, nullptr);
   for (uint32_t slot = 0; slot < CountryTagCount; ++slot)
     if (CCountry* country = Countries[slot]) {
-      country->characters_.RemoveAll();
-      country->courtPlaces_.world = nullptr;
-      country->courtInStep_ = false;
+      country->EmptyCharacterList();
       if (const uint32_t id = country->GetCountryId(); id < CountryTagCount && !byId[id]) byId[id] = country;
     }
   const ICharacterWorld* world = CharacterWorld();

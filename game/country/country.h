@@ -690,6 +690,12 @@ private:
   // node: RebuildCourt has nothing to write. Cleared by every writer of the character list, the court
   // or the ruler.
   bool courtInStep_ = false;
+  // Empties the character list for a rebuild, forgetting what was derived from it.
+  void EmptyCharacterList() {
+    characters_.RemoveAll();
+    courtPlaces_.world = nullptr;
+    courtInStep_ = false;
+  }
   // The realm epoch whose owners and demesne the neighbours were last built from (0: never).
   uint64_t neighboursEpoch_ = 0;
 };

@@ -261,9 +261,7 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
   }
 
   // 4. The living characters of X; the court without the ruler.
-  x->characters_.RemoveAll();
-  x->courtPlaces_.world = nullptr;
-  x->courtInStep_ = false;
+  x->EmptyCharacterList();
   world->ForEachCharacter([&](CCharacter& c) {
     if (world->IsAlive(c) && world->GetCountryId(c) == countryId) x->characters_.AddTail(&c);
   });
