@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "country/character_world.h"
 #include "country/country_hooks.h"
 #include "country/globals.h"
+#include "country/siege_distance.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 #include "military/prestige_score.h"
@@ -89,10 +91,19 @@ struct CRelatedParties {
   std::vector<const CCharacter*> parties;
 };
 
+// What a court that may take a fosterling scores: a draw below 30, our culture 20, our religion 100, an
+// alliance and a friendship 25 each, our realm and a border 10 each; all over the distance.
+constexpr int32_t FosterDraws = 30;
+constexpr float FosterCulture = 20.0f, FosterReligion = 100.0f, FosterFriend = 25.0f, FosterNear = 10.0f;
+constexpr float FosterMost =
+    float(FosterDraws - 1) + FosterCulture + FosterReligion + 2.0f * FosterFriend + 2.0f * FosterNear;
+// The reach of the courts weighed first, in the units of the siege points (100 to a distance of 1).
+constexpr int64_t FosterReach = 600;
+
 // A court that may take the fosterling: its sum before the realm and the border, and the distance.
 struct CFosterCandidate {
   CFosterCandidate(uint32_t id, float sum, float distance)
-      : id(id), sum(sum), distance(distance), bound((sum + 20.0f) / distance) {}
+      : id(id), sum(sum), distance(distance), bound((sum + 2.0f * FosterNear) / distance) {}
   uint32_t id;
   float sum, distance;
   float bound;  // the most it can reach
@@ -430,13 +441,18 @@ void CAICountry::OfferFosterling() {
   const CCharacter* weakestEnemy = GetWeakestEnemy();  // IsEnemyTarget
   const CCharacter* worstEnemy = GetWorstEnemy();
   // First the realms that qualify, in id order: none of the tests draws or changes anything, and the
-  // one that varies from row to row (the faith) is taken without a jump. Then one draw for each, in
-  // the same order, from a copy of the generator kept in a register and written back after.
+  // one that varies from row to row (the faith) is taken without a jump. Those whose capital lies
+  // within the reach of ours (any at the distance of 1) are noted with their place in the list.
   // The lists serve every call: the walk is never entered twice at once.
+  struct CNearCourt {
+    uint16_t id, place;
+  };
   static std::vector<uint16_t> qualified(CountryTagCount);
+  static std::vector<CNearCourt> near(CountryTagCount);
   static std::vector<CFosterCandidate> candidates;
   const uint8_t* war = atWarWith.Data();
-  size_t count = 0;
+  const int64_t reach2 = FosterReach * FosterReach;
+  size_t count = 0, nearCount = 0;
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
     const CRealmRow& row = rows[id];
     const CCharacter* lord = row.country != this ? row.ruler : nullptr;
@@ -445,25 +461,31 @@ void CAICountry::OfferFosterling() {
     barred |= (lord == weakestEnemy) | (lord == worstEnemy) | IsMongolRealm(id, row.culture);
     if (!rivals.parties.empty()) barred |= rivals.Has(lord);
     for (uint32_t at : elsewhere) barred |= at == id;
+    // As SiegePointDistance measures, squared.
+    int64_t dx = std::llabs(int64_t(own.x) - row.x);
+    if (dx > MapWidth / 2) dx = MapWidth - dx;
+    const int64_t dy = int64_t(own.y) - row.y;
+    const bool close = !row.capitalKnown || row.capital == own.capital || dx * dx + dy * dy <= reach2;
     qualified[count] = uint16_t(id);
+    near[nearCount] = {uint16_t(id), uint16_t(count)};
+    nearCount += !barred & close;
     count += !barred;
   }
-  candidates.clear();
-  candidates.reserve(count);
+  // One draw for each, in the same order, whoever wins: the generator moves on by the count. A
+  // court's draw is the one of its place in the list, reached without the draws before it.
   CRandom& random = GameRandom();
-  CRandom draws = random;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t id = qualified[i];
+  const uint32_t start = random.State();
+  random.Skip(uint32_t(count));
+  auto candidate = [&](uint32_t id, uint32_t drawn) {
     const CRealmRow& row = rows[id];
-    float s = float(uint32_t(draws.Next()) % 30u);  // DrawBelow(30)
+    float s = float(drawn % uint32_t(FosterDraws));  // DrawBelow(FosterDraws)
     // s is never -0, so adding 0 leaves it as it was.
-    s += row.culture == culture ? 20.0f : 0.0f;
-    s += row.religion == religion ? 100.0f : 0.0f;
-    if (!allies.parties.empty() && allies.Has(row.ruler)) s += 25.0f;
-    if (!friends.parties.empty() && friends.Has(row.ruler)) s += 25.0f;
-    candidates.emplace_back(id, s, RowCapitalDistance(own, row));
-  }
-  random = draws;
+    s += row.culture == culture ? FosterCulture : 0.0f;
+    s += row.religion == religion ? FosterReligion : 0.0f;
+    if (!allies.parties.empty() && allies.Has(row.ruler)) s += FosterFriend;
+    if (!friends.parties.empty() && friends.Has(row.ruler)) s += FosterFriend;
+    return CFosterCandidate(id, s, RowCapitalDistance(own, row));
+  };
 
   // The realm and the border add 10 each, and the distance (at least 1) divides. The sums are whole
   // numbers, exact in any order, so (s + 20) / d bounds what a candidate can reach. The one of the
@@ -471,23 +493,54 @@ void CAICountry::OfferFosterling() {
   // weighed in id order as the rule goes: the first of the highest score without a pending request.
   auto score = [&](const CFosterCandidate& c) {
     float s = c.sum;
-    if (ownRealm == rows[c.id].ruler->GetRealmCountry()) s += 10.0f;
-    if (rows[c.id].country->neighbourFlags[ownId]) s += 10.0f;
+    if (ownRealm == rows[c.id].ruler->GetRealmCountry()) s += FosterNear;
+    if (rows[c.id].country->neighbourFlags[ownId]) s += FosterNear;
     return s / c.distance;
   };
-  const CFosterCandidate* top = nullptr;
-  for (const CFosterCandidate& c : candidates)
-    if (!top || c.Bound() > top->Bound()) top = &c;
-  const float mark = top && !HasPendingRequest(rows[top->id].country) ? score(*top) : 0.0f;
   CCharacter* guardian = nullptr;
   float best = 0.0f;
-  for (const CFosterCandidate& c : candidates) {
-    if (c.Bound() < mark || !(c.Bound() > best)) continue;
-    const float s = score(c);
-    if (s > best && !HasPendingRequest(rows[c.id].country)) {
-      best = s;
-      guardian = rows[c.id].ruler;
+  auto choose = [&] {
+    const CFosterCandidate* top = nullptr;
+    for (const CFosterCandidate& c : candidates)
+      if (!top || c.Bound() > top->Bound()) top = &c;
+    const float mark = top && !HasPendingRequest(rows[top->id].country) ? score(*top) : 0.0f;
+    guardian = nullptr;
+    best = 0.0f;
+    for (const CFosterCandidate& c : candidates) {
+      if (c.Bound() < mark || !(c.Bound() > best)) continue;
+      const float s = score(c);
+      if (s > best && !HasPendingRequest(rows[c.id].country)) {
+        best = s;
+        guardian = rows[c.id].ruler;
+      }
     }
+  };
+
+  // The courts within the reach first. One beyond it is farther than the reach, so it scores at most
+  // the most over the reach: a court within that scores more wins over all of them.
+  static const float farthest = FosterMost / SiegePointDistance(CPoint{0, 0}, CPoint{int32_t(FosterReach), 0});
+  if (own.capitalKnown) {
+    // The draws to each place, as one step.
+    static const std::vector<CRandom::CJump> jumps = [] {
+      std::vector<CRandom::CJump> made(CountryTagCount);
+      for (uint32_t n = 0; n < CountryTagCount; ++n) made[n] = CRandom::JumpOf(n);
+      return made;
+    }();
+    candidates.clear();
+    for (size_t i = 0; i < nearCount; ++i) {
+      CRandom draw;
+      draw.Seed(jumps[near[i].place].From(start));
+      candidates.push_back(candidate(near[i].id, uint32_t(draw.Next())));
+    }
+    choose();
+  }
+  if (!(best > farthest)) {
+    candidates.clear();
+    candidates.reserve(count);
+    CRandom draws;
+    draws.Seed(start);
+    for (size_t i = 0; i < count; ++i) candidates.push_back(candidate(qualified[i], uint32_t(draws.Next())));
+    choose();
   }
   if (!guardian) return;
   ProposeFosterling(*child, *guardian);

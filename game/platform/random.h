@@ -14,6 +14,22 @@ public:
     return int((state_ >> 16) & 0x7FFF);
   }
   uint32_t State() const { return state_; }
+  // n draws as one step: the state after them is state * mul + add.
+  struct CJump {
+    uint32_t mul = 1u, add = 0u;
+    constexpr uint32_t From(uint32_t state) const { return state * mul + add; }
+  };
+  // Put together from the steps of 1, 2, 4, ... draws.
+  static constexpr CJump JumpOf(uint32_t n) {
+    CJump jump, power{214013u, 2531011u};
+    for (; n != 0; n >>= 1) {
+      if (n & 1u) jump = {jump.mul * power.mul, jump.add * power.mul + power.add};
+      power = {power.mul * power.mul, power.add * (power.mul + 1u)};
+    }
+    return jump;
+  }
+  static constexpr uint32_t StateAfter(uint32_t state, uint32_t n) { return JumpOf(n).From(state); }
+  void Skip(uint32_t n) { state_ = StateAfter(state_, n); }
 
 private:
   uint32_t state_ = 1;

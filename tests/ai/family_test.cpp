@@ -288,6 +288,33 @@ TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) 
   EXPECT_EQ(asked, (std::vector<uint32_t>{anjo->GetCountryId(), norm->GetCountryId(), bour->GetCountryId()}));
 }
 
+TEST_F(Family, AFartherCourtTakesTheFosterlingOnlyWhenItScoresMoreThanEveryNearerOne) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  // ANJO lies about 3.8 away, BOUR 8.4. With our religion BOUR scores at least 120 / 8.4, more than
+  // ANJO can reach without it, (29 + 20 + 20) / 3.8; with our religion ANJO outscores BOUR whatever the
+  // draws. Both may take the child either way: two draws each time.
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111, RELIGION_ORTHODOX);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108, RELIGION_CATHOLIC);
+  for (uint32_t seed : {7u, 1066u}) {
+    SCOPED_TRACE(seed);
+    GameRandom().Seed(seed);
+    us->OfferFosterling();
+    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
+    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
+  }
+  CCharacterReligionEvent turned(anjo->GetRuler()->GetId(), RELIGION_CATHOLIC, anjo->GetRuler()->GetId());
+  anjo->GetRuler()->HandleEvent(turned);
+  for (uint32_t seed : {7u, 1066u}) {
+    SCOPED_TRACE(seed);
+    GameRandom().Seed(seed);
+    us->OfferFosterling();
+    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
+    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
+  }
+}
+
 TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNoOther) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
   CCharacter* child = Person(us, 8, false);

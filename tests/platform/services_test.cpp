@@ -21,6 +21,21 @@ TEST(Random, FollowsTheFifteenBitRule) {
   EXPECT_EQ(&GameRandom(), &GameRandom());
 }
 
+TEST(Random, SkippingDrawsLeavesTheStateTheDrawsWould) {
+  for (uint32_t seed : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+    CRandom drawn, skipped;
+    drawn.Seed(seed);
+    uint32_t done = 0;
+    for (uint32_t n : {0u, 1u, 2u, 3u, 64u, 1000u, 1399u, 65537u}) {
+      for (; done < n; ++done) drawn.Next();
+      skipped.Seed(seed);
+      skipped.Skip(n);
+      EXPECT_EQ(skipped.State(), drawn.State()) << "seed " << seed << ", " << n << " draws";
+      EXPECT_EQ(CRandom::StateAfter(seed, n), drawn.State());
+    }
+  }
+}
+
 TEST(Platform, TestsRunOnTheNullPlatform) {
   EXPECT_EQ(CurrentPlatformKind(), PlatformKind::Null);
   EXPECT_EQ(&PlatformMessageBox(), static_cast<IMessageBox*>(&NullPlatformMessageBox()));
