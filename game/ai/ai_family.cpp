@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -99,6 +100,107 @@ constexpr float FosterMost =
     float(FosterDraws - 1) + FosterCulture + FosterReligion + 2.0f * FosterFriend + 2.0f * FosterNear;
 // The reach of the courts weighed first, in the units of the siege points (100 to a distance of 1).
 constexpr int64_t FosterReach = 600;
+
+// A set of country ids, as bits in id order.
+class CCountryIdSet {
+public:
+  static constexpr uint32_t Words = (CountryTagCount + 63) / 64;
+  void Add(uint32_t id) { words_[id / 64] |= uint64_t(1) << (id % 64); }
+  void Add(const CCountryIdSet& other) {
+    for (uint32_t i = 0; i < Words; ++i) words_[i] |= other.words_[i];
+  }
+  void Remove(uint32_t id) {
+    if (id < CountryTagCount) words_[id / 64] &= ~(uint64_t(1) << (id % 64));
+  }
+  // Only the ids also in the other.
+  void Keep(const CCountryIdSet& other) {
+    for (uint32_t i = 0; i < Words; ++i) words_[i] &= other.words_[i];
+  }
+  // How many ids below each word's first the set holds, and in all (the last).
+  void CountBelowWords(uint32_t (&below)[Words + 1]) const {
+    below[0] = 0;
+    for (uint32_t i = 0; i < Words; ++i) below[i + 1] = below[i] + uint32_t(__builtin_popcountll(words_[i]));
+  }
+  // How many ids below the id the set holds, with the counts of CountBelowWords.
+  uint32_t CountBelow(uint32_t id, const uint32_t (&below)[Words + 1]) const {
+    const uint64_t lower = (uint64_t(1) << (id % 64)) - 1;
+    return below[id / 64] + uint32_t(__builtin_popcountll(words_[id / 64] & lower));
+  }
+  // Calls f with each id, rising.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (uint32_t i = 0; i < Words; ++i)
+      for (uint64_t w = words_[i]; w != 0; w &= w - 1) f(i * 64 + uint32_t(__builtin_ctzll(w)));
+  }
+
+private:
+  uint64_t words_[Words] = {};
+};
+
+// What the fosterling walk asks of the rows, made anew with them: for each religion the realms with a
+// ruler of it (none of the mongols, whom the walk never asks) and the first of their rulers; the ids
+// by ruler and by country; the realms with a ruler by the strip of the map their capital lies in, and
+// those of a capital unknown or off the map's width.
+struct CFosterIndex {
+  static constexpr int64_t StripWidth = FosterReach;
+  static constexpr int64_t Strips = (MapWidth + StripWidth - 1) / StripWidth;
+  struct CFaith {
+    uint32_t religion;
+    const CCharacter* lord;
+    CCountryIdSet realms;
+  };
+  template <class T>
+  struct CById {
+    T key;
+    uint16_t id;
+    bool operator<(const CById& other) const {
+      return std::less<T>()(key, other.key) || (key == other.key && id < other.id);
+    }
+  };
+  uint64_t made = 0;  // RealmRowsMade when made; 0 never
+  std::vector<CFaith> faiths;
+  std::vector<CById<const CCharacter*>> byRuler;
+  std::vector<CById<const CCountry*>> byCountry;
+  std::vector<CCountryIdSet> strips = std::vector<CCountryIdSet>(Strips);
+  CCountryIdSet anywhere;
+
+  // Calls f with each id of the key in the list, rising.
+  template <class T, class F>
+  static void ForEachId(const std::vector<CById<T>>& list, T key, F&& f) {
+    if (!key) return;
+    for (auto it = std::lower_bound(list.begin(), list.end(), CById<T>{key, 0}); it != list.end() && it->key == key; ++it)
+      f(it->id);
+  }
+};
+
+const CFosterIndex& FosterIndexOf(const CRealmRow* rows) {
+  static CFosterIndex index;
+  if (index.made == RealmRowsMade()) return index;
+  index.faiths.clear();
+  index.byRuler.clear();
+  index.byCountry.clear();
+  index.strips.assign(CFosterIndex::Strips, CCountryIdSet());
+  index.anywhere = CCountryIdSet();
+  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    const CRealmRow& row = rows[id];
+    if (row.country) index.byCountry.push_back({row.country, uint16_t(id)});
+    if (!row.ruler) continue;
+    index.byRuler.push_back({row.ruler, uint16_t(id)});
+    if (row.capitalKnown && row.x >= 0 && row.x < MapWidth)
+      index.strips[size_t(row.x / CFosterIndex::StripWidth)].Add(id);
+    else
+      index.anywhere.Add(id);
+    if (IsMongolRealm(id, row.culture)) continue;
+    auto faith = std::find_if(index.faiths.begin(), index.faiths.end(),
+                              [&](const CFosterIndex::CFaith& f) { return f.religion == row.religion; });
+    if (faith == index.faiths.end()) faith = index.faiths.insert(faith, {row.religion, row.ruler, {}});
+    faith->realms.Add(id);
+  }
+  std::sort(index.byRuler.begin(), index.byRuler.end());
+  std::sort(index.byCountry.begin(), index.byCountry.end());
+  index.made = RealmRowsMade();
+  return index;
+}
 
 // A court that may take the fosterling: its sum before the realm and the border, and the distance.
 struct CFosterCandidate {
@@ -435,42 +537,33 @@ void CAICountry::OfferFosterling() {
   // that may still win.
   const CRealmRow* rows = RealmRows();
   const CRealmRow own = RealmRowOf(*this);
-  const std::bitset<CountryTagCount> recent = RecentProposals(*this);
   const uint32_t religion = ruler->GetReligion(), culture = ruler->GetCulture();
   COtherFaiths otherFaith(*ruler);
   const CCharacter* weakestEnemy = GetWeakestEnemy();  // IsEnemyTarget
   const CCharacter* worstEnemy = GetWorstEnemy();
-  // First the realms that qualify, in id order: none of the tests draws or changes anything, and the
-  // one that varies from row to row (the faith) is taken without a jump. Those whose capital lies
-  // within the reach of ours (any at the distance of 1) are noted with their place in the list.
-  // The lists serve every call: the walk is never entered twice at once.
-  struct CNearCourt {
-    uint16_t id, place;
-  };
-  static std::vector<uint16_t> qualified(CountryTagCount);
-  static std::vector<CNearCourt> near(CountryTagCount);
-  static std::vector<CFosterCandidate> candidates;
-  const uint8_t* war = atWarWith.Data();
-  const int64_t reach2 = FosterReach * FosterReach;
-  size_t count = 0, nearCount = 0;
-  for (uint32_t id = 1; id < CountryTagCount; ++id) {
-    const CRealmRow& row = rows[id];
-    const CCharacter* lord = row.country != this ? row.ruler : nullptr;
-    if (!lord || war[id] || recent[id]) continue;
-    bool barred = (row.religion != religion) & otherFaith.Of(*lord, row.religion);
-    barred |= (lord == weakestEnemy) | (lord == worstEnemy) | IsMongolRealm(id, row.culture);
-    if (!rivals.parties.empty()) barred |= rivals.Has(lord);
-    for (uint32_t at : elsewhere) barred |= at == id;
-    // As SiegePointDistance measures, squared.
-    int64_t dx = std::llabs(int64_t(own.x) - row.x);
-    if (dx > MapWidth / 2) dx = MapWidth - dx;
-    const int64_t dy = int64_t(own.y) - row.y;
-    const bool close = !row.capitalKnown || row.capital == own.capital || dx * dx + dy * dy <= reach2;
-    qualified[count] = uint16_t(id);
-    near[nearCount] = {uint16_t(id), uint16_t(count)};
-    nearCount += !barred & close;
-    count += !barred;
-  }
+  // First the realms that qualify, in id order; none of the tests draws or changes anything. The
+  // realms with a ruler, of each religion, come as sets from the rows; a religion of another faith
+  // leaves its set out, and the few barred for themselves are taken out by id.
+  const CFosterIndex& index = FosterIndexOf(rows);
+  CCountryIdSet open;
+  for (const CFosterIndex::CFaith& faith : index.faiths)
+    if (faith.religion == religion || !otherFaith.Of(*faith.lord, faith.religion)) open.Add(faith.realms);
+  open.Remove(0);
+  auto remove = [&](uint32_t id) { open.Remove(id); };
+  CFosterIndex::ForEachId<const CCountry*>(index.byCountry, this, remove);
+  for (auto it = GetRecentProposals().Begin(); !it.IsEnd(); it.PostIncrement()) open.Remove(it.GetElement());
+  static std::vector<uint16_t> atWar;
+  atWar.clear();
+  atWarWith.AppendSetIds(atWar);
+  for (uint32_t id : atWar) open.Remove(id);
+  for (const CCharacter* lord : {weakestEnemy, worstEnemy}) CFosterIndex::ForEachId(index.byRuler, lord, remove);
+  for (const CCharacter* lord : rivals.parties) CFosterIndex::ForEachId(index.byRuler, lord, remove);
+  for (uint32_t id : elsewhere) open.Remove(id);
+
+  uint32_t below[CCountryIdSet::Words + 1];
+  open.CountBelowWords(below);
+  const uint32_t count = below[CCountryIdSet::Words];
+  static std::vector<CFosterCandidate> candidates;  // the walk is never entered twice at once
   // One draw for each, in the same order, whoever wins: the generator moves on by the count. A
   // court's draw is the one of its place in the list, reached without the draws before it.
   CRandom& random = GameRandom();
@@ -519,19 +612,37 @@ void CAICountry::OfferFosterling() {
   // The courts within the reach first. One beyond it is farther than the reach, so it scores at most
   // the most over the reach: a court within that scores more wins over all of them.
   static const float farthest = FosterMost / SiegePointDistance(CPoint{0, 0}, CPoint{int32_t(FosterReach), 0});
-  if (own.capitalKnown) {
+  const bool placed = own.capitalKnown && own.x >= 0 && own.x < MapWidth;
+  if (placed) {
     // The draws to each place, as one step.
     static const std::vector<CRandom::CJump> jumps = [] {
       std::vector<CRandom::CJump> made(CountryTagCount);
       for (uint32_t n = 0; n < CountryTagCount; ++n) made[n] = CRandom::JumpOf(n);
       return made;
     }();
-    candidates.clear();
-    for (size_t i = 0; i < nearCount; ++i) {
-      CRandom draw;
-      draw.Seed(jumps[near[i].place].From(start));
-      candidates.push_back(candidate(near[i].id, uint32_t(draw.Next())));
+    // The strips that may hold a capital within the reach, the map wrapping round; then the courts
+    // in them measured as SiegePointDistance does, squared.
+    CCountryIdSet maybe = index.anywhere;
+    for (int64_t strip = 0; strip < CFosterIndex::Strips; ++strip) {
+      const int64_t from = strip * CFosterIndex::StripWidth, to = from + CFosterIndex::StripWidth - 1;
+      for (int64_t shift : {-int64_t(MapWidth), int64_t(0), int64_t(MapWidth)})
+        if (from <= own.x + shift + FosterReach && own.x + shift - FosterReach <= to) {
+          maybe.Add(index.strips[size_t(strip)]);
+          break;
+        }
     }
+    maybe.Keep(open);
+    candidates.clear();
+    maybe.ForEach([&](uint32_t id) {
+      const CRealmRow& row = rows[id];
+      int64_t dx = std::llabs(int64_t(own.x) - row.x);
+      if (dx > MapWidth / 2) dx = MapWidth - dx;
+      const int64_t dy = int64_t(own.y) - row.y;
+      if (row.capitalKnown && row.capital != own.capital && dx * dx + dy * dy > FosterReach * FosterReach) return;
+      CRandom draw;
+      draw.Seed(jumps[open.CountBelow(id, below)].From(start));
+      candidates.push_back(candidate(id, uint32_t(draw.Next())));
+    });
     choose();
   }
   if (!(best > farthest)) {
@@ -539,7 +650,7 @@ void CAICountry::OfferFosterling() {
     candidates.reserve(count);
     CRandom draws;
     draws.Seed(start);
-    for (size_t i = 0; i < count; ++i) candidates.push_back(candidate(qualified[i], uint32_t(draws.Next())));
+    open.ForEach([&](uint32_t id) { candidates.push_back(candidate(id, uint32_t(draws.Next()))); });
     choose();
   }
   if (!guardian) return;

@@ -315,6 +315,24 @@ TEST_F(Family, AFartherCourtTakesTheFosterlingOnlyWhenItScoresMoreThanEveryNeare
   }
 }
 
+TEST_F(Family, TheFosterlingWalkAsksTheRealmsAsTheyAreAtEachCall) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
+  GameRandom().Seed(7);
+  us->OfferFosterling();
+  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
+  EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(7, 2));
+  // ANJO's new ruler is our weakest enemy: only BOUR may take the child now.
+  us->SetWeakestEnemy(Character(anjo->GetCountryId(), RELIGION_CATHOLIC, 1, anjo));
+  GameRandom().Seed(7);
+  us->OfferFosterling();
+  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
+  EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(7, 1));
+}
+
 TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNoOther) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
   CCharacter* child = Person(us, 8, false);
