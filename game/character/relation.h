@@ -9,6 +9,7 @@
 #include "core/saveable.h"
 
 class CCharacter;
+class CCountry;
 class CParser;
 class CSaveNode;
 
@@ -120,6 +121,11 @@ private:
 // alliance also sets the alliance flags of their countries both ways. The day's relation phase refills
 // the three lists this way from the active relations after emptying them.
 void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind);
+// The truce flags of two countries, both ways.
+void JoinTruceFlags(CCountry& a, CCountry& b);
+// Every country's truce and alliance flags cleared. Only JoinTruceFlags and JoinRelationCaches set them,
+// and they note the countries they set them in: only those are visited.
+void ClearRelationFlags();
 
 // Game set-up and end: makes the empty list; deletes every relation and the list.
 void CreateRelationList();

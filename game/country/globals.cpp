@@ -314,10 +314,7 @@ void CGlobals::RebuildCharacterTable() {
 }
 
 void CGlobals::RebuildRelationFlags() {
-  ForEachCountry([](uint32_t, CCountry& country) {
-    country.truceWith.Clear();
-    country.alliedWith.Clear();
-  });
+  ClearRelationFlags();
   CRelationList* relations = GetRelationList();
   if (!relations) return;
   // Marriages, ended or not, are left as they are (an ended one still names a widow's late husband):
@@ -336,10 +333,7 @@ void CGlobals::RebuildRelationFlags() {
     if (relation->GetKind() == RelationKind::Truce) {
       CCountry* ca = a->GetCountry();
       CCountry* cb = b->GetCountry();
-      if (ca && cb) {
-        ca->truceWith[cb->GetCountryId() % CountryCount] = 1;
-        cb->truceWith[ca->GetCountryId() % CountryCount] = 1;
-      }
+      if (ca && cb) JoinTruceFlags(*ca, *cb);
     } else {
       JoinRelationCaches(*a, *b, relation->GetKind());
     }

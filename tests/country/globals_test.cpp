@@ -169,9 +169,9 @@ TEST_F(GlobalState, TheCharacterTableHoldsTheLivingAndRefillsRelationCaches) {
   EXPECT_EQ(duke->GetVassals().Count(), 1u);
 }
 
-// The day's relation pass steps only over what is not a marriage, kept in order beside the list: each
-// relation made, read, ended or taken out between two days shows in the next day's flags and lists,
-// and a marriage changes none of them.
+// The day's relation pass steps only over what is not a marriage, kept in order beside the list, and
+// clears only the countries whose flags were set: each relation made, read, ended or taken out between
+// two days shows in the next day's flags and lists, and a marriage changes none of them.
 TEST_F(GlobalState, TheDailyRelationPassFollowsEachChangeOfTheRelationsByTheNextDay) {
   Populate();
   CRelationList& relations = *GetRelationList();
@@ -214,6 +214,12 @@ TEST_F(GlobalState, TheDailyRelationPassFollowsEachChangeOfTheRelationsByTheNext
        },
        allied, truced, 1, 0, 0, 4},
       {"the alliance ended", [&] { king->GetAllianceWith(*flanders)->End(); }, none, truced, 0, 0, 0, 3},
+      {"an alliance made and ended within the day",
+       [&] {
+         king->MakeAlliance(*flanders);
+         king->GetAllianceWith(*flanders)->End();
+       },
+       none, truced, 0, 0, 0, 3},
       {"a friendship and a rivalry made",
        [&] {
          count->MakeFriend(*flanders);
