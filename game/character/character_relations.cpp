@@ -1,6 +1,8 @@
 // A character's side of the relations: finding them by kind and party, making and ending them, and the
 // allies, friends, rivals and spouses kept beside them.
 
+#include <vector>
+
 #include "character/character.h"
 #include "character/relation.h"
 #include "country/country.h"
@@ -9,6 +11,26 @@
 namespace {
 
 constexpr float AllianceRelationGain = 25.0f;
+
+// The ids of the countries whose truce or alliance flags were set since they were last cleared, each
+// once, so that clearing them need not visit every country.
+struct CRelationFlagged {
+  uint8_t noted[CountryTagCount] = {};
+  std::vector<uint16_t> ids;
+};
+
+CRelationFlagged& RelationFlagged() {
+  static CRelationFlagged flagged;
+  return flagged;
+}
+
+void NoteRelationFlags(const CCountry& country) {
+  CRelationFlagged& flagged = RelationFlagged();
+  const uint32_t id = country.GetCountryId() % CountryTagCount;
+  if (flagged.noted[id]) return;
+  flagged.noted[id] = 1;
+  flagged.ids.push_back(uint16_t(id));
+}
 
 }  // namespace
 
@@ -101,6 +123,8 @@ void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind) {
       if (mine && theirs) {
         mine->alliedWith[theirs->GetCountryId() % CountryTagCount] = 1;
         theirs->alliedWith[mine->GetCountryId() % CountryTagCount] = 1;
+        NoteRelationFlags(*mine);
+        NoteRelationFlags(*theirs);
       }
       break;
     }
@@ -113,6 +137,25 @@ void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind) {
     default:
       break;
   }
+}
+
+void JoinTruceFlags(CCountry& a, CCountry& b) {
+  a.truceWith[b.GetCountryId() % CountryTagCount] = 1;
+  b.truceWith[a.GetCountryId() % CountryTagCount] = 1;
+  NoteRelationFlags(a);
+  NoteRelationFlags(b);
+}
+
+void ClearRelationFlags() {
+  CRelationFlagged& flagged = RelationFlagged();
+  for (uint16_t id : flagged.ids) {
+    flagged.noted[id] = 0;
+    if (CCountry* country = Countries[id]) {
+      country->truceWith.Clear();
+      country->alliedWith.Clear();
+    }
+  }
+  flagged.ids.clear();
 }
 
 void CCharacter::AddTruce(CCharacter& other) { AddRelation(other, RelationKind::Truce); }

@@ -1,5 +1,6 @@
 #include "character/relation.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/game_hooks.h"
@@ -111,6 +112,25 @@ void CRelation::End() {
 // --- The global list ---
 
 CRelationList::~CRelationList() { DeleteAll(*this); }
+
+void CRelationList::AddTail(CRelation* relation) {
+  CList::AddTail(relation);
+  if (relation && relation->GetKind() != RelationKind::Marriage) others_.push_back(GetTailNode());
+}
+
+bool CRelationList::RemoveNode(Iterator position) {
+  Node* node = position.GetNode();
+  if (node && !IsIterating()) {
+    const auto at = std::find(others_.begin(), others_.end(), node);
+    if (at != others_.end()) others_.erase(at);
+  }
+  return CList::RemoveNode(position);
+}
+
+void CRelationList::RemoveAll() {
+  others_.clear();
+  CList::RemoveAll();
+}
 
 CSaveNode* CRelationList::Write() const {
   auto* block = new CSaveBlockNode();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/date.h"
 #include "core/list.h"
@@ -8,6 +9,7 @@
 #include "core/saveable.h"
 
 class CCharacter;
+class CCountry;
 class CParser;
 class CSaveNode;
 
@@ -67,11 +69,42 @@ private:
 // The keyword of a kind; 0 outside 0..4.
 uint32_t RelationKeyword(uint32_t kind);
 
-// The relations of a game, in the order they were made or read; owns them.
+// The relations of a game, in the order they were made or read; owns them. Beside the list it keeps the
+// nodes of the relations other than marriages, in list order, so that the day's relation phase need not
+// step over the marriages, by far the most of them, which it leaves as they are.
 class CRelationList : public CList<CRelation*> {
 public:
   CRelationList() = default;
+  CRelationList(const CRelationList&) = delete;
+  CRelationList& operator=(const CRelationList&) = delete;
   ~CRelationList() override;
+
+  // Relations join at the tail only, so that the nodes kept beside stay in list order.
+  void AddTail(CRelation* relation);
+  void AddHead(CRelation* relation) = delete;
+  void InsertBefore(CRelation* relation, Iterator position) = delete;
+  bool RemoveNode(Iterator position) override;
+  void RemoveAll() override;
+
+  // Calls visit for each relation other than a marriage, in list order; a relation for which it answers
+  // true is unlinked and deleted. visit may append relations (they are visited too), no more.
+  template <class Visit>
+  void ForEachOtherThanMarriage(Visit visit) {
+    size_t kept = 0;
+    for (size_t i = 0; i < others_.size(); ++i) {
+      Node* node = others_[i];
+      CRelation* relation = node->element;
+      if (visit(relation)) {
+        // A walk of the whole list going on only marks the node; it stays kept until unlinked.
+        const bool unlinks = !IsIterating();
+        CList::RemoveNode(Iterator(node));
+        delete relation;
+        if (unlinks) continue;
+      }
+      others_[kept++] = node;
+    }
+    others_.resize(kept);
+  }
 
   // The `relations` block: one statement a relation, its kind's keyword and its block, in list order.
   CSaveNode* Write() const;
@@ -79,12 +112,20 @@ public:
   // relation, reads it and appends it (a relation's unknown key ends only its own block). Answers 0, -1
   // when the input ended, or -2 at another key (reported, its value passed over; the rest unread).
   int Read(CParser& parser);
+
+private:
+  std::vector<Node*> others_;
 };
 
 // Kinds 2..4: each party joins the other's allies, friends or rivals list unless already there; an
 // alliance also sets the alliance flags of their countries both ways. The day's relation phase refills
 // the three lists this way from the active relations after emptying them.
 void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind);
+// The truce flags of two countries, both ways.
+void JoinTruceFlags(CCountry& a, CCountry& b);
+// Every country's truce and alliance flags cleared. Only JoinTruceFlags and JoinRelationCaches set them,
+// and they note the countries they set them in: only those are visited.
+void ClearRelationFlags();
 
 // Game set-up and end: makes the empty list; deletes every relation and the list.
 void CreateRelationList();

@@ -653,14 +653,16 @@ public:
   float score = 0.0f;
   CCountry* owner = this;  // for the victory-point and archive records
   CList<CDatedPair> archivedGameEvents;
+  // The day's war pass reads and resets these for every country: the row's list of set ids (at its end),
+  // the war flags and the strength share one cache line.
+  alignas(64) CCountryFlagRow atWarWith;
   uint8_t atWar = 0;
-  CCountryFlagRow atWarWith;
+  uint8_t atWarWithReligion[5] = {};
+  float militaryStrength = 0.0f;
   CCountryFlagRow truceWith;
   CCountryFlagRow alliedWith;
-  uint8_t atWarWithReligion[5] = {};
   float realmLevies = 0.0f;
   float topRealmLevies = 0.0f;
-  float militaryStrength = 0.0f;
   CDate lawDates[3];
 
 private:

@@ -7,7 +7,7 @@
 #include "country/country_tag.h"
 
 // One value per country id: at war with, in truce with, allied with, bordering, the border's weight.
-// These rows are cleared often (the global state clears the flags of every country each day, the
+// These rows are cleared often (the global state clears the war flags of every country each day, the
 // neighbours are rebuilt every month), so a row keeps the ids it has set since it was last cleared, and
 // clearing costs what was set rather than the whole row. Every write goes through Put.
 template <class T>

@@ -314,41 +314,31 @@ void CGlobals::RebuildCharacterTable() {
 }
 
 void CGlobals::RebuildRelationFlags() {
-  ForEachCountry([](uint32_t, CCountry& country) {
-    country.truceWith.Clear();
-    country.alliedWith.Clear();
-  });
+  ClearRelationFlags();
   CRelationList* relations = GetRelationList();
   if (!relations) return;
-  for (auto it = relations->Begin(); !it.IsEnd();) {
-    const auto at = it;
-    it.PostIncrement();
-    CRelation* relation = at.GetElement();
+  // Marriages, ended or not, are left as they are (an ended one still names a widow's late husband):
+  // only the other relations are walked.
+  relations->ForEachOtherThanMarriage([](CRelation* relation) {
     // The parties are looked up (each a search of the handles) only for a relation that uses them.
     if (!relation->GetEndDate().IsZero()) {
-      // An ended marriage stays: it still names a widow's late husband.
-      if (relation->GetKind() == RelationKind::Marriage) continue;
       if (CCharacter* a = relation->GetPrimary()) a->RemoveRelationRecord(relation);
       if (CCharacter* b = relation->GetSecondary()) b->RemoveRelationRecord(relation);
-      relations->RemoveNode(at);
-      delete relation;
-      continue;
+      return true;
     }
-    if (!SetsFlagsOrCaches(relation->GetKind())) continue;
+    if (!SetsFlagsOrCaches(relation->GetKind())) return false;
     CCharacter* a = relation->GetPrimary();
     CCharacter* b = relation->GetSecondary();
-    if (!a || !b || !relation->IsActive()) continue;
+    if (!a || !b || !relation->IsActive()) return false;
     if (relation->GetKind() == RelationKind::Truce) {
       CCountry* ca = a->GetCountry();
       CCountry* cb = b->GetCountry();
-      if (ca && cb) {
-        ca->truceWith[cb->GetCountryId() % CountryCount] = 1;
-        cb->truceWith[ca->GetCountryId() % CountryCount] = 1;
-      }
+      if (ca && cb) JoinTruceFlags(*ca, *cb);
     } else {
       JoinRelationCaches(*a, *b, relation->GetKind());
     }
-  }
+    return false;
+  });
 }
 
 void CGlobals::RebuildWarFlags() {

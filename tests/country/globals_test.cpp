@@ -169,6 +169,94 @@ TEST_F(GlobalState, TheCharacterTableHoldsTheLivingAndRefillsRelationCaches) {
   EXPECT_EQ(duke->GetVassals().Count(), 1u);
 }
 
+// The day's relation pass steps only over what is not a marriage, kept in order beside the list, and
+// clears only the countries whose flags were set: each relation made, read, ended or taken out between
+// two days shows in the next day's flags and lists, and a marriage changes none of them.
+TEST_F(GlobalState, TheDailyRelationPassFollowsEachChangeOfTheRelationsByTheNextDay) {
+  Populate();
+  CRelationList& relations = *GetRelationList();
+  CCountry* const realms[] = {fran, norm, c107, flan};
+  using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+  // The pairs of realms whose row holds the other, each realm's row checked against the other's.
+  auto pairs = [&](CCountryFlagRow CCountry::*row) {
+    Pairs out;
+    for (CCountry* a : realms)
+      for (CCountry* b : realms) {
+        const bool ab = (a->*row)[b->GetCountryId()] != 0, ba = (b->*row)[a->GetCountryId()] != 0;
+        EXPECT_EQ(ab, ba) << a->GetCountryId() << " and " << b->GetCountryId() << " see it differently";
+        if (ab && a->GetCountryId() < b->GetCountryId()) out.emplace_back(a->GetCountryId(), b->GetCountryId());
+      }
+    return out;
+  };
+  CRelation* truce = nullptr;
+  const Pairs none, allied{{realm::FLAN, realm::FRAN}}, truced{{realm::FLAN, realm::NORM}};
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    Pairs alliedWith, truceWith;
+    uint32_t kingsAllies, countsFriends, countsRivals, relationCount;
+  } days[] = {
+      {"an alliance made during the day", [&] { king->MakeAlliance(*flanders); }, allied, none, 1, 0, 0, 1},
+      {"a truce appended as the reader does",
+       [&] {
+         truce = new CRelation(RelationKind::Truce, duke->GetId(), flanders->GetId());
+         relations.AddTail(truce);
+         duke->AddRelationRecord(truce);
+         flanders->AddRelationRecord(truce);
+       },
+       allied, truced, 1, 0, 0, 2},
+      {"a marriage and an ended one",
+       [&] {
+         relations.AddTail(new CRelation(RelationKind::Marriage, count->GetId(), courtier->GetId()));
+         auto* ended = new CRelation(RelationKind::Marriage, duke->GetId(), courtier->GetId());
+         ended->End();
+         relations.AddTail(ended);
+       },
+       allied, truced, 1, 0, 0, 4},
+      {"the alliance ended", [&] { king->GetAllianceWith(*flanders)->End(); }, none, truced, 0, 0, 0, 3},
+      {"an alliance made and ended within the day",
+       [&] {
+         king->MakeAlliance(*flanders);
+         king->GetAllianceWith(*flanders)->End();
+       },
+       none, truced, 0, 0, 0, 3},
+      {"a friendship and a rivalry made",
+       [&] {
+         count->MakeFriend(*flanders);
+         count->AddRelation(*king, RelationKind::Rivalry);
+       },
+       none, truced, 0, 1, 1, 5},
+      {"the truce taken out of the list by hand",
+       [&] {
+         relations.Remove(truce);
+         duke->RemoveRelationRecord(truce);
+         flanders->RemoveRelationRecord(truce);
+         delete truce;
+       },
+       none, none, 0, 1, 1, 4},
+      {"the friendship ended", [&] { count->EndFriendship(*flanders); }, none, none, 0, 0, 1, 3},
+      {"the list emptied and an alliance made again",
+       [&] {
+         for (CCharacter* c : {king, duke, count, flanders, courtier}) c->relations.RemoveAll();
+         DeleteAll(relations);
+         king->MakeAlliance(*flanders);
+       },
+       allied, none, 1, 0, 0, 1},
+  };
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.name);
+    day.change();
+    Globals().RebuildCharacterTable();
+    Globals().RebuildRelationFlags();
+    EXPECT_EQ(pairs(&CCountry::alliedWith), day.alliedWith);
+    EXPECT_EQ(pairs(&CCountry::truceWith), day.truceWith);
+    EXPECT_EQ(king->allies.Count(), day.kingsAllies);
+    EXPECT_EQ(count->friends.Count(), day.countsFriends);
+    EXPECT_EQ(count->rivals.Count(), day.countsRivals);
+    EXPECT_EQ(relations.Count(), day.relationCount);
+  }
+}
+
 // The daily rebuild writes the countries' vassal lists over in place; the answers kept from a realm's
 // holdings (its coast) are dropped only when a list comes out other than it was: a stray, a missing
 // or a wrong vassal is put right and counted as a change, the same lists again are not.
@@ -195,7 +283,8 @@ TEST_F(GlobalState, TheDailyVassalListsCountAsChangedOnlyWhenTheyChange) {
       {"a vassal missing", [&] { norm->vassals.RemoveAll(); }},
       {"a wrong vassal", [&] { fran->vassals.GetHeadNode()->element = realm::FLAN; }},
       {"a vassal where none is", [&] { flan->vassals.AddTail(realm::C107); }},
-      {"a list left marked by a walk", [&] {
+      {"a list left marked by a walk",
+       [&] {
          fran->vassals.SetIterating(true);
          fran->vassals.RemoveNode(fran->vassals.Begin());
        }},
