@@ -80,6 +80,9 @@ class CCountry : public CIdHolder, public CSaveable, public CDrawable {
   friend class CCountryArray;
 
 public:
+  // In the hole after the flag: the computer's search for allies reads it beside the ruler of every
+  // realm near.
+  float realmLevies = 0.0f;
   CList<uint32_t> vassals;
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
   static constexpr float RelationLimit = 200.0f;
@@ -658,7 +661,6 @@ public:
   CCountryFlagRow truceWith;
   CCountryFlagRow alliedWith;
   uint8_t atWarWithReligion[5] = {};
-  float realmLevies = 0.0f;
   float topRealmLevies = 0.0f;
   float militaryStrength = 0.0f;
   CDate lawDates[3];
