@@ -289,11 +289,14 @@ void CAICountry::SeekAlliance() {
   for (size_t next = 0; next < left.size() + Ahead; ++next) {
     if (next < left.size()) {
       const CRealmRow& ahead = rows[left[next].id];
-      __builtin_prefetch(ahead.country);
+      // Each field on its own: the records start anywhere in a line.
+      __builtin_prefetch(&ahead.country->GetId());
+      __builtin_prefetch(ahead.country->RulerLine());
       __builtin_prefetch(&ahead.country->realmLevies);
       __builtin_prefetch(ahead.ruler);
-      __builtin_prefetch(&ahead.ruler->allies);
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ruler->allies + 1) - 1);  // the count, at its end
       __builtin_prefetch(ahead.ruler->KeptLiegeLine());
+      __builtin_prefetch(&ahead.ruler->loyalty);
     }
     if (next < Ahead) continue;
     const size_t i = next - Ahead;

@@ -419,7 +419,7 @@ private:
   mutable CKeptLiege keptLiege_;
 
 public:
-  // In the line of the kept liege: whether a vassal may accept another lord reads both.
+  // Beside the kept liege: whether a vassal may accept another lord reads both.
   float loyalty = 1.0f;
   uint32_t originProvince = 0;
   uint32_t religion = 0;

@@ -613,6 +613,8 @@ public:
   void DisbandAllHosts(uint8_t release);
 
   uint32_t GetCountryId() const { return GetId().id; }
+  // Where the ruler stands, for a walk over many countries to ask for its line ahead.
+  const void* RulerLine() const { return &ruler_; }
   const CList<CDiplomaticRequest*>& GetPendingRequests() const { return pendingRequests_; }
   const CTitleTier* GetTier() const { return tier_; }
   CVictoryPoints& GetVictoryPoints() { return victoryPoints_; }
