@@ -391,20 +391,28 @@ void CAICountry::SeekAlliance() {
       continue;
     left.push_back(near);
   }
-  constexpr size_t Ahead = 4;
-  auto ask = [&](size_t i) {
-    if (i >= left.size()) return;
-    const CRealmRow& row = rows[left[i].id];
-    __builtin_prefetch(&row.country->realmLevies);
-    __builtin_prefetch(row.country);  // its id, which the dealing rules read
-    __builtin_prefetch(&row.ruler->allies);
-  };
-  for (size_t i = 0; i < Ahead; ++i) ask(i);
+  // The others' records, scattered in memory, are asked for a few realms ahead: the lines of the
+  // country's id, ruler and levy at its front, and of its ruler's front, allies, and liege and loyalty
+  // (the dealing rules ask those of a vassal). The asking stands in the loop itself: the compiler drops
+  // it from a helper of its own.
+  constexpr size_t Ahead = 12;
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   CCountry* chosen = nullptr;
   float best = 0.0f;
-  for (size_t i = 0; i < left.size(); ++i) {
-    ask(i + Ahead);
+  for (size_t next = 0; next < left.size() + Ahead; ++next) {
+    if (next < left.size()) {
+      const CRealmRow& ahead = rows[left[next].id];
+      // Each field on its own: the records start anywhere in a line.
+      __builtin_prefetch(&ahead.country->GetId());
+      __builtin_prefetch(ahead.country->RulerLine());
+      __builtin_prefetch(&ahead.country->realmLevies);
+      __builtin_prefetch(ahead.ruler);
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ruler->allies + 1) - 1);  // the count, at its end
+      __builtin_prefetch(ahead.ruler->KeptLiegeLine());
+      __builtin_prefetch(&ahead.ruler->loyalty);
+    }
+    if (next < Ahead) continue;
+    const size_t i = next - Ahead;
     const uint32_t id = left[i].id;
     const float d = left[i].distance;
     const CRealmRow& row = rows[id];
@@ -413,16 +421,17 @@ void CAICountry::SeekAlliance() {
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
     CCharacter* lord = row.ruler;
     if (lord->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
-    // The realm rules, which walk the lieges, only for those near enough.
-    const bool otherFaith = ruler->IsOfOtherFaith(*lord);
+    // The realm rules, which walk the lieges, only for those near enough. The rows hold the ruler's
+    // faith and culture.
+    const bool otherFaith = CCharacter::AreOtherFaiths(ruler->GetReligion(), row.religion);
     if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
     if (!terms) terms.emplace(*this);
     if (!terms->FreeToDealWith(*other) || !terms->CanOfferAllianceToFree(*other)) continue;
 
     float s = levy;
-    if (lord->GetCulture() == ruler->GetCulture())
+    if (row.culture == ruler->GetCulture())
       s *= 2.0f;
-    else if (CultureGroupOf(int32_t(lord->GetCulture())) != CultureGroupOf(int32_t(ruler->GetCulture())))
+    else if (CultureGroupOf(int32_t(row.culture)) != CultureGroupOf(int32_t(ruler->GetCulture())))
       s *= 0.2f;
     if (otherFaith) s *= 0.1f;
     s += ours / d;

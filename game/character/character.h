@@ -116,6 +116,8 @@ public:
   // The current holder of his main title's holder liege title; null without titles, when that is title 0
   // or vacant. Never the character himself.
   CCharacter* GetLiege() const;
+  // Where GetLiege's kept answer stands, for a walk over many rulers to ask for its line ahead.
+  const void* KeptLiegeLine() const { return &keptLiege_; }
   bool IsVassal() const { return GetLiege() != nullptr; }
   // The other is this character, or stands below him in the same realm: a walk up the other's lieges
   // meets him. False when either holds no title, the other's main title outranks his, or the walk meets
@@ -256,7 +258,8 @@ public:
   // His resolved father is the other's, or else his resolved mother is the other's: half-siblings count.
   bool IsSiblingOf(const CCharacter& other) const;
   // The religions differ, catholic and orthodox counting as one faith.
-  bool IsOfOtherFaith(const CCharacter& other) const;
+  bool IsOfOtherFaith(const CCharacter& other) const { return AreOtherFaiths(religion, other.religion); }
+  static bool AreOtherFaiths(uint32_t a, uint32_t b);
   // One dynasty, or either one's spouse (first active marriage) is of the other's dynasty. Without a
   // dynasty record a character shares it with nobody.
   bool IsDynastyKin(const CCharacter& other) const;
@@ -416,6 +419,8 @@ private:
   mutable CKeptLiege keptLiege_;
 
 public:
+  // Beside the kept liege: whether a vassal may accept another lord reads both.
+  float loyalty = 1.0f;
   uint32_t originProvince = 0;
   uint32_t religion = 0;
   // The heir search that last walked this character's descendants (see CLawSet::GetHeirs).
@@ -432,7 +437,6 @@ public:
   CAttributes baseAttributes;
   CTraitSet traits;
   CScoreTriple score;
-  float loyalty = 1.0f;
   CAttributes effectiveAttributes;
   CList<CObjectId> children;
   CList<CObjectId> claims;

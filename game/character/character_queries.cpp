@@ -75,9 +75,9 @@ bool CCharacter::IsSiblingOf(const CCharacter& other) const {
   return mum && mum == FromObjectId(other.mother);
 }
 
-bool CCharacter::IsOfOtherFaith(const CCharacter& other) const {
+bool CCharacter::AreOtherFaiths(uint32_t a, uint32_t b) {
   auto faith = [](uint32_t r) { return r == RELIGION_ORTHODOX ? uint32_t(RELIGION_CATHOLIC) : r; };
-  return faith(religion) != faith(other.religion);
+  return faith(a) != faith(b);
 }
 
 namespace {

@@ -80,6 +80,9 @@ class CCountry : public CIdHolder, public CSaveable, public CDrawable {
   friend class CCountryArray;
 
 public:
+  // In the hole after the flag: the computer's search for allies reads it beside the ruler of every
+  // realm near.
+  float realmLevies = 0.0f;
   CList<uint32_t> vassals;
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church
   static constexpr float RelationLimit = 200.0f;
@@ -610,6 +613,8 @@ public:
   void DisbandAllHosts(uint8_t release);
 
   uint32_t GetCountryId() const { return GetId().id; }
+  // Where the ruler stands, for a walk over many countries to ask for its line ahead.
+  const void* RulerLine() const { return &ruler_; }
   const CList<CDiplomaticRequest*>& GetPendingRequests() const { return pendingRequests_; }
   const CTitleTier* GetTier() const { return tier_; }
   CVictoryPoints& GetVictoryPoints() { return victoryPoints_; }
@@ -661,7 +666,6 @@ public:
   float militaryStrength = 0.0f;
   CCountryFlagRow truceWith;
   CCountryFlagRow alliedWith;
-  float realmLevies = 0.0f;
   float topRealmLevies = 0.0f;
   CDate lawDates[3];
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/ai_realm_rows.h"
 #include "app/shell.h"
 #include "app/shell_slots.h"
 #include "character/trait_ids.h"
@@ -206,6 +207,39 @@ TEST_F(Family, AnAllianceIsNeverSoughtWithOurOwnVassalNorWithALoyalVassalOfAnoth
   SetLiege(theirs->GetRuler(), nullptr);
   us->SeekAlliance();
   EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag("BOUR")});
+}
+
+TEST_F(Family, AnAllianceIsSoughtWithinOurFaithAsTheRulersHoldItNow) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  us->realmLevies = 100.0f;
+  std::vector<CCountry*> others;
+  for (const auto& [tag, capital] : {std::pair{"NORM", 105u}, {"BOUR", 108u}, {"FLAN", 121u}}) {
+    others.push_back(Land(CountryIdOfTag(tag), capital));
+    others.back()->realmLevies = 100.0f;
+    others.back()->GetRuler()->culture = us->GetRuler()->GetCulture();  // before the rows are taken
+  }
+  auto convert = [](CCountry* c, uint32_t religion) {
+    CCharacterReligionEvent event(c->GetRuler()->GetId(), religion, c->GetRuler()->GetId());
+    c->GetRuler()->HandleEvent(event);
+    ASSERT_EQ(c->GetRuler()->GetReligion(), religion);
+  };
+  convert(us, RELIGION_CATHOLIC);
+  // Another faith weighs a tenth, which no draw makes up for at these distances; the orthodox count as
+  // of ours. Each offered realm was asked lately when the next turns.
+  const struct {
+    uint32_t norm, bour, flan;
+    const char* offered;
+  } cases[] = {{RELIGION_MUSLIM, RELIGION_ORTHODOX, RELIGION_JEWISH, "BOUR"},
+               {RELIGION_CATHOLIC, RELIGION_ORTHODOX, RELIGION_JEWISH, "NORM"},
+               {RELIGION_CATHOLIC, RELIGION_ORTHODOX, RELIGION_ORTHODOX, "FLAN"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    convert(others[0], c.norm);
+    convert(others[1], c.bour);
+    convert(others[2], c.flan);
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag(c.offered)});
+  }
 }
 
 TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
