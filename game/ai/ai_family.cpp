@@ -126,8 +126,9 @@ public:
       for (CFaith& faith : faiths_) faith.made = false;
       faith_ = FaithEpoch();
     }
-    if (religion >= faiths_.size()) faiths_.resize(religion + 1);
-    CFaith& faith = faiths_[religion];
+    auto found =
+        std::find_if(faiths_.begin(), faiths_.end(), [religion](const CFaith& f) { return f.religion == religion; });
+    CFaith& faith = found != faiths_.end() ? *found : faiths_.emplace_back(CFaith{religion, {}});
     if (!faith.made || today < faith.day) {
       faith.rows.clear();
       for (CCharacter* woman : list_)
@@ -145,12 +146,13 @@ public:
 
 private:
   struct CFaith {
+    uint32_t religion;
     std::vector<Row> rows;
     bool made = false;
     int32_t day = INT32_MIN;  // the last day the rows were asked for
   };
   std::vector<CCharacter*> list_;
-  std::vector<CFaith> faiths_;  // by religion
+  std::vector<CFaith> faiths_;  // the religions asked for, a few
   uint64_t faith_ = 0;
 };
 

@@ -209,8 +209,9 @@ public:
   std::span<const std::pair<const CCountry*, uint16_t>> Of(const CCountry* top) {
     const ICharacterWorld* world = CharacterWorld();
     if (epoch_ != RealmEpoch() || !kept_) Make(!world || world->LiegesAreRecords());
-    const auto [from, to] = std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
-                                             [](const auto& a, const auto& b) { return std::less<const CCountry*>()(a.first, b.first); });
+    const auto [from, to] =
+        std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
+                         [](const auto& a, const auto& b) { return std::less<const CCountry*>()(a.first, b.first); });
     return {from, to};
   }
 

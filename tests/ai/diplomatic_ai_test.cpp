@@ -193,9 +193,8 @@ TEST_F(Diplomacy, ARealmJoiningOrLeavingOursIsWeighedAsItStandsThatDay) {
     bool weighed;
   };
   const Step steps[] = {
-      {far, nullptr, false}, {far, us, true},     {far, nullptr, false},
-      {us, far, true},       {us, nullptr, false}, {far, liege, false},
-      {us, liege, true},     {far, nullptr, false},
+      {far, nullptr, false}, {far, us, true},     {far, nullptr, false}, {us, far, true},
+      {us, nullptr, false},  {far, liege, false}, {us, liege, true},     {far, nullptr, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.vassal->GetCountryId() << " under "
