@@ -212,39 +212,60 @@ struct CFosterCandidate {
   float Bound() const { return bound; }
 };
 
-// The religion of each of the month's marriageable women, beside the global list and in its order, and
-// her age once asked on a day: the marriage walk reads a woman's record for her age only when her faith
-// qualifies her, once a day, and for the rest only when her age does too. Made anew once the list or a
-// religion has changed (a new character counts as one; the birth date is written only where a
-// character is made or read).
+// The month's marriageable women by religion, each faith's in the global list's order, with their birth
+// days: the marriage walk meets only the women of the bridegroom's faith young enough to marry, and
+// reads no woman's record for her age. A woman grown too old leaves her faith's rows on the first day
+// they are asked for after it (age only grows while the days go on; a day before the last asked makes
+// the rows anew). Made anew once the list or a religion has changed (a new character counts as one;
+// the birth date is written only where a character is made or read).
 class CBrideRows {
 public:
+  // The oldest a bride may be.
+  static constexpr int32_t MaxAge = 42;
   struct Row {
     CCharacter* woman;
-    uint32_t religion;
-    int32_t ageDay;  // the day number the age was asked on; INT32_MIN never
-    int32_t age;
-    int32_t AgeOn(int32_t today) {
-      if (ageDay != today) {
-        age = woman->GetAgeOn(today);
-        ageDay = today;
-      }
-      return age;
+    int32_t birthDay;
+    // CCharacter::GetAgeOn: whole years of 360 days, rounded down.
+    int32_t AgeOn(int32_t today) const {
+      const int32_t days = today - birthDay;
+      const int32_t years = days / CDate::DaysPerYear;
+      return days % CDate::DaysPerYear < 0 ? years - 1 : years;
     }
   };
-  std::vector<Row>& For(const std::vector<CCharacter*>& list) {
+  // The women of the religion not older than MaxAge today.
+  const std::vector<Row>& For(const std::vector<CCharacter*>& list, uint32_t religion, int32_t today) {
     if (faith_ != FaithEpoch() || list != list_) {
       list_ = list;
-      rows_.clear();
-      for (CCharacter* woman : list) rows_.push_back({woman, woman ? woman->GetReligion() : 0, INT32_MIN, 0});
+      for (CFaith& faith : faiths_) faith.made = false;
       faith_ = FaithEpoch();
     }
-    return rows_;
+    auto found =
+        std::find_if(faiths_.begin(), faiths_.end(), [religion](const CFaith& f) { return f.religion == religion; });
+    CFaith& faith = found != faiths_.end() ? *found : faiths_.emplace_back(CFaith{religion, {}});
+    if (!faith.made || today < faith.day) {
+      faith.rows.clear();
+      for (CCharacter* woman : list_)
+        if (woman && woman->GetReligion() == religion)
+          faith.rows.push_back({woman, woman->GetBirthDate().ToDayNumber()});
+      faith.made = true;
+      faith.day = INT32_MIN;
+    }
+    if (faith.day != today) {
+      std::erase_if(faith.rows, [today](const Row& row) { return row.AgeOn(today) > MaxAge; });
+      faith.day = today;
+    }
+    return faith.rows;
   }
 
 private:
+  struct CFaith {
+    uint32_t religion;
+    std::vector<Row> rows;
+    bool made = false;
+    int32_t day = INT32_MIN;  // the last day the rows were asked for
+  };
   std::vector<CCharacter*> list_;
-  std::vector<Row> rows_;
+  std::vector<CFaith> faiths_;  // the religions asked for, a few
   uint64_t faith_ = 0;
 };
 
@@ -302,12 +323,10 @@ void CAICountry::ArrangeMarriages() {
   float best = 0.0f;
   const uint32_t religion = person->GetReligion();
   static CBrideRows brides;
-  for (CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen())) {
-    // The fields first, the records and the marriage rules only for those left.
+  for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen(), religion, today)) {
+    // The records and the marriage rules only for the women of our faith young enough.
     CCharacter* candidate = bride.woman;
-    if (!candidate || bride.religion != religion) continue;
     const int32_t age = bride.AgeOn(today);
-    if (age > 42) continue;
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
     if (!lord || WasProposedTo(home->GetCountryId()) || HasPendingRequest(home) || lord->IsRivalOf(*ruler) ||

@@ -1,8 +1,12 @@
 // The daily diplomatic procedure of a computer-played country and its choices of enemies and wars.
 #include "ai/diplomatic_ai.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "ai/ai_choice_hooks.h"
@@ -17,6 +21,7 @@
 #include "core/id_scratch.h"
 #include "core/keyword_ids.h"
 #include "core/title_tier.h"
+#include "country/character_world.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "country/top_liege_memo.h"
@@ -195,6 +200,69 @@ void Loot(CAICountry& country) {
   }
 }
 
+// The live countries by their top liege (the answer CCountry::GetTopLiege gives, read through the kept
+// answers first), each realm's ids ascending. Kept while the realm epoch stands, which counts every
+// change such an answer reads where the lieges are the records' own; elsewhere made for each asker.
+class CRealmMembers {
+public:
+  // The ids of the countries whose top liege is `top`, ascending.
+  std::span<const std::pair<const CCountry*, uint16_t>> Of(const CCountry* top) {
+    const ICharacterWorld* world = CharacterWorld();
+    if (epoch_ != RealmEpoch() || !kept_) Make(!world || world->LiegesAreRecords());
+    const auto [from, to] =
+        std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
+                         [](const auto& a, const auto& b) { return std::less<const CCountry*>()(a.first, b.first); });
+    return {from, to};
+  }
+
+private:
+  void Make(bool keep) {
+    // A walk that clears a ruler's own liege changes the epoch: the answers are taken again after it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      epoch_ = RealmEpoch();
+      members_.clear();
+      const CTopLiegeMemo& realms = TopLieges();
+      for (uint32_t id = 0; id < CountryTagCount; ++id) {
+        CCountry* country = Countries[id];
+        if (!country) continue;
+        const CCountry* top = realms.KeptAt(id);
+        members_.emplace_back(top ? top : country->GetTopLiege(), uint16_t(id));
+      }
+      std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<const CCountry*>()(a.first, b.first) : a.second < b.second;
+      });
+      if (epoch_ == RealmEpoch()) break;
+    }
+    kept_ = keep && epoch_ == RealmEpoch();
+  }
+
+  std::vector<std::pair<const CCountry*, uint16_t>> members_;
+  uint64_t epoch_ = 0;
+  bool kept_ = false;
+};
+
+// The ids, ascending, of the countries on the country's border or in its top liege's realm: those its
+// choice of enemies weighs when it has no crusade in mind and no coast. Null when the country does not
+// sit in its own id's slot.
+const std::vector<uint16_t>* RealmOrBorderIds(const CCountry& country, const CCountry* top) {
+  const uint32_t ownId = country.GetCountryId();
+  if (ownId >= CountryTagCount || Countries[ownId] != &country) return nullptr;
+  static CRealmMembers realms;
+  static std::vector<uint16_t> border, ids;
+  border.clear();
+  country.neighbourFlags.AppendSetIds(border);
+  ids.clear();
+  std::span<const std::pair<const CCountry*, uint16_t>> members = realms.Of(top);
+  auto member = members.begin();
+  for (uint16_t id : border) {
+    for (; member != members.end() && member->second < id; ++member) ids.push_back(member->second);
+    if (member != members.end() && member->second == id) ++member;
+    ids.push_back(id);
+  }
+  for (; member != members.end(); ++member) ids.push_back(member->second);
+  return &ids;
+}
+
 }  // namespace
 
 void DiplomaticAI(CAICountry& country) {
@@ -288,33 +356,34 @@ void CAICountry::ChooseTargets() {
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
   CCharacter* weakest = nullptr;
-  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+  // Weighs the country of the id as worst and weakest enemy.
+  auto weigh = [&](uint32_t id) {
     CCountry* other = Countries[id];
     // A real country (IsRealCountry) told from the id alone: slot 0 never holds one.
-    if (!other || other == this || id == NoneCountryId || id == RebelCountryId) continue;
+    if (!other || other == this || id == NoneCountryId || id == RebelCountryId) return;
     // None of the tests that skip a candidate draws or changes anything, so the cheap ones go first.
     // Without a crusade to join or a coast shared with it, a realm neither on our border nor our own is
     // passed over (as the test below the distance would), told from the top lieges kept before more of
     // its record is read.
     const bool neighbour = neighbourFlags[id] != 0;
-    if (!neighbour && !crusadeMinded && !(coastal && other->coastal) && topOf(id, *other) != ownTop) continue;
+    if (!neighbour && !crusadeMinded && !(coastal && other->coastal) && topOf(id, *other) != ownTop) return;
     CCharacter* rival = other->GetRuler();
     const CProvince* otherCapital = CapitalOf(*other);
-    if (!rival || !otherCapital) continue;
+    if (!rival || !otherCapital) return;
     const bool sameRegion = otherCapital->GetRegion() == ownCapital->GetRegion();
     const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
 
     if (!crusadeCandidate) {
       // A realm far off must at least see us as its neighbour, unless it is a human of ill repute.
       const bool computer = other->IsComputerPlayed();
-      if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) continue;
+      if ((computer || other->badboy < GetMaxBadboy()) && !sameRegion && !other->neighbourFlags[ownId]) return;
     }
     const bool sameRealm = topOf(id, *other) == ownTop;
-    if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) continue;
+    if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) return;
     // The distance only for the candidates kept so far.
     const float distance = ProvinceDistance(capital, other->capital);
-    if (distance <= 0.0f) continue;  // one capital shared: the scores would divide by 0
-    if (distance >= 50.0f && !crusadeCandidate) continue;
+    if (distance <= 0.0f) return;  // one capital shared: the scores would divide by 0
+    if (distance >= 50.0f && !crusadeCandidate) return;
 
     float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
     if (sameRealm) affinity += 0.3f;
@@ -323,7 +392,7 @@ void CAICountry::ChooseTargets() {
     if (affinity < 0.01f)
       affinity = 0.01f;
     else if (affinity >= 0.5f && other->IsComputerPlayed())
-      continue;
+      return;
 
     // The worst enemy: strong, near, hostile.
     float enemy = other->realmLevies * (1.0f + 0.5f * float(rival->allies.Count()));
@@ -377,6 +446,11 @@ void CAICountry::ChooseTargets() {
       bestWeakest = v;
       weakest = rival;
     }
+  };
+  if (const std::vector<uint16_t>* ids = !crusadeMinded && !coastal ? RealmOrBorderIds(*this, ownTop) : nullptr) {
+    for (uint16_t id : *ids) weigh(id);
+  } else {
+    for (uint32_t id = 0; id < CountryTagCount; ++id) weigh(id);
   }
   SetWorstEnemy(worst);
   SetWeakestEnemy(weakest);

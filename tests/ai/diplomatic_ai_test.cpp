@@ -181,6 +181,31 @@ TEST_F(Diplomacy, APaganOrMongolNeverPicksANonNeighbourAsWeakestEnemy) {
   }
 }
 
+TEST_F(Diplomacy, ARealmJoiningOrLeavingOursIsWeighedAsItStandsThatDay) {
+  // Neither neighbour nor coastal, in our region and of another faith: weighed only while one realm
+  // holds us both, and then as worst enemy alone (nobody of our own realm is the weakest).
+  auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* far = Land(1149, 113, RELIGION_MUSLIM);
+  CCountry* liege = Land(1080, 121);
+  struct Step {
+    CCountry* vassal;
+    CCountry* liege;  // null: independent again
+    bool weighed;
+  };
+  const Step steps[] = {
+      {far, nullptr, false}, {far, us, true},     {far, nullptr, false}, {us, far, true},
+      {us, nullptr, false},  {far, liege, false}, {us, liege, true},     {far, nullptr, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.vassal->GetCountryId() << " under "
+                                    << (step.liege ? step.liege->GetCountryId() : 0));
+    SetLiege(step.vassal->GetRuler(), step.liege ? step.liege->GetRuler() : nullptr);
+    us->ChooseTargets();
+    EXPECT_EQ(us->GetWorstEnemy(), step.weighed ? far->GetRuler() : nullptr);
+    EXPECT_EQ(us->GetWeakestEnemy(), nullptr);
+  }
+}
+
 TEST_F(Diplomacy, CandidatesWithoutCapitalOrOnOurCapitalAreSkipped) {
   auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
   CCountry* sharing = Land(1149, 101);

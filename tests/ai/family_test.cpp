@@ -300,6 +300,32 @@ TEST_F(Family, AWomanWhoTakesOurFaithAfterTheMonthsListIsWeighed) {
   EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), us->GetRuler()->GetId(), bride->GetId()}}));
 }
 
+TEST_F(Family, AWomanIsWeighedUntilTheDayShePassesFortyTwoAndOnAnyDayBefore) {
+  // Two realms of one faith ask on the days given; she turns 43 on the day after the first. The first
+  // realm has proposed to her home already: it meets her but makes no offer.
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  auto* other = Land<RecordingAI>(CountryIdOfTag("BOUR"), 108);
+  for (CCountry* realm : {static_cast<CCountry*>(us), static_cast<CCountry*>(other)})
+    realm->GetRuler()->birthDate = CDate(0, 0, 1006);  // 60: she is never older
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* bride = Person(them, 42, true, 30);
+  const int32_t day = today.ToDayNumber();
+  bride->birthDate.SetFromDayNumber(day - 43 * CDate::DaysPerYear + 1);
+  MonthTurns();
+  us->RememberProposal(them->GetCountryId());
+  const struct {
+    RecordingAI* asker;
+    int32_t day;
+    bool offered;
+  } steps[] = {{us, day, false}, {other, day + 1, false}, {other, day + 2, false}, {other, day, true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.day - day);
+    today.SetFromDayNumber(step.day);
+    step.asker->ArrangeMarriages();
+    EXPECT_EQ(Marriages().size(), step.offered ? 1u : 0u);
+  }
+}
+
 TEST_F(Family, AFosterlingGoesToTheNearestCourtOfOurFaithThatIsNotAskedAlready) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
   // Our faith weighs 100 against a draw below 30, and the distance divides: ANJO (about 3.8 away), then
