@@ -294,7 +294,9 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today
   if (adult(ruler) && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  for (CCharacter* courtier : LiveItems(country.GetCourt())) {
+  static std::vector<CCharacter*> court;  // kept from day to day; the walk is never entered twice at once
+  LiveItems(country.GetCourt(), court);
+  for (CCharacter* courtier : court) {
     if (!adult(*courtier) || HasLivingSpouse(*courtier)) continue;
     const float score = ruler.IsParentOf(*courtier)   ? 2.0f
                         : courtier->IsParentOf(ruler) ? 0.5f

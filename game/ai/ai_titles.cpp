@@ -47,11 +47,13 @@ float LevyRatio(const CCharacter& character, const CCountry& us) {
 
 float Stewardship(const CCharacter& character) { return float(character.GetAttributes().GetStewardship()); }
 
-std::vector<CCharacter*> CharacterVassals(const CCharacter& ruler) {
-  std::vector<CCharacter*> found;
+// The ruler's vassals that resolve to records, in the list's order, until fn answers true. The walks
+// that use it only read, so the list is walked in place.
+template <typename Fn>
+void ForEachCharacterVassal(const CCharacter& ruler, Fn fn) {
   for (auto it = ruler.GetVassals().Begin(); !it.IsEnd(); it.PostIncrement())
-    if (CCharacter* vassal = CCharacter::FromObjectId(it.GetElement())) found.push_back(vassal);
-  return found;
+    if (CCharacter* vassal = CCharacter::FromObjectId(it.GetElement()))
+      if (fn(*vassal)) return;
 }
 
 }  // namespace
@@ -170,18 +172,18 @@ bool CAICountry::ChooseRevocation() {
     ForEachLandlessSon(*ruler, *this, [&](CCharacter&) { return son = true; });
     if (son) return true;
   }
-  for (CCharacter* vassal : CharacterVassals(*ruler))
-    if (vassal->MayDeclareWarOnLiege()) return true;
-  return false;
+  bool mayRebel = false;
+  ForEachCharacterVassal(*ruler, [&](CCharacter& vassal) { return mayRebel = vassal.MayDeclareWarOnLiege(); });
+  return mayRebel;
 }
 
 void CAICountry::RevokeTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler) return;
-  const std::vector<CCharacter*> vassals = CharacterVassals(*ruler);
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  for (CCharacter* vassal : vassals) {
+  ForEachCharacterVassal(*ruler, [&](CCharacter& v) {
+    CCharacter* vassal = &v;
     float s = 10.0f / LevyRatio(*vassal, *this) * (1.01f - vassal->GetLoyalty());
     if (vassal->MayDeclareWarOnLiege()) s *= 10.0f;
     if (ruler->IsParentOf(*vassal)) s = 0.0f;
@@ -194,7 +196,8 @@ void CAICountry::RevokeTitles() {
       best = s;
       chosen = vassal;
     }
-  }
+    return false;
+  });
   if (!chosen || chosen->GetTitles().IsEmpty()) return;
   CTitle* title = nullptr;
   for (auto it = chosen->GetTitles().Begin(); !it.IsEnd(); it.PostIncrement())
@@ -208,7 +211,8 @@ void CAICountry::RevokeTitles() {
 void CAICountry::UsurpTitles() {
   CCharacter* ruler = GetRuler();
   if (!ruler || !IsChristianReligion(ruler->GetReligion())) return;
-  std::vector<CTitle*> candidates;
+  static std::vector<CTitle*> candidates;  // kept from day to day; the walk is never entered twice at once
+  candidates.clear();
   CIdScratch demesne;
   FillRulerDemesne(*demesne);
   for (uint32_t id : *demesne) {

@@ -13,12 +13,18 @@
 // The two hordes the computer's choices know by their country ids: the Golden Horde and the Ilkhanate.
 inline constexpr uint32_t GoldenHordeId = 1347, IlkhanateId = 1351;
 
-// The live elements of a list, copied first: the agents' walks change the lists they read.
+// The live elements of a list, copied first: the agents' walks change the lists they read. The second
+// form copies into `found`, emptied first, for a daily walk that keeps its list.
+template <typename T>
+void LiveItems(const CList<T>& list, std::vector<T>& found) {
+  found.clear();
+  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
+    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
+}
 template <typename T>
 std::vector<T> LiveItems(const CList<T>& list) {
   std::vector<T> found;
-  for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement())
-    if (!it.GetNode()->deleted && it.GetElement()) found.push_back(it.GetElement());
+  LiveItems(list, found);
   return found;
 }
 

@@ -79,7 +79,10 @@ float CCharacter::GetLoyaltyFamilyTerm() const {
 float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs) const {
   CCharacter* lord = GetLord();
   if (!lord) return 0.0f;
-  std::vector<CObjectId> asked;
+  // The lord's heirs asked here go to a list kept from call to call (the computer players weigh
+  // loyalties every day), taken while in use so that a question asked inside gets its own.
+  thread_local std::vector<CObjectId> kept;
+  std::vector<CObjectId> asked = std::move(kept);
   const std::vector<CObjectId>& heirs = lordHeirs ? *lordHeirs : lord->GetHeirs(asked);
   float weight = 2.0f;
   float found = 0.0f;
@@ -87,6 +90,7 @@ float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHei
     if (heir == GetId()) found = weight;
     weight *= 0.8f;
   }
+  kept = std::move(asked);
   return 0.01f * found;
 }
 

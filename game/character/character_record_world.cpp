@@ -49,6 +49,7 @@ void CCharacterRecordWorld::VisitCounties(const CCharacter& c, const std::functi
   for (auto it = c.GetCounties().Begin(); !it.IsEnd(); it.PostIncrement()) visit(it.GetElement());
 }
 bool CCharacterRecordWorld::HoldsTitles(const CCharacter& c) const { return !c.GetTitles().IsEmpty(); }
+size_t CCharacterRecordWorld::CountTitles(const CCharacter& c) const { return c.GetTitles().Count(); }
 uint32_t CCharacterRecordWorld::GetCourtPosition(const CCharacter& c) const { return c.GetCourtPosition(); }
 float CCharacterRecordWorld::GetCourtPositionAptitude(const CCharacter& c, uint32_t position) const {
   return c.GetCourtPositionAptitude(position);

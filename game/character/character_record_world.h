@@ -27,6 +27,7 @@ public:
   size_t CountCounties(const CCharacter& character) const override;
   void VisitCounties(const CCharacter& character, const std::function<void(uint32_t)>& visit) const override;
   bool HoldsTitles(const CCharacter& character) const override;
+  size_t CountTitles(const CCharacter& character) const override;
   uint32_t GetCourtPosition(const CCharacter& character) const override;
   float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const override;
   void GetCouncilAptitudes(const CCharacter& character, float (&out)[7]) const override;

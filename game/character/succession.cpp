@@ -181,7 +181,8 @@ void CLawSet::GetHeirs(CObjectId holderId, int32_t maxHeirs, std::vector<CObject
   }
   const CCountry* country = holder ? holder->GetCountry() : nullptr;
   if (!country) return;
-  std::vector<Ranked> candidates;
+  // The elective choice ranks its candidates in the search's kept list of children, unused here.
+  std::vector<Ranked>& candidates = search.children;
   for (auto it = country->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
     if (c && IsEligibleHeir(*c, search.pope)) candidates.push_back({c, c->GetRankValue()});

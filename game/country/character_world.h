@@ -78,13 +78,14 @@ public:
   // The held titles, highest tier first; the first is his main title.
   virtual std::vector<CTitle*> GetTitleList(const CCharacter& character) const = 0;
   // The same without copying the lists, for the walks of every day: how many counties he holds, each
-  // held county id in GetCountyList's order (visit must not change his titles), and whether he holds a
-  // title at all.
+  // held county id in GetCountyList's order (visit must not change his titles), whether he holds a
+  // title at all, and how many titles he holds.
   virtual size_t CountCounties(const CCharacter& character) const { return GetCountyList(character).size(); }
   virtual void VisitCounties(const CCharacter& character, const std::function<void(uint32_t)>& visit) const {
     for (uint32_t id : GetCountyList(character)) visit(id);
   }
   virtual bool HoldsTitles(const CCharacter& character) const { return !GetTitleList(character).empty(); }
+  virtual size_t CountTitles(const CCharacter& character) const { return GetTitleList(character).size(); }
   virtual uint32_t GetCourtPosition(const CCharacter& character) const = 0;  // Court::*
   // The aptitude for a position 2..6.
   virtual float GetCourtPositionAptitude(const CCharacter& character, uint32_t position) const = 0;

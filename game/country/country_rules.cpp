@@ -42,9 +42,11 @@ float LevyTotal(CProvince* p, bool maximum) {
 // The law group of a law id: 0 succession, 1 feudal, 2 church; -1 for no law.
 int32_t LawGroup(uint32_t law) { return law <= 6 ? 0 : law <= 10 ? 1 : law <= 14 ? 2 : -1; }
 
-// How many de jure provinces the title has, and how many of them the character rules.
+// How many de jure provinces the title has, and how many of them the character rules. The computer
+// players ask it every day: the list is kept from call to call.
 void CountDeJure(uint32_t titleId, const CCharacter& character, int32_t& total, int32_t& ruled) {
-  const std::vector<CProvince*> lands = DeJureProvinces(titleId);
+  thread_local std::vector<CProvince*> lands;
+  ProvincesWithHomeTag(titleId, lands);
   total = int32_t(lands.size());
   ruled =
       int32_t(std::count_if(lands.begin(), lands.end(), [&](const CProvince* p) { return p->IsRuledBy(&character); }));
@@ -300,7 +302,7 @@ bool CCountry::CanRevokeTitle(const CTitle& title) const {
   if (!holder) return false;  // callers pass held titles only
   const CCountry* holderCountry = Countries[world->GetCountryId(*holder)];
   if (holderCountry && HasPendingRequest(holderCountry)) return false;
-  if (world->GetTitleList(*holder).size() <= 1) return true;
+  if (world->CountTitles(*holder) <= 1) return true;
   return !(holderCountry && holderCountry->CountRulerDemesne() == 1 && IsCountyTitle(*world, title));
 }
 

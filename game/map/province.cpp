@@ -151,10 +151,15 @@ void CProvince::SetHomeTag(int32_t index, uint32_t tag) {
 
 std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag) {
   std::vector<CProvince*> found;
-  if (!g_provinces.records) return found;
+  ProvincesWithHomeTag(tag, found);
+  return found;
+}
+
+void ProvincesWithHomeTag(uint32_t tag, std::vector<CProvince*>& found) {
+  found.clear();
+  if (!g_provinces.records) return;
   for (int32_t id = 0; id <= MaxProvinceId && id < ProvinceRecordCount; ++id)
     if (g_provinces.homeTags[id][0] == tag || g_provinces.homeTags[id][1] == tag) found.push_back(&g_provinces.records[id]);
-  return found;
 }
 
 void CreateProvinceArray() {

@@ -526,8 +526,10 @@ CProvince* GetProvince(int32_t id);
 // side; null where GetProvince answers null.
 const CPoint* SiegePositionOf(int32_t id);
 // The provinces 0..MaxProvinceId whose first or second home tag is the tag, in id order, read from a
-// table of those tags side by side.
+// table of those tags side by side. The second form fills `found`, emptied first, so a daily caller can
+// keep its list.
 std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag);
+void ProvincesWithHomeTag(uint32_t tag, std::vector<CProvince*>& found);
 // Makes the 1,008 records once and lets handles of kind 4 resolve to them; a second call does nothing.
 void CreateProvinceArray();
 // Deletes the records and empties the geography's lists of them; handles of kind 4 then resolve to

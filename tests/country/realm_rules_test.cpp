@@ -260,6 +260,10 @@ TEST_F(TitleRules, DeJureLandFollowsTheProvincesFirstTwoHomeTags) {
   auto ids = [&] {
     std::vector<int32_t> out;
     for (const CProvince* p : DeJureProvinces(alme)) out.push_back(p->GetId());
+    // The form that fills a kept list answers the same, whatever the list held before.
+    std::vector<CProvince*> kept(3, GetProvince(1));
+    ProvincesWithHomeTag(alme, kept);
+    EXPECT_EQ(kept, DeJureProvinces(alme));
     return out;
   };
   std::vector<int32_t> expected;
