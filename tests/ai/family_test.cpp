@@ -357,22 +357,19 @@ TEST_F(Family, AFartherCourtTakesTheFosterlingOnlyWhenItScoresMoreThanEveryNeare
   // draws. Both may take the child either way: two draws each time.
   CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111, RELIGION_ORTHODOX);
   CCountry* bour = Land(CountryIdOfTag("BOUR"), 108, RELIGION_CATHOLIC);
-  for (uint32_t seed : {7u, 1066u}) {
-    SCOPED_TRACE(seed);
-    GameRandom().Seed(seed);
-    us->OfferFosterling();
-    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
-    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
-  }
+  auto expectOfferTo = [&](const CCountry* court) {
+    for (uint32_t seed : {7u, 1066u}) {
+      SCOPED_TRACE(seed);
+      GameRandom().Seed(seed);
+      us->OfferFosterling();
+      EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{court->GetCountryId()});
+      EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
+    }
+  };
+  expectOfferTo(bour);
   CCharacterReligionEvent turned(anjo->GetRuler()->GetId(), RELIGION_CATHOLIC, anjo->GetRuler()->GetId());
   anjo->GetRuler()->HandleEvent(turned);
-  for (uint32_t seed : {7u, 1066u}) {
-    SCOPED_TRACE(seed);
-    GameRandom().Seed(seed);
-    us->OfferFosterling();
-    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
-    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
-  }
+  expectOfferTo(anjo);
 }
 
 TEST_F(Family, TheFosterlingWalkAsksTheRealmsAsTheyAreAtEachCall) {
