@@ -4,7 +4,6 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -225,12 +224,7 @@ public:
   struct Row {
     CCharacter* woman;
     int32_t birthDay;
-    // CCharacter::GetAgeOn: whole years of 360 days, rounded down.
-    int32_t AgeOn(int32_t today) const {
-      const int32_t days = today - birthDay;
-      const int32_t years = days / CDate::DaysPerYear;
-      return days % CDate::DaysPerYear < 0 ? years - 1 : years;
-    }
+    int32_t AgeOn(int32_t today) const { return CCharacter::AgeBetween(birthDay, today); }
   };
   // The women of the religion not older than MaxAge today.
   const std::vector<Row>& For(const std::vector<CCharacter*>& list, uint32_t religion, int32_t today) {
@@ -665,10 +659,9 @@ void CAICountry::OfferFosterling() {
     candidates.clear();
     maybe.ForEach([&](uint32_t id) {
       const CRealmRow& row = rows[id];
-      int64_t dx = std::llabs(int64_t(own.x) - row.x);
-      if (dx > MapWidth / 2) dx = MapWidth - dx;
-      const int64_t dy = int64_t(own.y) - row.y;
-      if (row.capitalKnown && row.capital != own.capital && dx * dx + dy * dy > FosterReach * FosterReach) return;
+      if (row.capitalKnown && row.capital != own.capital &&
+          SiegePointSpan(CPoint{own.x, own.y}, CPoint{row.x, row.y}) > FosterReach * FosterReach)
+        return;
       CRandom draw;
       draw.Seed(jumps[open.CountBelow(id, below)].From(start));
       candidates.push_back(candidate(id, uint32_t(draw.Next())));

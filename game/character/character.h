@@ -232,7 +232,14 @@ public:
   // Whole years of 360 days since birth, rounded down; negative before birth.
   int32_t GetAge() const;
   // His age on the day number `today`.
-  int32_t GetAgeOn(int32_t today) const;
+  int32_t GetAgeOn(int32_t today) const { return AgeBetween(birthDate.ToDayNumber(), today); }
+  // Whole years of CDate::DaysPerYear days from the day number `birthDay` to `today`, rounded down,
+  // before birth too.
+  static int32_t AgeBetween(int32_t birthDay, int32_t today) {
+    const int32_t days = today - birthDay;
+    const int32_t years = days / CDate::DaysPerYear;
+    return days % CDate::DaysPerYear < 0 ? years - 1 : years;
+  }
   // Older than 15.
   bool IsAdult() const;
   // A death date still to come is dropped first. A pending death counts as death on the deciding side.

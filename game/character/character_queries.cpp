@@ -15,20 +15,12 @@
 namespace {
 
 constexpr uint32_t EcclesiasticalGovernment = 2;
-constexpr int32_t DaysPerYear = 360;
 
 }  // namespace
 
 // --- Queries ---
 
 int32_t CCharacter::GetAge() const { return GetAgeOn(EventHooks().Today().ToDayNumber()); }
-
-int32_t CCharacter::GetAgeOn(int32_t today) const {
-  const int32_t days = today - birthDate.ToDayNumber();
-  // Rounded down, before birth too.
-  const int32_t years = days / DaysPerYear;
-  return days % DaysPerYear < 0 ? years - 1 : years;
-}
 
 bool CCharacter::IsAdult() const { return GetAge() > 15; }
 

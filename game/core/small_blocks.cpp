@@ -27,7 +27,7 @@ constinit thread_local Kept kept{};
 // Hands a thread's kept blocks back to the general allocator when the thread ends. Blocks released
 // after that (by the destructors of other objects that outlive it) are freed at once.
 struct Closer {
-  bool armed = false;
+  bool armed = false;  // written once, so that the thread makes the closer and runs it at its end
   ~Closer() {
     kept.closing = true;
     for (size_t c = 0; c < ClassCount; ++c)

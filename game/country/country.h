@@ -80,8 +80,8 @@ class CCountry : public CIdHolder, public CSaveable, public CDrawable {
   friend class CCountryArray;
 
 public:
-  // In the hole after the flag: the computer's search for allies reads it beside the ruler of every
-  // realm near.
+  // In the bytes after vassalsBuilt_, on the ruler's line: the computer's search for allies reads it
+  // beside the ruler of every realm near.
   float realmLevies = 0.0f;
   CList<uint32_t> vassals;
   static constexpr int BudgetCount = 6;  // scutage, crown_duty, census_tax, tolls, upkeep, church

@@ -230,15 +230,15 @@ int32_t CCountry::GetCourtVacancies() const {
     const int32_t today = EventHooks().Today().ToDayNumber();
     const CCourtPlaces& kept = courtPlaces_;
     if (kept.world == world && kept.places == all && kept.from <= today && today < kept.until) return kept.vacancies;
-    // One of age a below 16 has lived at most a * 360 + 359 days: he turns 16 no sooner than
-    // (15 - a) * 360 + 1 days from today.
+    // One of age a below 16 has lived at most a * Y + Y - 1 days (Y = CDate::DaysPerYear): he turns 16
+    // no sooner than (15 - a) * Y + 1 days from today.
     int64_t until = INT32_MAX;
     for (auto it = characters_.Begin(); !it.IsEnd() && places > 0; it.PostIncrement()) {
       const int32_t age = world->GetAgeOn(*it.GetElement(), today);
       if (age >= 16)
         --places;
       else
-        until = std::min(until, int64_t(today) + int64_t(15 - age) * 360 + 1);
+        until = std::min(until, int64_t(today) + int64_t(15 - age) * CDate::DaysPerYear + 1);
     }
     if (places <= 0) until = INT32_MAX;
     if (world->AgesFollowDates()) courtPlaces_ = {world, all, std::max(places, 0), today, int32_t(until)};

@@ -31,10 +31,6 @@ CQZEvent* CEventHeap::Front() const { return count_ ? entries_[1].event : nullpt
 void CEventHeap::Insert(CQZEvent* event) {
   if (entries_.empty()) entries_.resize(2);
   ++count_;
-  if (count_ == 1)
-    level_ = 1;
-  else if (count_ >= 2 * level_)
-    level_ *= 2;
   if (entries_.size() <= count_) entries_.resize(entries_.size() * 2);
   entries_[count_] = Entry{DueKey(*event), event};
   // Back up the path to the root: a strictly earlier event rises, never past one with an equal date.
@@ -48,7 +44,6 @@ CQZEvent* CEventHeap::Pop() {
   // Take the last place's event out, then sift it down from the root.
   const Entry moving = entries_[count_];
   --count_;
-  if (count_ < level_) level_ >>= 1;
   if (count_ == 0) return popped;
   uint32_t node = 1;
   for (;;) {
@@ -65,7 +60,6 @@ CQZEvent* CEventHeap::Pop() {
 
 void CEventHeap::RemoveAll() {
   count_ = 0;
-  level_ = 0;
 }
 
 void CEventHeap::Visit(uint32_t node, const std::function<void(CQZEvent&)>& fn) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,13 +33,13 @@ public:
   virtual void ForEach(const std::function<void(CQZEvent&)>& fn) const;
 
   // The largest power of two not above the count; 0 when empty.
-  uint32_t Level() const { return level_; }
+  uint32_t Level() const { return std::bit_floor(count_); }
 
 protected:
   void Insert(CQZEvent* event);
   // Removes and answers the root's event, whatever its date; null when empty.
   virtual CQZEvent* Pop();
-  // Frees every node; the events are left alone.
+  // Empties the heap, keeping its room; the events are left alone.
   virtual void RemoveAll();
 
 private:
@@ -50,7 +51,6 @@ private:
 
   std::vector<Entry> entries_;  // entries_[0] unused
   uint32_t count_ = 0;
-  uint32_t level_ = 0;
 };
 
 // The immediate queue: pushed at the tail, popped at the head. A ring that keeps its room, since a day
