@@ -373,6 +373,9 @@ void CAICountry::ArrangeMarriages() {
 }
 
 void CAICountry::SeekAlliance() {
+  // Without a levy of our own only a realm of none is within the bounds, and its score stays 0, which
+  // never beats the mark: no realm can be chosen and nothing is drawn.
+  if (!(realmLevies > 0.0f)) return;
   CCharacter* ruler = GetRuler();
   if (!ruler || ruler->allies.Count() >= CCharacter::GetMaxAlliances() || IsMongol() || ruler->IsPapalController())
     return;

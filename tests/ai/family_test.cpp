@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "ai/ai_realm_rows.h"
@@ -185,6 +186,29 @@ TEST_F(Family, AnAllianceIsSoughtOnlyWithinTheLevyBoundsAndNeverWithAnEnemy) {
   EXPECT_TRUE(us->WasProposedTo(CountryIdOfTag("FLAN")));
   us->SeekAlliance();
   EXPECT_TRUE(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_).empty()) << "FLAN was asked lately";
+}
+
+TEST_F(Family, ARealmWithoutLevyOffersNoAllianceAndDrawsNothing) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  // Within the bounds of no levy of ours is NORM, of none, whose score would stay 0; FLAN is within
+  // those of a levy of 1.
+  for (const auto& [tag, capital, levy] : {std::tuple{"NORM", 105u, 0.0f}, {"FLAN", 121u, 1.0f}})
+    Land(CountryIdOfTag(tag), capital)->realmLevies = levy;
+  const struct {
+    float ours;
+    bool offered;
+  } cases[] = {{0.0f, false}, {-0.0f, false}, {1.0f, true}};
+  GameRandom().Seed(11);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ours);
+    us->realmLevies = c.ours;
+    const uint32_t before = GameRandom().State();
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_).size(), c.offered ? 1u : 0u);
+    if (!c.offered) {
+      EXPECT_EQ(GameRandom().State(), before);
+    }
+  }
 }
 
 TEST_F(Family, AnAllianceIsNeverSoughtWithOurOwnVassalNorWithALoyalVassalOfAnotherRealm) {
