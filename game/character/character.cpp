@@ -7,6 +7,7 @@
 #include "character/character_hooks.h"
 #include "character/realm_epoch.h"
 #include "character/trait.h"
+#include "character/written_lists.h"
 #include "core/text_database.h"
 #include "country/character_world.h"
 #include "country/country.h"
@@ -42,6 +43,7 @@ CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
   RealmChanged();  // his titles and country leave the liege walks with him
+  CharacterDeleted();
   delete[] name;
   name = nullptr;
   // His post is emptied only while it still names him: another may hold it since.

@@ -10,6 +10,7 @@
 #include "character/claim.h"
 #include "character/realm_epoch.h"
 #include "character/title.h"
+#include "character/written_lists.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
 #include "country/country.h"
@@ -272,6 +273,7 @@ void WriteVassalList(CCharacter& lord, CList<CObjectId>& vassals, HandleOf handl
     vassals.RemoveNode(CList<CObjectId>::Iterator(node));
     node = next;
   }
+  if (vassals.GetHeadNode()) WrittenLists().vassals.push_back(&lord);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "character/character.h"
 #include "character/relation.h"
+#include "character/written_lists.h"
 #include "country/country.h"
 #include "military/war.h"
 
@@ -115,6 +116,11 @@ void JoinRelationCaches(CCharacter& a, CCharacter& b, uint32_t kind) {
     if (!mine.Contains(&b)) mine.AddTail(&b);
     if (!theirs.Contains(&a)) theirs.AddTail(&a);
   };
+  if (kind == RelationKind::Alliance || kind == RelationKind::Friendship || kind == RelationKind::Rivalry) {
+    std::vector<CCharacter*>& written = WrittenLists().relationCaches;
+    written.push_back(&a);
+    written.push_back(&b);
+  }
   switch (kind) {
     case RelationKind::Alliance: {
       join(a.allies, b.allies);

@@ -13,6 +13,7 @@
 #include "character/character_hooks.h"
 #include "character/realm_epoch.h"
 #include "character/relation.h"
+#include "character/written_lists.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
 #include "core/named_value_dictionary.h"
@@ -88,18 +89,18 @@ void ForEachCharacter(Visit visit) {
 }
 
 // The same for a walk that neither adds nor removes a character, over the list's flat copy: each record
-// lies apart from the others, and the first lines of the one eight places on (what the daily walks
-// read, character.h) are fetched while this one is visited.
-template <class Visit>
+// lies apart from the others, and the lines of the one eight places on that the walk reads (character.h
+// puts what the daily walks read first: up to the field Last) are fetched while this one is visited.
+template <auto Last, class Visit>
 void ForEachCharacterFetchedAhead(Visit visit) {
   CCharacterList* all = AllCharacters();
   if (!all) return;
   constexpr size_t Ahead = 8;
   auto fetch = [](const CCharacter* c) {
     const char* at = reinterpret_cast<const char*>(c);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 128);
+    const char* end = reinterpret_cast<const char*>(&(c->*Last) + 1);
+    for (const char* line = at; line < end; line += 64) __builtin_prefetch(line);
+    __builtin_prefetch(end - 1);  // a record need not start a line
   };
   const std::vector<CCharacter*>& order = all->InOrder();
   const size_t count = order.size();
@@ -295,10 +296,59 @@ void CGlobals::RebuildCharacterTable() {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
-  ForEachCharacterFetchedAhead([&](CCharacter& c) {
-    EmptyList(c.allies);
-    EmptyList(c.friends);
-    EmptyList(c.rivals);
+  if (!AllCharacters()) return;
+  CWrittenLists& written = WrittenLists();
+  const bool trusted = written.deletions == written.deletionsSeen;
+  written.deletionsSeen = written.deletions;
+  if (!trusted) {
+    // A character was deleted since: every character's lists are looked at, and those left filled noted.
+    written.relationCaches.clear();
+    written.vassals.clear();
+    ForEachCharacterFetchedAhead<&CCharacter::vassals>([&](CCharacter& c) {
+      EmptyList(c.allies);
+      EmptyList(c.friends);
+      EmptyList(c.rivals);
+      if (!c.IsAliveOn(today, host)) {
+        dead_.push_back(&c);
+      } else if (!c.IsPlaceholder()) {
+        living_.push_back(&c);
+        if (c.IsFemale()) ++livingWomen_;
+        if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c) {
+          c.RebuildVassalList(rulerIds_);  // notes him when he has vassals
+          return;
+        }
+        EmptyList(c.vassals);
+      }
+      if (c.vassals.GetHeadNode()) written.vassals.push_back(&c);
+    });
+    return;
+  }
+  // Only the noted characters' lists can hold anything. The relation caches are refilled by the next
+  // phase. A vassal list is emptied for the living who no longer rule; the dead and the placeholders
+  // keep theirs, and the rulers' are rewritten by the walk below, which notes them afresh.
+  for (CCharacter* c : written.relationCaches) {
+    EmptyList(c->allies);
+    EmptyList(c->friends);
+    EmptyList(c->rivals);
+  }
+  written.relationCaches.clear();
+  std::vector<CCharacter*>& vassalLists = written.vassals;
+  size_t kept = 0;
+  for (CCharacter* c : vassalLists) {
+    if (!c->vassals.GetHeadNode()) continue;
+    if (c->IsAliveOn(today, host) && !c->IsPlaceholder()) {
+      const uint32_t index = c->GetCountryIndex();
+      if (index < CountryCount && rulers_[index] == c) continue;
+      EmptyList(c->vassals);
+    } else {
+      vassalLists[kept++] = c;
+    }
+  }
+  vassalLists.resize(kept);
+  std::sort(vassalLists.begin(), vassalLists.end());
+  vassalLists.erase(std::unique(vassalLists.begin(), vassalLists.end()), vassalLists.end());
+  // Of each character only what stands first is read: his life, handle, country and sex.
+  ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
     if (!c.IsAliveOn(today, host)) {
       dead_.push_back(&c);
       return;
@@ -307,8 +357,6 @@ void CGlobals::RebuildCharacterTable() {
     living_.push_back(&c);
     if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
       c.RebuildVassalList(rulerIds_);
-    else
-      EmptyList(c.vassals);
     if (c.IsFemale()) ++livingWomen_;
   });
 }

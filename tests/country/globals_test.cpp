@@ -352,6 +352,67 @@ TEST_F(GlobalState, TheRulersVassalListsFollowNewRulersTheSameDay) {
   }
 }
 
+// The table empties only the lists written since it last ran, noted by their writers, and trusts no
+// note once a character has been deleted: each change shows the next day either way. The living who no
+// longer rule lose their vassal lists; the dead keep theirs for their heirs.
+TEST_F(GlobalState, TheTableEmptiesTheListsWrittenSinceItLastRanWithOrWithoutADeletion) {
+  auto day = [] {
+    Globals().RebuildCharacterTable();
+    Globals().RebuildRelationFlags();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> check;
+  } cases[] = {
+      {"a friendship made", [&] { count->MakeFriend(*flanders); },
+       [&] {
+         EXPECT_TRUE(count->friends.Contains(flanders));
+         EXPECT_TRUE(flanders->friends.Contains(count));
+       }},
+      {"an alliance and a rivalry whose relations ended",
+       [&] {
+         king->MakeAlliance(*flanders);
+         count->MakeRival(*duke);
+         day();
+         king->GetAllianceWith(*flanders)->End();
+         count->GetRivalryWith(*duke)->End();
+       },
+       [&] {
+         for (CCharacter* c : {king, flanders}) EXPECT_TRUE(c->allies.IsEmpty());
+         for (CCharacter* c : {count, duke}) EXPECT_TRUE(c->rivals.IsEmpty());
+       }},
+      {"a ruler replaced", [&] { Character(realm::NORM, 0, 1, norm); },
+       [&] { EXPECT_TRUE(duke->GetVassals().IsEmpty()); }},
+      {"a list written by the realm's own rebuild, its ruler replaced the same day",
+       [&] {
+         SetLiege(count, flanders);
+         flan->RebuildVassals();
+         ASSERT_EQ(flanders->GetVassals().Count(), 1u);
+         Character(realm::FLAN, 0, 1, flan);
+       },
+       [&] { EXPECT_TRUE(flanders->GetVassals().IsEmpty()); }},
+      {"a ruler dead", [&] { king->deathDate = today; },
+       [&] { EXPECT_EQ(king->GetVassals().Count(), 1u) << "kept for his heirs"; }},
+  };
+  for (const bool deletion : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (deletion ? ", a character deleted" : ""));
+      Populate();
+      day();
+      c.change();
+      if (deletion) {
+        CCharacter* gone = Character(realm::FRAN);
+        AllCharacters()->characters.Remove(gone);
+        delete gone;
+      }
+      day();
+      c.check();
+      Depopulate();
+    }
+  }
+}
+
 TEST_F(GlobalState, TheDeadArePurgedAfter360DaysWhenNothingHoldsThem) {
   Populate();
   today = CDate(0, 0, 1070);
