@@ -319,14 +319,26 @@ std::vector<CObjectId> CPapacy::GetPapalCandidates() {
   if (!w) return {};
   CHandlesOnce list;
   const CCharacter* pope = GetPope();
-  if (AllCharacters())
-    for (auto it = AllCharacters()->characters.Begin(); !it.IsEnd(); it.PostIncrement()) {
-      const CCharacter* c = it.GetElement();
-      if (!c || !w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) continue;
-      const CCountry* country = c->GetCountry();
-      const bool churchRuler = country && country->GetRuler() == c && country->GetFormOfGovernment() == EcclesiasticalGovernment;
-      if (churchRuler || w->GetCourtPosition(*c) == Court::Chaplain) list.Add(*c, pope);
-    }
+  // Over the list's flat copy, in its order, each record fetched a few places ahead: the walk would
+  // otherwise wait on every node and then on every record.
+  static const std::vector<CCharacter*> none;
+  const std::vector<CCharacter*>& order = AllCharacters() ? AllCharacters()->InOrder() : none;
+  constexpr size_t Ahead = 8;
+  auto fetch = [](const CCharacter* c) {
+    if (!c) return;
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    __builtin_prefetch(&c->religion);
+  };
+  for (size_t i = 0; i < Ahead && i < order.size(); ++i) fetch(order[i]);
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (i + Ahead < order.size()) fetch(order[i + Ahead]);
+    const CCharacter* c = order[i];
+    if (!c || !w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) continue;
+    const CCountry* country = c->GetCountry();
+    const bool churchRuler = country && country->GetRuler() == c && country->GetFormOfGovernment() == EcclesiasticalGovernment;
+    if (churchRuler || w->GetCourtPosition(*c) == Court::Chaplain) list.Add(*c, pope);
+  }
   if (const CCountry* papa = GetPapalCountry())
     for (auto it = papa->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
       if (const CCharacter* c = it.GetElement(); c && w->IsAlive(*c)) list.Add(*c, pope);

@@ -347,12 +347,20 @@ TEST_F(Christendom, ThePopesHeirsAreTheChurchesMenEachOnceAndNeverThePope) {
   }
   papacy->SetControllerId(king->GetId());
 
-  CList<CObjectId> heirs;
-  pope->GetHeirs(heirs);
-  std::vector<CObjectId> listed;
-  for (auto it = heirs.Begin(); !it.IsEnd(); it.PostIncrement()) listed.push_back(it.GetElement());
-  EXPECT_EQ(listed, (std::vector<CObjectId>{bishop->GetId(), chaplain->GetId(), cardinal->GetId(), monk->GetId(),
-                                            courtier->GetId()}));
+  auto heirsOfThePope = [&] {
+    CList<CObjectId> heirs;
+    pope->GetHeirs(heirs);
+    std::vector<CObjectId> listed;
+    for (auto it = heirs.Begin(); !it.IsEnd(); it.PostIncrement()) listed.push_back(it.GetElement());
+    return listed;
+  };
+  EXPECT_EQ(heirsOfThePope(), (std::vector<CObjectId>{bishop->GetId(), chaplain->GetId(), cardinal->GetId(),
+                                                      monk->GetId(), courtier->GetId()}));
+  // One who joins the game later is found by the next choice, last of the chaplains.
+  CCharacter* newcomer = Character(realm::FRAN);
+  newcomer->courtPosition = 6;
+  EXPECT_EQ(heirsOfThePope(), (std::vector<CObjectId>{bishop->GetId(), chaplain->GetId(), cardinal->GetId(),
+                                                      newcomer->GetId(), monk->GetId(), courtier->GetId()}));
 }
 
 // --- Saved blocks ---
