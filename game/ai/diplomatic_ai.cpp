@@ -251,9 +251,6 @@ void DiplomaticAI(CAICountry& country) {
   // A realm without a ruler has nobody to choose for it.
   CCharacter* ruler = country.GetRuler();
   if (!ruler) return;
-  // The war flag is read below for every country every day and lies far from the fields read first:
-  // it is asked for now, to arrive while the budget is set.
-  __builtin_prefetch(&country.atWar);
   const CAIChoiceHooks& hooks = AIChoiceHooks();
   const uint32_t id = country.GetCountryId();
   const uint32_t day = uint32_t(EventHooks().Today().GetDay());
