@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <utility>
@@ -108,23 +107,6 @@ const std::vector<uint32_t>& MuslimRuledCountries() {
     faithEpoch = FaithEpoch();
   }
   return ids;
-}
-
-// The first id from `from` on whose flag is set, or CountryTagCount: the row is read eight flags at a
-// time, as most rows are nearly empty.
-uint32_t NextFlagSet(const CCountryFlagRow& row, uint32_t from) {
-  const uint8_t* flags = row.Data();
-  uint32_t id = from;
-  for (; id % 8 != 0 && id < CountryTagCount; ++id)
-    if (flags[id]) return id;
-  for (; id + 8 <= CountryTagCount; id += 8) {
-    uint64_t eight;
-    std::memcpy(&eight, flags + id, sizeof eight);
-    if (eight != 0) break;
-  }
-  for (; id < CountryTagCount; ++id)
-    if (flags[id]) return id;
-  return CountryTagCount;
 }
 
 // The capital's record; null for a country without capital (province 0).
@@ -312,7 +294,8 @@ void DiplomaticAI(CAICountry& country) {
     ConsiderRebellion(country);
     Run(hooks.seekAlliance, country);
   }
-  if (country.IsMongol()) MongolConquest(country);
+  // A mongol realm turns on its neighbours only at war: the ruler's culture is read only then.
+  if (country.atWar && country.IsMongol()) MongolConquest(country);
   if (country.atWar && onCycle(5)) country.AttackEnemyVassals();
   if (onCycle(6)) {
     country.InterveneInRealmWars();
@@ -559,9 +542,14 @@ void CAICountry::GrabEnemyTitles() {
   auto ruledRealCountry = [](const CCountry* other) {
     return other && other->GetRuler() && IsRealCountry(other->GetCountryId());
   };
+  // Our enemies' ids, rising, from the row's own list rather than a walk over every flag. The walk is
+  // never entered twice at once, and a grab only sends its command: the flags stay as they are.
+  static std::vector<uint16_t> enemies;
+  enemies.clear();
+  atWarWith.AppendSetIds(enemies);
   bool anyPrey = false;
-  for (uint32_t id = NextFlagSet(atWarWith, 0); id < CountryTagCount && !anyPrey; id = NextFlagSet(atWarWith, id + 1))
-    anyPrey = ruledRealCountry(Countries[id]) && IsChristian(*Countries[id]->GetRuler());
+  for (size_t i = 0; i < enemies.size() && !anyPrey; ++i)
+    anyPrey = ruledRealCountry(Countries[enemies[i]]) && IsChristian(*Countries[enemies[i]]->GetRuler());
   for (const CCharacter* enemy : {GetWeakestEnemy(), GetWorstEnemy()})
     anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
   if (!anyPrey) return;
@@ -576,8 +564,7 @@ void CAICountry::GrabEnemyTitles() {
   }
 
   float budget = ruler->GetScore().GetPrestige();
-  for (uint32_t id = 0; id < CountryTagCount; ++id) {
-    if (!atWarWith[id]) continue;  // our own table first: the others' rulers only for our enemies
+  for (const uint16_t id : enemies) {
     CCountry* other = Countries[id];
     const CCharacter* otherRuler = other ? other->GetRuler() : nullptr;
     if (otherRuler && IsChristian(*otherRuler)) budget = GrabTitlesFrom(*other, budget);

@@ -593,8 +593,18 @@ TEST_F(Diplomacy, AChristianRulerGrabsTitlesFromEnemiesUnlessMuslimsAreNear) {
   us->GrabEnemyTitles();
   EXPECT_EQ(grabbed(), 0);
 
-  // Only a catholic or orthodox ruler grabs.
+  // Without targets the war flags alone name the enemy; a war whose flag went back to 0 counts no more.
   muslim->capital = 761;
+  us->SetWeakestEnemy(nullptr);
+  us->SetWorstEnemy(nullptr);
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 1);
+  us->atWarWith[1300] = 0;
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0) << "the war has ended";
+  us->atWarWith[1300] = 1;
+
+  // Only a catholic or orthodox ruler grabs.
   us->GetRuler()->religion = RELIGION_JEWISH;
   us->GrabEnemyTitles();
   EXPECT_EQ(grabbed(), 0);
