@@ -15,10 +15,10 @@ namespace {
 
 class WorldCopy {
 public:
-  WorldCopy() {
+  explicit WorldCopy(const char* world = VORDANE_SAMPLE_WORLD) {
     path_ = std::filesystem::temp_directory_path() / ("vordane_headless_bench_" + std::to_string(::getpid()));
     std::filesystem::remove_all(path_);
-    std::filesystem::copy(VORDANE_SAMPLE_WORLD, path_, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(world, path_, std::filesystem::copy_options::recursive);
   }
   ~WorldCopy() { std::filesystem::remove_all(path_); }
   const std::filesystem::path& Path() const { return path_; }
@@ -55,5 +55,41 @@ void BM_HeadlessRun(benchmark::State& state) {
   state.counters["cpu_seconds"] = benchmark::Counter(cpu / double(state.iterations()));
 }
 BENCHMARK(BM_HeadlessRun)->Arg(360)->Arg(36000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The real program's day of the full-size world, every realm computer-played: runs of 0 and of 40 days
+// headless, and the processor time the days add, per day. Unlike the world bench's day, which hands the
+// day to the globals and the countries alone, this is everything the game does in a day: the provinces,
+// the characters, the crusade and the papacy, and the realms that the day ends or changes.
+void BM_FullSizeWorldHeadlessDay(benchmark::State& state) {
+  if (!std::filesystem::exists(std::filesystem::path(VORDANE_BENCH_WORLD) / "scenarios" / "bench_world.qzg")) {
+    state.SkipWithError("the full-size world is not laid out (configure with -DVORDANE_BENCH=ON)");
+    return;
+  }
+  constexpr int Days = 40;
+  WorldCopy world(VORDANE_BENCH_WORLD);
+  auto run = [&](int days) {
+    const std::string command = "cd '" + world.Path().string() +
+                                "' && env VORDANE_PLATFORM=null VORDANE_SEED=1066 'VORDANE_RUN=scenarios\\bench_world.qzg' "
+                                "VORDANE_RUN_DAYS=" +
+                                std::to_string(days) + " " + VORDANE_PROGRAM + " > /dev/null";
+    const double before = ChildrenCpuSeconds();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildrenCpuSeconds() - before : -1.0;
+  };
+  double start = 0.0, days = 0.0;
+  for (auto _ : state) {
+    const double none = run(0), some = run(Days);
+    if (none < 0.0 || some < 0.0) {
+      state.SkipWithError("the headless run failed");
+      return;
+    }
+    start += none;
+    days += some - none;
+  }
+  const double iterations = double(state.iterations());
+  state.counters["ms_per_day"] = days / iterations / Days * 1000.0;
+  state.counters["start_and_end_s"] = start / iterations;
+}
+BENCHMARK(BM_FullSizeWorldHeadlessDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
