@@ -142,7 +142,9 @@ public:
     GameHooks().resetProvinces();
   }
 
-  // The global state, then every country in id order.
+  // The global state, then every country in id order: the realms' part of the game's broadcast alone.
+  // The provinces, the characters, the crusade and the papacy are not handed the day here, so no levy is
+  // ever raised and no realm ends; bench_headless's BM_FullSizeWorldHeadlessDay times the whole day.
   static void Broadcast(uint32_t type) {
     CSimpleEvent event(type, BroadcastObjectId);
     Globals().HandleEvent(event);
