@@ -624,6 +624,10 @@ void CAICountry::OfferFosterling() {
     for (const CFosterCandidate& c : candidates)
       if (!top || c.Bound() > top->Bound()) top = &c;
     const float mark = top && !HasPendingRequest(rows[top->id].country) ? score(*top) : 0.0f;
+    // The border flag of each court that may reach the mark, scattered over their records, is asked
+    // for at once rather than one after the other.
+    for (const CFosterCandidate& c : candidates)
+      if (!(c.Bound() < mark)) __builtin_prefetch(rows[c.id].country->neighbourFlags.Data() + ownId);
     guardian = nullptr;
     best = 0.0f;
     for (const CFosterCandidate& c : candidates) {
