@@ -321,8 +321,8 @@ std::vector<CObjectId> CPapacy::GetPapalCandidates() {
   const CCharacter* pope = GetPope();
   // Over the list's flat copy, in its order, each record fetched a few places ahead: the walk would
   // otherwise wait on every node and then on every record.
-  static const std::vector<CCharacter*> none;
-  const std::vector<CCharacter*>& order = AllCharacters() ? AllCharacters()->InOrder() : none;
+  const std::vector<CCharacter*> noCharacters;
+  const std::vector<CCharacter*>& order = AllCharacters() ? AllCharacters()->InOrder() : noCharacters;
   constexpr size_t Ahead = 8;
   auto fetch = [](const CCharacter* c) {
     if (!c) return;

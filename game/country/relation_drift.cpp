@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include <sched.h>
+
 #include "character/relation.h"
 #include "character/trait.h"
 #include "country/character_world.h"
@@ -152,6 +154,14 @@ CDriftHelpers& DriftHelpers() {
 template <class Work>
 void RunShared(uint32_t helpers, Work work) {
   DriftHelpers().Run(helpers, work);
+}
+
+// The cores this process may run on: helpers beyond them would only take turns with the caller.
+uint32_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return uint32_t(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // From this many pair updates a turn's drifts are added on helper threads.
@@ -825,7 +835,7 @@ bool CRulerDriftTable::TakeWholeSquare(uint32_t a0, uint32_t endA, uint32_t b0, 
 void CRulerDriftTable::StartTurns(bool leaveRunning) {
   const uint32_t count = uint32_t(turns_.size());
   const uint64_t pairs = uint64_t(count) * gathered_;
-  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const uint32_t cores = UsableCores();
   const uint32_t helpers = pairs >= g_threadedFrom ? std::min(3u, cores - 1) : 0;
 
   float* const* rows = RelationRows::LiveRows();
