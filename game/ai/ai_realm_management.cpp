@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ai/ai_country.h"
 #include "ai/ai_log.h"
@@ -52,13 +53,23 @@ void CAICountry::AdjustBudget() {
   // The vassals' loyalty weighed at no scutage, and the estates' monthly change over the demesne, which
   // the levels do not enter: the levels in force stay as they are, and the command alone changes them,
   // the same way on every machine.
+  // The vassals mostly share one lord, whose heir list is asked once: nothing it reads changes while
+  // they are weighed.
   float lowestVassal = 0.01f;
+  const CCharacter* heirsOf = nullptr;
+  std::vector<CObjectId> lordHeirs;
   const CList<uint32_t>& vassalIds = GetVassals();
   for (auto it = vassalIds.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CCountry* vassal = Countries[it.GetElement()];
     const CCharacter* ruler = vassal ? vassal->GetRuler() : nullptr;
-    if (ruler && ruler->GetLiege())
-      lowestVassal = std::fmin(lowestVassal, ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f));
+    if (!ruler || !ruler->GetLiege()) continue;
+    CCharacter* lord = ruler->GetLord();
+    if (lord && lord != heirsOf) {
+      lord->GetHeirs(lordHeirs);
+      heirsOf = lord;
+    }
+    lowestVassal =
+        std::fmin(lowestVassal, ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f, lord ? &lordHeirs : nullptr));
   }
   const float scutage = ChooseScutage(lowestVassal);
 

@@ -307,6 +307,9 @@ public:
   // The same sum as it would be were the scutage level of the country the given one: the level the
   // computer's budget choice weighs before it sets it.
   float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const;
+  // The same, the lord's heir list given (the budget choice asks it once for all its vassals).
+  float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage,
+                                         const std::vector<CObjectId>* lordHeirs) const;
   float GetLoyaltyFamilyTerm() const;
   // Weighted by his place in his lord's heir list; the list is asked of the lord when none is given.
   float GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs = nullptr) const;

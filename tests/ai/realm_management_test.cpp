@@ -239,3 +239,50 @@ TEST_F(RealmManagement, TheVassalsLoyaltyIsWeighedAtNoScutageWithoutTouchingOurL
   EXPECT_EQ(sent[0][0], ChooseScutage(std::fmin(0.01f, atNone)));
   for (float level : us->budget) EXPECT_EQ(level, 0.7f);
 }
+
+// The lord's heir list is asked once for all his vassals, and afresh on each budget day: every vassal is
+// weighed at his own place in it as the family stands that day.
+TEST_F(RealmManagement, EachVassalIsWeighedAtHisPlaceAmongHisLordsHeirs) {
+  auto* us = Land<RecordingAI>(3, 101, 0, GetKingdomTier());
+  today = CDate(14, 0, 1066);
+  CCharacter* king = us->GetRuler();
+  king->score = CScoreTriple(0.0f, 1000.0f, 0.0f);
+  auto son = [&](CCharacter* c, int16_t born) {
+    c->father = king->GetId();
+    c->birthDate = CDate(0, 0, born);
+    king->AddChild(*c);
+    return c;
+  };
+  auto vassal = [&](uint32_t id) {
+    CCharacter* count = Land(id, id, 0, GetCountyTier())->GetRuler();
+    CTitle::Get(id)->SetHolder(count);
+    SetLiege(count, king);
+    return count;
+  };
+  CCharacter* sons[] = {son(vassal(110), 1050), son(vassal(111), 1052)};
+  us->RebuildVassals();
+  for (float& level : us->budget) level = 0.7f;
+
+  // The change of each as weighed alone, and the scutage chosen from them all.
+  auto changes = [&] {
+    std::vector<float> each;
+    for (const CCharacter* c : sons) each.push_back(c->GetMonthlyLoyaltyChangeAtScutage(*us, 0.0f));
+    return each;
+  };
+  auto scutageSent = [&] {
+    us->AdjustBudget();
+    const auto sent = BudgetsSent();
+    return sent.empty() ? -1.0f : sent[0][0];
+  };
+  const std::vector<float> first = changes();
+  EXPECT_NEAR(first[0] - first[1], 0.004f, 1e-7) << "the first heir and the second";
+  EXPECT_EQ(scutageSent(), ChooseScutage(std::fmin(0.01f, first[1])));
+
+  // An elder brother at court makes them the second and third heirs.
+  son(Character(3), 1045);
+  const std::vector<float> later = changes();
+  EXPECT_NEAR(first[0] - later[0], 0.004f, 1e-7);
+  EXPECT_NEAR(later[0] - later[1], 0.0032f, 1e-7);
+  EXPECT_EQ(scutageSent(), ChooseScutage(std::fmin(0.01f, later[1])));
+  EXPECT_LT(later[1], first[1] - 0.001f);
+}
