@@ -43,7 +43,7 @@ CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
   RealmChanged();  // his titles and country leave the liege walks with him
-  CharacterDeleted();
+  ListOwnerDeleted();
   delete[] name;
   name = nullptr;
   // His post is emptied only while it still names him: another may hold it since.

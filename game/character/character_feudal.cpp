@@ -273,7 +273,7 @@ void WriteVassalList(CCharacter& lord, CList<CObjectId>& vassals, HandleOf handl
     vassals.RemoveNode(CList<CObjectId>::Iterator(node));
     node = next;
   }
-  if (vassals.GetHeadNode()) WrittenLists().vassals.push_back(&lord);
+  WrittenLists().vassals.push_back(&lord);
 }
 
 }  // namespace

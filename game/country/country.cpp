@@ -8,6 +8,7 @@
 #include "ai/ai_preferences.h"
 #include "app/shell.h"
 #include "character/realm_epoch.h"
+#include "character/written_lists.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "core/title_tier.h"
@@ -101,6 +102,7 @@ CCountry::CCountry() {
 }
 
 CCountry::~CCountry() {
+  ListOwnerDeleted();
   archivedGameEvents.RemoveAll();
   const uint32_t id = GetCountryId();
   if (Countries[id] == this) Countries.Set(id, nullptr);

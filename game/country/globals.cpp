@@ -71,6 +71,14 @@ private:
   std::unordered_set<const CCharacter*> many_;
 };
 
+// By country, the ruler whose vassal list the last character table wrote or found still right, and the
+// country it was copied from (none: nothing kept). One table for the one global state.
+struct CListedVassals {
+  const CCharacter* ruler = nullptr;
+  const CCountry* country = nullptr;
+};
+CListedVassals g_listedVassals[CGlobals::CountryCount];
+
 void Trace(const char* text) {
   if (DebugSwitch()) LogDebug("%s", text);
 }
@@ -237,6 +245,11 @@ void CGlobals::RebuildCharacterTable() {
   living_.clear();
   dead_.clear();
   livingWomen_ = 0;
+  // Which countries' rulers must have their vassal lists written afresh today: those whose country's
+  // list changed below, or one of whose vassals has a new ruler (a handle in the list).
+  bool rewrite[CountryCount] = {};
+  // The country whose list holds each country, plus one (0: none).
+  uint16_t lordOf[CountryCount] = {};
   // The countries' vassal lists in one pass over the countries, so that each ruler's list below is a
   // copy of his country's. Most days bring the same vassals: the nodes are written over in place, and
   // the holdings count as changed only when a list comes out other than it was.
@@ -248,6 +261,7 @@ void CGlobals::RebuildCharacterTable() {
     if (marked) {
       list.RemoveAll();
       vassalsChanged = true;
+      rewrite[id] = true;
     }
     vassalCursors_[id] = list.GetHeadNode();
   });
@@ -264,16 +278,20 @@ void CGlobals::RebuildCharacterTable() {
     if (!liege) return;
     CCountry* lord = liege->GetCountry();
     if (!lord || lord->GetRuler() != liege) return;
-    CList<uint32_t>::Node*& at = vassalCursors_[lord->GetCountryId() % CountryCount];
-    if (at && Countries[lord->GetCountryId() % CountryCount] == lord) {
+    const uint32_t lordId = lord->GetCountryId() % CountryCount;
+    lordOf[id] = uint16_t(lordId + 1);
+    CList<uint32_t>::Node*& at = vassalCursors_[lordId];
+    if (at && Countries[lordId] == lord) {
       if (at->element != id) {
         at->element = id;
         vassalsChanged = true;
+        rewrite[lordId] = true;
       }
       at = at->next;
     } else {
       lord->vassals.AddTail(id);
       vassalsChanged = true;
+      rewrite[lordId] = true;
     }
   });
   // What is left past each cursor is no longer a vassal.
@@ -282,6 +300,7 @@ void CGlobals::RebuildCharacterTable() {
       auto* next = node->next;
       country.vassals.RemoveNode(CList<uint32_t>::Iterator(node));
       vassalsChanged = true;
+      rewrite[id] = true;
       node = next;
     }
     vassalCursors_[id] = nullptr;
@@ -291,7 +310,10 @@ void CGlobals::RebuildCharacterTable() {
   constexpr uint32_t Ahead = 8;
   for (uint32_t id = 0; id < CountryCount; ++id) {
     if (id + Ahead < CountryCount && rulers_[id + Ahead]) __builtin_prefetch(rulers_[id + Ahead]);
-    rulerIds_[id] = rulers_[id] ? rulers_[id]->GetId() : NullObjectId;
+    const CObjectId handle = rulers_[id] ? rulers_[id]->GetId() : NullObjectId;
+    if (rulerIds_[id] == handle) continue;
+    rulerIds_[id] = handle;
+    if (lordOf[id]) rewrite[lordOf[id] - 1] = true;
   }
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
@@ -300,65 +322,88 @@ void CGlobals::RebuildCharacterTable() {
   CWrittenLists& written = WrittenLists();
   const bool trusted = written.deletions == written.deletionsSeen;
   written.deletionsSeen = written.deletions;
+  // A ruler's list is kept when the table wrote it last time from the same country and nothing it
+  // copies has changed since; the lists written by others since then are written afresh.
+  bool listedToday[CountryCount] = {};
+  auto isRuler = [&](const CCharacter& c, uint32_t& index) {
+    index = c.GetCountryIndex();
+    return index < CountryCount && rulers_[index] == &c;
+  };
+  // A list written while his country first gathers its vassals is written twice over (the gathering
+  // writes it too): it is kept by nobody, so that the next table writes it once.
+  CListedVassals* listed = g_listedVassals;
+  auto isKept = [&](const CCharacter& c, uint32_t index) {
+    return !rewrite[index] && listed[index].ruler == &c && listed[index].country == Countries[index];
+  };
+  auto writeVassals = [&](CCharacter& c, uint32_t index) {
+    listedToday[index] = true;
+    if (isKept(c, index)) return;
+    const size_t notes = written.vassals.size();
+    c.RebuildVassalList(rulerIds_);  // which notes him
+    const bool once = written.vassals.size() == notes + 1;
+    listed[index] = {once ? &c : nullptr, once ? Countries[index] : nullptr};
+  };
   if (!trusted) {
-    // A character was deleted since: every character's lists are looked at, and those left filled noted.
+    // A character or a country was deleted since: every character's lists are looked at, and the rulers'
+    // lists written and noted afresh.
     written.relationCaches.clear();
     written.vassals.clear();
+    std::fill(std::begin(g_listedVassals), std::end(g_listedVassals), CListedVassals());
     ForEachCharacterFetchedAhead<&CCharacter::vassals>([&](CCharacter& c) {
       EmptyList(c.allies);
       EmptyList(c.friends);
       EmptyList(c.rivals);
       if (!c.IsAliveOn(today, host)) {
         dead_.push_back(&c);
-      } else if (!c.IsPlaceholder()) {
-        living_.push_back(&c);
-        if (c.IsFemale()) ++livingWomen_;
-        if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c) {
-          c.RebuildVassalList(rulerIds_);  // notes him when he has vassals
-          return;
-        }
-        EmptyList(c.vassals);
+        return;
       }
-      if (c.vassals.GetHeadNode()) written.vassals.push_back(&c);
+      if (c.IsPlaceholder()) return;
+      living_.push_back(&c);
+      if (c.IsFemale()) ++livingWomen_;
+      if (uint32_t index = 0; isRuler(c, index))
+        writeVassals(c, index);
+      else
+        EmptyList(c.vassals);
     });
-    return;
-  }
-  // Only the noted characters' lists can hold anything. The relation caches are refilled by the next
-  // phase. A vassal list is emptied for the living who no longer rule; the dead and the placeholders
-  // keep theirs, and the rulers' are rewritten by the walk below, which notes them afresh.
-  for (CCharacter* c : written.relationCaches) {
-    EmptyList(c->allies);
-    EmptyList(c->friends);
-    EmptyList(c->rivals);
-  }
-  written.relationCaches.clear();
-  std::vector<CCharacter*>& vassalLists = written.vassals;
-  size_t kept = 0;
-  for (CCharacter* c : vassalLists) {
-    if (!c->vassals.GetHeadNode()) continue;
-    if (c->IsAliveOn(today, host) && !c->IsPlaceholder()) {
-      const uint32_t index = c->GetCountryIndex();
-      if (index < CountryCount && rulers_[index] == c) continue;
+  } else {
+    // Only the noted characters' lists can hold anything. The relation caches are refilled by the next
+    // phase. A vassal list is emptied for the living who no longer rule; the dead and the placeholders
+    // keep theirs, untouched from now on. The rulers' lists that are written again below are noted
+    // afresh then; the others stay noted.
+    for (CCharacter* c : written.relationCaches) {
+      EmptyList(c->allies);
+      EmptyList(c->friends);
+      EmptyList(c->rivals);
+    }
+    written.relationCaches.clear();
+    std::vector<CCharacter*>& vassalLists = written.vassals;
+    for (size_t i = std::min(written.notedByTable, vassalLists.size()); i < vassalLists.size(); ++i)
+      if (const uint32_t index = vassalLists[i]->GetCountryIndex(); index < CountryCount) rewrite[index] = true;
+    size_t kept = 0;
+    for (CCharacter* c : vassalLists) {
+      if (!c->vassals.GetHeadNode() || !c->IsAliveOn(today, host) || c->IsPlaceholder()) continue;
+      if (uint32_t index = 0; isRuler(*c, index)) {
+        if (isKept(*c, index)) vassalLists[kept++] = c;
+        continue;
+      }
       EmptyList(c->vassals);
-    } else {
-      vassalLists[kept++] = c;
     }
+    vassalLists.resize(kept);
+    // Of each character only what stands first is read: his life, handle, country and sex.
+    ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
+      if (!c.IsAliveOn(today, host)) {
+        dead_.push_back(&c);
+        return;
+      }
+      if (c.IsPlaceholder()) return;
+      living_.push_back(&c);
+      if (uint32_t index = 0; isRuler(c, index)) writeVassals(c, index);
+      if (c.IsFemale()) ++livingWomen_;
+    });
   }
-  vassalLists.resize(kept);
-  std::sort(vassalLists.begin(), vassalLists.end());
-  vassalLists.erase(std::unique(vassalLists.begin(), vassalLists.end()), vassalLists.end());
-  // Of each character only what stands first is read: his life, handle, country and sex.
-  ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
-    if (!c.IsAliveOn(today, host)) {
-      dead_.push_back(&c);
-      return;
-    }
-    if (c.IsPlaceholder()) return;
-    living_.push_back(&c);
-    if (const uint32_t index = c.GetCountryIndex(); index < CountryCount && rulers_[index] == &c)
-      c.RebuildVassalList(rulerIds_);
-    if (c.IsFemale()) ++livingWomen_;
-  });
+  for (uint32_t id = 0; id < CountryCount; ++id)
+    if (!listedToday[id]) listed[id] = CListedVassals();
+  written.notedByTable = written.vassals.size();
 }
 
 void CGlobals::RebuildRelationFlags() {

@@ -413,6 +413,54 @@ TEST_F(GlobalState, TheTableEmptiesTheListsWrittenSinceItLastRanWithOrWithoutADe
   }
 }
 
+// A ruler's vassal list is kept from one day to the next only while nothing it copies has changed:
+// after each change the lists hold what each ruler's own rebuild gives.
+TEST_F(GlobalState, ARulersKeptVassalListFollowsEachChangeOfWhatItCopies) {
+  auto handles = [](const CCharacter* c) {
+    std::vector<CObjectId> out;
+    for (auto it = c->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a vassal's new ruler, his title's liege the same",
+       [&] { Title(realm::NORM, GetDuchyTier(), Character(realm::NORM, 0, 1, norm)); }},
+      {"a vassal joins", [&] { SetLiege(flanders, king); }},
+      {"a vassal leaves", [&] { count->GetPrimaryTitle()->SetLiegeTitle(nullptr); }},
+      {"a new realm with a vassal",
+       [&] {
+         CCountry* realm = Make(1300);
+         SetLiege(flanders, Character(1300, 0, 1, realm));
+       }},
+      {"the list written by another while a vassal had another ruler for a while",
+       [&] {
+         norm->SetRulerRecord(courtier);
+         king->RebuildVassalList();
+         norm->SetRulerRecord(duke);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Populate();
+    Globals().RebuildCharacterTable();
+    Globals().RebuildCharacterTable();
+    c.change();
+    Globals().RebuildCharacterTable();
+    Globals().RebuildCharacterTable();
+    for (CCountry* realm : {fran, norm, c107, flan, Countries[1300]}) {
+      if (!realm) continue;
+      CCharacter* ruler = realm->GetRuler();
+      const std::vector<CObjectId> daily = handles(ruler);
+      ruler->RebuildVassalList();
+      EXPECT_EQ(daily, handles(ruler)) << "the ruler of " << realm->GetCountryId();
+    }
+    Depopulate();
+  }
+}
+
 TEST_F(GlobalState, TheDeadArePurgedAfter360DaysWhenNothingHoldsThem) {
   Populate();
   today = CDate(0, 0, 1070);
