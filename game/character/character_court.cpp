@@ -39,10 +39,14 @@ float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
 
 void CCharacter::GetCouncilAptitudes(float (&out)[7]) const {
   // CanHoldCourtPosition for each post, the common tests made once.
-  const bool mayHoldAny = titles.Count() == 0 && GetAge() > 15;
+  // The young and the landed are unfit for every post: their attributes are not read.
+  if (titles.Count() != 0 || GetAge() <= 15) {
+    for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) out[p] = -1.0f;
+    return;
+  }
   const CAttributes a = GetAttributes();
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
-    const bool may = mayHoldAny && !(p == Court::Marshal && IsFemale()) && (p != Court::Chaplain || CanBeChaplain());
+    const bool may = !(p == Court::Marshal && IsFemale()) && (p != Court::Chaplain || CanBeChaplain());
     out[p] = may ? Aptitude(a, score, p) : -1.0f;
   }
 }

@@ -485,6 +485,8 @@ public:
   uint32_t GetRulerCulture() const;
   // Free places at court: 8, 6 or 4 by tier less the adults; never below 0.
   int32_t GetCourtVacancies() const;
+  // Asks the memory for what GetCourtVacancies reads first, for a pass over many countries.
+  void PrefetchCourtVacancies() const { __builtin_prefetch(&tier_); }
   bool HasChaplainCandidate() const;
   bool ControlsSeveralProvinces() const { return controlledProvinces.Count() > 1; }
   // The ruler's attributes with each office holder's own skill added.
@@ -673,13 +675,11 @@ private:
   std::unique_ptr<CAIPreferences> aiPreferences_;
   char aiFileName_[CCountryTag::TextSize] = "";
   const CTitleTier* tier_ = nullptr;
-  CLawSet laws_;
-  CList<CCharacter*> court_;
-  CList<CCharacter*> characters_;
   // GetCourtVacancies' last answer and what it was asked under: it holds while the list is the same,
   // its places too, and the day is not before the one it was asked on nor as late as the first on which
   // one of its young could have turned 16 (never, for a full court), for its people only grow older.
-  // Every writer of characters_ forgets it.
+  // Every writer of characters_ forgets it. Kept next to the tier, which it is read with: the daily
+  // pass over every court's places then loads one line of each country.
   struct CCourtPlaces {
     const ICharacterWorld* world = nullptr;  // null: nothing kept
     int32_t places = 0;
@@ -687,6 +687,9 @@ private:
     int32_t from = 0, until = 0;  // the days it holds on: from <= today < until
   };
   mutable CCourtPlaces courtPlaces_;
+  CLawSet laws_;
+  CList<CCharacter*> court_;
+  CList<CCharacter*> characters_;
   CList<CDiplomaticRequest*> pendingRequests_;
   CUnitList units_;
   std::vector<CDivision*> looseDivisions_;  // owned

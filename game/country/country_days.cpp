@@ -90,13 +90,21 @@ void FillCourts(CCountry& pool) {
   if (!world) return;
   const CCountryHooks& hooks = CountryHooks();
   CCharacter* papalController = hooks.papalController ? hooks.papalController() : nullptr;
+  // Each country's kept answer lies on a line of its own, seldom in the cache: it is asked for a few
+  // countries ahead.
+  constexpr uint32_t Ahead = 8;
+  for (uint32_t id = 0; id < Ahead && id < CountryTagCount; ++id)
+    if (const CCountry* c = Countries[id]) c->PrefetchCourtVacancies();
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (id + Ahead < CountryTagCount)
+      if (const CCountry* ahead = Countries[id + Ahead]) ahead->PrefetchCourtVacancies();
     CCountry* c = Countries[id];
     if (!c || !IsRealCountry(id)) continue;
-    CCharacter* ruler = c->GetRuler();
     int32_t v = c->GetCourtVacancies();
-    // Most courts are full: the cultures and the papal court's men are read only for one with room.
+    // Most courts are full: the ruler, the cultures and the papal court's men are read only for one
+    // with room.
     if (v <= 0) continue;
+    CCharacter* ruler = c->GetRuler();
 
     const uint32_t k1 = ruler ? world->GetCulture(*ruler) : 0;
     const CProvince* capital = GetProvince(int32_t(c->capital));

@@ -300,14 +300,15 @@ void CCountry::AssignCourtPositions() {
     uint32_t bestPos = 0;
     float aptitudes[7] = {};
     world->GetCouncilAptitudes(*c, aptitudes);
+    const uint32_t holds = world->GetCourtPosition(*c);
     for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
       const float a = aptitudes[p];
       float s;
-      if (world->GetCourtPosition(*c) == p) {
+      if (holds == p) {
         s = a * 1.05f;
       } else {
         s = cur[p] && cur[p] != c && aptitudeOfChosen(p) > a ? 0.0f : a;
-        if (world->GetCourtPosition(*c) != Court::Courtier) s *= 0.001f;
+        if (holds != Court::Courtier) s *= 0.001f;
         if (start[p]) s *= 0.8333333f;
       }
       if (s > bestScore) {
