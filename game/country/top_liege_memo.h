@@ -42,9 +42,16 @@ CTopLiegeMemo& TopLieges();
 class CRulerLieges {
 public:
   const std::vector<CCharacter*>& All();
+  // The slots whose ruler's liege is the given character, in slot order. The first question of an
+  // epoch is answered by a walk over the slots; a second one sorts them by liege once, so that the
+  // vassals of every country rebuilt one after another cost one walk, not one each.
+  void SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& out);
 
 private:
   std::vector<CCharacter*> lieges_;
   uint64_t epoch_ = 0;
+  std::vector<uint32_t> bySlot_;   // the slots with a liege, by liege and then by slot
+  uint64_t sortedEpoch_ = 0;       // the epoch of bySlot_
+  uint64_t askedEpoch_ = 0;        // the epoch of the last question
 };
 CRulerLieges& RulerLieges();
