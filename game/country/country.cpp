@@ -402,6 +402,10 @@ void CRulerLieges::SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& ou
   const std::vector<CCharacter*>& lieges = All();
   if (askedEpoch_ != epoch_) {
     askedEpoch_ = epoch_;
+    asked_ = 0;
+  }
+  // A few questions (the realms of one title change) cost less by walking than by sorting.
+  if (++asked_ <= WalksBeforeSorting) {
     for (uint32_t id = 1; id < lieges.size(); ++id)
       if (lieges[id] == liege) out.push_back(id);
     return;

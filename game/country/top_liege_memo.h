@@ -42,9 +42,9 @@ CTopLiegeMemo& TopLieges();
 class CRulerLieges {
 public:
   const std::vector<CCharacter*>& All();
-  // The slots whose ruler's liege is the given character, in slot order. The first question of an
-  // epoch is answered by a walk over the slots; a second one sorts them by liege once, so that the
-  // vassals of every country rebuilt one after another cost one walk, not one each.
+  // The slots whose ruler's liege is the given character, in slot order. The first questions of an
+  // epoch are answered by a walk over the slots; a later one sorts them by liege once, so that the
+  // vassals of every country rebuilt one after another cost about one walk, not one each.
   void SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& out);
 
 private:
@@ -53,5 +53,7 @@ private:
   std::vector<uint32_t> bySlot_;   // the slots with a liege, by liege and then by slot
   uint64_t sortedEpoch_ = 0;       // the epoch of bySlot_
   uint64_t askedEpoch_ = 0;        // the epoch of the last question
+  uint32_t asked_ = 0;             // the questions of that epoch
+  static constexpr uint32_t WalksBeforeSorting = 16;
 };
 CRulerLieges& RulerLieges();

@@ -289,20 +289,25 @@ TEST_F(Country, VassalsComeInSlotOrderWhicheverRealmIsRebuiltFirst) {
       {"the emperor first", {germ, fran, lonely}},
       {"a realm without vassals first", {lonely, germ, fran}},
   };
+  // Rounds of rebuilds within one epoch: the first looks walk, the later ones share one sorting.
+  auto rebuildRounds = [&](const std::vector<CCountry*>& order, const std::vector<uint32_t>& franVassals,
+                           const std::vector<uint32_t>& germVassals) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(round);
+      for (CCountry* country : order) country->RebuildVassals();
+      EXPECT_EQ(ids(fran), franVassals);
+      EXPECT_EQ(ids(germ), germVassals);
+      EXPECT_TRUE(ids(lonely).empty());
+    }
+  };
   for (const auto& [name, order] : orders) {
     SCOPED_TRACE(name);
     RealmChanged();
-    for (CCountry* country : order) country->RebuildVassals();
-    EXPECT_EQ(ids(fran), (std::vector<uint32_t>{300, 900, 1100}));
-    EXPECT_EQ(ids(germ), (std::vector<uint32_t>{50, 107}));
-    EXPECT_TRUE(ids(lonely).empty());
+    rebuildRounds(order, {300, 900, 1100}, {50, 107});
   }
-  // The fourth look of an epoch, after a vassal changed sides.
-  for (CCountry* country : {fran, germ}) country->RebuildVassals();
+  // A vassal changes sides after many looks of an epoch.
   SetLiege(rulers[2], emperor);
-  for (CCountry* country : {lonely, fran, germ}) country->RebuildVassals();
-  EXPECT_EQ(ids(fran), (std::vector<uint32_t>{300, 900}));
-  EXPECT_EQ(ids(germ), (std::vector<uint32_t>{50, 107, 1100}));
+  rebuildRounds({lonely, fran, germ}, {300, 900}, {50, 107, 1100});
 }
 
 // Lieges given by hand, a character his own liege among them, as no record allows.
