@@ -85,10 +85,18 @@ void CAIObject::RegisterInList(int32_t list, bool atFront) {
 
 void CAIObject::UnregisterFromList(int32_t list) {
   if (!ValidList(list)) return;
-  CList<CAIObject*>& agents = AIAgentList(list);
-  auto it = agents.FindNode(this);
-  if (it.IsEnd()) return;
-  CListNode<CAIObject*>* node = it.GetNode();
+  // The remembered nodes of this generation are this object's nodes in the lists, all of them (a node
+  // is blanked only here and by the object's end, and only blank nodes are unlinked). Listed once, the
+  // node is known; listed more often, the first one in the list's order goes.
+  CListNode<CAIObject*>* node = nullptr;
+  int listed = 0;
+  for (const ListEntry& entry : entries_)
+    if (entry.list == list && entry.generation == listGeneration && entry.node->element == this) {
+      node = entry.node;
+      ++listed;
+    }
+  if (listed > 1) node = AIAgentList(list).FindNode(this).GetNode();
+  if (!node) return;
   node->element = nullptr;
   std::erase_if(entries_, [node](const ListEntry& entry) { return entry.node == node; });
 }

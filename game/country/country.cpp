@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "ai/ai_preferences.h"
@@ -396,6 +397,34 @@ const std::vector<CCharacter*>& CRulerLieges::All() {
         lieges_[id] = world->GetLiege(*country->GetRuler());
   epoch_ = RealmEpoch();
   return lieges_;
+}
+
+void CRulerLieges::SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& out) {
+  out.clear();
+  const std::vector<CCharacter*>& lieges = All();
+  if (askedEpoch_ != epoch_) {
+    askedEpoch_ = epoch_;
+    asked_ = 0;
+  }
+  // A few questions (the realms of one title change) cost less by walking than by sorting.
+  if (++asked_ <= WalksBeforeSorting) {
+    for (uint32_t id = 1; id < lieges.size(); ++id)
+      if (lieges[id] == liege) out.push_back(id);
+    return;
+  }
+  if (sortedEpoch_ != epoch_) {
+    bySlot_.clear();
+    for (uint32_t id = 1; id < lieges.size(); ++id)
+      if (lieges[id]) bySlot_.push_back(id);
+    std::stable_sort(bySlot_.begin(), bySlot_.end(), [&lieges](uint32_t a, uint32_t b) {
+      return std::less<const CCharacter*>()(lieges[a], lieges[b]);
+    });
+    sortedEpoch_ = epoch_;
+  }
+  auto first = std::partition_point(bySlot_.begin(), bySlot_.end(), [&](uint32_t id) {
+    return std::less<const CCharacter*>()(lieges[id], liege);
+  });
+  for (; first != bySlot_.end() && lieges[*first] == liege; ++first) out.push_back(*first);
 }
 
 CCountry* CTopLiegeMemo::Of(CCountry& start) {

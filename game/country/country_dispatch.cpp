@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/registry.h"
 #include "country/country.h"
@@ -264,10 +265,16 @@ void RemapEventCountryIds(CQZEvent& event) {
     for (uint32_t i = 0; i < count && i < room; ++i) RemapField(event, CountedIdsOffset + 4 * i, oldId, newId);
     return;
   }
-  for (const CRemapRow& row : RemapRows)
-    for (const uint32_t* rowType = row.types; *rowType; ++rowType)
-      if (*rowType == type) {
-        for (const uint32_t* offset = row.offsets; *offset; ++offset) RemapField(event, *offset, oldId, newId);
-        return;
+  // Every waiting event is looked at: its row is found by its type in one step.
+  static const std::vector<const CRemapRow*> rowOfType = [] {
+    std::vector<const CRemapRow*> rows;
+    for (const CRemapRow& row : RemapRows)
+      for (const uint32_t* rowType = row.types; *rowType; ++rowType) {
+        if (*rowType >= rows.size()) rows.resize(*rowType + 1, nullptr);
+        if (!rows[*rowType]) rows[*rowType] = &row;  // the first row naming a type holds it
       }
+    return rows;
+  }();
+  if (type >= rowOfType.size() || !rowOfType[type]) return;
+  for (const uint32_t* offset = rowOfType[type]->offsets; *offset; ++offset) RemapField(event, *offset, oldId, newId);
 }

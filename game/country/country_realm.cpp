@@ -335,9 +335,9 @@ void CCountry::RebuildVassals() {
   ICharacterWorld* world = CharacterWorld();
   if (world && ruler_) {
     if (world->LiegesAreRecords()) {
-      const std::vector<CCharacter*>& lieges = RulerLieges().All();
-      for (uint32_t id = 1; id < CountryTagCount; ++id)
-        if (lieges[id] == ruler_) vassals.AddTail(id);
+      static std::vector<uint32_t> slots;
+      RulerLieges().SlotsUnder(ruler_, slots);
+      for (uint32_t id : slots) vassals.AddTail(id);
     } else {
       for (uint32_t id = 1; id < CountryTagCount; ++id) {
         const CCountry* other = Countries[id];

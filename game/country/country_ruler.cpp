@@ -84,7 +84,10 @@ int CCountry::OnChangeTag(CQZEvent& event) {
   ReloadAiFile();
   if (IsHuman() && hooks.forgetCachedRuler) hooks.forgetCachedRuler();
 
-  // 12. Every country follows: requests, wars, relations and vassals.
+  // 12. Every country follows: requests, wars, relations and vassals. The requests waiting at the
+  // receiver are one list for all countries: one pass over it is enough.
+  if (IsHost())
+    if (CTitleReceiver* receiver = GetTitleReceiver()) receiver->ReplaceCountry(oldId, newId);
   for (uint32_t id = 1; id < CountryTagCount; ++id) {
     CCountry* country = Countries[id];
     if (!country) continue;
@@ -92,8 +95,6 @@ int CCountry::OnChangeTag(CQZEvent& event) {
       it.GetElement()->ReplaceCountry(oldId, newId);
     if (country->IsComputerPlayed() && hooks.replaceReceivedRequests)
       hooks.replaceReceivedRequests(*country, oldId, newId);
-    if (IsHost())
-      if (CTitleReceiver* receiver = GetTitleReceiver()) receiver->ReplaceCountry(oldId, newId);
     if (country->atWarWith[oldId]) {
       country->atWarWith[newId] = 1;
       atWarWith[id] = 1;

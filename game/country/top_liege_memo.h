@@ -42,9 +42,18 @@ CTopLiegeMemo& TopLieges();
 class CRulerLieges {
 public:
   const std::vector<CCharacter*>& All();
+  // The slots whose ruler's liege is the given character, in slot order. The first questions of an
+  // epoch are answered by a walk over the slots; a later one sorts them by liege once, so that the
+  // vassals of every country rebuilt one after another cost about one walk, not one each.
+  void SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& out);
 
 private:
   std::vector<CCharacter*> lieges_;
   uint64_t epoch_ = 0;
+  std::vector<uint32_t> bySlot_;   // the slots with a liege, by liege and then by slot
+  uint64_t sortedEpoch_ = 0;       // the epoch of bySlot_
+  uint64_t askedEpoch_ = 0;        // the epoch of the last question
+  uint32_t asked_ = 0;             // the questions of that epoch
+  static constexpr uint32_t WalksBeforeSorting = 16;
 };
 CRulerLieges& RulerLieges();

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "ai/ai_notify.h"
 #include "ai/ai_object.h"
 #include "ai/ai_world.h"
 #include "app/shell.h"
@@ -153,6 +154,34 @@ TEST_F(AIObjectTest, UnregisteringBlanksTheFirstEntryAndClearingLeavesTheObjects
   CValueEvent tick(_CQZEVT_AI_TICK_, second.GetId());
   EXPECT_EQ(second.HandleEvent(tick), 3);
   EXPECT_EQ(second.thinks.size(), 1u);
+}
+
+// Leaving a list finds the object's own node after clearings, purging walks and other objects' comings
+// and goings, and leaves every other node as it stands.
+TEST_F(AIObjectTest, LeavingAListAfterClearingsAndWalksBlanksOnlyTheObjectsNode) {
+  Sleeper a, b, c;
+  a.RegisterInList(6, false);
+  ClearAgentLists();
+  b.RegisterInList(6, false);
+  a.RegisterInList(6, true);
+  c.RegisterInList(6, false);
+  a.RegisterInList(8, false);
+  b.UnregisterFromList(6);
+  WalkAgentList(6, [](CAIObject&) {});  // unlinks b's blank node
+  auto entries = [](int32_t list) {
+    std::vector<CAIObject*> found;
+    for (auto it = AIAgentList(list).Begin(); !it.IsEnd(); it.PostIncrement()) found.push_back(it.GetElement());
+    return found;
+  };
+  ASSERT_EQ(entries(6), (std::vector<CAIObject*>{&a, &c}));
+  b.RegisterInList(6, false);
+  c.UnregisterFromList(6);
+  a.UnregisterFromList(6);
+  a.UnregisterFromList(6);  // gone from it already
+  EXPECT_EQ(entries(6), (std::vector<CAIObject*>{nullptr, nullptr, &b}));
+  EXPECT_EQ(entries(8), (std::vector<CAIObject*>{&a}));
+  a.UnregisterFromList(8);
+  EXPECT_EQ(entries(8), (std::vector<CAIObject*>{nullptr}));
 }
 
 TEST_F(AIObjectTest, AnObjectGoingBlanksOnlyItsEntriesOfTheListsAsTheyNowStand) {

@@ -267,6 +267,49 @@ TEST_F(Country, TopLiegesFollowEveryChangeOfTheRecords) {
   }
 }
 
+// Countries rebuilt one after another share one look at the lieges: each gets its own vassals, in
+// slot order, whichever is rebuilt first, and a change of liege between two rebuilds is seen.
+TEST_F(Country, VassalsComeInSlotOrderWhicheverRealmIsRebuiltFirst) {
+  CCountry* fran = Make(1278);
+  CCountry* germ = Make(1280);
+  CCharacter* king = Character(1278, 0, 1, fran);
+  CCharacter* emperor = Character(1280, 0, 1, germ);
+  const uint32_t slots[] = {900, 50, 1100, 107, 300};
+  std::vector<CCharacter*> rulers;
+  for (uint32_t slot : slots) rulers.push_back(Character(slot, 0, 1, Make(slot)));
+  for (size_t i = 0; i < rulers.size(); ++i) SetLiege(rulers[i], i % 2 ? emperor : king);
+  CCountry* lonely = Countries[107];
+  auto ids = [](CCountry* country) {
+    std::vector<uint32_t> found;
+    for (auto it = country->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) found.push_back(it.GetElement());
+    return found;
+  };
+  const std::pair<const char*, std::vector<CCountry*>> orders[] = {
+      {"the king first", {fran, germ, lonely}},
+      {"the emperor first", {germ, fran, lonely}},
+      {"a realm without vassals first", {lonely, germ, fran}},
+  };
+  // Rounds of rebuilds within one epoch: the first looks walk, the later ones share one sorting.
+  auto rebuildRounds = [&](const std::vector<CCountry*>& order, const std::vector<uint32_t>& franVassals,
+                           const std::vector<uint32_t>& germVassals) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(round);
+      for (CCountry* country : order) country->RebuildVassals();
+      EXPECT_EQ(ids(fran), franVassals);
+      EXPECT_EQ(ids(germ), germVassals);
+      EXPECT_TRUE(ids(lonely).empty());
+    }
+  };
+  for (const auto& [name, order] : orders) {
+    SCOPED_TRACE(name);
+    RealmChanged();
+    rebuildRounds(order, {300, 900, 1100}, {50, 107});
+  }
+  // A vassal changes sides after many looks of an epoch.
+  SetLiege(rulers[2], emperor);
+  rebuildRounds({lonely, fran, germ}, {300, 900}, {50, 107, 1100});
+}
+
 // Lieges given by hand, a character his own liege among them, as no record allows.
 class LiegeTableWorld : public CCharacterRecordWorld {
 public:
