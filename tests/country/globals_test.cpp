@@ -29,6 +29,13 @@
 
 namespace {
 
+// A ruler's vassal list, as handles in its order.
+std::vector<CObjectId> VassalHandles(const CCharacter* c) {
+  std::vector<CObjectId> out;
+  for (auto it = c->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
+  return out;
+}
+
 class GlobalState : public RealmWorld {
 protected:
   GlobalState() {
@@ -313,11 +320,6 @@ TEST_F(GlobalState, TheDailyVassalListsCountAsChangedOnlyWhenTheyChange) {
 TEST_F(GlobalState, TheRulersVassalListsFollowNewRulersTheSameDay) {
   Populate();
   CCharacter* heir = nullptr;
-  auto handles = [](const CCharacter* c) {
-    std::vector<CObjectId> out;
-    for (auto it = c->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
-    return out;
-  };
   const struct {
     const char* name;
     std::function<void()> change;
@@ -339,15 +341,15 @@ TEST_F(GlobalState, TheRulersVassalListsFollowNewRulersTheSameDay) {
     step.change();
     Globals().RebuildCharacterTable();
     CCharacter* ruler = norm->GetRuler();
-    EXPECT_EQ(handles(king), step.king());
-    EXPECT_EQ(handles(ruler), step.duchy());
+    EXPECT_EQ(VassalHandles(king), step.king());
+    EXPECT_EQ(VassalHandles(ruler), step.duchy());
     if (ruler != duke) {
       EXPECT_TRUE(duke->GetVassals().IsEmpty()) << "no longer a ruler";
     }
     for (CCharacter* c : {king, ruler, count, flanders}) {
-      const std::vector<CObjectId> daily = handles(c);
+      const std::vector<CObjectId> daily = VassalHandles(c);
       c->RebuildVassalList();
-      EXPECT_EQ(handles(c), daily);
+      EXPECT_EQ(VassalHandles(c), daily);
     }
   }
 }
@@ -416,11 +418,6 @@ TEST_F(GlobalState, TheTableEmptiesTheListsWrittenSinceItLastRanWithOrWithoutADe
 // A ruler's vassal list is kept from one day to the next only while nothing it copies has changed:
 // after each change the lists hold what each ruler's own rebuild gives.
 TEST_F(GlobalState, ARulersKeptVassalListFollowsEachChangeOfWhatItCopies) {
-  auto handles = [](const CCharacter* c) {
-    std::vector<CObjectId> out;
-    for (auto it = c->GetVassals().Begin(); !it.IsEnd(); it.PostIncrement()) out.push_back(it.GetElement());
-    return out;
-  };
   const struct {
     const char* name;
     std::function<void()> change;
@@ -453,9 +450,9 @@ TEST_F(GlobalState, ARulersKeptVassalListFollowsEachChangeOfWhatItCopies) {
     for (CCountry* realm : {fran, norm, c107, flan, Countries[1300]}) {
       if (!realm) continue;
       CCharacter* ruler = realm->GetRuler();
-      const std::vector<CObjectId> daily = handles(ruler);
+      const std::vector<CObjectId> daily = VassalHandles(ruler);
       ruler->RebuildVassalList();
-      EXPECT_EQ(daily, handles(ruler)) << "the ruler of " << realm->GetCountryId();
+      EXPECT_EQ(daily, VassalHandles(ruler)) << "the ruler of " << realm->GetCountryId();
     }
     Depopulate();
   }
