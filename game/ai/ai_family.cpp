@@ -319,20 +319,23 @@ void CAICountry::ArrangeMarriages() {
   float best = 0.0f;
   const uint32_t religion = person->GetReligion();
   static CBrideRows brides;
+  // A rivalry or friendship is one relation on both parties' lists: our ruler's rivals and friends,
+  // asked once for the walk, are the lords who count him among theirs.
+  const CRelatedParties rivals(*ruler, RelationKind::Rivalry), friends(*ruler, RelationKind::Friendship);
   for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen(), religion, today)) {
     // The records and the marriage rules only for the women of our faith young enough.
     CCharacter* candidate = bride.woman;
     const int32_t age = bride.AgeOn(today);
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
-    if (!lord || WasProposedTo(home->GetCountryId()) || HasPendingRequest(home) || lord->IsRivalOf(*ruler) ||
+    if (!lord || WasProposedTo(home->GetCountryId()) || HasPendingRequest(home) || rivals.Has(lord) ||
         !candidate->CanMarry(*person))
       continue;
 
     const CAttributes a = candidate->GetAttributes();
     float s = float(a.GetHealth() + a.GetFertility() + a.GetStewardship() + a.GetMartial() + a.GetDiplomacy() +
                     a.GetIntrigue() + DrawBelow(8));
-    if (lord->IsFriendOf(*ruler)) s *= 2.0f;
+    if (friends.Has(lord)) s *= 2.0f;
     if (CultureGroupOf(int32_t(person->GetCulture())) != CultureGroupOf(int32_t(candidate->GetCulture()))) s *= 0.2f;
     if (candidate->GetRealmCountry() == top) s *= 1.1f;
     if (age > personAge + 10)

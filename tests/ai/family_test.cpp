@@ -167,6 +167,51 @@ TEST_F(Family, APartnersAgeWeighsAsTheRulesSay) {
   }
 }
 
+TEST_F(Family, ARivalsWomenAreNeverAskedForAndAFriendsWeighDoubleWhoeverMadeTheTie) {
+  // Two homes of one woman each; the plain one scores 30 to 37 before her factors, the fine one 48 to 55.
+  // Each case ties one home's lord to our ruler, made by the side given, and names the home chosen.
+  enum Tie { None, Friend, Rival };
+  const struct {
+    const char* name;
+    Tie tie;
+    bool onPlain;      // the tie is with the plain woman's lord, else with the fine one's
+    bool oursMadeIt;   // our ruler made the tie, else their lord
+    bool plainChosen;
+  } cases[] = {
+      {"no tie", None, false, true, false},
+      {"plain lord a friend, ours made it", Friend, true, true, true},
+      {"plain lord a friend, he made it", Friend, true, false, true},
+      {"fine lord a rival, ours made it", Rival, false, true, true},
+      {"fine lord a rival, he made it", Rival, false, false, true},
+      {"plain lord a rival", Rival, true, false, false},
+      {"fine lord a friend", Friend, false, true, false},
+  };
+  const char* tags[] = {"FRAN", "DFRA", "BOUR", "ANJO", "FLAN", "NORM", "BRET"};
+  uint32_t realm = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* us = Land<RecordingAI>(CountryIdOfTag(tags[realm]), 101);
+    CCharacter* ruler = us->GetRuler();
+    ruler->birthDate = CDate(0, 0, 1036);
+    CCountry* plainHome = Land(1200 + 2 * realm, 105);
+    CCountry* fineHome = Land(1201 + 2 * realm, 105);
+    ++realm;
+    CCharacter* plain = Person(plainHome, 18, true, 5);
+    CCharacter* fine = Person(fineHome, 18, true, 8);
+    CCharacter* lord = (c.onPlain ? plainHome : fineHome)->GetRuler();
+    CCharacter& maker = c.oursMadeIt ? *ruler : *lord;
+    CCharacter& other = c.oursMadeIt ? *lord : *ruler;
+    if (c.tie == Friend) maker.MakeFriend(other);
+    if (c.tie == Rival) maker.MakeRival(other);
+    MonthTurns();
+    us->ArrangeMarriages();
+    const CCountry* chosen = c.plainChosen ? plainHome : fineHome;
+    const CCharacter* bride = c.plainChosen ? plain : fine;
+    EXPECT_EQ(Marriages(), (std::vector<Offer>{{chosen->GetCountryId(), ruler->GetId(), bride->GetId()}}));
+    for (CCharacter* woman : {plain, fine}) woman->female = 0;  // out of the next month's list
+  }
+}
+
 TEST_F(Family, AnAllianceIsSoughtOnlyWithinTheLevyBoundsAndNeverWithAnEnemy) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
   us->realmLevies = 100.0f;
