@@ -32,7 +32,7 @@ void CEventHeap::Insert(CQZEvent* event) {
   if (entries_.empty()) entries_.resize(2);
   ++count_;
   if (entries_.size() <= count_) entries_.resize(entries_.size() * 2);
-  entries_[count_] = Entry{DueKey(*event), event};
+  entries_[count_] = Entry{DueKey(*event), event->GetHeader().type, event};
   // Back up the path to the root: a strictly earlier event rises, never past one with an equal date.
   for (uint32_t node = count_; node > 1; node >>= 1)
     if (entries_[node].due < entries_[node >> 1].due) std::swap(entries_[node], entries_[node >> 1]);
@@ -174,7 +174,9 @@ void CScheduler::FlushNetworkOut() {
 uint32_t CScheduler::RemoveByReceiver(uint32_t type, const CObjectId& target,
                                       const std::function<int(CQZEvent&)>& predicate) {
   uint32_t removed = 0;
-  ForEach([&](CQZEvent& event) {
+  // Called for every unit that stops, so the thousands of waiting events of other types are passed
+  // over by the type kept in the heap's array, without a call for each.
+  auto neutralise = [&](CQZEvent& event) {
     CEventHeader& header = event.GetHeader();
     if (header.type != type || header.target.kind != target.kind || header.target.id != target.id) return;
     if (!predicate || predicate(event) != 1) return;
@@ -183,7 +185,9 @@ uint32_t CScheduler::RemoveByReceiver(uint32_t type, const CObjectId& target,
                int(header.target.kind), int(header.target.id), int(due.year), int(due.month), int(due.day));
     header.target = NullObjectId;
     ++removed;
-  });
+  };
+  queue_.ForEach(neutralise);
+  ForEachOfType(type, neutralise);
   return removed;
 }
 

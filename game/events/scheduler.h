@@ -42,9 +42,18 @@ protected:
   // Empties the heap, keeping its room; the events are left alone.
   virtual void RemoveAll();
 
+  // The stored events of one type, in the array's order (not the pre-order): the type is kept beside
+  // each event, so the others are passed over without being visited.
+  template <class Fn>
+  void ForEachOfType(uint32_t type, Fn fn) const {
+    for (uint32_t node = 1; node <= count_; ++node)
+      if (entries_[node].type == type) fn(*entries_[node].event);
+  }
+
 private:
   struct Entry {
-    int32_t due;  // year, month and day in that order of weight
+    int32_t due;    // year, month and day in that order of weight
+    uint32_t type;  // the event's type, which never changes while it waits
     CQZEvent* event;
   };
   void Visit(uint32_t node, const std::function<void(CQZEvent&)>& fn) const;

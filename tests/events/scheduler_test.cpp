@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -198,6 +199,45 @@ TEST_F(Scheduler, RemoveByReceiverNeutralisesWithoutRemoving) {
   global.Drain();
   EXPECT_TRUE(global.IsIdle());
   EXPECT_EQ(session.types, (std::vector<uint32_t>{_CQZEVT_EXECUTE_EVENT_, _CQZEVT_TIMER_DAY_, _CQZEVT_EXECUTE_EVENT_}));
+}
+
+// The heap keeps each event's type beside it: after posts and pops have sifted the places around,
+// the removal must still find every event of the type and target, and no other.
+TEST_F(Scheduler, RemoveByReceiverFindsItsTypeWhereverSiftingMovedIt) {
+  SetToday(CDate(0, 0, 1066));
+  constexpr uint32_t types[] = {_CQZEVT_EXECUTE_EVENT_, _CQZEVT_TIMER_DAY_, _CQZEVT_TIMER_MONTH_};
+  CRandom random;
+  random.Seed(99);
+  for (uint32_t tag = 0; tag < 300; ++tag) {
+    CDate due;
+    due.SetFromDayNumber(1066 * CDate::DaysPerYear + 1 + random.Next() % 400);
+    auto event = std::make_unique<CValueEvent>(types[tag % 3], tag % 2 ? SessionEventTargetId : SessionReceiverId);
+    event->GetData().value = tag;
+    event->GetHeader().dueDate = due;
+    scheduler.Post(std::move(event), 0);
+  }
+  scheduler.Post(Tagged(1000), 1);  // the queue: another target
+  SetToday(CDate(0, 5, 1066));
+  while (scheduler.PopDue()) {
+  }
+  std::vector<uint32_t> left;
+  scheduler.ForEach([&](CQZEvent& e) { left.push_back(TagOf(e)); });
+
+  std::vector<uint32_t> expected;
+  for (uint32_t tag : left)
+    if (tag < 300 && tag % 3 == 0 && tag % 2 == 1 && tag % 5 != 0) expected.push_back(tag);
+  std::vector<uint32_t> removed;
+  EXPECT_EQ(scheduler.RemoveByReceiver(_CQZEVT_EXECUTE_EVENT_, SessionEventTargetId,
+                                       [](CQZEvent& e) { return TagOf(e) % 5 != 0 ? 1 : 0; }),
+            expected.size());
+  scheduler.ForEach([&](CQZEvent& e) {
+    if (e.GetHeader().target.IsNull()) removed.push_back(TagOf(e));
+  });
+  std::sort(expected.begin(), expected.end());
+  std::sort(removed.begin(), removed.end());
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(scheduler.TotalCount(), left.size()) << "neutralised events still count until they run";
 }
 
 TEST_F(Scheduler, DrainAlsoRunsWhatItsEventsPostWhileDue) {
