@@ -10,6 +10,7 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/character_walk.h"
 #include "character/law.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
@@ -319,26 +320,15 @@ std::vector<CObjectId> CPapacy::GetPapalCandidates() {
   if (!w) return {};
   CHandlesOnce list;
   const CCharacter* pope = GetPope();
-  // Over the list's flat copy, in its order, each record fetched a few places ahead: the walk would
+  // Over the list's flat copy, each record fetched a few places ahead up to its faith: the walk would
   // otherwise wait on every node and then on every record.
-  const std::vector<CCharacter*> noCharacters;
-  const std::vector<CCharacter*>& order = AllCharacters() ? AllCharacters()->InOrder() : noCharacters;
-  constexpr size_t Ahead = 8;
-  auto fetch = [](const CCharacter* c) {
-    if (!c) return;
-    __builtin_prefetch(c);
-    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
-    __builtin_prefetch(&c->religion);
-  };
-  for (size_t i = 0; i < Ahead && i < order.size(); ++i) fetch(order[i]);
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i + Ahead < order.size()) fetch(order[i + Ahead]);
-    const CCharacter* c = order[i];
-    if (!c || !w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) continue;
+  ForEachCharacterFetchedAhead<&CCharacter::religion>([&](const CCharacter& character) {
+    const CCharacter* c = &character;
+    if (!w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) return;
     const CCountry* country = c->GetCountry();
     const bool churchRuler = country && country->GetRuler() == c && country->GetFormOfGovernment() == EcclesiasticalGovernment;
     if (churchRuler || w->GetCourtPosition(*c) == Court::Chaplain) list.Add(*c, pope);
-  }
+  });
   if (const CCountry* papa = GetPapalCountry())
     for (auto it = papa->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement())
       if (const CCharacter* c = it.GetElement(); c && w->IsAlive(*c)) list.Add(*c, pope);

@@ -11,6 +11,7 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/character_walk.h"
 #include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "character/written_lists.h"
@@ -94,29 +95,6 @@ void ForEachCharacter(Visit visit) {
   CCharacterList* all = AllCharacters();
   if (!all) return;
   for (auto it = all->characters.Begin(); !it.IsEnd(); it.PostIncrement()) visit(*it.GetElement());
-}
-
-// The same for a walk that neither adds nor removes a character, over the list's flat copy: each record
-// lies apart from the others, and the lines of the one eight places on that the walk reads (character.h
-// puts what the daily walks read first: up to the field Last) are fetched while this one is visited.
-template <auto Last, class Visit>
-void ForEachCharacterFetchedAhead(Visit visit) {
-  CCharacterList* all = AllCharacters();
-  if (!all) return;
-  constexpr size_t Ahead = 8;
-  auto fetch = [](const CCharacter* c) {
-    const char* at = reinterpret_cast<const char*>(c);
-    const char* end = reinterpret_cast<const char*>(&(c->*Last) + 1);
-    for (const char* line = at; line < end; line += 64) __builtin_prefetch(line);
-    __builtin_prefetch(end - 1);  // a record need not start a line
-  };
-  const std::vector<CCharacter*>& order = all->InOrder();
-  const size_t count = order.size();
-  for (size_t i = 0; i < Ahead && i < count; ++i) fetch(order[i]);
-  for (size_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) fetch(order[i + Ahead]);
-    visit(*order[i]);
-  }
 }
 
 template <class Visit>
