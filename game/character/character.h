@@ -305,11 +305,10 @@ public:
   // The same sum, the lord's heir list given (the monthly pass asks each lord once).
   float GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const;
   // The same sum as it would be were the scutage level of the country the given one: the level the
-  // computer's budget choice weighs before it sets it.
-  float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const;
-  // The same, the lord's heir list given (the budget choice asks it once for all its vassals).
+  // computer's budget choice weighs before it sets it. The lord's heir list may be given (the budget
+  // choice asks it once for all its vassals); it is asked of the lord when none is.
   float GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage,
-                                         const std::vector<CObjectId>* lordHeirs) const;
+                                         const std::vector<CObjectId>* lordHeirs = nullptr) const;
   float GetLoyaltyFamilyTerm() const;
   // Weighted by his place in his lord's heir list; the list is asked of the lord when none is given.
   float GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs = nullptr) const;

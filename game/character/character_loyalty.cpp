@@ -199,10 +199,6 @@ float CCharacter::GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeir
 
 float CCharacter::GetMonthlyLoyaltyChange() const { return GetMonthlyLoyaltyChange(nullptr); }
 
-float CCharacter::GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage) const {
-  return GetMonthlyLoyaltyChangeAtScutage(country, scutage, nullptr);
-}
-
 float CCharacter::GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage,
                                                    const std::vector<CObjectId>* lordHeirs) const {
   return SumOfLoyaltyTerms(*this, lordHeirs, &country, scutage);
