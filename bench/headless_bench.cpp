@@ -57,9 +57,9 @@ void BM_HeadlessRun(benchmark::State& state) {
 BENCHMARK(BM_HeadlessRun)->Arg(360)->Arg(36000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The real program's day of the full-size world, every realm computer-played: runs of 0 and of 40 days
-// headless, and the processor time the days add, per day. Unlike the world bench's day, which hands the
-// day to the globals and the countries alone, this is everything the game does in a day: the provinces,
-// the characters, the crusade and the papacy, and the realms that the day ends or changes.
+// headless, and the processor time the days add, per day. Unlike the world bench's day, which hands on
+// the day's broadcast alone, this is everything the game does in a day, the frames' tick loop among it,
+// where the realms left without land end.
 void BM_FullSizeWorldHeadlessDay(benchmark::State& state) {
   if (!std::filesystem::exists(std::filesystem::path(VORDANE_BENCH_WORLD) / "scenarios" / "bench_world.qzg")) {
     state.SkipWithError("the full-size world is not laid out (configure with -DVORDANE_BENCH=ON)");

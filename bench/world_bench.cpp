@@ -38,6 +38,7 @@
 #include "country/globals.h"
 #include "country/relation_drift.h"
 #include "events/event_catalogue.h"
+#include "events/character_receiver.h"
 #include "events/event_hooks.h"
 #include "events/execute_event_event.h"
 #include "events/posting.h"
@@ -144,7 +145,7 @@ public:
 
   // The global state, then every country in id order: the realms' part of the game's broadcast alone.
   // The provinces, the characters, the crusade and the papacy are not handed the day here, so no levy is
-  // ever raised and no realm ends; bench_headless's BM_FullSizeWorldHeadlessDay times the whole day.
+  // ever raised (the full-size world's days hand on the whole chain).
   static void Broadcast(uint32_t type) {
     CSimpleEvent event(type, BroadcastObjectId);
     Globals().HandleEvent(event);
@@ -172,7 +173,9 @@ void FillComputerPlayerSlots() {
 // The full-size world (999 counties, each its own country under 263 dukes under 138 kings, about
 // 10,000 characters) read as the game reads a scenario: the countries made by their blocks through the
 // country factory, then the fixed countries, the provinces' holders and the territory blocks, and the
-// game started. Its days, like the sample's, run the global phases and every country's day.
+// game started. Its days are handed on as the game hands them on (see Broadcast), without the frames'
+// tick loop, where a realm left without land ends: bench_headless's BM_FullSizeWorldHeadlessDay times the
+// real program's days, those ends among them.
 class FullSizeGame {
 public:
   // With computer players every country is computer-played, as countries without a player are: the
@@ -224,12 +227,16 @@ public:
     hooks.settleProvinces();
     hooks.buildTerritoryBlocks();
     hooks.choosePope();
-    SampleGame::Broadcast(_CQZEVT_GAME_STARTED_);
+    // The courtiers' appointments and the births reach the characters, as in the game.
+    FillCharacterReceiverSlots();
+    Broadcast(_CQZEVT_GAME_STARTED_);
   }
   ~FullSizeGame() {
     // The computer players end with the game, as at its end.
     if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
+    EventHooks().characterReceiver = nullptr;
+    EventHooks().characters = nullptr;
     GameHooks().deleteRealmReceiver();
     DestroyEventManager();
     if (keywordDatabase_) {
@@ -253,18 +260,8 @@ public:
 
   void Day() {
     today.AddDays(1);
-    SampleGame::Broadcast(_CQZEVT_TIMER_DAY_);
-    if (events_) {
-      // After the countries, as the broadcast chain offers it.
-      CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
-      GetEventManager()->HandleEvent(day);
-    }
-    if (keywordDatabase_) {
-      // Offered every broadcast after the countries and the characters.
-      CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
-      OfferEvent(EventHooks().eventDatabase, day);
-    }
-    if (today.day == 0) SampleGame::Broadcast(_CQZEVT_TIMER_MONTH_);
+    Broadcast(_CQZEVT_TIMER_DAY_);
+    if (today.day == 0) Broadcast(_CQZEVT_TIMER_MONTH_);
     // What the day posted runs, the computer players' thinking and the fired events among it.
     GetScheduler().Drain();
   }
@@ -272,6 +269,23 @@ public:
   CDate today{0, 0, 1066};
 
 private:
+  // Handed on as the game's broadcast chain hands it: every province, the global state, every country,
+  // the living characters (the day alone), the event-keyword database and the event manager when made,
+  // the crusade and the papacy. The map's recolouring at the month's turn is drawing and is left out.
+  void Broadcast(uint32_t type) {
+    CSimpleEvent event(type, BroadcastObjectId);
+    for (int32_t id = 0; id < ProvinceRowCount; ++id)
+      if (CProvince* province = GetProvince(id)) province->HandleEvent(event);
+    Globals().HandleEvent(event);
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]) country->HandleEvent(event);
+    if (type == _CQZEVT_TIMER_DAY_) DeliverDayToCharacters(event);
+    if (keywordDatabase_) OfferEvent(EventHooks().eventDatabase, event);
+    if (events_) GetEventManager()->HandleEvent(event);
+    if (CCrusade* crusade = GetCrusade()) crusade->HandleEvent(event);
+    if (CPapacy* papacy = GetPapacy()) papacy->HandleEvent(event);
+  }
+
   bool events_;
   bool keywordDatabase_;
 };
