@@ -23,6 +23,7 @@
 #include "country/character_world.h"
 #include "country/country_hooks.h"
 #include "country/globals.h"
+#include "country/top_liege_memo.h"
 #include "country/siege_distance.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
@@ -401,54 +402,89 @@ void CAICountry::SeekAlliance() {
   // others' records, scattered in memory, only for the realms left, each asked for a few realms ahead.
   const CCharacter* papalController = nullptr;
   if (const auto& controller = CountryHooks().papalController) papalController = controller();
-  static std::vector<CNearRealm> left;  // the walk is never entered twice at once
-  left.clear();
-  for (const CNearRealm& near : rows[ownId].country == this ? RealmsNear(ownId) : everyId) {
-    const uint32_t id = near.id;
-    if (id == 0 || near.distance > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+  // A realm of another faith is dealt with only within our own region: the rows hold its capital's.
+  // Whether each religion is another faith than ours, asked once for the walk.
+  const uint32_t ownReligion = ruler->GetReligion();
+  constexpr uint32_t Religions = 64;
+  uint8_t otherFaithOf[Religions];
+  for (uint32_t r = 0; r < Religions; ++r) otherFaithOf[r] = CCharacter::AreOtherFaiths(ownReligion, r);
+  auto isOtherFaith = [&](uint32_t religion) {
+    return religion < Religions ? otherFaithOf[religion] != 0 : CCharacter::AreOtherFaiths(ownReligion, religion);
+  };
+  const bool regionless = ownRegion < 0;
+  const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId) : everyId;
+  // The tests all taken, each realm written and counted only when it passes: the outcomes mix too
+  // much for a jump on each to be guessed right.
+  static std::vector<CNearRealm> left, dealable;  // the walk is never entered twice at once
+  left.resize(near.size());
+  size_t kept = 0;
+  for (const CNearRealm& realm : near) {
+    const uint32_t id = realm.id;
     const CRealmRow& row = rows[id];
-    if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
-        row.ruler == papalController)
-      continue;
-    left.push_back(near);
+    const bool otherFaith = isOtherFaith(row.religion);
+    const bool pass = (id != 0) & (realm.distance <= reach) & !alliedWith[id] & !atWarWith[id] & !recent[id] &
+                      (row.country != this) & (row.ruler != nullptr) & !IsEnemyTarget(*this, row.ruler) &
+                      !IsMongolRealm(id, row.culture) & (row.ruler != papalController) &
+                      !(otherFaith & (regionless | (row.region != ownRegion)));
+    left[kept] = realm;
+    kept += pass;
   }
-  // The others' records, scattered in memory, are asked for a few realms ahead: the lines of the
-  // country's id, ruler and levy at its front, and of its ruler's front, allies, and liege and loyalty
-  // (the dealing rules ask those of a vassal). The asking stands in the loop itself: the compiler drops
-  // it from a helper of its own.
+  left.resize(kept);
+  // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
+  // first reads what the levy bounds and the dealing rules ask (the country's levy and id, its ruler's
+  // liege and loyalty), the second the rest for the realms left (the ruler's allies). The asking stands
+  // in the loops themselves: the compiler drops it from a helper of its own.
+  // A walk up the lieges (a top liege not kept) may mend a ruler who is his own liege: before one, the
+  // allies are counted as they were before the dealing rules, so that the walks are the same.
   constexpr size_t Ahead = 12;
+  const CTopLiegeMemo& tops = TopLieges();
+  const ICharacterWorld* world = CharacterWorld();
+  const bool recordLieges = world && world->LiegesAreRecords();
+  const bool ownKept = rows[ownId].country == this && tops.KeptAt(ownId);  // our own walk not needed
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
-  CCountry* chosen = nullptr;
-  float best = 0.0f;
+  dealable.clear();
   for (size_t next = 0; next < left.size() + Ahead; ++next) {
     if (next < left.size()) {
       const CRealmRow& ahead = rows[left[next].id];
       // Each field on its own: the records start anywhere in a line.
       __builtin_prefetch(&ahead.country->GetId());
-      __builtin_prefetch(ahead.country->RulerLine());
       __builtin_prefetch(&ahead.country->realmLevies);
-      __builtin_prefetch(ahead.ruler);
-      __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ruler->allies + 1) - 1);  // the count, at its end
       __builtin_prefetch(ahead.ruler->KeptLiegeLine());
       __builtin_prefetch(&ahead.ruler->loyalty);
     }
     if (next < Ahead) continue;
-    const size_t i = next - Ahead;
-    const uint32_t id = left[i].id;
-    const float d = left[i].distance;
-    const CRealmRow& row = rows[id];
+    const CNearRealm near = left[next - Ahead];
+    const CRealmRow& row = rows[near.id];
     CCountry* other = row.country;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
+    const bool walks = !recordLieges || !tops.KeptAt(near.id) || (!terms && !ownKept);
+    if (walks && row.ruler->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
+    // Of another faith only an independent realm (the region is tested above).
+    if (isOtherFaith(row.religion) && !other->IsIndependent()) continue;
+    if (!terms) terms.emplace(*this);
+    if (!terms->FreeToDealWith(*other)) continue;
+    dealable.push_back(near);
+  }
+  CCountry* chosen = nullptr;
+  float best = 0.0f;
+  for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
+    if (next < dealable.size()) {
+      const CRealmRow& ahead = rows[dealable[next].id];
+      __builtin_prefetch(reinterpret_cast<const char*>(&ahead.ruler->allies + 1) - 1);  // the count, at its end
+      __builtin_prefetch(ahead.country->RulerLine());
+    }
+    if (next < Ahead) continue;
+    const uint32_t id = dealable[next - Ahead].id;
+    const float d = dealable[next - Ahead].distance;
+    const CRealmRow& row = rows[id];
+    CCountry* other = row.country;
     CCharacter* lord = row.ruler;
     if (lord->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
-    // The realm rules, which walk the lieges, only for those near enough. The rows hold the ruler's
-    // faith and culture.
-    const bool otherFaith = CCharacter::AreOtherFaiths(ruler->GetReligion(), row.religion);
-    if (otherFaith && (!other->IsIndependent() || RegionOf(*other) != ownRegion || ownRegion < 0)) continue;
-    if (!terms) terms.emplace(*this);
-    if (!terms->FreeToDealWith(*other) || !terms->CanOfferAllianceToFree(*other)) continue;
+    if (!terms->CanOfferAllianceToFree(*other)) continue;
 
+    const float levy = other->realmLevies;
+    const bool otherFaith = isOtherFaith(row.religion);
     float s = levy;
     if (row.culture == ruler->GetCulture())
       s *= 2.0f;

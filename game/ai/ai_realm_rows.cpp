@@ -16,7 +16,10 @@ struct CRows {
   std::vector<CRealmRow> rows = std::vector<CRealmRow>(CountryTagCount);
   uint64_t realm = 0, faith = 0, capitals = 0;  // the epochs they were made at; 0 never
   uint64_t made = 0;
-  // RealmsNear's lists, each with the count of the rows it was made from (0: not made).
+  // The makings that found a country's place changed: a country come or gone, a capital or its siege
+  // point moved. The lists of those near hold while it stands, whoever rules.
+  uint64_t placed = 0;
+  // RealmsNear's lists, each with the count of places it was made from (0: not made).
   std::vector<std::vector<CNearRealm>> near = std::vector<std::vector<CNearRealm>>(CountryTagCount);
   std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount);
 };
@@ -27,8 +30,15 @@ CRows& Rows() {
 }
 
 void Make(CRows& kept) {
-  for (uint32_t id = 0; id < CountryTagCount; ++id)
-    kept.rows[id] = Countries[id] ? RealmRowOf(*Countries[id]) : CRealmRow();
+  bool moved = kept.placed == 0;
+  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    const CRealmRow row = Countries[id] ? RealmRowOf(*Countries[id]) : CRealmRow();
+    const CRealmRow& was = kept.rows[id];
+    moved |= (row.country != nullptr) != (was.country != nullptr) || row.capital != was.capital ||
+             row.capitalKnown != was.capitalKnown || row.x != was.x || row.y != was.y;
+    kept.rows[id] = row;
+  }
+  if (moved) ++kept.placed;
   kept.realm = RealmEpoch();
   kept.faith = FaithEpoch();
   kept.capitals = CapitalEpoch();
@@ -50,6 +60,7 @@ CRealmRow RealmRowOf(CCountry& country) {
     row.capitalKnown = true;
     row.x = province->GetSiegePosition().x;
     row.y = province->GetSiegePosition().y;
+    if (row.capital != 0) row.region = int16_t(province->GetRegion());
   }
   return row;
 }
@@ -67,14 +78,14 @@ const std::vector<CNearRealm>& RealmsNear(uint32_t id) {
   CRows& kept = Rows();
   id %= CountryTagCount;
   std::vector<CNearRealm>& near = kept.near[id];
-  if (kept.nearMade[id] != kept.made) {
+  if (kept.nearMade[id] != kept.placed) {
     near.clear();
     for (uint32_t other = 0; other < CountryTagCount; ++other) {
       if (!rows[other].country) continue;
       const float d = RowCapitalDistance(rows[id], rows[other]);
       if (d <= NearReach) near.push_back({uint16_t(other), d});
     }
-    kept.nearMade[id] = kept.made;
+    kept.nearMade[id] = kept.placed;
   }
   return near;
 }

@@ -19,6 +19,7 @@ struct CRealmRow {
   uint32_t culture = 0;         // the ruler's; 0 without ruler
   uint32_t capital = 0;         // the country's capital province, 0 without
   bool capitalKnown = false;    // the capital's province record exists
+  int16_t region = -1;          // the capital's region; -1 without capital (0) or its record
   int32_t x = 0, y = 0;         // its siege point
 };
 

@@ -311,6 +311,39 @@ TEST_F(Family, AnAllianceIsSoughtWithinOurFaithAsTheRulersHoldItNow) {
   }
 }
 
+TEST_F(Family, ARealmOfAnotherFaithIsAskedOnlyWhenIndependentAndInOurOwnRegion) {
+  // Each case one seeker and one realm to ask, free or the vassal of a kingdom without levy, but free
+  // to deal (he may accept vassalization); both leave the levy bounds of the later cases after their turn. Without a
+  // capital, both at a distance of 1, neither is of a region.
+  CCountry* kingdom = Land(1278, 131, 0, GetKingdomTier());
+  ASSERT_EQ(GetProvince(105)->GetRegion(), GetProvince(101)->GetRegion());
+  ASSERT_NE(GetProvince(121)->GetRegion(), GetProvince(101)->GetRegion());
+  const struct {
+    uint32_t ourCapital, theirCapital, religion;
+    bool vassal, offered;
+  } cases[] = {
+      {101, 105, RELIGION_CATHOLIC, false, true},  {101, 105, RELIGION_MUSLIM, false, true},
+      {101, 105, RELIGION_MUSLIM, true, false},    {101, 105, RELIGION_CATHOLIC, true, true},
+      {101, 121, RELIGION_MUSLIM, false, false},   {101, 121, RELIGION_CATHOLIC, false, true},
+      {0, 0, RELIGION_MUSLIM, false, false},       {0, 0, RELIGION_CATHOLIC, false, true},  // no capital: no region
+  };
+  uint32_t id = 1220;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ourCapital << " " << c.theirCapital << " " << c.religion << " " << c.vassal);
+    auto* us = Land<RecordingAI>(id++, c.ourCapital, RELIGION_CATHOLIC);
+    CCountry* other = Land(id++, c.theirCapital, c.religion);
+    us->realmLevies = other->realmLevies = 100.0f;
+    if (c.vassal) {
+      SetLiege(other->GetRuler(), kingdom->GetRuler());
+      world->Facts(*other->GetRuler()).mayAcceptVassalization = true;
+    }
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_),
+              c.offered ? std::vector<uint32_t>{other->GetCountryId()} : std::vector<uint32_t>{});
+    us->realmLevies = other->realmLevies = 0.0f;
+  }
+}
+
 TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
   auto* us = Land<RecordingAI>(111, 111, 0, GetCountyTier());
   us->GetRuler()->score = CScoreTriple(0.0f, 10.0f, 0.0f);

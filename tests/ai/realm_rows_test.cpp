@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/ai_realm_rows.h"
+#include "map/province.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "realm_choices_world.h"
@@ -27,6 +28,8 @@ protected:
       EXPECT_EQ(row.religion, c->GetRuler()->GetReligion());
       EXPECT_EQ(row.culture, c->GetRuler()->GetCulture());
       EXPECT_EQ(row.capital, c->capital);
+      const CProvince* seat = c->capital != 0 ? c->GetCapitalProvince() : nullptr;
+      EXPECT_EQ(row.region, seat ? seat->GetRegion() : -1) << c->GetName();
       std::vector<uint32_t> near;
       for (CCountry* other : countries) {
         const float d = std::max(1.0f, CCountry::ProvinceDistance(c->capital, other->capital));
@@ -52,9 +55,9 @@ TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
     SCOPED_TRACE("as made");
     ExpectInStep(all);
   }
-  const uint64_t made = RealmRowsMade();
+  const uint64_t rowsMade = RealmRowsMade();
   ExpectInStep(all);
-  EXPECT_EQ(RealmRowsMade(), made) << "nothing changed: the rows are kept";
+  EXPECT_EQ(RealmRowsMade(), rowsMade) << "nothing changed: the rows are kept";
 
   CCharacter* heir = Character(norm->GetCountryId(), 0, 2);
   norm->SetRulerRecord(heir);
@@ -75,9 +78,20 @@ TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
   RawEvent move(_CQZEVT_SET_CAPITAL_, 40, CObjectId(4, 762));
   GetProvince(762)->HandleEvent(move);
   ASSERT_EQ(far->capital, 762u);
+  ASSERT_NE(GetProvince(762)->GetRegion(), GetProvince(101)->GetRegion()) << "the move changes the region";
   {
     SCOPED_TRACE("a capital moved");
     ExpectInStep(all);
   }
   EXPECT_GT(RowCapitalDistance(::RealmRows()[fran->GetCountryId()], ::RealmRows()[far->GetCountryId()]), NearReach);
+
+  // NORM, near FRAN, ends: it leaves FRAN's list of those near.
+  const uint32_t normId = norm->GetCountryId();
+  fran->DissolveInto(normId, 0);
+  made.erase(std::remove(made.begin(), made.end(), norm), made.end());
+  ASSERT_EQ(Countries[normId], nullptr);
+  {
+    SCOPED_TRACE("a realm ended");
+    ExpectInStep({fran, far});
+  }
 }
