@@ -412,7 +412,7 @@ void CAICountry::SeekAlliance() {
     return religion < Religions ? otherFaithOf[religion] != 0 : CCharacter::AreOtherFaiths(ownReligion, religion);
   };
   const bool regionless = ownRegion < 0;
-  const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId) : everyId;
+  const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId, reach) : everyId;
   // The tests all taken, each realm written and counted only when it passes: the outcomes mix too
   // much for a jump on each to be guessed right.
   static std::vector<CNearRealm> left, dealable;  // the walk is never entered twice at once

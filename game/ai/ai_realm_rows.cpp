@@ -2,6 +2,7 @@
 // records through the epochs of their writers.
 #include "ai/ai_realm_rows.h"
 
+#include <iterator>
 #include <vector>
 
 #include "character/character.h"
@@ -19,9 +20,11 @@ struct CRows {
   // The makings that found a country's place changed: a country come or gone, a capital or its siege
   // point moved. The lists of those near hold while it stands, whoever rules.
   uint64_t placed = 0;
-  // RealmsNear's lists, each with the count of places it was made from (0: not made).
-  std::vector<std::vector<CNearRealm>> near = std::vector<std::vector<CNearRealm>>(CountryTagCount);
-  std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount);
+  // RealmsNear's lists by id and reach, each with the count of places it was made from (0: not made).
+  static constexpr float Reaches[] = {10.0f, 15.0f, NearReach};
+  static constexpr size_t ReachCount = std::size(Reaches);
+  std::vector<std::vector<CNearRealm>> near = std::vector<std::vector<CNearRealm>>(CountryTagCount * ReachCount);
+  std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount * ReachCount);
 };
 
 CRows& Rows() {
@@ -73,19 +76,23 @@ const CRealmRow* RealmRows() {
 
 uint64_t RealmRowsMade() { return Rows().made; }
 
-const std::vector<CNearRealm>& RealmsNear(uint32_t id) {
+const std::vector<CNearRealm>& RealmsNear(uint32_t id, float reach) {
   const CRealmRow* rows = RealmRows();
   CRows& kept = Rows();
   id %= CountryTagCount;
-  std::vector<CNearRealm>& near = kept.near[id];
-  if (kept.nearMade[id] != kept.placed) {
+  size_t band = 0;
+  while (band + 1 < CRows::ReachCount && CRows::Reaches[band] < reach) ++band;
+  const float limit = CRows::Reaches[band];
+  const size_t at = id * CRows::ReachCount + band;
+  std::vector<CNearRealm>& near = kept.near[at];
+  if (kept.nearMade[at] != kept.placed) {
     near.clear();
     for (uint32_t other = 0; other < CountryTagCount; ++other) {
       if (!rows[other].country) continue;
       const float d = RowCapitalDistance(rows[id], rows[other]);
-      if (d <= NearReach) near.push_back({uint16_t(other), d});
+      if (d <= limit) near.push_back({uint16_t(other), d});
     }
-    kept.nearMade[id] = kept.placed;
+    kept.nearMade[at] = kept.placed;
   }
   return near;
 }

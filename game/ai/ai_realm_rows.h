@@ -45,6 +45,8 @@ struct CNearRealm {
   uint16_t id;
   float distance;
 };
-// The countries, ascending by id, whose capital lies at a RowCapitalDistance of NearReach or less from
-// the capital of the country of the id (itself among them), kept with the rows.
-const std::vector<CNearRealm>& RealmsNear(uint32_t id);
+// The countries, ascending by id, whose capital lies at a RowCapitalDistance of the reach or less from
+// the capital of the country of the id (itself among them). Lists are kept for the reaches 10, 15 and
+// NearReach: another reach gets the list of the next of those up, which may hold a few farther; one
+// beyond NearReach gets NearReach's. Kept while no country comes or goes and no capital moves.
+const std::vector<CNearRealm>& RealmsNear(uint32_t id, float reach = NearReach);

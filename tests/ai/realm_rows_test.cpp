@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "ai/ai_realm_rows.h"
@@ -30,16 +31,22 @@ protected:
       EXPECT_EQ(row.capital, c->capital);
       const CProvince* seat = c->capital != 0 ? c->GetCapitalProvince() : nullptr;
       EXPECT_EQ(row.region, seat ? seat->GetRegion() : -1) << c->GetName();
-      std::vector<uint32_t> near;
       for (CCountry* other : countries) {
         const float d = std::max(1.0f, CCountry::ProvinceDistance(c->capital, other->capital));
         EXPECT_EQ(RowCapitalDistance(row, rows[other->GetCountryId()]), d) << c->GetName() << " " << other->GetName();
-        if (d <= NearReach) near.push_back(other->GetCountryId());
       }
-      std::sort(near.begin(), near.end());
-      std::vector<uint32_t> listed;
-      for (const CNearRealm& n : RealmsNear(c->GetCountryId())) listed.push_back(n.id);
-      EXPECT_EQ(listed, near) << c->GetName();
+      // Each reach a list is kept for, the default one first.
+      for (const float reach : {NearReach, 10.0f, 15.0f}) {
+        std::vector<uint32_t> near;
+        for (CCountry* other : countries)
+          if (std::max(1.0f, CCountry::ProvinceDistance(c->capital, other->capital)) <= reach)
+            near.push_back(other->GetCountryId());
+        std::sort(near.begin(), near.end());
+        std::vector<uint32_t> listed;
+        for (const CNearRealm& n : reach == NearReach ? RealmsNear(c->GetCountryId()) : RealmsNear(c->GetCountryId(), reach))
+          listed.push_back(n.id);
+        EXPECT_EQ(listed, near) << c->GetName() << " within " << reach;
+      }
     }
   }
 };
@@ -50,7 +57,14 @@ TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
   CCountry* fran = Land(CountryIdOfTag("FRAN"), 101);
   CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
   CCountry* far = Land(CountryIdOfTag("BYZA"), 101);  // at first on FRAN's capital: a distance of 1
-  const std::vector<CCountry*> all{fran, norm, far};
+  // Between the reaches the lists are kept for, from FRAN.
+  CCountry* middle = Land(CountryIdOfTag("ANJO"), 110);
+  CCountry* outer = Land(CountryIdOfTag("BOUR"), 136);
+  const std::vector<CCountry*> all{fran, norm, far, middle, outer};
+  for (const auto& [country, from, to] : {std::tuple{middle, 10.0f, 15.0f}, {outer, 15.0f, NearReach}}) {
+    const float d = CCountry::ProvinceDistance(fran->capital, country->capital);
+    ASSERT_TRUE(d > from && d <= to) << country->GetName() << " at " << d;
+  }
   {
     SCOPED_TRACE("as made");
     ExpectInStep(all);
@@ -92,6 +106,6 @@ TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
   ASSERT_EQ(Countries[normId], nullptr);
   {
     SCOPED_TRACE("a realm ended");
-    ExpectInStep({fran, far});
+    ExpectInStep({fran, far, middle, outer});
   }
 }
