@@ -413,21 +413,22 @@ void CAICountry::SeekAlliance() {
   };
   const bool regionless = ownRegion < 0;
   const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId, reach) : everyId;
-  // The tests all taken, each realm written and counted only when it passes: the outcomes mix too
-  // much for a jump on each to be guessed right.
+  // The rows, in id order but apart, are asked for a few realms ahead.
   static std::vector<CNearRealm> left, dealable;  // the walk is never entered twice at once
   left.resize(near.size());
   size_t kept = 0;
-  for (const CNearRealm& realm : near) {
+  constexpr size_t RowsAhead = 16;
+  for (size_t i = 0; i < near.size(); ++i) {
+    const CNearRealm& realm = near[i];
+    if (i + RowsAhead < near.size()) __builtin_prefetch(&rows[near[i + RowsAhead].id]);
     const uint32_t id = realm.id;
     const CRealmRow& row = rows[id];
-    const bool otherFaith = isOtherFaith(row.religion);
-    const bool pass = (id != 0) & (realm.distance <= reach) & !alliedWith[id] & !atWarWith[id] & !recent[id] &
-                      (row.country != this) & (row.ruler != nullptr) & !IsEnemyTarget(*this, row.ruler) &
-                      !IsMongolRealm(id, row.culture) & (row.ruler != papalController) &
-                      !(otherFaith & (regionless | (row.region != ownRegion)));
-    left[kept] = realm;
-    kept += pass;
+    if (id == 0 || realm.distance > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
+        row.ruler == papalController)
+      continue;
+    if (isOtherFaith(row.religion) && (regionless || row.region != ownRegion)) continue;
+    left[kept++] = realm;
   }
   left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
