@@ -106,6 +106,7 @@ CCountry::~CCountry() {
   ListOwnerDeleted();
   archivedGameEvents.RemoveAll();
   const uint32_t id = GetCountryId();
+  ForgetCourtPlaces();
   if (Countries[id] == this) Countries.Set(id, nullptr);
   aiPreferences_.reset();
   vassals.RemoveAll();
@@ -245,12 +246,14 @@ CCountry* CCountry::GetTopLiege() {
 }
 
 bool CCountry::SetId(const CObjectId& id) {
+  ForgetCourtPlaces();  // kept under the old id
   const bool set = CIdHolder::SetId(id);
   RealmChanged();
   return set;
 }
 
 bool CCountry::ClearId() {
+  ForgetCourtPlaces();
   const bool cleared = CIdHolder::ClearId();
   RealmChanged();
   return cleared;
@@ -354,14 +357,14 @@ void CCountry::RebuildCourt() {
 void CCountry::AddCharacter(CCharacter* character) {
   // Both lists gain him at their tails (the court unless he rules): a court in step stays so.
   characters_.AddTail(character);
-  courtPlaces_.world = nullptr;
+  ForgetCourtPlaces();
   if (character != ruler_) court_.AddTail(character);
   if (court_.IsIterating() || characters_.IsIterating()) courtInStep_ = false;
 }
 
 void CCountry::RemoveCharacter(CCharacter* character) {
   characters_.Remove(character);
-  courtPlaces_.world = nullptr;
+  ForgetCourtPlaces();
   court_.Remove(character);
   courtInStep_ = false;
 }

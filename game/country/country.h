@@ -434,7 +434,10 @@ public:
   bool IsKingdom() const;
   bool IsDuchy() const;
   bool IsCounty() const;
-  void SetTier(const CTitleTier* tier) { tier_ = tier; }
+  void SetTier(const CTitleTier* tier) {
+    tier_ = tier;
+    ForgetCourtPlaces();
+  }
   uint32_t GetFormOfGovernment() const { return government; }
   void SetFormOfGovernment(uint32_t form) { government = form; }
   float GetStability() const { return stability; }
@@ -487,6 +490,10 @@ public:
   int32_t GetCourtVacancies() const;
   // Asks the memory for what GetCourtVacancies reads first, for a pass over many countries.
   void PrefetchCourtVacancies() const { __builtin_prefetch(&tier_); }
+  // Whether GetCourtVacancies, asked of the country at the id under the world today, answers 0 from
+  // what it keeps. Read from a row of every court, not from the country, so that a pass over every court
+  // loads only the ones with room.
+  static bool IsCourtKnownFull(uint32_t id, const CCountry* country, const ICharacterWorld* world, int32_t today);
   bool HasChaplainCandidate() const;
   bool ControlsSeveralProvinces() const { return controlledProvinces.Count() > 1; }
   // The ruler's attributes with each office holder's own skill added.
@@ -687,6 +694,8 @@ private:
     int32_t from = 0, until = 0;  // the days it holds on: from <= today < until
   };
   mutable CCourtPlaces courtPlaces_;
+  // Forgets GetCourtVacancies' last answer, here and in the row of full courts.
+  void ForgetCourtPlaces() const;
   CLawSet laws_;
   CList<CCharacter*> court_;
   CList<CCharacter*> characters_;
@@ -702,7 +711,7 @@ private:
   // Empties the character list for a rebuild, forgetting what was derived from it.
   void EmptyCharacterList() {
     characters_.RemoveAll();
-    courtPlaces_.world = nullptr;
+    ForgetCourtPlaces();
     courtInStep_ = false;
   }
   // The realm epoch whose owners and demesne the neighbours were last built from (0: never).

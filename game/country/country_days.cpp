@@ -90,16 +90,19 @@ void FillCourts(CCountry& pool) {
   if (!world) return;
   const CCountryHooks& hooks = CountryHooks();
   CCharacter* papalController = hooks.papalController ? hooks.papalController() : nullptr;
-  // Each country's kept answer lies on a line of its own, seldom in the cache: it is asked for a few
-  // countries ahead.
+  // Most courts are known full from the row of full courts. The kept answer of each other one lies on a
+  // line of its own, seldom in the cache: it is asked for a few countries ahead.
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  auto prefetch = [&](uint32_t id) {
+    if (const CCountry* c = Countries[id]; c && !CCountry::IsCourtKnownFull(id, c, world, today))
+      c->PrefetchCourtVacancies();
+  };
   constexpr uint32_t Ahead = 8;
-  for (uint32_t id = 0; id < Ahead && id < CountryTagCount; ++id)
-    if (const CCountry* c = Countries[id]) c->PrefetchCourtVacancies();
+  for (uint32_t id = 0; id < Ahead && id < CountryTagCount; ++id) prefetch(id);
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
-    if (id + Ahead < CountryTagCount)
-      if (const CCountry* ahead = Countries[id + Ahead]) ahead->PrefetchCourtVacancies();
+    if (id + Ahead < CountryTagCount) prefetch(id + Ahead);
     CCountry* c = Countries[id];
-    if (!c || !IsRealCountry(id)) continue;
+    if (!c || !IsRealCountry(id) || CCountry::IsCourtKnownFull(id, c, world, today)) continue;
     int32_t v = c->GetCourtVacancies();
     // Most courts are full: the ruler, the cultures and the papal court's men are read only for one
     // with room.

@@ -222,6 +222,31 @@ uint32_t CCountry::GetRulerCulture() const {
   return world && ruler_ ? world->GetCulture(*ruler_) : 0;
 }
 
+namespace {
+
+// The courts known full, by country id: the country and the world GetCourtVacancies answered 0 for, and
+// the day it was asked on. A full court stays full while its people are the same (they only grow older)
+// and its tier too: the writers of either forget the entry with the country's own answer.
+struct CFullCourt {
+  const CCountry* country = nullptr;  // null: not known full
+  const ICharacterWorld* world = nullptr;
+  int32_t from = 0;
+};
+CFullCourt g_fullCourts[CountryTagCount];
+
+}  // namespace
+
+bool CCountry::IsCourtKnownFull(uint32_t id, const CCountry* country, const ICharacterWorld* world, int32_t today) {
+  if (id >= CountryTagCount || !country) return false;
+  const CFullCourt& full = g_fullCourts[id];
+  return full.country == country && full.world == world && full.from <= today;
+}
+
+void CCountry::ForgetCourtPlaces() const {
+  courtPlaces_.world = nullptr;
+  if (CFullCourt& full = g_fullCourts[GetCountryId() % CountryTagCount]; full.country == this) full.country = nullptr;
+}
+
 int32_t CCountry::GetCourtVacancies() const {
   const int32_t all = IsKingdom() ? 8 : IsDuchy() ? 6 : 4;
   int32_t places = all;
@@ -241,7 +266,14 @@ int32_t CCountry::GetCourtVacancies() const {
         until = std::min(until, int64_t(today) + int64_t(15 - age) * CDate::DaysPerYear + 1);
     }
     if (places <= 0) until = INT32_MAX;
-    if (world->AgesFollowDates()) courtPlaces_ = {world, all, std::max(places, 0), today, int32_t(until)};
+    if (world->AgesFollowDates()) {
+      courtPlaces_ = {world, all, std::max(places, 0), today, int32_t(until)};
+      CFullCourt& full = g_fullCourts[GetCountryId() % CountryTagCount];
+      if (places <= 0)
+        full = {this, world, today};
+      else if (full.country == this)
+        full.country = nullptr;
+    }
   }
   return std::max(places, 0);
 }

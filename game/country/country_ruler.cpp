@@ -65,7 +65,7 @@ int CCountry::OnChangeTag(CQZEvent& event) {
     const std::vector<CTitle*> titles = world->GetTitleList(*ruler_);
     const CTitleTier* first = titles.empty() ? nullptr : world->GetTitleTier(*titles.front());
     if (first && (!tier_ || first->GetLevel() != tier_->GetLevel()))
-      tier_ = first->IsKingdom() ? GetKingdomTier() : (first->IsDuchy() ? GetDuchyTier() : GetCountyTier());
+      SetTier(first->IsKingdom() ? GetKingdomTier() : (first->IsDuchy() ? GetDuchyTier() : GetCountyTier()));
   }
   Countries.Set(newId, this);
   Countries.Set(oldId, nullptr);

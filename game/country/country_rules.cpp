@@ -530,7 +530,9 @@ bool CCountry::SpawnRebelCounties(bool forced) {
     const CProvince* p = GetProvince(int32_t(id));
     return p && p->GetController() && p->GetController()->GetCountryId() == RebelCountryId;
   };
-  // Most days no county of the demesne is held by the rebels: the demesne is copied only when one is.
+  // Most days the rebels hold no province at all: every controller lists what it controls, so then the
+  // demesne is not walked. Otherwise it is copied only when one of its counties is rebel held.
+  if (const CCountry* rebels = Countries[RebelCountryId]; !rebels || rebels->controlledProvinces.IsEmpty()) return false;
   bool anyRebelHeld = false;
   VisitRulerDemesne([&](uint32_t id) { anyRebelHeld = anyRebelHeld || rebelHeld(id); });
   if (!anyRebelHeld) return false;

@@ -94,7 +94,7 @@ CSaveNode* CCountry::Write() const {
 }
 
 int CCountry::Read(CParser& parser) {
-  tier_ = TierOfCountryId(GetCountryId());
+  SetTier(TierOfCountryId(GetCountryId()));
   SetAiFileName("default.ai");
   bool scoreRead = false;
   for (;;) {
@@ -128,7 +128,7 @@ int CCountry::Read(CParser& parser) {
           if (GovernmentKeys[form] == parser.rhs.id) government = form;
         break;
       case KW_TIER:
-        if (const CTitleTier* tier = TierFromKeyword(parser.rhs.id)) tier_ = tier;
+        if (const CTitleTier* tier = TierFromKeyword(parser.rhs.id)) SetTier(tier);
         break;
       case KW_CAPITAL:
         if (parser.rhs.id == TOKEN_NUMBER) {

@@ -378,7 +378,12 @@ TEST_F(CourtPlacement, TheFreePlacesFollowTheCourtsPeopleItsTierAndTheDate) {
         today.AddDays(-2);
         break;
     }
+    // The row of full courts never calls a court with room full, and knows a full one once asked.
+    const int32_t day = today.ToDayNumber();
+    const bool knownBefore = CCountry::IsCourtKnownFull(50, court, CharacterWorld(), day);
     EXPECT_EQ(court->GetCourtVacancies(), step.vacancies) << step.what;
+    EXPECT_FALSE(knownBefore && step.vacancies != 0) << step.what;
+    EXPECT_EQ(CCountry::IsCourtKnownFull(50, court, CharacterWorld(), day), step.vacancies == 0) << step.what;
   }
 }
 
