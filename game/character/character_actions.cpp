@@ -8,6 +8,7 @@
 #include "character/character.h"
 #include "character/character_summary.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "character/trait_ids.h"
 #include "core/registry.h"
 #include "country/country_hooks.h"
@@ -34,12 +35,18 @@ std::vector<CObjectId> ToVector(const CList<CObjectId>& list) {
 }  // namespace
 
 void CCharacter::RequestDeath() {
-  if (EventHooks().IsHostOrSinglePlayer()) deathPending = 1;
+  if (EventHooks().IsHostOrSinglePlayer()) {
+    deathPending = 1;
+    LifeChanged();
+  }
   SendEvent(std::make_unique<CDeathEvent>(CharacterReceiverId, GetId(), EventHooks().Today()));
 }
 
 void CCharacter::RequestDeathInChildbirth() {
-  if (EventHooks().IsHostOrSinglePlayer()) deathPending = 1;
+  if (EventHooks().IsHostOrSinglePlayer()) {
+    deathPending = 1;
+    LifeChanged();
+  }
   SendEvent(std::make_unique<CCharacterIdEvent>(_CQZEVT_DEATH_CHILDBIRTH_, CharacterReceiverId, GetId()));
 }
 

@@ -132,6 +132,7 @@ int CCharacter::Read(CParser& parser) {
         break;
       case KW_DEATHDATE:
         ReadDateOrText(parser, deathDate);
+        LifeChanged();
         break;
       case KW_IMPREGNATIONDATE:
         ReadDateOrText(parser, impregnationDate);

@@ -10,6 +10,7 @@
 #include "character/character_life.h"
 #include "character/character_summary.h"
 #include "character/law.h"
+#include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "core/date.h"
@@ -247,6 +248,7 @@ void Die(CCharacter& c, const CDate& date) {
   }
   c.ResetCourtPosition();
   c.deathDate = date;
+  LifeChanged();
   c.ClearPregnancy();
   for (auto it = c.GetRelations().Begin(); !it.IsEnd(); it.PostIncrement()) it.GetElement()->End();
 

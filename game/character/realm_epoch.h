@@ -29,3 +29,12 @@ inline void HoldingsChanged() { ++g_holdingsEpoch; }
 inline uint64_t g_capitalEpoch = 1;
 inline uint64_t CapitalEpoch() { return g_capitalEpoch; }
 inline void CapitalChanged() { ++g_capitalEpoch; }
+
+// Counts the changes of who is alive: a death date or a pending death written. With the list of all
+// characters' own count of changes (who joined or left it) it tells whether the table of the living and
+// the dead taken from every character still holds. Every writer of CCharacter::deathDate or
+// deathPending calls it (the walks that only drop a death date still to come leave a living character
+// alive and need not).
+inline uint64_t g_lifeEpoch = 1;
+inline uint64_t LifeEpoch() { return g_lifeEpoch; }
+inline void LifeChanged() { ++g_lifeEpoch; }

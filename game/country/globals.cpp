@@ -23,9 +23,9 @@
 #include "core/save_node.h"
 #include "core/switches.h"
 #include "core/text_helpers.h"
+#include "country/character_world.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
-#include "country/character_world.h"
 #include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "country/relation_drift.h"
@@ -220,7 +220,6 @@ int CGlobals::HandleEvent(CQZEvent& event) {
 // --- GLOBAL phases ---
 
 void CGlobals::RebuildCharacterTable() {
-  living_.clear();
   dead_.clear();
   livingWomen_ = 0;
   // Which countries' rulers must have their vassal lists written afresh today: those whose country's
@@ -296,10 +295,27 @@ void CGlobals::RebuildCharacterTable() {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
-  if (!AllCharacters()) return;
+  CCharacterList* all = AllCharacters();
+  if (!all) {
+    living_.clear();
+    walkHolds_ = false;
+    return;
+  }
   CWrittenLists& written = WrittenLists();
   const bool trusted = written.deletions == written.deletionsSeen;
   written.deletionsSeen = written.deletions;
+  // The last walk's findings hold when no one joined, left, died or was found dead since, and each
+  // country's ruler that the walk would take for one (a character of that country) is the one it found.
+  const CWalkKey key{all->characters.GetChanges(), LifeEpoch(), host};
+  bool reuse = trusted && walkHolds_ && walkKey_ == key;
+  for (uint32_t id = 0; reuse && id < CountryCount; ++id)
+    if (const CCharacter* ruler = rulers_[id];
+        ruler && ruler->GetCountryIndex() == id && walkRulers_[id] != ruler && !ruler->IsPlaceholder())
+      reuse = false;
+  if (!reuse) {
+    living_.clear();
+    std::fill(std::begin(walkRulers_), std::end(walkRulers_), nullptr);
+  }
   // A ruler's list is kept when the table wrote it last time from the same country and nothing it
   // copies has changed since; the lists written by others since then are written afresh.
   bool listedToday[CountryCount] = {};
@@ -314,6 +330,7 @@ void CGlobals::RebuildCharacterTable() {
     return !rewrite[index] && listed[index].ruler == &c && listed[index].country == Countries[index];
   };
   auto writeVassals = [&](CCharacter& c, uint32_t index) {
+    walkRulers_[index] = &c;
     listedToday[index] = true;
     if (isKept(c, index)) return;
     const size_t notes = written.vassals.size();
@@ -367,17 +384,32 @@ void CGlobals::RebuildCharacterTable() {
       EmptyList(c->vassals);
     }
     vassalLists.resize(kept);
-    // Of each character only what stands first is read: his life, handle, country and sex.
-    ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
-      if (!c.IsAliveOn(today, host)) {
-        dead_.push_back(&c);
-        return;
-      }
-      if (c.IsPlaceholder()) return;
-      living_.push_back(&c);
-      if (uint32_t index = 0; isRuler(c, index)) writeVassals(c, index);
-      if (c.IsFemale()) ++livingWomen_;
-    });
+    if (reuse) {
+      // The living, the dead and the women are as the walk found them; each ruler it found is one still.
+      dead_ = walkDead_;
+      livingWomen_ = walkWomen_;
+      for (uint32_t id = 0; id < CountryCount; ++id)
+        if (CCharacter* ruler = walkRulers_[id]; ruler && rulers_[id] == ruler && ruler->GetCountryIndex() == id)
+          writeVassals(*ruler, id);
+    } else {
+      // Of each character only what stands first is read: his life, handle, country and sex.
+      ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
+        if (!c.IsAliveOn(today, host)) {
+          dead_.push_back(&c);
+          return;
+        }
+        if (c.IsPlaceholder()) return;
+        living_.push_back(&c);
+        if (uint32_t index = 0; isRuler(c, index)) writeVassals(c, index);
+        if (c.IsFemale()) ++livingWomen_;
+      });
+    }
+  }
+  if (!reuse) {
+    walkDead_ = dead_;
+    walkWomen_ = livingWomen_;
+    walkKey_ = key;
+    walkHolds_ = true;
   }
   for (uint32_t id = 0; id < CountryCount; ++id)
     if (!listedToday[id]) listed[id] = CListedVassals();
@@ -625,10 +657,12 @@ void CGlobals::PurgeDeadCharacters() {
   // A character who died since the last rebuild may still stand in the tables.
   if (purged.empty()) return;
   std::erase_if(living_, [&](CCharacter* c) { return purged.count(c) != 0; });
+  walkHolds_ = false;
   std::erase_if(marriageable_, [&](CCharacter* c) { return purged.count(c) != 0; });
 }
 
 void CGlobals::EndOfGameCleanup() {
+  walkHolds_ = false;
   living_.clear();
   dead_.clear();
   livingWomen_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -394,7 +395,11 @@ TEST_F(GlobalState, TheTableEmptiesTheListsWrittenSinceItLastRanWithOrWithoutADe
          Character(realm::FLAN, 0, 1, flan);
        },
        [&] { EXPECT_TRUE(flanders->GetVassals().IsEmpty()); }},
-      {"a ruler dead", [&] { king->deathDate = today; },
+      {"a ruler dead",
+       [&] {
+         king->deathDate = today;
+         LifeChanged();
+       },
        [&] { EXPECT_EQ(king->GetVassals().Count(), 1u) << "kept for his heirs"; }},
   };
   for (const bool deletion : {false, true}) {
@@ -454,6 +459,93 @@ TEST_F(GlobalState, ARulersKeptVassalListFollowsEachChangeOfWhatItCopies) {
       ruler->RebuildVassalList();
       EXPECT_EQ(daily, VassalHandles(ruler)) << "the ruler of " << realm->GetCountryId();
     }
+    Depopulate();
+  }
+}
+
+// The table of a day on which no one joined, left or died is the one the last walk over every
+// character found; after each change it is what a walk finds.
+TEST_F(GlobalState, TheCharacterTableFollowsEachBirthDeathAndNewRuler) {
+  struct Table {
+    std::vector<CCharacter*> living;
+    uint32_t women = 0;
+    std::vector<std::vector<CObjectId>> vassals;  // of each realm's ruler
+  };
+  auto take = [&] {
+    Globals().RebuildCharacterTable();
+    Table t{Globals().GetLivingCharacters(), Globals().GetLivingWomenCount(), {}};
+    for (CCountry* realm : {fran, norm, c107, flan}) t.vassals.push_back(VassalHandles(realm->GetRuler()));
+    return t;
+  };
+  auto has = [](const Table& t, const CCharacter* c) {
+    return std::find(t.living.begin(), t.living.end(), c) != t.living.end();
+  };
+  const struct {
+    const char* name;
+    std::function<CCharacter*()> change;  // answers whom it concerns
+    int living, women;
+  } cases[] = {
+      {"nothing", [] { return nullptr; }, 0, 0},
+      {"a son born", [&] { return Character(realm::FRAN); }, 1, 0},
+      {"a daughter born",
+       [&] {
+         CCharacter* c = Character(realm::NORM);
+         c->female = 1;
+         return c;
+       },
+       1, 1},
+      {"a courtier dead",
+       [&] {
+         courtier->deathDate = today;
+         LifeChanged();
+         return courtier;
+       },
+       -1, 0},
+      {"a child's death pending",
+       [&] {
+         child->deathPending = 1;
+         LifeChanged();
+         return child;
+       },
+       -1, 0},
+      {"a courtier given the kingdom",
+       [&] {
+         king->GetPrimaryTitle()->SetHolder(courtier);
+         fran->SetRulerRecord(courtier);
+         return courtier;
+       },
+       0, 0},
+      {"a courtier of the duchy made its ruler and the count's liege",
+       [&] {
+         courtier->SetCountryIndex(realm::NORM);
+         norm->SetRulerRecord(courtier);
+         SetLiege(count, courtier);
+         return courtier;
+       },
+       0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Populate();
+    take();
+    const Table before = take();
+    CCharacter* concerned = c.change();
+    const Table after = take();
+    EXPECT_EQ(after.living.size(), before.living.size() + c.living);
+    EXPECT_EQ(after.women, before.women + c.women);
+    if (concerned) EXPECT_EQ(has(after, concerned), c.living >= 0);
+    for (CCountry* realm : {fran, norm, c107, flan}) {
+      CCharacter* ruler = realm->GetRuler();
+      const std::vector<CObjectId> daily = VassalHandles(ruler);
+      ruler->RebuildVassalList();
+      EXPECT_EQ(daily, VassalHandles(ruler)) << "the ruler of " << realm->GetCountryId();
+    }
+    // A walk over every character finds the same.
+    LifeChanged();
+    const Table walked = take();
+    EXPECT_EQ(after.living, walked.living);
+    EXPECT_EQ(after.women, walked.women);
+    EXPECT_EQ(after.vassals, walked.vassals);
     Depopulate();
   }
 }
@@ -585,6 +677,7 @@ TEST_F(GlobalState, TheDayEndsTheCommandsOfTheDead) {
   }
 
   later->deathDate = today;
+  LifeChanged();
   Globals().HandleEvent(day);
   EXPECT_FALSE(later->IsCommanding());
   EXPECT_EQ(divisions[2].GetLeaderId(), AnonymousSoldierId);
