@@ -34,7 +34,7 @@ inline constexpr CObjectId NoneRulerId{ObjectKind::Character, -3};
 
 // One person of the game: ruler, heir, courtier, commander, spouse, child, claimant or pope. Registered
 // under its handle; the lists are its own, not the objects their pointers name.
-class CCharacter : public CSaveable, public CIdentifiedObject {
+class alignas(64) CCharacter : public CSaveable, public CIdentifiedObject {
 public:
   CCharacter();
   ~CCharacter() override;
@@ -390,8 +390,10 @@ public:
   const CList<CObjectId>& GetSiblings() const { return siblings; }
   const char* GetDna() const { return dna; }
 
-  // Fields. What the daily walks over every character read (life, sex, age, country, the relation
-  // caches, vassals and titles) stands first, so that a walk touches few cache lines of each.
+  // Fields. What the character's own day reads of everyone (life, sex, age, pregnancy, country, the claim
+  // list and the traits' flags) stands first, up to the traits, and the record starts a cache line: that
+  // day touches the first two lines of most records. The family and relation lists a woman's day reads
+  // follow, then what the other daily walks read (the relation caches, vassals and titles).
   uint32_t courtPosition = 1;
   uint8_t status = 0;
   uint8_t deathPending = 0;
@@ -404,6 +406,12 @@ public:
   CDate deathDate;
   CDate birthDate;
   uint32_t female = 0;
+  CDate impregnationDate;
+  uint32_t homeProvince = 0;
+  CList<CObjectId> claims;
+  CTraitSet traits;
+  CList<CObjectId> children;
+  CList<CRelation*> relations;
   char* name = nullptr;
   // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
   CObjectId commandedDivision;
@@ -434,9 +442,7 @@ public:
   uint32_t religion = 0;
   // The heir search that last walked this character's descendants (see CLawSet::GetHeirs).
   uint32_t heirSearchMark = 0;
-  CDate impregnationDate;
   CObjectId childsFather;
-  uint32_t homeProvince = 0;
   uint32_t culture = 0;
   CObjectId father;
   CObjectId mother;
@@ -444,14 +450,10 @@ public:
   CList<CCharacter*> warOpponents;
   char dna[32] = "01234567890123456789";
   CAttributes baseAttributes;
-  CTraitSet traits;
   CScoreTriple score;
   CAttributes effectiveAttributes;
-  CList<CObjectId> children;
-  CList<CObjectId> claims;
   CList<CObjectId> siblings;
   CList<CObjectId> spouses;
-  CList<CRelation*> relations;
   CList<uint32_t> counties;
 };
 

@@ -32,7 +32,8 @@ void PostValue(const CCharacter& character, uint32_t type, float amount) {
 // 2 while below 12, or all four grow by 1.
 void GrowOnBirthday(CCharacter& character, const CDate& today) {
   const CDate& birth = character.GetBirthDate();
-  if (character.GetAge() > 15 || !character.status || today.month != birth.month || today.day != birth.day) return;
+  // The date first: his age is asked on his birthday only.
+  if (today.month != birth.month || today.day != birth.day || !character.status || character.GetAge() > 15) return;
   const uint32_t r = uint32_t(GameRandom().Next()) % 10;
   if (r >= 4) {
     const float amount = r == 9 ? 2.0f : 1.0f;

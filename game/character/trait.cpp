@@ -148,7 +148,7 @@ uint32_t TraitToKeyword(uint32_t traitId) { return traitId < TraitCount ? Rows[t
 CSaveNode* CTraitSet::Write() const {
   CSaveBlockNode* block = new CSaveBlockNode();
   for (uint32_t id = 0; id < TraitCount; ++id)
-    if (flags_[id]) block->AddChild(new CSavePairNode(Rows[id].keyword, new CSaveBoolNode(true)));
+    if (Has(id)) block->AddChild(new CSavePairNode(Rows[id].keyword, new CSaveBoolNode(true)));
   return block;
 }
 
@@ -173,8 +173,8 @@ int CTraitSet::ReadItem(CParser& parser) {
 }
 
 void CTraitSet::Add(uint32_t traitId) {
-  if (traitId >= TraitCount || flags_[traitId]) return;
-  flags_[traitId] = 1;
+  if (traitId >= TraitCount || Has(traitId)) return;
+  bits_[traitId / 64] |= uint64_t(1) << (traitId % 64);
   uint32_t at = count_;
   while (at > 0 && ids_[at - 1] > traitId) {
     ids_[at] = ids_[at - 1];
@@ -185,8 +185,8 @@ void CTraitSet::Add(uint32_t traitId) {
 }
 
 void CTraitSet::Remove(uint32_t traitId) {
-  if (traitId >= TraitCount || !flags_[traitId]) return;
-  flags_[traitId] = 0;
+  if (traitId >= TraitCount || !Has(traitId)) return;
+  bits_[traitId / 64] &= ~(uint64_t(1) << (traitId % 64));
   uint32_t at = 0;
   while (ids_[at] != traitId) ++at;
   for (--count_; at < count_; ++at) ids_[at] = ids_[at + 1];

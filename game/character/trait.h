@@ -33,7 +33,7 @@ public:
 
   void Add(uint32_t traitId);
   void Remove(uint32_t traitId);
-  bool Has(uint32_t traitId) const { return traitId < TraitCount && flags_[traitId] != 0; }
+  bool Has(uint32_t traitId) const { return traitId < TraitCount && (bits_[traitId / 64] >> (traitId % 64) & 1) != 0; }
   bool IsEmpty() const;
 
   // The sums read the loaded trait table and walk only the traits in the set(s), in id order.
@@ -55,7 +55,8 @@ public:
   CScoreTriple GetPeriodicScore() const;
 
 private:
-  uint8_t flags_[TraitCount] = {};
+  // One bit a trait id: a character's day asks one flag of everyone, and the bits stand on one line.
+  uint64_t bits_[(TraitCount + 63) / 64] = {};
   // The set ids in ascending order, kept beside the flags: the sums run once a month for every pair
   // of rulers.
   uint8_t ids_[TraitCount] = {};

@@ -119,6 +119,25 @@ TEST_F(Traits, SetWritesItsTraitsInIdOrderAndReadsBack) {
   EXPECT_FALSE(set.Has(94));
 }
 
+// Each trait alone: the set holds that one and no neighbour, whichever side of a word of flags it lies.
+TEST_F(Traits, EachTraitIsHeldAloneAndLeavesAlone) {
+  for (uint32_t id : {0u, 1u, 62u, 63u, 64u, 65u, 72u, 92u, 93u}) {
+    CTraitSet set = SetOf({id});
+    for (uint32_t other = 0; other < TraitCount; ++other) EXPECT_EQ(set.Has(other), other == id) << id << " " << other;
+    const CTraitSet copy = set;
+    set.Remove(id);
+    EXPECT_TRUE(set.IsEmpty()) << id;
+    EXPECT_FALSE(set.Has(id)) << id;
+    EXPECT_TRUE(copy.Has(id)) << id;
+  }
+  CTraitSet full;
+  for (uint32_t id = 0; id < TraitCount; ++id) full.Add(id);
+  full.Remove(63);
+  full.Remove(64);
+  for (uint32_t id = 0; id < TraitCount; ++id) EXPECT_EQ(full.Has(id), id != 63 && id != 64) << id;
+  EXPECT_EQ(full.GetCount(), TraitCount - 2);
+}
+
 constexpr const char* Definitions =
     "chaste = {\n"
     "    antithesis = { lustful = yes }\n"
