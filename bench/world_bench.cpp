@@ -39,6 +39,7 @@
 #include "country/relation_drift.h"
 #include "events/event_catalogue.h"
 #include "events/character_receiver.h"
+#include "events/event_router.h"
 #include "events/event_hooks.h"
 #include "events/execute_event_event.h"
 #include "events/posting.h"
@@ -49,6 +50,9 @@
 #include "map/province.h"
 #include "report/scenario_export.h"
 #include "military/character_requests.h"
+#include "military/combat_receiver.h"
+#include "military/movement_receiver.h"
+#include "military/unit_request_receiver.h"
 #include "military/realm_requests.h"
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
@@ -203,9 +207,19 @@ public:
       FillRebelCountrySlot();
       PlayerType[1422] = Player::Rebels;  // REBE
     }
-    // The realm receiver passes the levies called at war, the constructions and the revolts on.
+    // The receivers, as the game makes them: the router hands the fixed receivers their requests and
+    // the day; the realm receiver passes the levies called at war, the constructions and the revolts on.
+    FillUnitRequestSlots();
+    FillMovementReceiverSlots();
+    FillCombatReceiverSlots();
     FillRealmReceiverSlots();
+    FillTitleReceiverSlots();
+    router_ = std::make_unique<CEventRouter>();
+    GameHooks().createUnitRequestReceiver();
+    GameHooks().createMovementReceiver();
+    GameHooks().createCombatReceiver();
     GameHooks().createRealmReceiver();
+    GameHooks().createTitleReceiver();
     GameHooks().loadProvinces();
     SetCountyCultures();
     ResetIdRegistries(NullObjectId, 0);
@@ -237,7 +251,12 @@ public:
     GetScheduler().Clear();
     EventHooks().characterReceiver = nullptr;
     EventHooks().characters = nullptr;
+    GameHooks().deleteTitleReceiver();
     GameHooks().deleteRealmReceiver();
+    GameHooks().deleteCombatReceiver();
+    GameHooks().deleteMovementReceiver();
+    GameHooks().deleteUnitRequestReceiver();
+    router_.reset();
     DestroyEventManager();
     if (keywordDatabase_) {
       DeleteEventDatabase();
@@ -262,18 +281,22 @@ public:
     today.AddDays(1);
     Broadcast(_CQZEVT_TIMER_DAY_);
     if (today.day == 0) Broadcast(_CQZEVT_TIMER_MONTH_);
-    // What the day posted runs, the computer players' thinking and the fired events among it.
+    // What the day posted runs, the computer players' thinking and the fired events among it; the
+    // frame's end then lets the network copies go.
     GetScheduler().Drain();
+    GetScheduler().FlushNetworkOut();
   }
 
   CDate today{0, 0, 1066};
 
 private:
-  // Handed on as the game's broadcast chain hands it: every province, the global state, every country,
-  // the living characters (the day alone), the event-keyword database and the event manager when made,
-  // the crusade and the papacy. The map's recolouring at the month's turn is drawing and is left out.
+  // Handed on as the game's broadcast chain hands it: the router (to the fixed receivers), every
+  // province, the global state, every country, the living characters (the day alone), the event-keyword
+  // database and the event manager when made, the crusade and the papacy. The map's recolouring at the
+  // month's turn is drawing and is left out.
   void Broadcast(uint32_t type) {
     CSimpleEvent event(type, BroadcastObjectId);
+    router_->HandleEvent(event);
     for (int32_t id = 0; id < ProvinceRowCount; ++id)
       if (CProvince* province = GetProvince(id)) province->HandleEvent(event);
     Globals().HandleEvent(event);
@@ -286,6 +309,7 @@ private:
     if (CPapacy* papacy = GetPapacy()) papacy->HandleEvent(event);
   }
 
+  std::unique_ptr<CEventRouter> router_;
   bool events_;
   bool keywordDatabase_;
 };
