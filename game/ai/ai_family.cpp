@@ -137,7 +137,8 @@ private:
   uint64_t words_[Words] = {};
 };
 
-// What the fosterling walk asks of the rows, made anew with them: for each religion the realms with a
+// What the fosterling walk asks of the rows, made anew when one of them changes (the rows are made
+// about daily, but rarely come out other than they were): for each religion the realms with a
 // ruler of it (none of the mongols, whom the walk never asks) and the first of their rulers; the ids
 // by ruler and by country; the realms with a ruler by the strip of the map their capital lies in, and
 // those of a capital unknown or off the map's width.
@@ -157,7 +158,7 @@ struct CFosterIndex {
       return std::less<T>()(key, other.key) || (key == other.key && id < other.id);
     }
   };
-  uint64_t made = 0;  // RealmRowsMade when made; 0 never
+  uint64_t made = 0;  // RealmRowsChanged when made; 0 never
   std::vector<CFaith> faiths;
   std::vector<CById<const CCharacter*>> byRuler;
   std::vector<CById<const CCountry*>> byCountry;
@@ -175,7 +176,7 @@ struct CFosterIndex {
 
 const CFosterIndex& FosterIndexOf(const CRealmRow* rows) {
   static CFosterIndex index;
-  if (index.made == RealmRowsMade()) return index;
+  if (index.made == RealmRowsChanged()) return index;
   index.faiths.clear();
   index.byRuler.clear();
   index.byCountry.clear();
@@ -198,7 +199,7 @@ const CFosterIndex& FosterIndexOf(const CRealmRow* rows) {
   }
   std::sort(index.byRuler.begin(), index.byRuler.end());
   std::sort(index.byCountry.begin(), index.byCountry.end());
-  index.made = RealmRowsMade();
+  index.made = RealmRowsChanged();
   return index;
 }
 

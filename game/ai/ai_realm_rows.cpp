@@ -17,6 +17,7 @@ struct CRows {
   std::vector<CRealmRow> rows = std::vector<CRealmRow>(CountryTagCount);
   uint64_t realm = 0, faith = 0, capitals = 0;  // the epochs they were made at; 0 never
   uint64_t made = 0;
+  uint64_t changed = 0;  // the makings that found a row changed
   // The makings that found a country's place changed: a country come or gone, a capital or its siege
   // point moved. The lists of those near hold while it stands, whoever rules.
   uint64_t placed = 0;
@@ -33,15 +34,17 @@ CRows& Rows() {
 }
 
 void Make(CRows& kept) {
-  bool moved = kept.placed == 0;
+  bool moved = kept.placed == 0, changed = kept.changed == 0;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     const CRealmRow row = Countries[id] ? RealmRowOf(*Countries[id]) : CRealmRow();
     const CRealmRow& was = kept.rows[id];
     moved |= (row.country != nullptr) != (was.country != nullptr) || row.capital != was.capital ||
              row.capitalKnown != was.capitalKnown || row.x != was.x || row.y != was.y;
+    changed |= !(row == was);
     kept.rows[id] = row;
   }
   if (moved) ++kept.placed;
+  if (changed) ++kept.changed;
   kept.realm = RealmEpoch();
   kept.faith = FaithEpoch();
   kept.capitals = CapitalEpoch();
@@ -75,6 +78,8 @@ const CRealmRow* RealmRows() {
 }
 
 uint64_t RealmRowsMade() { return Rows().made; }
+
+uint64_t RealmRowsChanged() { return Rows().changed; }
 
 const std::vector<CNearRealm>& RealmsNear(uint32_t id, float reach) {
   const CRealmRow* rows = RealmRows();

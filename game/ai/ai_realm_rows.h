@@ -21,6 +21,7 @@ struct CRealmRow {
   bool capitalKnown = false;    // the capital's province record exists
   int16_t region = -1;          // the capital's region; -1 without capital (0) or its record
   int32_t x = 0, y = 0;         // its siege point
+  bool operator==(const CRealmRow&) const = default;
 };
 
 // The row of one country, read from its records now.
@@ -29,6 +30,8 @@ CRealmRow RealmRowOf(CCountry& country);
 const CRealmRow* RealmRows();
 // How often the rows were made; for tests.
 uint64_t RealmRowsMade();
+// How many makings of the rows found one changed: what is drawn from the rows alone holds while it stands.
+uint64_t RealmRowsChanged();
 // CCountry::ProvinceDistance between the capitals of two rows, counted as 1 when below 1.
 inline float RowCapitalDistance(const CRealmRow& a, const CRealmRow& b) {
   // As CCountry::ProvinceDistance measures between siege points.

@@ -11,6 +11,7 @@
 #include "ai/ai_realm_rows.h"
 #include "app/shell.h"
 #include "app/shell_slots.h"
+#include "character/realm_epoch.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/settings.h"
@@ -490,6 +491,27 @@ TEST_F(Family, TheFosterlingWalkAsksTheRealmsAsTheyAreAtEachCall) {
   us->OfferFosterling();
   EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
   EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(7, 1));
+}
+
+TEST_F(Family, TheFosterlingWalkMeasuresACourtFromWhereItsCapitalIsNow) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  CCharacter* child = Person(us, 8, false);
+  Child(us->GetRuler(), child);
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
+  GameRandom().Seed(7);
+  us->OfferFosterling();
+  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
+  // ANJO's court moves far off: BOUR is the nearer now, whatever the draws.
+  anjo->capital = 762;
+  CapitalChanged();
+  for (uint32_t seed : {7u, 1066u}) {
+    SCOPED_TRACE(seed);
+    GameRandom().Seed(seed);
+    us->OfferFosterling();
+    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
+    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
+  }
 }
 
 TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNoOther) {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 
 #include "ai/ai_realm_rows.h"
+#include "character/realm_epoch.h"
 #include "map/province.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
@@ -107,5 +109,48 @@ TEST_F(RealmRows, FollowTheRulersTheirFaithsAndTheCapitals) {
   {
     SCOPED_TRACE("a realm ended");
     ExpectInStep({fran, far, middle, outer});
+  }
+}
+
+TEST_F(RealmRows, CountAChangeOnlyWhenARowComesOutOtherThanItWas) {
+  Land(CountryIdOfTag("FRAN"), 101);
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  ::RealmRows();
+  uint64_t changed = RealmRowsChanged();
+  // The writers tell of a change, yet no row comes out other than it was.
+  RealmChanged();
+  FaithChanged();
+  CapitalChanged();
+  const uint64_t made = RealmRowsMade();
+  ::RealmRows();
+  EXPECT_GT(RealmRowsMade(), made) << "the rows are made again";
+  EXPECT_EQ(RealmRowsChanged(), changed) << "but none changed";
+
+  CCharacter* heir = Character(norm->GetCountryId(), 0, 2);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"a new ruler", [&] { norm->SetRulerRecord(heir); }},
+      {"his new religion",
+       [&] {
+         CCharacterReligionEvent religion(heir->GetId(), 3, heir->GetId());
+         heir->HandleEvent(religion);
+       }},
+      {"a capital moved",
+       [&] {
+         CTitle::Get(762)->SetHolder(heir);
+         ::RealmRows();
+         RawEvent move(_CQZEVT_SET_CAPITAL_, 40, CObjectId(4, 762));
+         GetProvince(762)->HandleEvent(move);
+         ASSERT_EQ(norm->capital, 762u);
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ::RealmRows();
+    EXPECT_EQ(RealmRowsChanged(), changed + 1);
+    changed = RealmRowsChanged();
   }
 }
