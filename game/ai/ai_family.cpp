@@ -12,6 +12,7 @@
 #include "ai/ai_log.h"
 #include "ai/ai_realm_rows.h"
 #include "ai/ai_walks.h"
+#include "ai/marriage_suitor.h"
 #include "app/shell.h"
 #include "character/character.h"
 #include "character/realm_epoch.h"
@@ -326,11 +327,14 @@ void CAICountry::ArrangeMarriages() {
   // What the walk asks of a woman's home, the same for every woman there, learnt at the first one met
   // and kept for the walk (nothing in it changes a country): whether its women may be asked at all (a
   // ruler, not proposed to of late, no request pending, the ruler not our rival), and, at the first one
-  // who may marry, whether its ruler is our friend and it lies in our realm.
+  // who may marry, whether its ruler is our friend, whether it lies in our realm and what its ruler
+  // would gain of the request.
   struct CHome {
     uint32_t walk = 0;  // the walk that learnt it; another walk's is unknown
     bool open = false;
     int8_t friendly = -1, ours = -1;  // -1 not asked yet
+    bool scored = false;
+    float swapped = 0.0f;  // her ruler's share of the request's prestige, his and our man's alone
   };
   static CHome homes[CountryTagCount];  // the walk is never entered twice at once
   static uint32_t walks = 0;
@@ -338,6 +342,9 @@ void CAICountry::ArrangeMarriages() {
     std::fill(std::begin(homes), std::end(homes), CHome());
     walks = 1;
   }
+  const CMarriageSuitor suitor(*person, today);
+  // Then no woman may marry him, and none draws.
+  if (!suitor.MayMarryAnyone()) return;
   const int32_t personGroup = CultureGroupOf(int32_t(person->GetCulture()));
   for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen(), religion, today)) {
     // The records and the marriage rules only for the women of our faith young enough.
@@ -353,7 +360,7 @@ void CAICountry::ArrangeMarriages() {
       known.walk = walks;
       known.open = lord && !WasProposedTo(home->GetCountryId()) && !HasPendingRequest(home) && !rivals.Has(lord);
     }
-    if (!known.open || !candidate->CanMarry(*person)) continue;
+    if (!known.open || !suitor.MayMarry(*candidate, age, lord)) continue;
 
     const CAttributes a = candidate->GetAttributes();
     float s = float(a.GetHealth() + a.GetFertility() + a.GetStewardship() + a.GetMartial() + a.GetDiplomacy() +
@@ -378,7 +385,11 @@ void CAICountry::ArrangeMarriages() {
       if (ruler->IsSiblingOf(*candidate)) s *= 25.0f;
       if (ruler->IsParentOf(*candidate)) s *= 2.0f;
     }
-    const float p1 = RequestPrestigeScore(person, candidate), p2 = RequestPrestigeScoreSwapped(person, candidate);
+    if (!known.scored) {
+      known.swapped = RequestPrestigeScoreSwapped(person, candidate);
+      known.scored = true;
+    }
+    const float p1 = RequestPrestigeScore(person, candidate), p2 = known.swapped;
     float r = p2 > 0.0f ? p1 / p2 : p1;
     if (r < 1.0f) r = 1.0f;
     s += 2.0f * r;
