@@ -12,6 +12,7 @@
 #include "ai/ai_log.h"
 #include "ai/ai_realm_rows.h"
 #include "ai/ai_walks.h"
+#include "ai/marriage_suitor.h"
 #include "app/shell.h"
 #include "character/character.h"
 #include "character/realm_epoch.h"
@@ -324,22 +325,52 @@ void CAICountry::ArrangeMarriages() {
   // A rivalry or friendship is one relation on both parties' lists: our ruler's rivals and friends,
   // asked once for the walk, are the lords who count him among theirs.
   const CRelatedParties rivals(*ruler, RelationKind::Rivalry), friends(*ruler, RelationKind::Friendship);
+  // What the walk asks of a woman's home, the same for every woman there, learnt at the first one met
+  // and kept for the walk (nothing in it changes a country): whether its women may be asked at all (a
+  // ruler, not proposed to of late, no request pending, the ruler not our rival), and, at the first one
+  // who may marry, whether its ruler is our friend, whether it lies in our realm and what its ruler
+  // would gain of the request.
+  struct CHome {
+    uint32_t walk = 0;  // the walk that learnt it; another walk's is unknown
+    bool open = false;
+    int8_t friendly = -1, ours = -1;  // -1 not asked yet
+    bool scored = false;
+    float swapped = 0.0f;  // her ruler's share of the request's prestige, his and our man's alone
+  };
+  static CHome homes[CountryTagCount];  // the walk is never entered twice at once
+  static uint32_t walks = 0;
+  if (++walks == 0) {
+    std::fill(std::begin(homes), std::end(homes), CHome());
+    walks = 1;
+  }
+  const CMarriageSuitor suitor(*person, today);
+  // Then no woman may marry him, and none draws.
+  if (!suitor.MayMarryAnyone()) return;
+  const int32_t personGroup = CultureGroupOf(int32_t(person->GetCulture()));
   for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen(), religion, today)) {
     // The records and the marriage rules only for the women of our faith young enough.
     CCharacter* candidate = bride.woman;
     const int32_t age = bride.AgeOn(today);
+    const uint32_t index = candidate->GetCountryIndex();
     CCountry* home = candidate->GetCountry();
     CCharacter* lord = home ? home->GetRuler() : nullptr;
-    if (!lord || WasProposedTo(home->GetCountryId()) || HasPendingRequest(home) || rivals.Has(lord) ||
-        !candidate->CanMarry(*person))
-      continue;
+    CHome spare;  // for an index beyond the table, asked anew
+    CHome& known = index < CountryTagCount ? homes[index] : spare;
+    if (known.walk != walks) {
+      known = CHome();
+      known.walk = walks;
+      known.open = lord && !WasProposedTo(home->GetCountryId()) && !HasPendingRequest(home) && !rivals.Has(lord);
+    }
+    if (!known.open || !suitor.MayMarry(*candidate, age, lord)) continue;
 
     const CAttributes a = candidate->GetAttributes();
     float s = float(a.GetHealth() + a.GetFertility() + a.GetStewardship() + a.GetMartial() + a.GetDiplomacy() +
                     a.GetIntrigue() + DrawBelow(8));
-    if (friends.Has(lord)) s *= 2.0f;
-    if (CultureGroupOf(int32_t(person->GetCulture())) != CultureGroupOf(int32_t(candidate->GetCulture()))) s *= 0.2f;
-    if (candidate->GetRealmCountry() == top) s *= 1.1f;
+    if (known.friendly < 0) known.friendly = friends.Has(lord) ? 1 : 0;
+    if (known.friendly) s *= 2.0f;
+    if (personGroup != CultureGroupOf(int32_t(candidate->GetCulture()))) s *= 0.2f;
+    if (known.ours < 0) known.ours = home->GetTopLiege() == top ? 1 : 0;
+    if (known.ours) s *= 1.1f;
     if (age > personAge + 10)
       s -= 100.0f;
     else if (age > personAge)
@@ -355,7 +386,11 @@ void CAICountry::ArrangeMarriages() {
       if (ruler->IsSiblingOf(*candidate)) s *= 25.0f;
       if (ruler->IsParentOf(*candidate)) s *= 2.0f;
     }
-    const float p1 = RequestPrestigeScore(person, candidate), p2 = RequestPrestigeScoreSwapped(person, candidate);
+    if (!known.scored) {
+      known.swapped = RequestPrestigeScoreSwapped(person, candidate);
+      known.scored = true;
+    }
+    const float p1 = RequestPrestigeScore(person, candidate), p2 = known.swapped;
     float r = p2 > 0.0f ? p1 / p2 : p1;
     if (r < 1.0f) r = 1.0f;
     s += 2.0f * r;

@@ -571,3 +571,53 @@ TEST_F(Family, AtHighDifficultyEachRunOrdersOneAttemptAtMostAmongThePlottersOfEv
   for (const CObjectId& id : targets) EXPECT_NE(std::find(struck.begin(), struck.end(), id), struck.end());
   for (const CObjectId& id : spared) EXPECT_EQ(std::find(struck.begin(), struck.end(), id), struck.end());
 }
+
+TEST_F(Family, TheMarriageWalkDrawsOnceForEachWomanWhoMayMarryAndAsksEachHomeAnewAtEachCall) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  CCharacter* ruler = us->GetRuler();
+  ruler->birthDate = CDate(0, 0, 1036);
+  CCharacter* father = Person(us, 70, false);
+  Child(father, ruler);
+  // Each home's women: how many may marry him, and how many may not (a fosterling, his half-sister).
+  enum Bar { Open, Proposed, Rival };
+  const struct {
+    const char* tag;
+    uint32_t capital;
+    Bar bar;
+    int open, barred;
+    int32_t attributes;
+  } homes[] = {{"ANJO", 111, Open, 2, 1, 8},
+               {"BOUR", 108, Open, 1, 1, 5},
+               {"NORM", 105, Proposed, 2, 0, 9},
+               {"FLAN", 121, Rival, 1, 0, 9}};
+  CCountry* fine = nullptr;
+  for (const auto& h : homes) {
+    CCountry* home = Land(CountryIdOfTag(h.tag), h.capital);
+    if (!fine) fine = home;
+    for (int i = 0; i < h.open; ++i) Person(home, 18, true, h.attributes);
+    for (int i = 0; i < h.barred; ++i) {
+      CCharacter* woman = Person(home, 18, true, h.attributes);
+      if (i == 0 && h.open == 2)
+        woman->GainTrait(TRAIT_FOSTERLING);
+      else
+        Child(father, woman);
+    }
+    if (h.bar == Proposed) us->RememberProposal(home->GetCountryId());
+    if (h.bar == Rival) ruler->MakeRival(*home->GetRuler());
+  }
+  MonthTurns();
+  // The first call weighs the three open women of the two open homes and asks the finer home; the
+  // second, the same day, only the other home's woman.
+  for (int draws : {3, 1}) {
+    SCOPED_TRACE(draws);
+    GameRandom().Seed(11);
+    CRandom alone;
+    alone.Seed(11);
+    for (int i = 0; i < draws; ++i) alone.Next();
+    us->ArrangeMarriages();
+    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each woman who may marry him";
+    const std::vector<Offer> offers = Marriages();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].recipient, draws == 3 ? fine->GetCountryId() : uint32_t(CountryIdOfTag("BOUR")));
+  }
+}

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/marriage_suitor.h"
 #include "app/game_hooks.h"
 #include "character/character_hooks.h"
 #include "character/people_world.h"
@@ -186,6 +187,12 @@ TEST_F(Marriage, CanMarryTestsEachBarInTurn) {
     const auto [a, b] = c.make();
     EXPECT_EQ(a->CanMarry(*b), c.may) << c.what;
     EXPECT_EQ(b->CanMarry(*a), c.may) << c.what << ", asked the other way";
+    // The computer's walk over many brides for one suitor gives the same answers.
+    const int32_t today = EventHooks().Today().ToDayNumber();
+    auto rulerOf = [](const CCharacter* c) { return c->GetCountry() ? c->GetCountry()->GetRuler() : nullptr; };
+    EXPECT_EQ(CMarriageSuitor(*a, today).MayMarry(*b, b->GetAgeOn(today), rulerOf(b)), c.may) << c.what << ", suitor";
+    EXPECT_EQ(CMarriageSuitor(*b, today).MayMarry(*a, a->GetAgeOn(today), rulerOf(a)), c.may)
+        << c.what << ", suitor the other way";
   }
 }
 

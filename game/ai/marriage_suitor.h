@@ -1,0 +1,54 @@
+// Whether each of many characters may marry one suitor: the answer of CCharacter::CanMarry, with what
+// concerns the suitor alone (his marriage, age, parents, rule) asked once for all of them.
+#pragma once
+
+#include <cstdint>
+
+#include "character/character.h"
+#include "character/trait_ids.h"
+#include "country/country.h"
+
+class CMarriageSuitor {
+public:
+  CMarriageSuitor(const CCharacter& suitor, int32_t today)
+      : suitor_(suitor),
+        mother_(CCharacter::FromObjectId(suitor.GetMotherId())),
+        father_(CCharacter::FromObjectId(suitor.GetFatherId())),
+        female_(suitor.IsFemale()),
+        rules_(suitor.IsRuler()) {
+    const CCountry* country = suitor.GetCountry();
+    open_ = suitor.GetSpouseId().IsNull() && !suitor.HasTrait(TRAIT_FOSTERLING) &&
+            suitor.GetAgeOn(today) >= MarriageAge && !(rules_ && country && RulesChurchOrOrder(*country));
+  }
+
+  // Whether the suitor may marry anyone at all.
+  bool MayMarryAnyone() const { return open_; }
+
+  // Whether the suitor may marry b, of the age given today, in a country of the ruler given (none
+  // without a country or a ruler).
+  bool MayMarry(const CCharacter& b, int32_t age, const CCharacter* bRuler) const {
+    // The fields of b's record first, then her traits, her parents' records and her relations.
+    if (!open_ || b.IsFemale() == female_ || age < MarriageAge) return false;
+    if (b.GetMotherId() == suitor_.GetId() || b.GetFatherId() == suitor_.GetId()) return false;
+    if (mother_ == &b || father_ == &b) return false;
+    if (bRuler == &b && (rules_ || RulesChurchOrOrder(*b.GetCountry()))) return false;
+    if (b.HasTrait(TRAIT_FOSTERLING)) return false;
+    // A parent shared: only when the suitor's is known.
+    if (father_ && CCharacter::FromObjectId(b.GetFatherId()) == father_) return false;
+    if (mother_ && CCharacter::FromObjectId(b.GetMotherId()) == mother_) return false;
+    return b.GetSpouseId().IsNull();
+  }
+
+private:
+  static constexpr int32_t MarriageAge = 16;
+  // Ecclesiastical realms and knight orders.
+  static bool RulesChurchOrOrder(const CCountry& country) {
+    const uint32_t form = country.GetFormOfGovernment();
+    return form == 2 || form == 3;
+  }
+
+  const CCharacter& suitor_;
+  const CCharacter* mother_;
+  const CCharacter* father_;
+  bool female_, rules_, open_;
+};
