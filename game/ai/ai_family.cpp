@@ -12,7 +12,7 @@
 #include "ai/ai_log.h"
 #include "ai/ai_realm_rows.h"
 #include "ai/ai_walks.h"
-#include "ai/marriage_suitor.h"
+#include "character/marriage_suitor.h"
 #include "app/shell.h"
 #include "character/character.h"
 #include "character/realm_epoch.h"

@@ -2,8 +2,8 @@
 
 #include "character/character.h"
 #include "character/character_hooks.h"
+#include "character/marriage_suitor.h"
 #include "character/relation.h"
-#include "character/trait_ids.h"
 #include "core/score_triple.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
@@ -11,26 +11,9 @@
 
 namespace {
 
-constexpr int32_t MarriageAge = 16;
-constexpr uint32_t GovernmentEcclesiastical = 2;  // ecclestical
-constexpr uint32_t GovernmentKnightOrder = 3;     // knight_order
 constexpr float MarriageRelationGain = 25.0f;
 constexpr uint32_t EventRulerMarries = 1093;
 constexpr uint32_t EventEldestDaughterMarries = 1094;
-
-bool IsMarried(const CCharacter& c) { return !c.GetSpouseId().IsNull(); }
-
-bool RulesChurchOrOrder(const CCharacter& c) {
-  const CCountry* country = c.GetCountry();
-  if (!c.IsRuler() || !country) return false;
-  const uint32_t form = country->GetFormOfGovernment();
-  return form == GovernmentEcclesiastical || form == GovernmentKnightOrder;
-}
-
-bool SameParent(const CObjectId& a, const CObjectId& b) {
-  const CCharacter* mine = CCharacter::FromObjectId(a);
-  return mine && mine == CCharacter::FromObjectId(b);
-}
 
 // Is the bride the ruler's eldest living daughter? Her birth date against the earliest among them.
 bool IsEldestLivingDaughter(CCharacter& ruler, const CCharacter& bride) {
@@ -52,15 +35,9 @@ void TriggerFor(uint32_t eventId, CCharacter& subject) {
 }  // namespace
 
 bool CCharacter::CanMarry(const CCharacter& b) const {
-  const CCharacter& a = *this;
-  if (IsMarried(a) || IsMarried(b)) return false;
-  if (a.HasTrait(TRAIT_FOSTERLING) || b.HasTrait(TRAIT_FOSTERLING)) return false;
-  if (a.IsFemale() == b.IsFemale() || a.GetAge() < MarriageAge || b.GetAge() < MarriageAge) return false;
-  if (b.GetMotherId() == a.GetId() || b.GetFatherId() == a.GetId()) return false;
-  if (FromObjectId(a.GetMotherId()) == &b || FromObjectId(a.GetFatherId()) == &b) return false;
-  if (SameParent(b.GetFatherId(), a.GetFatherId()) || SameParent(b.GetMotherId(), a.GetMotherId())) return false;
-  if (b.IsRuler() && a.IsRuler()) return false;
-  return !RulesChurchOrOrder(b) && !RulesChurchOrOrder(a);
+  const int32_t today = EventHooks().Today().ToDayNumber();
+  const CCountry* home = b.GetCountry();
+  return CMarriageSuitor(*this, today).MayMarry(b, b.GetAgeOn(today), home ? home->GetRuler() : nullptr);
 }
 
 void CCharacter::Marry(CCharacter& b) {

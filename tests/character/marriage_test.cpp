@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/marriage_suitor.h"
+#include "character/marriage_suitor.h"
 #include "app/game_hooks.h"
 #include "character/character_hooks.h"
 #include "character/people_world.h"

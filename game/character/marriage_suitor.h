@@ -1,5 +1,5 @@
-// Whether each of many characters may marry one suitor: the answer of CCharacter::CanMarry, with what
-// concerns the suitor alone (his marriage, age, parents, rule) asked once for all of them.
+// Whether each of many characters may marry one suitor, with what concerns the suitor alone (his
+// marriage, age, parents, rule) asked once for all of them. CCharacter::CanMarry asks it for one.
 #pragma once
 
 #include <cstdint>
@@ -41,10 +41,11 @@ public:
 
 private:
   static constexpr int32_t MarriageAge = 16;
-  // Ecclesiastical realms and knight orders.
+  static constexpr uint32_t GovernmentEcclesiastical = 2;
+  static constexpr uint32_t GovernmentKnightOrder = 3;
   static bool RulesChurchOrOrder(const CCountry& country) {
     const uint32_t form = country.GetFormOfGovernment();
-    return form == 2 || form == 3;
+    return form == GovernmentEcclesiastical || form == GovernmentKnightOrder;
   }
 
   const CCharacter& suitor_;
