@@ -481,37 +481,23 @@ TEST_F(Family, TheFosterlingWalkAsksTheRealmsAsTheyAreAtEachCall) {
   Child(us->GetRuler(), child);
   CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
   CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
-  GameRandom().Seed(7);
-  us->OfferFosterling();
-  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
-  EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(7, 2));
-  // ANJO's new ruler is our weakest enemy: only BOUR may take the child now.
-  us->SetWeakestEnemy(Character(anjo->GetCountryId(), RELIGION_CATHOLIC, 1, anjo));
-  GameRandom().Seed(7);
-  us->OfferFosterling();
-  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
-  EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(7, 1));
-}
-
-TEST_F(Family, TheFosterlingWalkMeasuresACourtFromWhereItsCapitalIsNow) {
-  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
-  CCharacter* child = Person(us, 8, false);
-  Child(us->GetRuler(), child);
-  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 111);
-  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
-  GameRandom().Seed(7);
-  us->OfferFosterling();
-  EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{anjo->GetCountryId()});
+  auto expectOfferTo = [&](const CCountry* court, std::initializer_list<uint32_t> seeds, uint32_t draws) {
+    for (uint32_t seed : seeds) {
+      SCOPED_TRACE(seed);
+      GameRandom().Seed(seed);
+      us->OfferFosterling();
+      EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{court->GetCountryId()});
+      EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, draws));
+    }
+  };
+  expectOfferTo(anjo, {7u}, 2);
   // ANJO's court moves far off: BOUR is the nearer now, whatever the draws.
   anjo->capital = 762;
   CapitalChanged();
-  for (uint32_t seed : {7u, 1066u}) {
-    SCOPED_TRACE(seed);
-    GameRandom().Seed(seed);
-    us->OfferFosterling();
-    EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{bour->GetCountryId()});
-    EXPECT_EQ(GameRandom().State(), CRandom::StateAfter(seed, 2));
-  }
+  expectOfferTo(bour, {7u, 1066u}, 2);
+  // ANJO's new ruler is our weakest enemy: only BOUR may take the child now.
+  us->SetWeakestEnemy(Character(anjo->GetCountryId(), RELIGION_CATHOLIC, 1, anjo));
+  expectOfferTo(bour, {7u}, 1);
 }
 
 TEST_F(Family, TheFosterlingWalkDrawsOnceForEachCourtThatMayTakeTheChildAndForNoOther) {
