@@ -218,8 +218,9 @@ struct CFosterCandidate {
 // days: the marriage walk meets only the women of the bridegroom's faith young enough to marry, and
 // reads no woman's record for her age. A woman grown too old leaves her faith's rows on the first day
 // they are asked for after it (age only grows while the days go on; a day before the last asked makes
-// the rows anew). Made anew once the list or a religion has changed (a new character counts as one;
-// the birth date is written only where a character is made or read).
+// the rows anew). Made anew once a religion has changed (a new character counts as one; the birth date
+// is written only where a character is made or read) or the list has gained a woman; a woman who only
+// left the list (a proposal made, a character purged) leaves the rows too, without a record read.
 class CBrideRows {
 public:
   // The oldest a bride may be.
@@ -227,11 +228,12 @@ public:
   struct Row {
     CCharacter* woman;
     int32_t birthDay;
+    uint32_t place;  // her place in the list
     int32_t AgeOn(int32_t today) const { return CCharacter::AgeBetween(birthDay, today); }
   };
   // The women of the religion not older than MaxAge today.
   const std::vector<Row>& For(const std::vector<CCharacter*>& list, uint32_t religion, int32_t today) {
-    if (faith_ != FaithEpoch() || list != list_) {
+    if (faith_ != FaithEpoch() || (list != list_ && !Shrink(list))) {
       list_ = list;
       for (CFaith& faith : faiths_) faith.made = false;
       faith_ = FaithEpoch();
@@ -241,9 +243,9 @@ public:
     CFaith& faith = found != faiths_.end() ? *found : faiths_.emplace_back(CFaith{religion, {}});
     if (!faith.made || today < faith.day) {
       faith.rows.clear();
-      for (CCharacter* woman : list_)
-        if (woman && woman->GetReligion() == religion)
-          faith.rows.push_back({woman, woman->GetBirthDate().ToDayNumber()});
+      for (uint32_t place = 0; place < list_.size(); ++place)
+        if (CCharacter* woman = list_[place]; woman && woman->GetReligion() == religion)
+          faith.rows.push_back({woman, woman->GetBirthDate().ToDayNumber(), place});
       faith.made = true;
       faith.day = INT32_MIN;
     }
@@ -261,8 +263,27 @@ private:
     bool made = false;
     int32_t day = INT32_MIN;  // the last day the rows were asked for
   };
+  // When the list is the kept one with some left out, in the same order: each of the kept list's
+  // places matched to the first of the same woman still to come in the list, the rows follow it (what
+  // a making anew from the list would give) and the list is kept. Else false, nothing changed.
+  bool Shrink(const std::vector<CCharacter*>& list) {
+    moved_.resize(list_.size());
+    size_t next = 0;
+    for (size_t place = 0; place < list_.size(); ++place)
+      moved_[place] = next < list.size() && list[next] == list_[place] ? uint32_t(next++) : Gone;
+    if (next != list.size()) return false;
+    for (CFaith& faith : faiths_) {
+      if (!faith.made) continue;
+      std::erase_if(faith.rows, [this](const Row& row) { return moved_[row.place] == Gone; });
+      for (Row& row : faith.rows) row.place = moved_[row.place];
+    }
+    list_ = list;
+    return true;
+  }
+  static constexpr uint32_t Gone = UINT32_MAX;
   std::vector<CCharacter*> list_;
   std::vector<CFaith> faiths_;  // the religions asked for, a few
+  std::vector<uint32_t> moved_;  // Shrink's places, kept for the next
   uint64_t faith_ = 0;
 };
 

@@ -607,3 +607,45 @@ TEST_F(Family, TheMarriageWalkDrawsOnceForEachWomanWhoMayMarryAndAsksEachHomeAne
     EXPECT_EQ(offers[0].recipient, draws == 3 ? fine->GetCountryId() : uint32_t(CountryIdOfTag("BOUR")));
   }
 }
+
+TEST_F(Family, AWomanWhoLeavesTheMonthsListIsNoLongerWeighedAndTheMonthsTurnBringsBackTheRest) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  us->GetRuler()->birthDate = CDate(0, 0, 1036);
+  // One woman to a home, the finer the later; one of another faith among them, never weighed.
+  std::vector<CCharacter*> women;
+  for (uint32_t i = 0; i < 6; ++i) {
+    CCharacter* woman = Person(Land(1100 + i, 105), 18, true, 5 + 3 * int32_t(i));
+    if (i == 3) woman->religion = 3;
+    women.push_back(woman);
+  }
+  MonthTurns();
+  // Each step: the woman taken off the list first (-1: none), whether the month turns, the draws made
+  // and the woman asked for. A home asked is not asked again.
+  const struct {
+    int forgotten;
+    bool monthTurns;
+    int draws, chosen;
+  } steps[] = {{-1, false, 5, 5},   // all of our faith: 0, 1, 2, 4, 5
+               {0, false, 3, 4},    // the first gone: 1, 2, 4
+               {2, false, 1, 1},    // the middle one of those left gone: 1
+               {-1, false, 0, -1},  // none left
+               {-1, true, 2, 2}};   // all back, but the homes asked: 0, 2
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.draws);
+    if (step.forgotten >= 0) Globals().ForgetMarriageable(women[size_t(step.forgotten)]);
+    if (step.monthTurns) MonthTurns();
+    GameRandom().Seed(5);
+    CRandom alone;
+    alone.Seed(5);
+    for (int i = 0; i < step.draws; ++i) alone.Next();
+    us->ArrangeMarriages();
+    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each listed woman of an open home";
+    const std::vector<Offer> offers = Marriages();
+    if (step.chosen < 0) {
+      EXPECT_TRUE(offers.empty());
+    } else {
+      ASSERT_EQ(offers.size(), 1u);
+      EXPECT_EQ(offers[0].second, women[size_t(step.chosen)]->GetId());
+    }
+  }
+}
