@@ -470,8 +470,24 @@ void CAICountry::SeekAlliance() {
   };
   const bool regionless = ownRegion < 0;
   const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId, reach) : everyId;
+  // The top lieges kept (while the realm epoch stands) tell without a record a realm that another top
+  // liege holds: its ruler has a liege, so it is not independent, and the dealing rules admit it only
+  // when its ruler may accept vassalization. Most realms near are such vassals, most of them loyal: of
+  // those the ruler's loyalty alone is read, first. Our own top liege is the one the dealing terms
+  // take, as long as it is kept: then no walk up the lieges is made for us.
+  const CTopLiegeMemo& tops = TopLieges();
+  const ICharacterWorld* world = CharacterWorld();
+  const bool recordLieges = world && world->LiegesAreRecords();
+  const bool ownKept = rows[ownId].country == this && tops.KeptAt(ownId);  // our own walk not needed
+  const CCountry* const ownTop = recordLieges && ownKept ? tops.KeptAt(ownId) : nullptr;
+  const uint64_t epoch = RealmEpoch();
   // The rows, in id order but apart, are asked for a few realms ahead.
-  static std::vector<CNearRealm> left, dealable;  // the walk is never entered twice at once
+  struct CLeft {
+    CNearRealm realm;
+    bool held;  // by another top liege, as kept in the epoch
+  };
+  static std::vector<CLeft> left;  // the walk is never entered twice at once
+  static std::vector<CNearRealm> dealable;
   left.resize(near.size());
   size_t kept = 0;
   constexpr size_t RowsAhead = 16;
@@ -484,35 +500,44 @@ void CAICountry::SeekAlliance() {
     if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
         row.ruler == papalController)
       continue;
-    if (isOtherFaith(row.religion) && (regionless || row.region != ownRegion)) continue;
-    left[kept++] = realm;
+    const bool otherFaith = isOtherFaith(row.religion);
+    if (otherFaith && (regionless || row.region != ownRegion)) continue;
+    const CCountry* top = ownTop ? tops.KeptAt(id) : nullptr;
+    const bool held = top && top != ownTop && top != row.country;
+    // Of another faith only an independent realm.
+    if (held && otherFaith) continue;
+    left[kept++] = {realm, held};
   }
   left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
   // first reads what the levy bounds and the dealing rules ask (the country's levy and id, its ruler's
-  // liege and loyalty), the second the rest for the realms left (the ruler's allies). The asking stands
-  // in the loops themselves: the compiler drops it from a helper of its own.
+  // liege and loyalty; of a realm held by another only the ruler's), the second the rest for the realms
+  // left (the ruler's allies). The asking stands in the loops themselves: the compiler drops it from a
+  // helper of its own.
   // A walk up the lieges (a top liege not kept) may mend a ruler who is his own liege: before one, the
-  // allies are counted as they were before the dealing rules, so that the walks are the same.
+  // allies are counted as they were before the dealing rules, so that the walks are the same; after
+  // one, the top lieges kept before it no longer tell anything.
   constexpr size_t Ahead = 12;
-  const CTopLiegeMemo& tops = TopLieges();
-  const ICharacterWorld* world = CharacterWorld();
-  const bool recordLieges = world && world->LiegesAreRecords();
-  const bool ownKept = rows[ownId].country == this && tops.KeptAt(ownId);  // our own walk not needed
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   dealable.clear();
   for (size_t next = 0; next < left.size() + Ahead; ++next) {
     if (next < left.size()) {
-      const CRealmRow& ahead = rows[left[next].id];
+      const CRealmRow& ahead = rows[left[next].realm.id];
       // Each field on its own: the records start anywhere in a line.
-      __builtin_prefetch(&ahead.country->GetId());
-      __builtin_prefetch(&ahead.country->realmLevies);
+      if (!left[next].held) {
+        __builtin_prefetch(&ahead.country->GetId());
+        __builtin_prefetch(&ahead.country->realmLevies);
+      }
       __builtin_prefetch(ahead.ruler->KeptLiegeLine());
       __builtin_prefetch(&ahead.ruler->loyalty);
     }
     if (next < Ahead) continue;
-    const CNearRealm near = left[next - Ahead];
+    const CLeft& realm = left[next - Ahead];
+    const CNearRealm near = realm.realm;
     const CRealmRow& row = rows[near.id];
+    // A loyal vassal of another realm: the dealing rules would turn it away below, and nothing before
+    // them draws or walks.
+    if (realm.held && RealmEpoch() == epoch && !world->MayAcceptVassalization(*row.ruler)) continue;
     CCountry* other = row.country;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;

@@ -345,6 +345,56 @@ TEST_F(Family, ARealmOfAnotherFaithIsAskedOnlyWhenIndependentAndInOurOwnRegion) 
   }
 }
 
+TEST_F(Family, AnAllianceIsSoughtAlikeWhetherTheTopLiegesAreKnownBeforeOrWalkedDuringTheSearch) {
+  // Each case one seeker and one realm to ask in the same region, both of a levy of 100; either may be
+  // the vassal of a kingdom without levy, the same one when both are. Each case is played twice: once
+  // with no top liege known, once with every one walked before the search.
+  CCountry* kingdom = Land(1278, 131, 0, GetKingdomTier());
+  const struct {
+    bool weVassal, theyVassal, theyMayAccept;
+    uint32_t religion;
+    bool offered;
+  } cases[] = {
+      {false, false, false, RELIGION_CATHOLIC, true},  // free
+      {false, true, false, RELIGION_CATHOLIC, false},  // a loyal vassal of another realm
+      {false, true, true, RELIGION_CATHOLIC, true},    // a disloyal one
+      {false, true, true, RELIGION_MUSLIM, false},     // of another faith: only when independent
+      {false, false, false, RELIGION_MUSLIM, true},
+      {true, true, false, RELIGION_CATHOLIC, true},    // a loyal vassal of our own liege
+      {true, false, false, RELIGION_CATHOLIC, true},
+  };
+  uint32_t id = 1220;
+  for (const auto& c : cases) {
+    std::vector<uint32_t> offered[2];
+    uint32_t states[2];
+    for (bool known : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.weVassal << c.theyVassal << c.theyMayAccept << " " << c.religion << " "
+                                      << known);
+      auto* us = Land<RecordingAI>(id++, 101, RELIGION_CATHOLIC);
+      CCountry* other = Land(id++, 105, c.religion);
+      us->realmLevies = other->realmLevies = 100.0f;
+      if (c.weVassal) {
+        SetLiege(us->GetRuler(), kingdom->GetRuler());
+        us->GetRuler()->SetLoyalty(0.3f);  // else we would not seek at all
+        world->Facts(*us->GetRuler()).mayAcceptVassalization = true;
+      }
+      if (c.theyVassal) {
+        SetLiege(other->GetRuler(), kingdom->GetRuler());
+        world->Facts(*other->GetRuler()).mayAcceptVassalization = c.theyMayAccept;
+      }
+      if (known)
+        for (CCountry* realm : {kingdom, static_cast<CCountry*>(us), other}) realm->GetTopLiege();
+      GameRandom().Seed(3);
+      us->SeekAlliance();
+      states[known] = GameRandom().State();
+      offered[known] = Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_);
+      EXPECT_EQ(offered[known], c.offered ? std::vector<uint32_t>{other->GetCountryId()} : std::vector<uint32_t>{});
+      us->realmLevies = other->realmLevies = 0.0f;
+    }
+    EXPECT_EQ(states[0], states[1]) << "the same draws";
+  }
+}
+
 TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
   auto* us = Land<RecordingAI>(111, 111, 0, GetCountyTier());
   us->GetRuler()->score = CScoreTriple(0.0f, 10.0f, 0.0f);
