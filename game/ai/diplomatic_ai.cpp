@@ -251,6 +251,9 @@ void DiplomaticAI(CAICountry& country) {
   // A realm without a ruler has nobody to choose for it.
   CCharacter* ruler = country.GetRuler();
   if (!ruler) return;
+  // The war flag below stands on a line of the country's record last read by the day's war pass: asked
+  // for now, it comes while the budget and the papacy are seen to.
+  __builtin_prefetch(&country.atWar);
   const CAIChoiceHooks& hooks = AIChoiceHooks();
   const uint32_t id = country.GetCountryId();
   const uint32_t day = uint32_t(EventHooks().Today().GetDay());
