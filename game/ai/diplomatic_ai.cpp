@@ -11,6 +11,7 @@
 #include "ai/ai_choice_hooks.h"
 #include "ai/ai_country.h"
 #include "ai/ai_log.h"
+#include "ai/ai_realm_rows.h"
 #include "character/character.h"
 #include "character/law.h"
 #include "character/realm_epoch.h"
@@ -339,6 +340,9 @@ void CAICountry::ChooseTargets() {
     return top ? top : country.GetTopLiege();
   };
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
+  // Each realm's ruler and capital from the rows of the realms, side by side, rather than from its record.
+  const CRealmRow* rows = RealmRows();
+  const int32_t ownRegion = ownCapital->GetRegion();
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
   CCharacter* weakest = nullptr;
@@ -353,11 +357,12 @@ void CAICountry::ChooseTargets() {
     // its record is read.
     const bool neighbour = neighbourFlags[id] != 0;
     if (!neighbour && !crusadeMinded && !(coastal && other->coastal) && topOf(id, *other) != ownTop) return;
-    CCharacter* rival = other->GetRuler();
-    const CProvince* otherCapital = CapitalOf(*other);
-    if (!rival || !otherCapital) return;
-    const bool sameRegion = otherCapital->GetRegion() == ownCapital->GetRegion();
-    const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
+    const CRealmRow& row = rows[id];
+    CCharacter* rival = row.ruler;
+    // Without a capital (province 0) or its record: as CapitalOf answers.
+    if (!rival || row.capital == 0 || !row.capitalKnown) return;
+    const bool sameRegion = row.region == ownRegion;
+    const bool crusadeCandidate = crusadeMinded && row.region == crusadeTarget->GetRegion();
 
     if (!crusadeCandidate) {
       // A realm far off must at least see us as its neighbour, unless it is a human of ill repute.
@@ -367,7 +372,7 @@ void CAICountry::ChooseTargets() {
     const bool sameRealm = topOf(id, *other) == ownTop;
     if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) return;
     // The distance only for the candidates kept so far.
-    const float distance = ProvinceDistance(capital, other->capital);
+    const float distance = ProvinceDistance(capital, row.capital);
     if (distance <= 0.0f) return;  // one capital shared: the scores would divide by 0
     if (distance >= 50.0f && !crusadeCandidate) return;
 
@@ -410,7 +415,7 @@ void CAICountry::ChooseTargets() {
     v = v * ownCapital->GetBaseValue() / distance;
     if (!neighbour) v *= 0.000001f;
     if (sameRegion) v *= 10.0f;
-    if (otherCapital->GetArea() == ownCapital->GetArea()) v *= 5.0f;
+    if (GetProvince(int32_t(row.capital))->GetArea() == ownCapital->GetArea()) v *= 5.0f;
     if (rival->GetReligion() != ruler->GetReligion()) {
       if (ruler->HasTrait(traits.crusader))
         v *= 1000.0f;

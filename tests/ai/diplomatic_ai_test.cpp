@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ai/diplomatic_ai.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "core/keyword_ids.h"
 #include "diplomatic_world.h"
 #include "events/scheduler.h"
@@ -225,6 +227,33 @@ TEST_F(Diplomacy, CandidatesWithoutCapitalOrOnOurCapitalAreSkipped) {
   us->capital = 0;
   us->ChooseTargets();
   EXPECT_EQ(us->GetWeakestEnemy(), nullptr);
+}
+
+TEST_F(Diplomacy, ARivalsCapitalAndRulerAreWeighedAsTheyStandThatDay) {
+  // One neighbour, the only candidate: he is both enemies while he has a capital, whoever rules him.
+  auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* fair = Land(1182, 104);
+  Neighbours(us, fair);
+  CCharacter* heir = Character(fair->GetCountryId(), 0, 2);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    CCharacter* enemy;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, fair->GetRuler()},
+      {"capital lost", [&] { fair->capital = 0, CapitalChanged(); }, nullptr},
+      {"capital back", [&] { fair->capital = 104, CapitalChanged(); }, fair->GetRuler()},
+      {"capital on ours", [&] { fair->capital = 101, CapitalChanged(); }, nullptr},
+      {"a new ruler, capital back", [&] { fair->SetRulerRecord(heir), fair->capital = 104, CapitalChanged(); }, heir},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    us->ChooseTargets();
+    EXPECT_EQ(us->GetWeakestEnemy(), step.enemy);
+    EXPECT_EQ(us->GetWorstEnemy(), step.enemy);
+  }
 }
 
 TEST_F(Diplomacy, AMongolDeclaresOnItsWeakestEnemyWithoutADrawOrWaiting) {
