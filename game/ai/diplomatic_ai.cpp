@@ -92,18 +92,16 @@ float StrengthRatio(const CCharacter& ruler, const CCountry& us) {
   return ratio;
 }
 
-// The ids of the countries whose ruler is muslim, in id order. Kept while no ruler, live country or
-// character's religion has changed.
+// The ids of the countries whose ruler is muslim, in id order, taken from the rows of the realms. Kept
+// while no ruler, live country or character's religion has changed.
 const std::vector<uint32_t>& MuslimRuledCountries() {
   static std::vector<uint32_t> ids;
   static uint64_t realmEpoch = 0, faithEpoch = 0;
   if (realmEpoch != RealmEpoch() || faithEpoch != FaithEpoch()) {
+    const CRealmRow* rows = RealmRows();
     ids.clear();
-    for (uint32_t id = 0; id < CountryTagCount; ++id) {
-      const CCountry* other = Countries[id];
-      const CCharacter* ruler = other ? other->GetRuler() : nullptr;
-      if (ruler && ruler->GetReligion() == RELIGION_MUSLIM) ids.push_back(id);
-    }
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (rows[id].ruler && rows[id].religion == RELIGION_MUSLIM) ids.push_back(id);
     realmEpoch = RealmEpoch();
     faithEpoch = FaithEpoch();
   }
@@ -562,13 +560,15 @@ void CAICountry::GrabEnemyTitles() {
     anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
   if (!anyPrey) return;
   // Not while a muslim realm stands at the border or in the same region.
+  // Their capitals' regions come from the rows of the realms.
   const uint32_t ownId = GetCountryId() % CountryTagCount;
   const CProvince* ownCapital = CapitalOf(*this);
-  for (const uint32_t id : MuslimRuledCountries()) {
-    const CCountry* other = Countries[id];
-    if (other->neighbourFlags[ownId]) return;
-    const CProvince* otherCapital = CapitalOf(*other);
-    if (ownCapital && otherCapital && otherCapital->GetRegion() == ownCapital->GetRegion()) return;
+  const std::vector<uint32_t>& muslims = MuslimRuledCountries();
+  const CRealmRow* rows = RealmRows();
+  for (const uint32_t id : muslims) {
+    if (Countries[id]->neighbourFlags[ownId]) return;
+    const CRealmRow& row = rows[id];
+    if (ownCapital && row.capital != 0 && row.capitalKnown && row.region == ownCapital->GetRegion()) return;
   }
 
   float budget = ruler->GetScore().GetPrestige();

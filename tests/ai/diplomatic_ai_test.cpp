@@ -619,11 +619,22 @@ TEST_F(Diplomacy, AChristianRulerGrabsTitlesFromEnemiesUnlessMuslimsAreNear) {
   EXPECT_EQ(grabbed(), 0);
   muslim->neighbourFlags[1278] = 0;
   muslim->capital = 113;
+  CapitalChanged();
   us->GrabEnemyTitles();
   EXPECT_EQ(grabbed(), 0);
+  // A conversion counts from the day it happens.
+  muslim->GetRuler()->religion = RELIGION_CATHOLIC;
+  FaithChanged();
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 2) << "no muslim left";
+  muslim->GetRuler()->religion = RELIGION_MUSLIM;
+  FaithChanged();
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0) << "a muslim again";
 
   // Without targets the war flags alone name the enemy; a war whose flag went back to 0 counts no more.
   muslim->capital = 761;
+  CapitalChanged();
   us->SetWeakestEnemy(nullptr);
   us->SetWorstEnemy(nullptr);
   us->GrabEnemyTitles();
