@@ -338,7 +338,8 @@ void CAICountry::ChooseTargets() {
     return top ? top : country.GetTopLiege();
   };
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
-  // Each realm's ruler and capital from the rows of the realms, side by side, rather than from its record.
+  // Each realm's ruler, his faith and the capital from the rows of the realms, side by side, rather than
+  // from their records.
   const CRealmRow* rows = RealmRows();
   const int32_t ownRegion = ownCapital->GetRegion();
   float bestWorst = 0.0f, bestWeakest = 0.0f;
@@ -374,7 +375,7 @@ void CAICountry::ChooseTargets() {
     if (distance <= 0.0f) return;  // one capital shared: the scores would divide by 0
     if (distance >= 50.0f && !crusadeCandidate) return;
 
-    float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
+    float affinity = row.religion == ruler->GetReligion() ? 0.2f : 0.0f;
     if (sameRealm) affinity += 0.3f;
     if (ruler->IsRivalOf(*rival)) affinity -= 0.2f;
     if (ruler->IsFriendOf(*rival)) affinity += 0.2f;
@@ -414,7 +415,7 @@ void CAICountry::ChooseTargets() {
     if (!neighbour) v *= 0.000001f;
     if (sameRegion) v *= 10.0f;
     if (GetProvince(int32_t(row.capital))->GetArea() == ownCapital->GetArea()) v *= 5.0f;
-    if (rival->GetReligion() != ruler->GetReligion()) {
+    if (row.religion != ruler->GetReligion()) {
       if (ruler->HasTrait(traits.crusader))
         v *= 1000.0f;
       else if (ruler->HasTrait(traits.zealous))

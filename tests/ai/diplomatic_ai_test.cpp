@@ -256,6 +256,25 @@ TEST_F(Diplomacy, ARivalsCapitalAndRulerAreWeighedAsTheyStandThatDay) {
   }
 }
 
+TEST_F(Diplomacy, ARivalsConversionIsWeighedFromTheDayItHappens) {
+  // A wise crusader: the weaker of two neighbours is the weakest enemy, unless the other is of another
+  // faith, which counts a thousandfold.
+  auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* weaker = Land(1149, 102);
+  CCountry* stronger = Land(1080, 104);
+  stronger->topRealmLevies = 1.02f;
+  Neighbours(france, weaker);
+  Neighbours(france, stronger);
+  for (uint32_t keyword : {KW_WISE, KW_CRUSADER}) france->GetRuler()->GainTrait(Trait(keyword));
+  for (const auto& [religion, weakest] : {std::pair{0u, weaker}, {RELIGION_MUSLIM, stronger}, {0u, weaker}}) {
+    SCOPED_TRACE(religion);
+    stronger->GetRuler()->religion = religion;
+    FaithChanged();
+    france->ChooseTargets();
+    EXPECT_EQ(france->GetWeakestEnemy(), weakest->GetRuler());
+  }
+}
+
 TEST_F(Diplomacy, AMongolDeclaresOnItsWeakestEnemyWithoutADrawOrWaiting) {
   auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
   CCountry* prey = Land(1149, 102);
