@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -190,13 +190,29 @@ public:
   std::span<const std::pair<const CCountry*, uint16_t>> Of(const CCountry* top) {
     const ICharacterWorld* world = CharacterWorld();
     if (epoch_ != RealmEpoch() || !kept_) Make(!world || world->LiegesAreRecords());
-    const auto [from, to] =
-        std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
-                         [](const auto& a, const auto& b) { return std::less<const CCountry*>()(a.first, b.first); });
+    const auto [from, to] = std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
+                                             [](const auto& a, const auto& b) { return Key(a) < Key(b); });
     return {from, to};
   }
 
 private:
+  using Member = std::pair<const CCountry*, uint16_t>;
+  static uintptr_t Key(const Member& member) { return reinterpret_cast<uintptr_t>(member.first); }
+
+  // Orders the members by top liege, each realm's in the order they came: a stable sort by the address,
+  // a byte at a time from the lowest, passing over the bytes all addresses share.
+  void SortByTop() {
+    spare_.resize(members_.size());
+    for (uint32_t shift = 0; shift < 8 * sizeof(uintptr_t); shift += 8) {
+      size_t start[257] = {};
+      for (const Member& m : members_) ++start[((Key(m) >> shift) & 0xff) + 1];
+      if (std::find(std::begin(start), std::end(start), members_.size()) != std::end(start)) continue;
+      for (size_t digit = 0; digit < 256; ++digit) start[digit + 1] += start[digit];
+      for (const Member& m : members_) spare_[start[(Key(m) >> shift) & 0xff]++] = m;
+      members_.swap(spare_);
+    }
+  }
+
   void Make(bool keep) {
     // A walk that clears a ruler's own liege changes the epoch: the answers are taken again after it.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -209,15 +225,13 @@ private:
         const CCountry* top = realms.KeptAt(id);
         members_.emplace_back(top ? top : country->GetTopLiege(), uint16_t(id));
       }
-      std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? std::less<const CCountry*>()(a.first, b.first) : a.second < b.second;
-      });
+      SortByTop();  // the ids were added rising
       if (epoch_ == RealmEpoch()) break;
     }
     kept_ = keep && epoch_ == RealmEpoch();
   }
 
-  std::vector<std::pair<const CCountry*, uint16_t>> members_;
+  std::vector<Member> members_, spare_;
   uint64_t epoch_ = 0;
   bool kept_ = false;
 };
