@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "ai/ai_choice_hooks.h"
 #include "ai/ai_country.h"
 #include "ai/ai_log.h"
+#include "ai/ai_realm_rows.h"
 #include "character/character.h"
 #include "character/law.h"
 #include "character/realm_epoch.h"
@@ -91,18 +92,16 @@ float StrengthRatio(const CCharacter& ruler, const CCountry& us) {
   return ratio;
 }
 
-// The ids of the countries whose ruler is muslim, in id order. Kept while no ruler, live country or
-// character's religion has changed.
+// The ids of the countries whose ruler is muslim, in id order, taken from the rows of the realms. Kept
+// while no ruler, live country or character's religion has changed.
 const std::vector<uint32_t>& MuslimRuledCountries() {
   static std::vector<uint32_t> ids;
   static uint64_t realmEpoch = 0, faithEpoch = 0;
   if (realmEpoch != RealmEpoch() || faithEpoch != FaithEpoch()) {
+    const CRealmRow* rows = RealmRows();
     ids.clear();
-    for (uint32_t id = 0; id < CountryTagCount; ++id) {
-      const CCountry* other = Countries[id];
-      const CCharacter* ruler = other ? other->GetRuler() : nullptr;
-      if (ruler && ruler->GetReligion() == RELIGION_MUSLIM) ids.push_back(id);
-    }
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (rows[id].ruler && rows[id].religion == RELIGION_MUSLIM) ids.push_back(id);
     realmEpoch = RealmEpoch();
     faithEpoch = FaithEpoch();
   }
@@ -191,13 +190,29 @@ public:
   std::span<const std::pair<const CCountry*, uint16_t>> Of(const CCountry* top) {
     const ICharacterWorld* world = CharacterWorld();
     if (epoch_ != RealmEpoch() || !kept_) Make(!world || world->LiegesAreRecords());
-    const auto [from, to] =
-        std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
-                         [](const auto& a, const auto& b) { return std::less<const CCountry*>()(a.first, b.first); });
+    const auto [from, to] = std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
+                                             [](const auto& a, const auto& b) { return Key(a) < Key(b); });
     return {from, to};
   }
 
 private:
+  using Member = std::pair<const CCountry*, uint16_t>;
+  static uintptr_t Key(const Member& member) { return reinterpret_cast<uintptr_t>(member.first); }
+
+  // Orders the members by top liege, each realm's in the order they came: a stable sort by the address,
+  // a byte at a time from the lowest, passing over the bytes all addresses share.
+  void SortByTop() {
+    spare_.resize(members_.size());
+    for (uint32_t shift = 0; shift < 8 * sizeof(uintptr_t); shift += 8) {
+      size_t start[257] = {};
+      for (const Member& m : members_) ++start[((Key(m) >> shift) & 0xff) + 1];
+      if (std::find(std::begin(start), std::end(start), members_.size()) != std::end(start)) continue;
+      for (size_t digit = 0; digit < 256; ++digit) start[digit + 1] += start[digit];
+      for (const Member& m : members_) spare_[start[(Key(m) >> shift) & 0xff]++] = m;
+      members_.swap(spare_);
+    }
+  }
+
   void Make(bool keep) {
     // A walk that clears a ruler's own liege changes the epoch: the answers are taken again after it.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -210,15 +225,13 @@ private:
         const CCountry* top = realms.KeptAt(id);
         members_.emplace_back(top ? top : country->GetTopLiege(), uint16_t(id));
       }
-      std::sort(members_.begin(), members_.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? std::less<const CCountry*>()(a.first, b.first) : a.second < b.second;
-      });
+      SortByTop();  // the ids were added rising
       if (epoch_ == RealmEpoch()) break;
     }
     kept_ = keep && epoch_ == RealmEpoch();
   }
 
-  std::vector<std::pair<const CCountry*, uint16_t>> members_;
+  std::vector<Member> members_, spare_;
   uint64_t epoch_ = 0;
   bool kept_ = false;
 };
@@ -251,6 +264,9 @@ void DiplomaticAI(CAICountry& country) {
   // A realm without a ruler has nobody to choose for it.
   CCharacter* ruler = country.GetRuler();
   if (!ruler) return;
+  // The war flag below stands on a line of the country's record last read by the day's war pass: asked
+  // for now, it comes while the budget and the papacy are seen to.
+  __builtin_prefetch(&country.atWar);
   const CAIChoiceHooks& hooks = AIChoiceHooks();
   const uint32_t id = country.GetCountryId();
   const uint32_t day = uint32_t(EventHooks().Today().GetDay());
@@ -336,6 +352,10 @@ void CAICountry::ChooseTargets() {
     return top ? top : country.GetTopLiege();
   };
   const float ownTopLevy = topRealmLevies < 1.0f ? 1.0f : topRealmLevies;
+  // Each realm's ruler, his faith and the capital from the rows of the realms, side by side, rather than
+  // from their records.
+  const CRealmRow* rows = RealmRows();
+  const int32_t ownRegion = ownCapital->GetRegion();
   float bestWorst = 0.0f, bestWeakest = 0.0f;
   CCharacter* worst = nullptr;
   CCharacter* weakest = nullptr;
@@ -350,11 +370,12 @@ void CAICountry::ChooseTargets() {
     // its record is read.
     const bool neighbour = neighbourFlags[id] != 0;
     if (!neighbour && !crusadeMinded && !(coastal && other->coastal) && topOf(id, *other) != ownTop) return;
-    CCharacter* rival = other->GetRuler();
-    const CProvince* otherCapital = CapitalOf(*other);
-    if (!rival || !otherCapital) return;
-    const bool sameRegion = otherCapital->GetRegion() == ownCapital->GetRegion();
-    const bool crusadeCandidate = crusadeMinded && otherCapital->GetRegion() == crusadeTarget->GetRegion();
+    const CRealmRow& row = rows[id];
+    CCharacter* rival = row.ruler;
+    // Without a capital (province 0) or its record: as CapitalOf answers.
+    if (!rival || row.capital == 0 || !row.capitalKnown) return;
+    const bool sameRegion = row.region == ownRegion;
+    const bool crusadeCandidate = crusadeMinded && row.region == crusadeTarget->GetRegion();
 
     if (!crusadeCandidate) {
       // A realm far off must at least see us as its neighbour, unless it is a human of ill repute.
@@ -364,11 +385,11 @@ void CAICountry::ChooseTargets() {
     const bool sameRealm = topOf(id, *other) == ownTop;
     if (!crusadeCandidate && !neighbour && !sameRealm && !(coastal && other->coastal)) return;
     // The distance only for the candidates kept so far.
-    const float distance = ProvinceDistance(capital, other->capital);
+    const float distance = ProvinceDistance(capital, row.capital);
     if (distance <= 0.0f) return;  // one capital shared: the scores would divide by 0
     if (distance >= 50.0f && !crusadeCandidate) return;
 
-    float affinity = rival->GetReligion() == ruler->GetReligion() ? 0.2f : 0.0f;
+    float affinity = row.religion == ruler->GetReligion() ? 0.2f : 0.0f;
     if (sameRealm) affinity += 0.3f;
     if (ruler->IsRivalOf(*rival)) affinity -= 0.2f;
     if (ruler->IsFriendOf(*rival)) affinity += 0.2f;
@@ -407,8 +428,8 @@ void CAICountry::ChooseTargets() {
     v = v * ownCapital->GetBaseValue() / distance;
     if (!neighbour) v *= 0.000001f;
     if (sameRegion) v *= 10.0f;
-    if (otherCapital->GetArea() == ownCapital->GetArea()) v *= 5.0f;
-    if (rival->GetReligion() != ruler->GetReligion()) {
+    if (GetProvince(int32_t(row.capital))->GetArea() == ownCapital->GetArea()) v *= 5.0f;
+    if (row.religion != ruler->GetReligion()) {
       if (ruler->HasTrait(traits.crusader))
         v *= 1000.0f;
       else if (ruler->HasTrait(traits.zealous))
@@ -554,13 +575,15 @@ void CAICountry::GrabEnemyTitles() {
     anyPrey = anyPrey || (enemy && IsChristian(*enemy) && ruledRealCountry(enemy->GetCountry()));
   if (!anyPrey) return;
   // Not while a muslim realm stands at the border or in the same region.
+  // Their capitals' regions come from the rows of the realms.
   const uint32_t ownId = GetCountryId() % CountryTagCount;
   const CProvince* ownCapital = CapitalOf(*this);
-  for (const uint32_t id : MuslimRuledCountries()) {
-    const CCountry* other = Countries[id];
-    if (other->neighbourFlags[ownId]) return;
-    const CProvince* otherCapital = CapitalOf(*other);
-    if (ownCapital && otherCapital && otherCapital->GetRegion() == ownCapital->GetRegion()) return;
+  const std::vector<uint32_t>& muslims = MuslimRuledCountries();
+  const CRealmRow* rows = RealmRows();
+  for (const uint32_t id : muslims) {
+    if (Countries[id]->neighbourFlags[ownId]) return;
+    const CRealmRow& row = rows[id];
+    if (ownCapital && row.capital != 0 && row.capitalKnown && row.region == ownCapital->GetRegion()) return;
   }
 
   float budget = ruler->GetScore().GetPrestige();

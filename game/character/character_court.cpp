@@ -39,8 +39,9 @@ float CCharacter::GetCourtPositionAptitude(uint32_t position) const {
 
 void CCharacter::GetCouncilAptitudes(float (&out)[7]) const {
   // CanHoldCourtPosition for each post, the common tests made once.
-  // The young and the landed are unfit for every post: their attributes are not read.
-  if (titles.Count() != 0 || GetAge() <= 15) {
+  // The young and the landed are unfit for every post: their attributes are not read. The age first,
+  // from the record's first line.
+  if (GetAge() <= 15 || titles.Count() != 0) {
     for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) out[p] = -1.0f;
     return;
   }

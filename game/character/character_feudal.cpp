@@ -100,10 +100,12 @@ std::vector<CWar*> CCharacter::GetWars() const {
 }
 
 bool CCharacter::CanBeChaplain() const {
-  if (const CCountry* country = GetCountry())
-    if (const CCharacter* ruler = country->GetRuler(); ruler && ruler->religion != religion) return false;
+  // The traits and the sex first: they share the record's first lines, while the religion stands
+  // apart and is read only for the few of the priest line.
   if (!traits.Has(49) && !traits.Has(50) && !traits.Has(51) && !traits.Has(52)) return false;
   if (female) return false;
+  if (const CCountry* country = GetCountry())
+    if (const CCharacter* ruler = country->GetRuler(); ruler && ruler->religion != religion) return false;
   return religion == 0 || religion == 1;
 }
 

@@ -327,11 +327,15 @@ void CCountry::AssignCourtPositions() {
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
-    if (world->HoldsTitles(*c)) continue;
-    float bestScore = -1.0f;
-    uint32_t bestPos = 0;
     float aptitudes[7] = {};
     world->GetCouncilAptitudes(*c, aptitudes);
+    // One unfit for every post scores 0 at best and is never chosen; the young are told so from their
+    // age, without the titles being read. A titled courtier is never chosen either.
+    bool fit = false;
+    for (uint32_t p = Court::Chancellor; p <= Court::Chaplain && !fit; ++p) fit = !(aptitudes[p] < 0.0f);
+    if (!fit || world->HoldsTitles(*c)) continue;
+    float bestScore = -1.0f;
+    uint32_t bestPos = 0;
     const uint32_t holds = world->GetCourtPosition(*c);
     for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) {
       const float a = aptitudes[p];

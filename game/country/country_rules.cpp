@@ -291,8 +291,17 @@ bool CCountry::CanUsurpTitle(const CCharacter& character, const CTitle& title) c
   const ICharacterWorld* world = CharacterWorld();
   if (!world || IsCountyTitle(*world, title) || government != Feudal) return false;
   if (!IsChristianReligion(world->GetReligion(character))) return false;
-  int32_t total = 0, ruled = 0;
-  CountDeJure(world->GetTitleId(title), character, total, ruled);
+  // Two thirds of the title's de jure provinces ruled: the count stops once those left could not make
+  // up the share, as they mostly cannot.
+  thread_local std::vector<CProvince*> lands;
+  ProvincesWithHomeTag(world->GetTitleId(title), lands);
+  const int32_t total = int32_t(lands.size());
+  int32_t ruled = 0, left = total;
+  for (const CProvince* province : lands) {
+    if ((ruled + left) * 100 < total * 66) return false;
+    if (province->IsRuledBy(&character)) ++ruled;
+    --left;
+  }
   return total != 0 && ruled * 100 >= total * 66;
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "ai/diplomatic_ai.h"
 #include "character/claim.h"
+#include "character/realm_epoch.h"
 #include "core/keyword_ids.h"
 #include "diplomatic_world.h"
 #include "events/scheduler.h"
@@ -225,6 +227,52 @@ TEST_F(Diplomacy, CandidatesWithoutCapitalOrOnOurCapitalAreSkipped) {
   us->capital = 0;
   us->ChooseTargets();
   EXPECT_EQ(us->GetWeakestEnemy(), nullptr);
+}
+
+TEST_F(Diplomacy, ARivalsCapitalAndRulerAreWeighedAsTheyStandThatDay) {
+  // One neighbour, the only candidate: he is both enemies while he has a capital, whoever rules him.
+  auto* us = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* fair = Land(1182, 104);
+  Neighbours(us, fair);
+  CCharacter* heir = Character(fair->GetCountryId(), 0, 2);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    CCharacter* enemy;
+  };
+  const Step steps[] = {
+      {"as made", [] {}, fair->GetRuler()},
+      {"capital lost", [&] { fair->capital = 0, CapitalChanged(); }, nullptr},
+      {"capital back", [&] { fair->capital = 104, CapitalChanged(); }, fair->GetRuler()},
+      {"capital on ours", [&] { fair->capital = 101, CapitalChanged(); }, nullptr},
+      {"a new ruler, capital back", [&] { fair->SetRulerRecord(heir), fair->capital = 104, CapitalChanged(); }, heir},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    us->ChooseTargets();
+    EXPECT_EQ(us->GetWeakestEnemy(), step.enemy);
+    EXPECT_EQ(us->GetWorstEnemy(), step.enemy);
+  }
+}
+
+TEST_F(Diplomacy, ARivalsConversionIsWeighedFromTheDayItHappens) {
+  // A wise crusader: the weaker of two neighbours is the weakest enemy, unless the other is of another
+  // faith, which counts a thousandfold.
+  auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+  CCountry* weaker = Land(1149, 102);
+  CCountry* stronger = Land(1080, 104);
+  stronger->topRealmLevies = 1.02f;
+  Neighbours(france, weaker);
+  Neighbours(france, stronger);
+  for (uint32_t keyword : {KW_WISE, KW_CRUSADER}) france->GetRuler()->GainTrait(Trait(keyword));
+  for (const auto& [religion, weakest] : {std::pair{0u, weaker}, {RELIGION_MUSLIM, stronger}, {0u, weaker}}) {
+    SCOPED_TRACE(religion);
+    stronger->GetRuler()->religion = religion;
+    FaithChanged();
+    france->ChooseTargets();
+    EXPECT_EQ(france->GetWeakestEnemy(), weakest->GetRuler());
+  }
 }
 
 TEST_F(Diplomacy, AMongolDeclaresOnItsWeakestEnemyWithoutADrawOrWaiting) {
@@ -590,11 +638,22 @@ TEST_F(Diplomacy, AChristianRulerGrabsTitlesFromEnemiesUnlessMuslimsAreNear) {
   EXPECT_EQ(grabbed(), 0);
   muslim->neighbourFlags[1278] = 0;
   muslim->capital = 113;
+  CapitalChanged();
   us->GrabEnemyTitles();
   EXPECT_EQ(grabbed(), 0);
+  // A conversion counts from the day it happens.
+  muslim->GetRuler()->religion = RELIGION_CATHOLIC;
+  FaithChanged();
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 2) << "no muslim left";
+  muslim->GetRuler()->religion = RELIGION_MUSLIM;
+  FaithChanged();
+  us->GrabEnemyTitles();
+  EXPECT_EQ(grabbed(), 0) << "a muslim again";
 
   // Without targets the war flags alone name the enemy; a war whose flag went back to 0 counts no more.
   muslim->capital = 761;
+  CapitalChanged();
   us->SetWeakestEnemy(nullptr);
   us->SetWorstEnemy(nullptr);
   us->GrabEnemyTitles();

@@ -163,6 +163,9 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   CCharacter* lord = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.99f, 0, 0});
   lord->AddTitle(Title(113, GetCountyTier()));
   CCharacter* soldier = courtierWith(Court::Courtier, {0, 0, 0, 0, 0.5f, 0, 0});
+  // Unfit for all posts but one: he gets that one; unfit for all, nothing.
+  CCharacter* priest = courtierWith(Court::Courtier, {0, 0, -1, -1, -1, -1, 0.1f});
+  CCharacter* unfit = courtierWith(Court::Courtier, {0, 0, -1, -1, -1, -1, -1});
   fran->RebuildCharacterList();
   fran->RebuildCourt();
   Facts(courtier).aptitude = {0, 0, 0, 0, 0, 0, 0};
@@ -175,6 +178,8 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   EXPECT_EQ(Facts(spy).postedPosition, int(Court::Spymaster));
   EXPECT_EQ(Facts(lord).postedPosition, -1);
   EXPECT_EQ(Facts(soldier).postedPosition, int(Court::Marshal));
+  EXPECT_EQ(Facts(priest).postedPosition, int(Court::Chaplain));
+  EXPECT_EQ(Facts(unfit).postedPosition, -1);
 }
 
 TEST_F(RealmQueries, VassalsWarsAndClaims) {

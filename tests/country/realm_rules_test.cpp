@@ -193,12 +193,12 @@ protected:
     Populate();
     almeria = Title(CountryIdOfTag("ALME"), GetDuchyTier());
   }
-  // A lord whose country holds the first k of ALME's hundred de jure provinces.
-  CCharacter* Lord(int k) {
+  // A lord whose country holds k of ALME's hundred de jure provinces, the first k or the last.
+  CCharacter* Lord(int k, bool last = false) {
     CCountry* country = Make(1300 + uint32_t(lords++));
     country->SetTier(GetDuchyTier());
     CCharacter* lord = Character(country->GetCountryId(), 0, 1, country);
-    for (int id = 600; id < 600 + k; ++id) {
+    for (int id = last ? 700 - k : 600; id < (last ? 700 : 600 + k); ++id) {
       CTitle* county = world->GetTitle(uint32_t(id));
       world->SetHolder(county ? *county : *Title(uint32_t(id), GetCountyTier()), lord);
     }
@@ -213,10 +213,12 @@ TEST_F(TitleRules, UsurpingAndCreatingNeedTwoThirdsOfTheLand) {
   struct Case {
     int ruled;
     bool usurp;
+    bool last = false;  // the provinces held are the last of the de jure list
   };
-  for (const Case& c : {Case{66, true}, Case{65, false}, Case{100, true}, Case{0, false}}) {
-    CCharacter* lord = Lord(c.ruled);
-    EXPECT_EQ(fran->CanUsurpTitle(*lord, *almeria), c.usurp) << c.ruled;
+  for (const Case& c : {Case{66, true}, Case{65, false}, Case{100, true}, Case{0, false}, Case{66, true, true},
+                        Case{65, false, true}}) {
+    CCharacter* lord = Lord(c.ruled, c.last);
+    EXPECT_EQ(fran->CanUsurpTitle(*lord, *almeria), c.usurp) << c.ruled << (c.last ? " last" : " first");
     lord->score = CScoreTriple(100, 0, 0);
     Facts(almeria).worth = 100;
     EXPECT_EQ(fran->CanCreateTitle(*lord, *almeria), c.usurp) << c.ruled;
