@@ -399,6 +399,9 @@ public:
   uint8_t deathPending = 0;
 
 private:
+  // Set when a marriage first joins the relation list, and kept: until then he has no spouse, and the
+  // daily walks need not visit the list to learn so.
+  uint8_t marriageListed_ = 0;
   // Written only by the character's own code, which tells the top-liege memo (realm_epoch.h).
   uint32_t countryIndex = 0;
 
@@ -411,7 +414,7 @@ public:
   CList<CObjectId> claims;
   CTraitSet traits;
   CList<CObjectId> children;
-  CList<CRelation*> relations;
+  CList<CRelation*> relations;  // joined through AddRelationRecord only (see marriageListed_)
   char* name = nullptr;
   // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
   CObjectId commandedDivision;

@@ -68,9 +68,9 @@ void RollConception(CCharacter& woman) {
   // 1. - 3.
   if (!woman.IsFemale() || woman.IsPregnant()) return;
   const int32_t age = woman.GetAge();
-  if (age <= 15) return;
+  if (age <= 15 || age > 45) return;
   const CCharacter* spouse = Resolve(woman.GetSpouseId());
-  if (!spouse || age > 45) return;
+  if (!spouse) return;
   // 4. A month since the last child; one that does not resolve counts as absent.
   const CDate today = EventHooks().Today();
   const CList<CObjectId>& children = woman.GetChildren();

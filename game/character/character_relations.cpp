@@ -78,6 +78,7 @@ CScoreTriple CCharacter::GetTruceBreakCost(const CCharacter& other) const {
 }
 
 CObjectId CCharacter::GetSpouseId() const {
+  if (!marriageListed_) return NullObjectId;
   for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CRelation* relation = it.GetElement();
     if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
@@ -199,5 +200,8 @@ void CCharacter::EndRivalry(CCharacter& other) {
   rivalry->End();
 }
 
-void CCharacter::AddRelationRecord(CRelation* relation) { relations.AddTail(relation); }
+void CCharacter::AddRelationRecord(CRelation* relation) {
+  if (relation->GetKind() == RelationKind::Marriage) marriageListed_ = 1;
+  relations.AddTail(relation);
+}
 void CCharacter::RemoveRelationRecord(CRelation* relation) { relations.Remove(relation); }

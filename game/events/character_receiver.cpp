@@ -226,9 +226,11 @@ int HandleCharacterRequest(CQZEvent& event) {
 int DeliverDayToCharacters(CQZEvent& event) {
   const auto& table = EventHooks().livingCharacters;
   if (!table) return 0;
-  // Read once: what the characters do today reaches the table tomorrow.
-  const std::vector<CCharacter*> living = table();
-  for (CCharacter* character : living) character->HandleEvent(event);
+  // Walked in place, its length read once: only the globals' day phase rewrites the table, so what the
+  // characters do today reaches it tomorrow. The index walk stays within the table whatever happens.
+  const std::vector<CCharacter*>& living = table();
+  const size_t count = living.size();
+  for (size_t i = 0; i < count && i < living.size(); ++i) living[i]->HandleEvent(event);
   return 0;
 }
 

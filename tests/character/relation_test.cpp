@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "character/character_death.h"
 #include "character/people_world.h"
 #include "core/parser.h"
 #include "support/raw_event.h"
@@ -143,6 +144,47 @@ TEST_F(Relations, AWidowKeepsHerDeadHusbandInHerSpouseList) {
   EXPECT_TRUE(wife->GetSpouseId().IsNull());
   EXPECT_EQ(Elements(wife->GetSpouseList()), std::vector<CObjectId>{husband->GetId()});
   EXPECT_EQ(Elements(wife->GetSpouseList()).size(), 1u) << "refilled, not appended to";
+}
+
+// The spouse is asked of every woman every day, and answered without her relation list until a marriage
+// first joins it: whatever way it joins, and whatever ends it, the answer follows.
+TEST_F(Relations, TheSpouseFollowsMarriageDeathRemarriageAndLoading) {
+  Ruler(7, FRAN);  // whose court they marry at
+  CCharacter* wife = Person(1, FRAN, true);
+  CCharacter* husband = Person(2, FRAN);
+  CCharacter* friendOfHers = Person(3, FRAN);
+  CCharacter* second = Person(4, FRAN);
+  wife->MakeFriend(*friendOfHers);
+  EXPECT_TRUE(wife->GetSpouseId().IsNull()) << "a friendship is no marriage";
+  wife->Marry(*husband);
+  EXPECT_EQ(wife->GetSpouseId(), husband->GetId());
+  EXPECT_EQ(husband->GetSpouseId(), wife->GetId());
+  Die(*husband, today);
+  EXPECT_TRUE(wife->GetSpouseId().IsNull()) << "widowed";
+  today.AddDays(1);
+  second->AddRelation(*wife, RelationKind::Marriage);
+  EXPECT_EQ(wife->GetSpouseId(), second->GetId()) << "married again";
+  EXPECT_EQ(second->GetSpouseId(), wife->GetId());
+
+  // The same people read from a file: the marriages join their lists after loading.
+  RenewRecords();
+  CCharacter* loadedWife = Person(1, FRAN, true);
+  CCharacter* loadedHusband = Person(2, FRAN);
+  CCharacter* loadedWidow = Person(5, FRAN, true);
+  CCharacter* loadedFriend = Person(3, FRAN);
+  EXPECT_EQ(ReadBlock(" marrige = { primary = { type = 10 id = 2 } secondary = { type = 10 id = 1 }"
+                      " startdate = { year = 1090 month = may day = 3 } }"
+                      " marrige = { primary = { type = 10 id = 5 } secondary = { type = 10 id = 6 }"
+                      " startdate = { year = 1080 month = may day = 3 } enddate = { year = 1095 month = may day = 3 } }"
+                      " friend = { primary = { type = 10 id = 3 } secondary = { type = 10 id = 1 }"
+                      " startdate = { year = 1099 month = june day = 9 } }"),
+            0);
+  Person(6, FRAN);
+  AttachRelationsToCharacters();
+  EXPECT_EQ(loadedWife->GetSpouseId(), loadedHusband->GetId());
+  EXPECT_EQ(loadedHusband->GetSpouseId(), loadedWife->GetId());
+  EXPECT_TRUE(loadedWidow->GetSpouseId().IsNull()) << "her marriage ended before the file was written";
+  EXPECT_TRUE(loadedFriend->GetSpouseId().IsNull());
 }
 
 TEST_F(Relations, WhenTrucesAndAlliancesCount) {
