@@ -166,7 +166,11 @@ public:
   void RemoveTitle(CTitle* title);
   const CList<CTitle*>& GetTitles() const { return titles; }
   const CList<uint32_t>& GetCounties() const { return counties; }
+  // Puts the county list in the order of the titles, unless nothing that orders either changed since
+  // it last did.
   void RebuildCountyList();
+  // A held title's tier changed: which titles are counties is to be looked at again.
+  void TitleTierChanged() { countiesInStep_ = 0; }
   // Lists the claim's handle unless he holds its title or already claims that title.
   void AddClaim(CClaim* claim);
   void RemoveClaim(CClaim* claim);
@@ -399,6 +403,9 @@ public:
   uint8_t deathPending = 0;
 
 private:
+  // The county list was found in the order of the titles, and neither list nor a title's tier has
+  // been written since (their writers clear it).
+  uint8_t countiesInStep_ = 0;
   // Written only by the character's own code, which tells the top-liege memo (realm_epoch.h).
   uint32_t countryIndex = 0;
 

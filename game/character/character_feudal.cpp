@@ -183,6 +183,7 @@ void CCharacter::AddTitle(CTitle* title) {
   }
   // 6.
   if (IsCountyTitle(title)) counties.AddTail(title->GetObjectIdNumber());
+  countiesInStep_ = 0;
   RealmChanged();
 }
 
@@ -190,9 +191,12 @@ void CCharacter::RemoveTitle(CTitle* title) {
   if (!title || !titles.Remove(title)) return;
   RealmChanged();
   if (IsCountyTitle(title)) counties.Remove(title->GetObjectIdNumber());
+  countiesInStep_ = 0;
 }
 
 void CCharacter::RebuildCountyList() {
+  if (countiesInStep_) return;
+  countiesInStep_ = 1;
   // Most days nothing changed: keep the list (and its nodes) when it already matches the titles.
   auto held = counties.Begin();
   bool same = true;
