@@ -173,10 +173,22 @@ void CCharacter::SetName(const char* text) {
 CCharacterList::~CCharacterList() { DeleteAll(characters); }
 
 const std::vector<CCharacter*>& CCharacterList::InOrder() {
-  if (inOrderChanges_ == characters.GetChanges()) return inOrder_;
-  inOrder_.clear();
-  for (auto* node = characters.GetHeadNode(); node; node = node->next) inOrder_.push_back(node->element);
-  inOrderChanges_ = characters.GetChanges();
+  const uint64_t changes = characters.GetChanges();
+  if (inOrderChanges_ == changes) return inOrder_;
+  // Only nodes added at the tail since the copy: as many as the count has grown, one per change.
+  const uint32_t count = characters.Count();
+  const bool appended = inOrderReshapes_ == characters.GetReshapes() && count >= inOrder_.size() &&
+                        count - inOrder_.size() == changes - inOrderChanges_;
+  auto* node = characters.GetHeadNode();
+  if (appended) {
+    node = characters.GetTailNode();
+    for (size_t back = count - inOrder_.size(); back > 1; --back) node = node->prev;
+  } else {
+    inOrder_.clear();
+  }
+  for (; node; node = node->next) inOrder_.push_back(node->element);
+  inOrderChanges_ = changes;
+  inOrderReshapes_ = characters.GetReshapes();
   return inOrder_;
 }
 

@@ -166,7 +166,11 @@ public:
   void RemoveTitle(CTitle* title);
   const CList<CTitle*>& GetTitles() const { return titles; }
   const CList<uint32_t>& GetCounties() const { return counties; }
+  // Puts the county list in the order of the titles, unless nothing that orders either changed since
+  // it last did.
   void RebuildCountyList();
+  // A held title's tier changed: which titles are counties is to be looked at again.
+  void TitleTierChanged() { countiesInStep_ = 0; }
   // Lists the claim's handle unless he holds its title or already claims that title.
   void AddClaim(CClaim* claim);
   void RemoveClaim(CClaim* claim);
@@ -402,6 +406,9 @@ private:
   // Set when a marriage first joins the relation list, and kept: until then he has no spouse, and the
   // daily walks need not visit the list to learn so.
   uint8_t marriageListed_ = 0;
+  // The county list was found in the order of the titles, and neither list nor a title's tier has
+  // been written since (their writers clear it).
+  uint8_t countiesInStep_ = 0;
   // Written only by the character's own code, which tells the top-liege memo (realm_epoch.h).
   uint32_t countryIndex = 0;
 
@@ -477,6 +484,9 @@ void InsertByBirthOrder(CList<CObjectId>& list, const CObjectId& id);
 class CCountedCharacterList : public CList<CCharacter*> {
 public:
   uint64_t GetChanges() const { return changes_; }
+  // The changes other than a node added at the tail: while it stands, a copy is brought up to date by
+  // appending the nodes past its own count.
+  uint64_t GetReshapes() const { return reshapes_; }
 
   void AddTail(CCharacter* const& element) {
     ++changes_;
@@ -484,27 +494,33 @@ public:
   }
   void AddHead(CCharacter* const& element) {
     ++changes_;
+    ++reshapes_;
     CList::AddHead(element);
   }
   void InsertBefore(CCharacter* const& element, Iterator position) {
     ++changes_;
+    ++reshapes_;
     CList::InsertBefore(element, position);
   }
   void AppendAll(const CList& other) {
     ++changes_;
+    ++reshapes_;
     CList::AppendAll(other);
   }
   void RemoveAll() override {
     ++changes_;
+    ++reshapes_;
     CList::RemoveAll();
   }
   bool RemoveNode(Iterator position) override {
     ++changes_;
+    ++reshapes_;
     return CList::RemoveNode(position);
   }
 
 private:
   uint64_t changes_ = 0;
+  uint64_t reshapes_ = 0;
 };
 
 // The list of all characters of a game, in the order they joined it; the dead stay. Made by the game's
@@ -519,8 +535,8 @@ public:
   // Takes the character over and appends it.
   void Add(CCharacter* character) { characters.AddTail(character); }
   // Every node's character in list order, nodes marked for removal included, as one array: the daily
-  // walks read it instead of following the nodes one cache miss after another. Taken afresh after any
-  // change of the list.
+  // walks read it instead of following the nodes one cache miss after another. Characters joining at
+  // the tail (the births of a day) are appended to it; any other change of the list takes it afresh.
   const std::vector<CCharacter*>& InOrder();
 
   CCountedCharacterList characters;
@@ -528,6 +544,7 @@ public:
 private:
   std::vector<CCharacter*> inOrder_;
   uint64_t inOrderChanges_ = ~uint64_t(0);
+  uint64_t inOrderReshapes_ = ~uint64_t(0);
 };
 
 // The list of the running game; null outside a game.

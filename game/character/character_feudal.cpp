@@ -185,6 +185,7 @@ void CCharacter::AddTitle(CTitle* title) {
   }
   // 6.
   if (IsCountyTitle(title)) counties.AddTail(title->GetObjectIdNumber());
+  countiesInStep_ = 0;
   RealmChanged();
 }
 
@@ -192,9 +193,12 @@ void CCharacter::RemoveTitle(CTitle* title) {
   if (!title || !titles.Remove(title)) return;
   RealmChanged();
   if (IsCountyTitle(title)) counties.Remove(title->GetObjectIdNumber());
+  countiesInStep_ = 0;
 }
 
 void CCharacter::RebuildCountyList() {
+  if (countiesInStep_) return;
+  countiesInStep_ = 1;
   // Most days nothing changed: keep the list (and its nodes) when it already matches the titles.
   auto held = counties.Begin();
   bool same = true;

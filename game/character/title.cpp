@@ -109,9 +109,9 @@ bool CTitle::IsPapacyOrKnightOrder() const {
          titleId_ == TeutonicTitle;
 }
 
-CCharacter* CTitle::GetCurrentHolder() const {
+void CTitle::RefreshHolder() {
   const auto* last = holders_.GetTailNode();
-  return last && last->element->IsOpen() ? last->element->character : nullptr;
+  holder_ = last && last->element->IsOpen() ? last->element->character : nullptr;
 }
 
 CTitle* CTitle::GetHolderLiegeTitle() const {
@@ -161,7 +161,10 @@ void CTitle::SetHolder(CCharacter* character) {
 
   if (!character) {
     PassVassalTitlesTo(nullptr);
-    if (GetCurrentHolder()) holders_.GetTailNode()->element->end = today;
+    if (GetCurrentHolder()) {
+      holders_.GetTailNode()->element->end = today;
+      RefreshHolder();
+    }
     for (auto it = claims_.Begin(); !it.IsEnd();) {
       CClaim* claim = it.PostIncrement().GetElement();
       if (CCharacter* claimant = claim->GetClaimant()) claimant->RemoveClaim(claim);
@@ -194,6 +197,7 @@ void CTitle::SetHolder(CCharacter* character) {
     // A vacancy has closed the record already; the former holder loses the title all the same.
     if (former) former->RemoveTitle(this);
     holders_.GetTailNode()->element->end = today;
+    RefreshHolder();
   }
 
   if (character) {
@@ -226,6 +230,7 @@ void CTitle::InsertHolder(CTitleHolder* record) {
     holders_.AddTail(record);
   else
     holders_.InsertBefore(record, it);
+  RefreshHolder();
   RealmChanged();
 }
 
@@ -248,7 +253,10 @@ CSaveNode* CTitle::Write() const {
 int CTitle::ReadItem(CParser& parser) {
   switch (parser.lhs.id) {
     case KW_TIER:
-      if (const CTitleTier* tier = TierFromKeyword(parser.rhs.id)) tier_ = tier;
+      if (const CTitleTier* tier = TierFromKeyword(parser.rhs.id); tier && tier != tier_) {
+        tier_ = tier;
+        if (holder_) holder_->TitleTierChanged();
+      }
       return SkipValue(parser);
     case KW_LIEGE: {
       uint32_t liege = TagToId(parser.rhs.text);

@@ -90,7 +90,7 @@ public:
   bool IsPapacyOrKnightOrder() const;
 
   // The character of the last holder record while it is open; null otherwise.
-  CCharacter* GetCurrentHolder() const;
+  CCharacter* GetCurrentHolder() const { return holder_; }
   // Title 0 without current holder; else the liege title of the holder's main title (of this title
   // when he holds none).
   CTitle* GetHolderLiegeTitle() const;
@@ -144,9 +144,13 @@ public:
 private:
   // A vacancy passes every listed title to the new liege (null: makes them free).
   void PassVassalTitlesTo(CTitle* liege);
+  // Takes the current holder afresh from the last record; after every write of the records.
+  void RefreshHolder();
 
   uint32_t titleId_;
   const CTitleTier* tier_;
+  // The current holder as the records give it, so that the many who ask read the title alone.
+  CCharacter* holder_ = nullptr;
   uint32_t liegeTitleId_ = TitleIds::None;
   CList<CObjectId> vassalTitles_;
   CList<CTitleHolder*> holders_;

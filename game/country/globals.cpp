@@ -304,10 +304,19 @@ void CGlobals::RebuildCharacterTable() {
   CWrittenLists& written = WrittenLists();
   const bool trusted = written.deletions == written.deletionsSeen;
   written.deletionsSeen = written.deletions;
-  // The last walk's findings hold when no one joined, left, died or was found dead since, and each
-  // country's ruler that the walk would take for one (a character of that country) is the one it found.
-  const CWalkKey key{all->characters.GetChanges(), LifeEpoch(), host};
-  bool reuse = trusted && walkHolds_ && walkKey_ == key;
+  // The last walk's findings hold when no one left, died or was found dead since, and each country's
+  // ruler that the walk would take for one (a character of that country) is the one it found. Those
+  // who joined since at the tail of the list (the day's births) are walked on their own.
+  const CCountedCharacterList& list = all->characters;
+  const CWalkKey key{list.GetChanges(), list.GetReshapes(), LifeEpoch(), host};
+  const std::vector<CCharacter*>* order = nullptr;
+  bool grown = false;
+  if (trusted && walkHolds_ && !(walkKey_ == key) && walkKey_.listReshapes == key.listReshapes &&
+      walkKey_.lifeEpoch == key.lifeEpoch && walkKey_.host == key.host) {
+    order = &all->InOrder();
+    grown = order->size() >= walkCount_ && order->size() - walkCount_ == key.listChanges - walkKey_.listChanges;
+  }
+  bool reuse = trusted && walkHolds_ && (walkKey_ == key || grown);
   for (uint32_t id = 0; reuse && id < CountryCount; ++id)
     if (const CCharacter* ruler = rulers_[id];
         ruler && ruler->GetCountryIndex() == id && walkRulers_[id] != ruler && !ruler->IsPlaceholder())
@@ -391,24 +400,29 @@ void CGlobals::RebuildCharacterTable() {
       for (uint32_t id = 0; id < CountryCount; ++id)
         if (CCharacter* ruler = walkRulers_[id]; ruler && rulers_[id] == ruler && ruler->GetCountryIndex() == id)
           writeVassals(*ruler, id);
-    } else {
-      // Of each character only what stands first is read: his life, handle, country and sex.
-      ForEachCharacterFetchedAhead<&CCharacter::female>([&](CCharacter& c) {
-        if (!c.IsAliveOn(today, host)) {
-          dead_.push_back(&c);
-          return;
-        }
-        if (c.IsPlaceholder()) return;
-        living_.push_back(&c);
-        if (uint32_t index = 0; isRuler(c, index)) writeVassals(c, index);
-        if (c.IsFemale()) ++livingWomen_;
-      });
     }
+    // Of each character only what stands first is read: his life, handle, country and sex.
+    auto visit = [&](CCharacter& c) {
+      if (!c.IsAliveOn(today, host)) {
+        dead_.push_back(&c);
+        return;
+      }
+      if (c.IsPlaceholder()) return;
+      living_.push_back(&c);
+      if (uint32_t index = 0; isRuler(c, index)) writeVassals(c, index);
+      if (c.IsFemale()) ++livingWomen_;
+    };
+    if (!reuse)
+      ForEachCharacterFetchedAhead<&CCharacter::female>(visit);
+    else if (grown)
+      for (size_t i = walkCount_; i < order->size(); ++i)
+        if (CCharacter* c = (*order)[i]) visit(*c);
   }
-  if (!reuse) {
+  if (!reuse || grown) {
     walkDead_ = dead_;
     walkWomen_ = livingWomen_;
     walkKey_ = key;
+    walkCount_ = all->InOrder().size();
     walkHolds_ = true;
   }
   for (uint32_t id = 0; id < CountryCount; ++id)

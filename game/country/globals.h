@@ -122,13 +122,15 @@ private:
   std::vector<CCharacter*> dead_;
   void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates);
   uint32_t livingWomen_ = 0;
-  // What the last walk over every character found, kept while no one joined or left the list of all
-  // characters and no one's life changed (the list's count of changes and the life epoch as they were
-  // then, and the side asked): the dead in list order, the living women, and by country the ruler found
-  // among the living (null: none known to be). The table of a day that finds them unchanged is taken from
-  // these, the rulers' vassal lists written from the countries' rulers.
+  // What the last walk over every character found, kept while no one left the list of all characters
+  // and no one's life changed (the list's counts of changes as they were then, the life epoch and the
+  // side asked): the dead in list order, the living women, the characters walked, and by country the
+  // ruler found among the living (null: none known to be). The table of a day that finds them unchanged
+  // is taken from these, the rulers' vassal lists written from the countries' rulers; those who joined
+  // at the tail since are walked on to.
   struct CWalkKey {
     uint64_t listChanges = 0;
+    uint64_t listReshapes = 0;
     uint64_t lifeEpoch = 0;
     bool host = false;
     bool operator==(const CWalkKey&) const = default;
@@ -137,6 +139,7 @@ private:
   CWalkKey walkKey_;
   std::vector<CCharacter*> walkDead_;
   uint32_t walkWomen_ = 0;
+  size_t walkCount_ = 0;
   CCharacter* walkRulers_[CountryCount] = {};
   std::vector<CCharacter*> marriageable_;
   bool fantasy_ = false;

@@ -629,12 +629,15 @@ TEST_F(Characters, GameInitialisationSlotsMakeAndFreeTheCharacters) {
 
 TEST_F(Characters, FlatOrderOfAllCharactersFollowsEveryChangeOfTheList) {
   std::vector<std::unique_ptr<CCharacter>> people;
-  for (int i = 0; i < 5; ++i) people.push_back(std::make_unique<CCharacter>());
+  for (int i = 0; i < 8; ++i) people.push_back(std::make_unique<CCharacter>());
   CCharacter* a = people[0].get();
   CCharacter* b = people[1].get();
   CCharacter* c = people[2].get();
   CCharacter* d = people[3].get();
   CCharacter* e = people[4].get();
+  CCharacter* f = people[5].get();
+  CCharacter* g = people[6].get();
+  CCharacter* h = people[7].get();
   CCharacterList list;
   auto nodes = [&list] {
     std::vector<CCharacter*> found;
@@ -670,7 +673,29 @@ TEST_F(Characters, FlatOrderOfAllCharactersFollowsEveryChangeOfTheList) {
          list.Add(e);
        },
        {c, e}},
+      {"two joined at the tail",
+       [&] {
+         list.Add(f);
+         list.Add(g);
+       },
+       {c, e, f, g}},
+      {"one joined at the tail, then one before him removed",
+       [&] {
+         list.Add(h);
+         list.characters.Remove(e);
+       },
+       {c, f, g, h}},
+      {"one marked during a walk, then one joined", [&] {
+         list.characters.SetIterating(true);
+         list.characters.Remove(f);
+         list.characters.SetIterating(false);
+         list.Add(a);
+       },
+       {c, f, g, h, a}},
+      {"the marked one purged", [&] { list.characters.PurgeDeleted(); }, {c, g, h, a}},
       {"emptied", [&] { list.characters.RemoveAll(); }, {}},
+      {"joined an empty list", [&] { list.Add(b); }, {b}},
+      {"emptied again", [&] { list.characters.RemoveAll(); }, {}},
   };
   for (const auto& [what, change, expected] : steps) {
     list.InOrder();  // taken before the change

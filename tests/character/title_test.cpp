@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -177,6 +178,70 @@ TEST_F(Titles, HolderChangeClosesTheLastRecordAndOpensOne) {
   EXPECT_EQ(T(5)->GetCurrentHolder(), second);
   EXPECT_TRUE(first->GetTitles().IsEmpty());
   EXPECT_EQ(Ids(second->GetTitles()), std::vector<uint32_t>{5});
+}
+
+TEST_F(Titles, TheCurrentHolderFollowsEveryChangeOfTheRecords) {
+  CCharacter* first = Person(1);
+  CCharacter* second = Person(2);
+  // The holder as the records give it: the last one's character while it is open.
+  auto fromRecords = [](const CTitle* title) -> CCharacter* {
+    const auto* last = title->GetHolders().GetTailNode();
+    return last && last->element->IsOpen() ? last->element->character : nullptr;
+  };
+  auto read = [&](const char* text) { EXPECT_EQ(T(5)->Read(*InsideBlock(text)), 0); };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    CCharacter* holder;
+  } steps[] = {
+      {"given", [&] { Give(first, {5}); }, first},
+      {"given to another", [&] { Give(second, {5}); }, second},
+      {"left vacant", [&] { T(5)->SetHolder(nullptr); }, nullptr},
+      {"given again", [&] { Give(first, {5}); }, first},
+      {"an earlier record read",
+       [&] { read("holder = { character = { type = 10 id = 2 } startdate = { year = 1000 } } }"); }, first},
+      {"a later open record read",
+       [&] { read("holder = { character = { type = 10 id = 2 } startdate = { year = 1300 } } }"); }, second},
+      {"a later closed record read",
+       [&] {
+         read("holder = { character = { type = 10 id = 1 } startdate = { year = 1301 } enddate = { year = 1302 } } }");
+       },
+       nullptr},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(T(5)->GetCurrentHolder(), step.holder) << step.name;
+    EXPECT_EQ(T(5)->GetCurrentHolder(), fromRecords(T(5))) << step.name;
+  }
+}
+
+TEST_F(Titles, TheCountyListFollowsTheHeldTitlesAndTheirTiers) {
+  CCharacter* lord = Person(1);
+  auto counties = [&] {
+    std::vector<uint32_t> ids;
+    for (auto it = lord->GetCounties().Begin(); !it.IsEnd(); it.PostIncrement()) ids.push_back(it.GetElement());
+    return ids;
+  };
+  auto readTier = [&](const char* text) { EXPECT_EQ(T(1000)->Read(*InsideBlock(text)), 0); };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<uint32_t> counties;
+  } steps[] = {
+      {"a county given", [&] { Give(lord, {5}); }, {5}},
+      {"a duchy given", [&] { Give(lord, {1000}); }, {5}},
+      {"a second county given", [&] { Give(lord, {17}); }, {5, 17}},
+      {"a county lost", [&] { T(5)->SetHolder(nullptr); }, {17}},
+      {"the duchy read as a county", [&] { readTier("tier = county }"); }, {1000, 17}},
+      {"and back as a duchy", [&] { readTier("tier = duchy }"); }, {17}},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    lord->RebuildCountyList();
+    EXPECT_EQ(counties(), step.counties) << step.name;
+    lord->RebuildCountyList();
+    EXPECT_EQ(counties(), step.counties) << step.name << ", asked again";
+  }
 }
 
 TEST_F(Titles, RecordsStandInStartOrderAndEqualStartsKeepTheirOrder) {

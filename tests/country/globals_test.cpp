@@ -494,6 +494,36 @@ TEST_F(GlobalState, TheCharacterTableFollowsEachBirthDeathAndNewRuler) {
          return c;
        },
        1, 1},
+      {"a son and a daughter born",
+       [&] {
+         Character(realm::FRAN);
+         CCharacter* c = Character(realm::NORM);
+         c->female = 1;
+         return c;
+       },
+       2, 1},
+      {"a son born and a courtier dead",
+       [&] {
+         courtier->deathDate = today;
+         LifeChanged();
+         return Character(realm::FRAN);
+       },
+       0, 0},
+      {"the child moved to the tail of the list and a son born",
+       [&] {
+         AllCharacters()->characters.Remove(child);
+         AllCharacters()->Add(child);
+         Character(realm::FRAN);
+         return child;
+       },
+       1, 0},
+      {"a son born and made ruler of Flanders",
+       [&] {
+         CCharacter* c = Character(realm::FLAN);
+         flan->SetRulerRecord(c);
+         return c;
+       },
+       1, 0},
       {"a courtier dead",
        [&] {
          courtier->deathDate = today;
