@@ -320,9 +320,11 @@ std::vector<CObjectId> CPapacy::GetPapalCandidates() {
   if (!w) return {};
   CHandlesOnce list;
   const CCharacter* pope = GetPope();
-  // Over the list's flat copy, each record fetched a few places ahead up to its faith: the walk would
-  // otherwise wait on every node and then on every record.
-  ForEachCharacterFetchedAhead<&CCharacter::religion>([&](const CCharacter& character) {
+  // Over the list's flat copy, the lines of each record a few places ahead that hold its life, sex,
+  // country, office and faith fetched: the walk would otherwise wait on every node and then on every
+  // record, and the lines between are not read.
+  ForEachCharacterFetchingFields<&CCharacter::courtPosition, &CCharacter::female, &CCharacter::religion>(
+      [&](const CCharacter& character) {
     const CCharacter* c = &character;
     if (!w->IsAlive(*c) || w->IsFemale(*c) || w->GetReligion(*c) != RELIGION_CATHOLIC) return;
     const CCountry* country = c->GetCountry();
