@@ -716,6 +716,16 @@ private:
   }
   // The realm epoch whose owners and demesne the neighbours were last built from (0: never).
   uint64_t neighboursEpoch_ = 0;
+  // What the neighbours were last built from: the demesne, the adjacency epoch, and each movement
+  // neighbour of the demesne's counties in the order walked with its owner then (none, this country,
+  // or the owner's id). While all of them stand, a rebuild would write the same lists.
+  struct CNeighbourInputs {
+    bool built = false;
+    uint64_t adjacencyEpoch = 0;
+    std::vector<uint32_t> demesne;
+    std::vector<uint32_t> provinces;
+    std::vector<uint32_t> owners;
+  } neighbourInputs_;
 };
 
 // An id other than 0, NONE and REBE.

@@ -442,26 +442,52 @@ void CCountry::RefreshNeighbours() {
 
 void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
   neighboursEpoch_ = RealmEpoch();
+  auto ownerOf = [owners](uint32_t at) -> const CCountry* {
+    if (owners && at < owners->size()) return (*owners)[at];
+    const CProvince* q = GetProvince(int32_t(at));
+    return q ? q->GetOwner() : nullptr;
+  };
+  // What the lists take from an owner: none, this country, or another's id (which a change of tag
+  // changes under the same record).
+  constexpr uint32_t NoOwner = ~0u, OwnOwner = ~0u - 1;
+  auto keyOf = [this](const CCountry* owner) {
+    return !owner ? NoOwner : owner == this ? OwnOwner : owner->GetCountryId();
+  };
+  CNeighbourInputs& inputs = neighbourInputs_;
+  // The demesne read afresh; the provinces bordering it are walked again only when it or the map changed.
+  thread_local std::vector<uint32_t> demesne;
+  demesne.clear();
+  VisitRulerDemesne([](uint32_t county) { demesne.push_back(county); });
+  if (inputs.built && inputs.adjacencyEpoch == AdjacencyEpoch() && inputs.demesne == demesne) {
+    size_t i = 0;
+    while (i < inputs.provinces.size() && keyOf(ownerOf(inputs.provinces[i])) == inputs.owners[i]) ++i;
+    if (i == inputs.provinces.size()) return;
+  } else {
+    inputs.demesne.swap(demesne);
+    inputs.adjacencyEpoch = AdjacencyEpoch();
+    inputs.provinces.clear();
+    for (uint32_t county : inputs.demesne)
+      if (const CProvince* p = GetProvince(int32_t(county)))
+        for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i)
+          inputs.provinces.push_back(p->GetNeighbourRecord(i).neighbour);
+  }
+  inputs.built = true;
+  inputs.owners.clear();
   neighbourFlags.Clear();
   borderWeights.Clear();
   neighbours.RemoveAll();
   float total = 0.0f;
-  VisitRulerDemesne([&](uint32_t county) {
-    CProvince* p = GetProvince(int32_t(county));
-    if (!p) return;
-    for (int32_t i = 0; i < p->GetMovementNeighbourCount(); ++i) {
-      const uint32_t at = p->GetNeighbourRecord(i).neighbour;
-      const CProvince* q = owners && at < owners->size() ? nullptr : GetProvince(int32_t(at));
-      const CCountry* owner = owners && at < owners->size() ? (*owners)[at] : q ? q->GetOwner() : nullptr;
-      if (!owner || owner == this) continue;
-      const uint32_t id = owner->GetCountryId();
-      if (id >= CountryTagCount) continue;
-      if (!neighbourFlags[id]) neighbours.AddTail(id);
-      neighbourFlags[id] = 1;
-      borderWeights.Put(id, borderWeights[id] + 1.0f);
-      total += 1.0f;
-    }
-  });
+  for (uint32_t at : inputs.provinces) {
+    const CCountry* owner = ownerOf(at);
+    inputs.owners.push_back(keyOf(owner));
+    if (!owner || owner == this) continue;
+    const uint32_t id = owner->GetCountryId();
+    if (id >= CountryTagCount) continue;
+    if (!neighbourFlags[id]) neighbours.AddTail(id);
+    neighbourFlags[id] = 1;
+    borderWeights.Put(id, borderWeights[id] + 1.0f);
+    total += 1.0f;
+  }
   // The other weights are 0 and stay 0.
   if (total > 0.0f)
     for (auto it = neighbours.Begin(); !it.IsEnd(); it.PostIncrement())

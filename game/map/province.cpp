@@ -96,11 +96,13 @@ void CProvince::SetNeighbourCount(int32_t count, int32_t movementCount) {
   neighbourCount_ = count;
   movementNeighbourCount_ = movementCount < 0 ? 0 : movementCount > count ? count : movementCount;
   neighbours_ = count > 0 ? std::make_unique<CAdjacency[]>(size_t(count)) : nullptr;
+  ++g_adjacencyEpoch;
 }
 
 void CProvince::SetAdjacency(int32_t index, const CAdjacency& record) {
   if (index < 0 || index >= neighbourCount_) return;
   neighbours_[index] = record;
+  ++g_adjacencyEpoch;
   if (const CProvince* neighbour = GetProvince(int32_t(record.neighbour))) {
     const bool land = !IsWaterTerrain(terrain_);
     const bool neighbourLand = !IsWaterTerrain(neighbour->terrain_);

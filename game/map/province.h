@@ -62,6 +62,10 @@ struct CAdjacency {
 };
 static_assert(sizeof(CAdjacency) == 12);
 
+// Counts the changes of any province's neighbour records, for answers taken from who borders whom.
+inline uint64_t g_adjacencyEpoch = 1;
+inline uint64_t AdjacencyEpoch() { return g_adjacencyEpoch; }
+
 struct CBoundingBox {
   int32_t left = 0;
   int32_t top = 0;

@@ -22,6 +22,7 @@ void CProvince::AddMovementNeighbour(const CAdjacency& record) {
   ++neighbourCount_;
   ++movementNeighbourCount_;
   ++extraLinkCount_;
+  ++g_adjacencyEpoch;
 }
 
 bool CProvince::IsAdjacent(int32_t id) const {

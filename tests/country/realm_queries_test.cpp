@@ -237,6 +237,61 @@ TEST_F(RealmQueries, NeighboursAreWeighedByBorder) {
   EXPECT_EQ(std::accumulate(std::begin(hill->borderWeights), std::end(hill->borderWeights), 0.0f), 0.0f);
 }
 
+// A rebuild keeps the lists only while what they are built from stands: each change below is
+// followed by the next rebuild.
+TEST_F(RealmQueries, RebuiltNeighboursFollowOwnersDemesneTagAndMap) {
+  Populate();
+  using Weights = std::vector<std::pair<uint32_t, float>>;
+  auto expect = [this](const char* step, const Weights& want) {
+    fran->RebuildNeighbours();
+    std::vector<uint32_t> ids;
+    for (const auto& [id, weight] : want) {
+      ids.push_back(id);
+      EXPECT_FLOAT_EQ(fran->borderWeights[id], weight) << step << " " << id;
+      EXPECT_TRUE(fran->neighbourFlags[id]) << step << " " << id;
+    }
+    EXPECT_EQ(Ids(fran->neighbours), ids) << step;
+  };
+  expect("first", {{realm::C107, 0.5f}, {realm::NORM, 0.25f}, {realm::FLAN, 0.25f}});
+  expect("nothing changed", {{realm::C107, 0.5f}, {realm::NORM, 0.25f}, {realm::FLAN, 0.25f}});
+
+  // 107 passes to Flanders: its owner changes.
+  world->SetHolder(*world->GetTitle(107), flanders);
+  world->RebuildCountyList(*flanders);
+  world->RebuildCountyList(*count);
+  expect("owner", {{realm::FLAN, 0.75f}, {realm::NORM, 0.25f}});
+  EXPECT_FALSE(fran->neighbourFlags[realm::C107]);
+  EXPECT_EQ(fran->borderWeights[realm::C107], 0.0f);
+
+  // Flanders' country takes another tag: the same record, another id.
+  constexpr uint32_t NewTag = 1300;
+  flanders->SetCountryIndex(NewTag);
+  Countries.Set(NewTag, flan);
+  Countries.Set(realm::FLAN, nullptr);
+  flan->SetId(CObjectId(ObjectKind::Country, int32_t(NewTag)));
+  expect("tag", {{NewTag, 0.75f}, {realm::NORM, 0.25f}});
+  EXPECT_FALSE(fran->neighbourFlags[realm::FLAN]);
+  flanders->SetCountryIndex(realm::FLAN);
+  Countries.Set(realm::FLAN, flan);
+  Countries.Set(NewTag, nullptr);
+  flan->SetId(CObjectId(ObjectKind::Country, int32_t(realm::FLAN)));
+
+  // The king takes 106 from the duke: its borders with 105 and 121 join the demesne's.
+  world->SetHolder(*world->GetTitle(106), king);
+  world->RebuildCountyList(*king);
+  world->RebuildCountyList(*duke);
+  expect("demesne", {{realm::FLAN, 0.8f}, {realm::NORM, 0.2f}});
+
+  // 101 borders 105 instead of 107.
+  CProvince* p101 = GetProvince(101);
+  std::vector<CAdjacency> kept;
+  for (int32_t i = 0; i < p101->GetMovementNeighbourCount(); ++i) kept.push_back(p101->GetNeighbourRecord(i));
+  for (int32_t i = 0; i < p101->GetMovementNeighbourCount(); ++i)
+    if (kept[size_t(i)].neighbour == 107) p101->SetAdjacency(i, {105, 0, 0});
+  expect("map", {{realm::NORM, 0.4f}, {realm::FLAN, 0.6f}});
+  for (size_t i = 0; i < kept.size(); ++i) p101->SetAdjacency(int32_t(i), kept[i]);
+}
+
 TEST_F(RealmQueries, CoastAndInfidels) {
   Populate();
   for (CCountry* c : {fran, norm, c107, flan}) c->UpdateCoastalFlag();
