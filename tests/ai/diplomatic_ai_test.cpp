@@ -122,14 +122,7 @@ TEST_F(Diplomacy, ACountryWithoutRulerMakesNoChoice) {
 }
 
 TEST_F(Diplomacy, AWiseRulerAddsNothingRandomToTheWeakestEnemysScore) {
-  // Two neighbours in the seine area: the first a little weaker, so that only the random addition can
-  // make the second look weaker.
-  auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
-  CCountry* weaker = Land(1149, 102);
-  CCountry* stronger = Land(1080, 104);
-  stronger->topRealmLevies = 1.02f;
-  Neighbours(france, weaker);
-  Neighbours(france, stronger);
+  const auto [france, weaker, stronger] = SeineRivals();
 
   int strongerPicked = 0;
   for (bool wise : {true, false}) {
@@ -259,12 +252,7 @@ TEST_F(Diplomacy, ARivalsCapitalAndRulerAreWeighedAsTheyStandThatDay) {
 TEST_F(Diplomacy, ARivalsConversionIsWeighedFromTheDayItHappens) {
   // A wise crusader: the weaker of two neighbours is the weakest enemy, unless the other is of another
   // faith, which counts a thousandfold.
-  auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
-  CCountry* weaker = Land(1149, 102);
-  CCountry* stronger = Land(1080, 104);
-  stronger->topRealmLevies = 1.02f;
-  Neighbours(france, weaker);
-  Neighbours(france, stronger);
+  const auto [france, weaker, stronger] = SeineRivals();
   for (uint32_t keyword : {KW_WISE, KW_CRUSADER}) france->GetRuler()->GainTrait(Trait(keyword));
   for (const auto& [religion, weakest] : {std::pair{0u, weaker}, {RELIGION_MUSLIM, stronger}, {0u, weaker}}) {
     SCOPED_TRACE(religion);

@@ -137,6 +137,22 @@ protected:
     a->neighbourFlags[b->GetCountryId()] = 1;
     b->neighbourFlags[a->GetCountryId()] = 1;
   }
+  // A kingdom (France, in the seine area) with two duchies bordering it there, the first a little weaker:
+  // only a random addition to the score can make the second look the weaker.
+  struct CSeineRivals {
+    CAICountry* france;
+    CCountry* weaker;
+    CCountry* stronger;
+  };
+  CSeineRivals SeineRivals() {
+    auto* france = Land<CAICountry>(1278, 101, 0, GetKingdomTier());
+    CCountry* weaker = Land(1149, 102);
+    CCountry* stronger = Land(1080, 104);
+    stronger->topRealmLevies = 1.02f;
+    Neighbours(france, weaker);
+    Neighbours(france, stronger);
+    return {france, weaker, stronger};
+  }
   static void AtWar(CCountry* a, CCountry* b) {
     a->atWarWith[b->GetCountryId()] = b->atWarWith[a->GetCountryId()] = 1;
     a->atWar = b->atWar = 1;
