@@ -622,26 +622,29 @@ void CGlobals::RebuildNeighbourRealms() {
   std::vector<CCountry*> owners(size_t(MaxProvinceId) + 1);
   for (int32_t id = 0; id <= MaxProvinceId; ++id)
     if (const CProvince* province = GetProvince(id)) owners[size_t(id)] = province->GetOwner();
-  ForEachCountry([&owners](uint32_t, CCountry& country) { country.RebuildNeighbours(&owners); });
-  // Each country's neighbours in id order: its flags are those of its list, just rebuilt.
+  // Each country's neighbours in id order, taken while its list is fresh from the rebuilding: no
+  // country's rebuilding reads a realm's neighbours or changes a top liege, so the realms are told of
+  // each other in the order of a pass after all the rebuilding. A country's list holds exactly the ids
+  // its flags set (both are written together only there), so the ids need no second look at the flags.
   std::vector<uint32_t> bordering;
-  for (uint32_t a = 0; a < CountryCount; ++a) {
-    CCountry* ca = Countries[a];
-    if (!ca || !IsRealCountry(a)) continue;
+  ForEachCountry([&owners, &bordering](uint32_t a, CCountry& ca) {
+    ca.RebuildNeighbours(&owners);
+    if (!IsRealCountry(a)) return;
     bordering.clear();
-    for (auto it = ca->neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) bordering.push_back(it.GetElement());
+    for (auto it = ca.neighbours.Begin(); !it.IsEnd(); it.PostIncrement()) bordering.push_back(it.GetElement());
     std::sort(bordering.begin(), bordering.end());
+    CCountry* ta = nullptr;
     for (uint32_t b : bordering) {
-      if (b >= CountryCount || !ca->neighbourFlags[b] || !IsRealCountry(b)) continue;
+      if (b >= CountryCount || !IsRealCountry(b)) continue;
       CCountry* cb = Countries[b];
       if (!cb) continue;
-      CCountry* ta = ca->GetTopLiege();
+      if (!ta) ta = ca.GetTopLiege();
       CCountry* tb = cb->GetTopLiege();
       if (!ta || !tb || ta == tb) continue;
       if (!ta->neighbourRealms.Contains(tb->GetCountryId())) ta->neighbourRealms.AddTail(tb->GetCountryId());
       if (!tb->neighbourRealms.Contains(ta->GetCountryId())) tb->neighbourRealms.AddTail(ta->GetCountryId());
     }
-  }
+  });
   if (RealmEpoch() == epoch) g_neighbourRealmsEpoch = epoch;
 }
 
