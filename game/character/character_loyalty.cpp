@@ -66,18 +66,16 @@ int ParentWeight(const CCharacter& of, const CCharacter& lord) {
   return resolvesToLord(of.GetFatherId()) || resolvesToLord(of.GetMotherId()) ? 2 : 0;
 }
 
-}  // namespace
-
-float CCharacter::GetLoyaltyFamilyTerm() const {
-  const CCharacter* lord = GetLord();
+// The terms that read the lord take him as the caller found him (GetLord): the month's pass would
+// otherwise look him up once per term.
+float FamilyTerm(const CCharacter& c, const CCharacter* lord) {
   if (!lord) return 0.0f;
-  int weight = ParentWeight(*this, *lord);
-  if (const CCharacter* spouse = FromObjectId(GetSpouseId())) weight += ParentWeight(*spouse, *lord);
+  int weight = ParentWeight(c, *lord);
+  if (const CCharacter* spouse = CCharacter::FromObjectId(c.GetSpouseId())) weight += ParentWeight(*spouse, *lord);
   return 0.01f * float(weight);
 }
 
-float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs) const {
-  CCharacter* lord = GetLord();
+float SuccessionTerm(const CCharacter& c, CCharacter* lord, const std::vector<CObjectId>* lordHeirs) {
   if (!lord) return 0.0f;
   // The lord's heirs asked here go to a list kept from call to call (the computer players weigh
   // loyalties every day), taken while in use so that a question asked inside gets its own.
@@ -87,11 +85,23 @@ float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHei
   float weight = 2.0f;
   float found = 0.0f;
   for (const CObjectId& heir : heirs) {
-    if (heir == GetId()) found = weight;
+    if (heir == c.GetId()) found = weight;
     weight *= 0.8f;
   }
   kept = std::move(asked);
   return 0.01f * found;
+}
+
+float FriendTerm(const CCharacter& c, const CCharacter* lord) { return lord && c.IsFriendOf(*lord) ? 0.02f : 0.0f; }
+
+float RivalTerm(const CCharacter& c, const CCharacter* lord) { return lord && c.IsRivalOf(*lord) ? -0.03f : 0.0f; }
+
+}  // namespace
+
+float CCharacter::GetLoyaltyFamilyTerm() const { return FamilyTerm(*this, GetLord()); }
+
+float CCharacter::GetLoyaltySuccessionTerm(const std::vector<CObjectId>* lordHeirs) const {
+  return SuccessionTerm(*this, GetLord(), lordHeirs);
 }
 
 float CCharacter::GetLoyaltyRegimentTerm() const {
@@ -116,34 +126,37 @@ float CCharacter::GetLoyaltyRegimentTerm() const {
   return -std::min(0.05f, (sum / float(demesne.size()) + max) * 0.5f);
 }
 
+namespace {
+
+// A titled vassal's term from his liege's country.
+float LiegeIntrigueTerm(const CCountry& liegeCountry) {
+  CAttributes government;
+  government.AddDiplomacy(liegeCountry.GetGovernmentAttributes().diplomacy);
+  return float(government.GetLoyaltyFactor());
+}
+
+}  // namespace
+
 float CCharacter::GetLoyaltyLiegeIntrigueTerm() const {
   const CCharacter* liege = GetLiege();
   const CCountry* country = liege ? liege->GetCountry() : nullptr;
   if (!country || !IsHeldTitled(titles)) return 0.0f;
-  CAttributes government;
-  government.AddDiplomacy(country->GetGovernmentAttributes().diplomacy);
-  return float(government.GetLoyaltyFactor());
+  return LiegeIntrigueTerm(*country);
 }
 
-float CCharacter::GetLoyaltyFriendTerm() const {
-  const CCharacter* lord = GetLord();
-  return lord && IsFriendOf(*lord) ? 0.02f : 0.0f;
-}
+float CCharacter::GetLoyaltyFriendTerm() const { return FriendTerm(*this, GetLord()); }
 
-float CCharacter::GetLoyaltyRivalTerm() const {
-  const CCharacter* lord = GetLord();
-  return lord && IsRivalOf(*lord) ? -0.03f : 0.0f;
-}
+float CCharacter::GetLoyaltyRivalTerm() const { return RivalTerm(*this, GetLord()); }
 
 namespace {
 
 // The thirteen terms in the order of their lines.
-// With a country given, its scutage level is taken to be `scutage`.
-void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lordHeirs, float (&terms)[TermCount],
-                         const CCountry* weighed = nullptr, float scutage = 0.0f) {
+// With a country given, its scutage level is taken to be `scutage`. `lord` is c.GetLord().
+void ComputeLoyaltyTerms(const CCharacter& c, CCharacter* lord, const std::vector<CObjectId>* lordHeirs,
+                         float (&terms)[TermCount], const CCountry* weighed = nullptr, float scutage = 0.0f) {
   std::fill(std::begin(terms), std::end(terms), 0.0f);
-  const CCharacter* lord = c.GetLord();
-  const CCharacter* liege = c.GetLiege();
+  // A titled character's lord is his liege; one without titles has none.
+  const CCharacter* liege = c.GetTitles().IsEmpty() ? nullptr : lord;
   const CCountry* liegeCountry = liege ? liege->GetCountry() : nullptr;
   const CCountry* country = c.GetCountry();
   const bool titled = IsHeldTitled(c.GetTitles());
@@ -152,8 +165,8 @@ void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lord
   if (lord) {
     const double opinion = c.GetOpinionOf(*lord);
     terms[GeneralOpinion] = float((opinion - 0.5) * 2.0 * 0.05);
-    terms[Family] = c.GetLoyaltyFamilyTerm();
-    terms[Succession] = c.GetLoyaltySuccessionTerm(lordHeirs);
+    terms[Family] = FamilyTerm(c, lord);
+    terms[Succession] = SuccessionTerm(c, lord, lordHeirs);
     terms[Prestige] = Clamp(lord->GetScore().GetPrestige() * 0.001f * 0.01f, -0.02f, 0.01f);
     if (country && country->GetRuler() == &c && country->GetFormOfGovernment() == EcclesiasticalGovernment)
       terms[Piety] = Clamp(lord->GetScore().GetPiety() * 0.01f * 0.01f, -0.02f, 0.02f);
@@ -163,7 +176,7 @@ void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lord
       terms[Laws] = -0.01f;
     else if (liegeCountry->HasLaw(Law::FeudalContract))
       terms[Laws] = 0.01f;
-    terms[LiegeIntrigue] = c.GetLoyaltyLiegeIntrigueTerm();
+    terms[LiegeIntrigue] = LiegeIntrigueTerm(*liegeCountry);
   }
   if (titled && country) {
     CCountry* top = const_cast<CCountry*>(country)->GetTopLiege();
@@ -173,8 +186,8 @@ void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lord
   terms[Regiment] = c.GetLoyaltyRegimentTerm();
   if (liegeCountry && !IsComputerPlayed(liegeCountry))
     terms[Reputation] = -(liegeCountry->badboy / CCountry::GetMaxBadboy()) * 0.1f;
-  terms[Friend] = c.GetLoyaltyFriendTerm();
-  terms[Rival] = c.GetLoyaltyRivalTerm();
+  terms[Friend] = FriendTerm(c, lord);
+  terms[Rival] = RivalTerm(c, lord);
 }
 
 }  // namespace
@@ -182,10 +195,10 @@ void ComputeLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lord
 namespace {
 
 // The month's change: the thirteen terms added in the order of their lines.
-float SumOfLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lordHeirs, const CCountry* weighed = nullptr,
-                        float scutage = 0.0f) {
+float SumOfLoyaltyTerms(const CCharacter& c, CCharacter* lord, const std::vector<CObjectId>* lordHeirs,
+                        const CCountry* weighed = nullptr, float scutage = 0.0f) {
   float terms[TermCount];
-  ComputeLoyaltyTerms(c, lordHeirs, terms, weighed, scutage);
+  ComputeLoyaltyTerms(c, lord, lordHeirs, terms, weighed, scutage);
   float sum = 0.0f;
   for (float term : terms) sum += term;
   return sum;
@@ -194,14 +207,14 @@ float SumOfLoyaltyTerms(const CCharacter& c, const std::vector<CObjectId>* lordH
 }  // namespace
 
 float CCharacter::GetMonthlyLoyaltyChange(const std::vector<CObjectId>* lordHeirs) const {
-  return SumOfLoyaltyTerms(*this, lordHeirs);
+  return SumOfLoyaltyTerms(*this, GetLord(), lordHeirs);
 }
 
 float CCharacter::GetMonthlyLoyaltyChange() const { return GetMonthlyLoyaltyChange(nullptr); }
 
 float CCharacter::GetMonthlyLoyaltyChangeAtScutage(const CCountry& country, float scutage,
                                                    const std::vector<CObjectId>* lordHeirs) const {
-  return SumOfLoyaltyTerms(*this, lordHeirs, &country, scutage);
+  return SumOfLoyaltyTerms(*this, GetLord(), lordHeirs, &country, scutage);
 }
 
 std::string CCharacter::FormatLoyaltyChangeLine() const {
@@ -210,7 +223,7 @@ std::string CCharacter::FormatLoyaltyChangeLine() const {
 
 std::string CCharacter::FormatLoyaltyChangeText() const {
   float terms[TermCount];
-  ComputeLoyaltyTerms(*this, nullptr, terms);
+  ComputeLoyaltyTerms(*this, GetLord(), nullptr, terms);
   std::string text;
   for (int i = 0; i < TermCount; ++i) {
     if (terms[i] >= -0.001f && terms[i] <= 0.001f) continue;
@@ -279,6 +292,6 @@ void FillLoyaltySlots() {
   DayHooks().beginMonthlyLoyalty = [memo] { memo->Clear(); };
   DayHooks().monthlyLoyaltyChange = [memo](CCharacter& c) {
     CCharacter* lord = c.GetLord();
-    return c.GetMonthlyLoyaltyChange(lord ? memo->For(lord) : nullptr);
+    return SumOfLoyaltyTerms(c, lord, lord ? memo->For(lord) : nullptr);
   };
 }
