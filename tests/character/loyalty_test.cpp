@@ -225,6 +225,22 @@ TEST_F(Loyalty, RegimentsKeptAwayFromADemesneByAnotherCountry) {
   EXPECT_FLOAT_EQ(duke->GetLoyaltyRegimentTerm(), 0.0f) << "the computer's vassals";
 }
 
+// The liege's terms reach the titled only: a courtier's lord is his ruler, whose country's scutage and
+// laws are no liege's to him.
+TEST_F(Loyalty, AnUntitledCourtierOwesHisLordNoScutageNorLaws) {
+  FillLoyaltySlots();
+  CCharacter* courtier = Person(3, Duchy);
+  Countries[Duchy]->budget[0] = 0.0f;
+  Countries[Duchy]->LawSet().SetLaw(Law::FeudalContract);
+  Countries[Kingdom]->budget[0] = 0.5f;
+  DayHooks().beginMonthlyLoyalty();
+  for (CCharacter* c : {courtier, duke}) {
+    const float expected = c == duke ? 0.005f : 0.0f;
+    EXPECT_FLOAT_EQ(c->GetMonthlyLoyaltyChange(), expected) << c->GetId().id;
+    EXPECT_FLOAT_EQ(DayHooks().monthlyLoyaltyChange(*c), expected) << c->GetId().id;
+  }
+}
+
 TEST_F(Loyalty, LinesForTermsBeyondATenthOfAPercent) {
   TempDir dir;
   LoadTexts(dir, {{"DESC_LOY_CHANGE", "change %.2f"},
