@@ -1,7 +1,5 @@
 // A ruler's monthly prestige and piety, and the lines that explain them.
 
-#include <functional>
-
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "character/character_startup.h"
@@ -39,8 +37,9 @@ float ChildFactor(const CCountry* country, int32_t n, const float (&kingdom)[5],
 
 // The grown sons and unmarried daughters of the ruler who cost him prestige, with each one's monthly
 // value. Dead, young, married or absent children keep their places in the count.
-void ForEachCostlyChild(CCharacter& ruler, const CCountry& country,
-                        const std::function<void(CCharacter& child, bool son, float value)>& visit) {
+// visit(CCharacter& child, bool son, float value).
+template <class Visit>
+void ForEachCostlyChild(CCharacter& ruler, const CCountry& country, Visit visit) {
   int32_t sons = 0;
   int32_t daughters = 0;
   for (auto it = ruler.GetChildren().Begin(); !it.IsEnd(); it.PostIncrement()) {
@@ -125,9 +124,10 @@ float CCharacter::GetMonthlyPrestigeChange() {
     ForEachCostlyChild(*this, *country, [&](CCharacter&, bool, float value) { p += value; });
     p += GetTitlePrestigeRate() * Month;
     const CCountryHooks& hooks = CountryHooks();
-    CCharacter* pope = hooks.pope ? hooks.pope() : nullptr;
-    CCharacter* controller = hooks.papalController ? hooks.papalController() : nullptr;
-    if (pope == this && controller && controller != this) p += controller->GetMonthlyPrestigeChange();
+    // Only the pope's own change asks who controls the papacy.
+    if (CCharacter* pope = hooks.pope ? hooks.pope() : nullptr; pope == this && hooks.papalController)
+      if (CCharacter* controller = hooks.papalController(); controller && controller != this)
+        p += controller->GetMonthlyPrestigeChange();
   }
   return p + traits.GetPeriodicScore().GetPrestige() * Month;
 }
