@@ -312,10 +312,12 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today
   if (adult(ruler) && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  static std::vector<CCharacter*> court;  // kept from day to day; the walk is never entered twice at once
-  LiveItems(country.GetCourt(), court);
-  for (CCharacter* courtier : court) {
-    if (!adult(*courtier) || HasLivingSpouse(*courtier)) continue;
+  // Nothing here changes the court: its list is read in place. No one beats a child of the ruler
+  // (2): the first one found ends the walk.
+  for (auto it = country.GetCourt().Begin(); !it.IsEnd() && best < 2.0f; it.PostIncrement()) {
+    if (it.GetNode()->deleted) continue;
+    CCharacter* courtier = it.GetElement();
+    if (!courtier || !adult(*courtier) || HasLivingSpouse(*courtier)) continue;
     const float score = ruler.IsParentOf(*courtier)   ? 2.0f
                         : courtier->IsParentOf(ruler) ? 0.5f
                         : ruler.IsSiblingOf(*courtier) ? 1.0f

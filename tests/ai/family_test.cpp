@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "app/shell_slots.h"
 #include "character/realm_epoch.h"
+#include "character/relation.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/settings.h"
@@ -125,6 +126,36 @@ TEST_F(Family, ARulerWithThreeSonsMarriesOffHisGrownSonBeforeHisFather) {
   MonthTurns();
   us->ArrangeMarriages();
   EXPECT_EQ(Marriages(), (std::vector<Offer>{{thirdRealm->GetCountryId(), grown->GetId(), thirdBride->GetId()}}));
+}
+
+TEST_F(Family, TheFirstGrownUnmarriedChildAtCourtIsMarriedOffBeforeAnyOtherKin) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101, 0, GetKingdomTier());
+  CCharacter* ruler = us->GetRuler();
+  ruler->birthDate = CDate(0, 0, 1026);
+  // In court order: his father (0.5), his brother (1), a married son, two unmarried grown sons (2 each)
+  // and a young one.
+  CCharacter* father = Person(us, 70, false);
+  ruler->father = father->GetId();
+  father->AddChild(*ruler);
+  CCharacter* brother = Person(us, 35, false);
+  brother->father = father->GetId();
+  CCharacter* married = Person(us, 22, false);
+  CCharacter* first = Person(us, 20, false);
+  CCharacter* second = Person(us, 19, false);
+  for (CCharacter* son : {married, first, second, Person(us, 10, false)}) Child(ruler, son);
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* wife = Person(them, 22, true);
+  CCharacter* bride = Person(them, 18, true, 5);
+  auto* wedding = new CRelation(RelationKind::Marriage, married->GetId(), wife->GetId());
+  GetRelationList()->AddTail(wedding);
+  married->AddRelationRecord(wedding);
+  wife->AddRelationRecord(wedding);
+  us->RebuildCharacterList();
+  us->RebuildCourt();
+  MonthTurns();
+
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), first->GetId(), bride->GetId()}}));
 }
 
 TEST_F(Family, APartnersAgeWeighsAsTheRulesSay) {
