@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -265,25 +266,44 @@ private:
   };
   // When the list is the kept one with some left out, in the same order: each of the kept list's
   // places matched to the first of the same woman still to come in the list, the rows follow it (what
-  // a making anew from the list would give) and the list is kept. Else false, nothing changed.
+  // a making anew from the list would give) and the list is kept. Else false, nothing changed. The
+  // lists run alike but for the few left out: only those places are noted.
   bool Shrink(const std::vector<CCharacter*>& list) {
-    moved_.resize(list_.size());
-    size_t next = 0;
-    for (size_t place = 0; place < list_.size(); ++place)
-      moved_[place] = next < list.size() && list[next] == list_[place] ? uint32_t(next++) : Gone;
+    if (list.size() > list_.size()) return false;
+    gone_.clear();
+    size_t place = 0, next = 0;
+    for (;;) {
+      // The run the two share from here, a block at a time, then one by one.
+      const size_t most = std::min(list_.size() - place, list.size() - next);
+      size_t same = 0;
+      constexpr size_t Block = 32;
+      while (same + Block <= most &&
+             std::memcmp(&list_[place + same], &list[next + same], Block * sizeof(CCharacter*)) == 0)
+        same += Block;
+      while (same < most && list_[place + same] == list[next + same]) ++same;
+      place += same;
+      next += same;
+      if (place == list_.size()) break;
+      gone_.push_back(uint32_t(place++));
+    }
     if (next != list.size()) return false;
     for (CFaith& faith : faiths_) {
       if (!faith.made) continue;
-      std::erase_if(faith.rows, [this](const Row& row) { return moved_[row.place] == Gone; });
-      for (Row& row : faith.rows) row.place = moved_[row.place];
+      // The rows ascend by place, as the gone places do: each row left moves down by those below it.
+      size_t below = 0, kept = 0;
+      for (const Row& row : faith.rows) {
+        while (below < gone_.size() && gone_[below] < row.place) ++below;
+        if (below < gone_.size() && gone_[below] == row.place) continue;
+        faith.rows[kept++] = {row.woman, row.birthDay, row.place - uint32_t(below)};
+      }
+      faith.rows.resize(kept);
     }
     list_ = list;
     return true;
   }
-  static constexpr uint32_t Gone = UINT32_MAX;
   std::vector<CCharacter*> list_;
   std::vector<CFaith> faiths_;  // the religions asked for, a few
-  std::vector<uint32_t> moved_;  // Shrink's places, kept for the next
+  std::vector<uint32_t> gone_;  // Shrink's places, kept for the next
   uint64_t faith_ = 0;
 };
 
