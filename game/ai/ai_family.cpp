@@ -121,12 +121,12 @@ public:
   // How many ids below each word's first the set holds, and in all (the last).
   void CountBelowWords(uint32_t (&below)[Words + 1]) const {
     below[0] = 0;
-    for (uint32_t i = 0; i < Words; ++i) below[i + 1] = below[i] + uint32_t(__builtin_popcountll(words_[i]));
+    for (uint32_t i = 0; i < Words; ++i) below[i + 1] = below[i] + Bits(words_[i]);
   }
   // How many ids below the id the set holds, with the counts of CountBelowWords.
   uint32_t CountBelow(uint32_t id, const uint32_t (&below)[Words + 1]) const {
     const uint64_t lower = (uint64_t(1) << (id % 64)) - 1;
-    return below[id / 64] + uint32_t(__builtin_popcountll(words_[id / 64] & lower));
+    return below[id / 64] + Bits(words_[id / 64] & lower);
   }
   // Calls f with each id, rising.
   template <class F>
@@ -136,6 +136,14 @@ public:
   }
 
 private:
+  // The bits set, counted in a few steps here: the build targets processors without a counting
+  // instruction, and the library's call would cost more than the count.
+  static uint32_t Bits(uint64_t w) {
+    w -= (w >> 1) & 0x5555555555555555u;
+    w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return uint32_t((w * 0x0101010101010101u) >> 56);
+  }
   uint64_t words_[Words] = {};
 };
 
