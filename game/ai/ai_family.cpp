@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -120,12 +121,12 @@ public:
   // How many ids below each word's first the set holds, and in all (the last).
   void CountBelowWords(uint32_t (&below)[Words + 1]) const {
     below[0] = 0;
-    for (uint32_t i = 0; i < Words; ++i) below[i + 1] = below[i] + uint32_t(__builtin_popcountll(words_[i]));
+    for (uint32_t i = 0; i < Words; ++i) below[i + 1] = below[i] + Bits(words_[i]);
   }
   // How many ids below the id the set holds, with the counts of CountBelowWords.
   uint32_t CountBelow(uint32_t id, const uint32_t (&below)[Words + 1]) const {
     const uint64_t lower = (uint64_t(1) << (id % 64)) - 1;
-    return below[id / 64] + uint32_t(__builtin_popcountll(words_[id / 64] & lower));
+    return below[id / 64] + Bits(words_[id / 64] & lower);
   }
   // Calls f with each id, rising.
   template <class F>
@@ -135,6 +136,14 @@ public:
   }
 
 private:
+  // The bits set, counted in a few steps here: the build targets processors without a counting
+  // instruction, and the library's call would cost more than the count.
+  static uint32_t Bits(uint64_t w) {
+    w -= (w >> 1) & 0x5555555555555555u;
+    w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return uint32_t((w * 0x0101010101010101u) >> 56);
+  }
   uint64_t words_[Words] = {};
 };
 
@@ -265,25 +274,44 @@ private:
   };
   // When the list is the kept one with some left out, in the same order: each of the kept list's
   // places matched to the first of the same woman still to come in the list, the rows follow it (what
-  // a making anew from the list would give) and the list is kept. Else false, nothing changed.
+  // a making anew from the list would give) and the list is kept. Else false, nothing changed. The
+  // lists run alike but for the few left out: only those places are noted.
   bool Shrink(const std::vector<CCharacter*>& list) {
-    moved_.resize(list_.size());
-    size_t next = 0;
-    for (size_t place = 0; place < list_.size(); ++place)
-      moved_[place] = next < list.size() && list[next] == list_[place] ? uint32_t(next++) : Gone;
+    if (list.size() > list_.size()) return false;
+    gone_.clear();
+    size_t place = 0, next = 0;
+    for (;;) {
+      // The run the two share from here, a block at a time, then one by one.
+      const size_t most = std::min(list_.size() - place, list.size() - next);
+      size_t same = 0;
+      constexpr size_t Block = 32;
+      while (same + Block <= most &&
+             std::memcmp(&list_[place + same], &list[next + same], Block * sizeof(CCharacter*)) == 0)
+        same += Block;
+      while (same < most && list_[place + same] == list[next + same]) ++same;
+      place += same;
+      next += same;
+      if (place == list_.size()) break;
+      gone_.push_back(uint32_t(place++));
+    }
     if (next != list.size()) return false;
     for (CFaith& faith : faiths_) {
       if (!faith.made) continue;
-      std::erase_if(faith.rows, [this](const Row& row) { return moved_[row.place] == Gone; });
-      for (Row& row : faith.rows) row.place = moved_[row.place];
+      // The rows ascend by place, as the gone places do: each row left moves down by those below it.
+      size_t below = 0, kept = 0;
+      for (const Row& row : faith.rows) {
+        while (below < gone_.size() && gone_[below] < row.place) ++below;
+        if (below < gone_.size() && gone_[below] == row.place) continue;
+        faith.rows[kept++] = {row.woman, row.birthDay, row.place - uint32_t(below)};
+      }
+      faith.rows.resize(kept);
     }
     list_ = list;
     return true;
   }
-  static constexpr uint32_t Gone = UINT32_MAX;
   std::vector<CCharacter*> list_;
   std::vector<CFaith> faiths_;  // the religions asked for, a few
-  std::vector<uint32_t> moved_;  // Shrink's places, kept for the next
+  std::vector<uint32_t> gone_;  // Shrink's places, kept for the next
   uint64_t faith_ = 0;
 };
 
@@ -312,10 +340,12 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today
   if (adult(ruler) && !HasLivingSpouse(ruler) && CountLegitimateSons(ruler) < 3) return &ruler;
   CCharacter* chosen = nullptr;
   float best = 0.0f;
-  static std::vector<CCharacter*> court;  // kept from day to day; the walk is never entered twice at once
-  LiveItems(country.GetCourt(), court);
-  for (CCharacter* courtier : court) {
-    if (!adult(*courtier) || HasLivingSpouse(*courtier)) continue;
+  // Nothing here changes the court: its list is read in place. No one beats a child of the ruler
+  // (2): the first one found ends the walk.
+  for (auto it = country.GetCourt().Begin(); !it.IsEnd() && best < 2.0f; it.PostIncrement()) {
+    if (it.GetNode()->deleted) continue;
+    CCharacter* courtier = it.GetElement();
+    if (!courtier || !adult(*courtier) || HasLivingSpouse(*courtier)) continue;
     const float score = ruler.IsParentOf(*courtier)   ? 2.0f
                         : courtier->IsParentOf(ruler) ? 0.5f
                         : ruler.IsSiblingOf(*courtier) ? 1.0f

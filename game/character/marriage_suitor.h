@@ -33,9 +33,10 @@ public:
     if (mother_ == &b || father_ == &b) return false;
     if (bRuler == &b && (rules_ || RulesChurchOrOrder(*b.GetCountry()))) return false;
     if (b.HasTrait(TRAIT_FOSTERLING)) return false;
-    // A parent shared: only when the suitor's is known.
-    if (father_ && CCharacter::FromObjectId(b.GetFatherId()) == father_) return false;
-    if (mother_ && CCharacter::FromObjectId(b.GetMotherId()) == mother_) return false;
+    // A parent shared: only when the suitor's is known. A character is found under his one handle,
+    // so b names the same parent by the same handle, and nothing need be looked up.
+    if (father_ && b.GetFatherId() == suitor_.GetFatherId()) return false;
+    if (mother_ && b.GetMotherId() == suitor_.GetMotherId()) return false;
     return b.GetSpouseId().IsNull();
   }
 

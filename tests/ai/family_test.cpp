@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "app/shell_slots.h"
 #include "character/realm_epoch.h"
+#include "character/relation.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/settings.h"
@@ -125,6 +126,36 @@ TEST_F(Family, ARulerWithThreeSonsMarriesOffHisGrownSonBeforeHisFather) {
   MonthTurns();
   us->ArrangeMarriages();
   EXPECT_EQ(Marriages(), (std::vector<Offer>{{thirdRealm->GetCountryId(), grown->GetId(), thirdBride->GetId()}}));
+}
+
+TEST_F(Family, TheFirstGrownUnmarriedChildAtCourtIsMarriedOffBeforeAnyOtherKin) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101, 0, GetKingdomTier());
+  CCharacter* ruler = us->GetRuler();
+  ruler->birthDate = CDate(0, 0, 1026);
+  // In court order: his father (0.5), his brother (1), a married son, two unmarried grown sons (2 each)
+  // and a young one.
+  CCharacter* father = Person(us, 70, false);
+  ruler->father = father->GetId();
+  father->AddChild(*ruler);
+  CCharacter* brother = Person(us, 35, false);
+  brother->father = father->GetId();
+  CCharacter* married = Person(us, 22, false);
+  CCharacter* first = Person(us, 20, false);
+  CCharacter* second = Person(us, 19, false);
+  for (CCharacter* son : {married, first, second, Person(us, 10, false)}) Child(ruler, son);
+  CCountry* them = Land(CountryIdOfTag("NORM"), 105);
+  CCharacter* wife = Person(them, 22, true);
+  CCharacter* bride = Person(them, 18, true, 5);
+  auto* wedding = new CRelation(RelationKind::Marriage, married->GetId(), wife->GetId());
+  GetRelationList()->AddTail(wedding);
+  married->AddRelationRecord(wedding);
+  wife->AddRelationRecord(wedding);
+  us->RebuildCharacterList();
+  us->RebuildCourt();
+  MonthTurns();
+
+  us->ArrangeMarriages();
+  EXPECT_EQ(Marriages(), (std::vector<Offer>{{them->GetCountryId(), first->GetId(), bride->GetId()}}));
 }
 
 TEST_F(Family, APartnersAgeWeighsAsTheRulesSay) {
@@ -655,6 +686,44 @@ TEST_F(Family, TheMarriageWalkDrawsOnceForEachWomanWhoMayMarryAndAsksEachHomeAne
     const std::vector<Offer> offers = Marriages();
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(offers[0].recipient, draws == 3 ? fine->GetCountryId() : uint32_t(CountryIdOfTag("BOUR")));
+  }
+}
+
+TEST_F(Family, WomenWhoLeaveTheMonthsListTogetherAreAllPassedOverAndTheRestWeighedInOrder) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  us->GetRuler()->birthDate = CDate(0, 0, 1036);
+  // One woman to a home, the finer the later; the third and the sixth of another faith.
+  std::vector<CCharacter*> women;
+  for (uint32_t i = 0; i < 8; ++i) {
+    CCharacter* woman = Person(Land(1100 + i, 105), 18, true, 5 + 3 * int32_t(i));
+    if (i == 2 || i == 5) woman->religion = 3;
+    women.push_back(woman);
+  }
+  MonthTurns();
+  // Each step: the women taken off the list first, the draws made and the woman asked for (the
+  // one asked leaves the list too).
+  const struct {
+    std::vector<size_t> forgotten;
+    int draws, chosen;
+  } steps[] = {{{}, 6, 7},         // 0, 1, 3, 4, 6, 7
+               {{0, 4, 5}, 3, 6},  // the first, one between and one of the other faith gone: 1, 3, 6
+               {{3, 1}, 0, -1}};   // the last two gone, named out of order: none left
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.draws);
+    for (size_t i : step.forgotten) Globals().ForgetMarriageable(women[i]);
+    GameRandom().Seed(5);
+    CRandom alone;
+    alone.Seed(5);
+    for (int i = 0; i < step.draws; ++i) alone.Next();
+    us->ArrangeMarriages();
+    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each listed woman of an open home";
+    const std::vector<Offer> offers = Marriages();
+    if (step.chosen < 0) {
+      EXPECT_TRUE(offers.empty());
+    } else {
+      ASSERT_EQ(offers.size(), 1u);
+      EXPECT_EQ(offers[0].second, women[size_t(step.chosen)]->GetId());
+    }
   }
 }
 

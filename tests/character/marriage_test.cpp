@@ -146,6 +146,13 @@ TEST_F(Marriage, CanMarryTestsEachBarInTurn) {
          return std::pair{a, b};
        },
        false},
+      {"a father's handle that names no one, the same for both",
+       [&] {
+         CCharacter *a = Man(), *b = Woman();
+         a->father = b->father = CObjectId(ObjectKind::Character, 99999);
+         return std::pair{a, b};
+       },
+       true},
       {"cousins",
        [&] {
          CCharacter *grandfather = Man(), *uncle = Man(), *aunt = Woman(), *a = Man(), *b = Woman();
