@@ -134,6 +134,8 @@ struct ProvinceArray {
   // Each record's first two home tags side by side, for the search of a title's de jure land.
   uint32_t homeTags[ProvinceRecordCount][2] = {};
   // Each record's coastal flag side by side, for the realms' daily question whether they hold a coast.
+  // Made with the records rather than held in place: a table in place moved every static after it, and
+  // the characters' day came out measurably slower with them so placed.
   std::unique_ptr<uint8_t[]> coastal;
 };
 
