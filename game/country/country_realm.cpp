@@ -18,6 +18,7 @@
 #include "events/event_hooks.h"
 #include "map/id_map.h"
 #include "map/province.h"
+#include "map/province_flags.h"
 #include "military/diplomatic_request.h"
 
 namespace {
@@ -529,10 +530,9 @@ void CCountry::UpdateCoastalFlag() {
 
 bool CCountry::IsRealmCoastal() {
   auto coastalHeld = [](const CCountry* country) {
-    for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement()) {
-      const CProvince* p = GetProvince(int32_t(it.GetElement()));
-      if (p && p->IsCoastal()) return true;
-    }
+    // The flags side by side: the provinces' own records are not fetched.
+    for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (IsCoastalProvince(int32_t(it.GetElement()))) return true;
     return false;
   };
   if (coastalHeld(this)) return true;

@@ -5,8 +5,16 @@
 #include "map/geography.h"
 #include "map/map_hooks.h"
 #include "map/port.h"
+#include "map/province_flags.h"
 #include "map/province_pictures.h"
 #include "military/unit_list.h"
+
+namespace {
+
+// Copies a record's coastal flag into the table IsCoastalProvince reads.
+void NoteCoastal(const CProvince* p, uint8_t coastal);
+
+}  // namespace
 
 CProvince::CProvince() {
   Reset();
@@ -43,6 +51,7 @@ void CProvince::Reset() {
   buildingPositionCount_ = 0;
   riverCrossing_ = 0;
   coastal_ = 0;
+  NoteCoastal(this, coastal_);
   shore_ = 0;
   controller_ = nullptr;
   SetPort(nullptr);
@@ -106,7 +115,10 @@ void CProvince::SetAdjacency(int32_t index, const CAdjacency& record) {
   if (const CProvince* neighbour = GetProvince(int32_t(record.neighbour))) {
     const bool land = !IsWaterTerrain(terrain_);
     const bool neighbourLand = !IsWaterTerrain(neighbour->terrain_);
-    if (land && neighbour->terrain_ == TERRAIN_OCEAN) coastal_ = 1;
+    if (land && neighbour->terrain_ == TERRAIN_OCEAN) {
+      coastal_ = 1;
+      NoteCoastal(this, coastal_);
+    }
     if ((terrain_ == TERRAIN_OCEAN || terrain_ == TERRAIN_SEA) && neighbourLand) shore_ = 1;
   }
   if (record.acrossRiver == 1) riverCrossing_ = 1;
@@ -121,6 +133,10 @@ struct ProvinceArray {
   CPoint siegePositions[ProvinceRecordCount] = {};
   // Each record's first two home tags side by side, for the search of a title's de jure land.
   uint32_t homeTags[ProvinceRecordCount][2] = {};
+  // Each record's coastal flag side by side, for the realms' daily question whether they hold a coast.
+  // Made with the records rather than held in place: a table in place moved every static after it, and
+  // the characters' day came out measurably slower with them so placed.
+  std::unique_ptr<uint8_t[]> coastal;
 };
 
 ProvinceArray g_provinces;
@@ -142,6 +158,19 @@ void CProvince::SetSiegePosition(const CPoint& at) {
   if (g_provinces.records && this >= &g_provinces.records[0] && this < &g_provinces.records[ProvinceRecordCount])
     g_provinces.siegePositions[this - &g_provinces.records[0]] = at;
 }
+
+bool IsCoastalProvince(int32_t id) {
+  return g_provinces.records && id >= 0 && id < ProvinceRecordCount && g_provinces.coastal[id] != 0;
+}
+
+namespace {
+
+void NoteCoastal(const CProvince* p, uint8_t coastal) {
+  if (g_provinces.records && p >= &g_provinces.records[0] && p < &g_provinces.records[ProvinceRecordCount])
+    g_provinces.coastal[p - &g_provinces.records[0]] = coastal;
+}
+
+}  // namespace
 
 void CProvince::SetHomeTag(int32_t index, uint32_t tag) {
   if (index < 0 || index >= HomeTagCount) return;
@@ -168,6 +197,7 @@ void CreateProvinceArray() {
   if (g_provinces.records) return;
   std::fill(std::begin(g_provinces.siegePositions), std::end(g_provinces.siegePositions), CPoint());
   for (auto& tags : g_provinces.homeTags) tags[0] = tags[1] = 0;
+  g_provinces.coastal = std::make_unique<uint8_t[]>(ProvinceRecordCount);
   g_provinces.records = std::make_unique<CProvince[]>(ProvinceRecordCount);
   for (int32_t id = 0; id < ProvinceRecordCount; ++id) g_provinces.handles[id] = &g_provinces.records[id];
   ObjectTables().provinces = g_provinces.handles;
@@ -179,4 +209,5 @@ void FreeProvinceArray() {
   ObjectTables().provinces = nullptr;
   ObjectTables().provinceCount = 0;
   g_provinces.records.reset();
+  g_provinces.coastal.reset();
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "character/character.h"
+#include "character/liege_title_epoch.h"
 #include "character/realm_epoch.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
@@ -44,7 +45,7 @@ void ExecuteControlChange(CCountry& to, uint32_t province, const CObjectId& char
     ExecuteEventNow(std::make_unique<CProvinceControlEvent>(to.GetId(), province, character));
 }
 
-// The owners found while the realm epoch stood, by province id.
+// The owners found while the realm epoch stood but for liege titles set anew, by province id.
 struct COwnerMemo {
   uint64_t epoch = 0;
   CCountry* owner[ProvinceRecordCount] = {};
@@ -63,11 +64,11 @@ CCountry* CProvince::GetOwner() const {
     return holder ? Countries[world->GetCountryId(*holder)] : nullptr;
   };
   // The county's holder and his country are the records' own and count in the realm epoch: the answer
-  // is kept while the epoch stands.
+  // is kept while the epoch stands, or moves only by liege titles set anew, which neither reads.
   if (!world->LiegesAreRecords() || provinceId_ < 0 || provinceId_ >= ProvinceRecordCount) return walk();
-  if (g_owners.epoch != RealmEpoch()) {
+  if (const uint64_t epoch = RealmEpoch() - LiegeTitleChanges(); g_owners.epoch != epoch) {
     std::fill(std::begin(g_owners.known), std::end(g_owners.known), uint8_t(0));
-    g_owners.epoch = RealmEpoch();
+    g_owners.epoch = epoch;
   }
   if (!g_owners.known[provinceId_]) {
     g_owners.owner[provinceId_] = walk();

@@ -31,6 +31,14 @@ TEST_F(ProvinceControl, OwnerIsTheCountryOfTheCountyHolder) {
   fran->cores.AddTail(105);
   EXPECT_TRUE(GetProvince(105)->IsCoreOf(*fran));
   EXPECT_FALSE(GetProvince(105)->IsCoreOf(*norm));
+
+  // The owners found are kept while only liege titles are set anew; a holder's move to another country
+  // is seen at once.
+  EXPECT_EQ(GetProvince(107)->GetOwner(), c107);
+  count->SetLiege(king);
+  EXPECT_EQ(GetProvince(107)->GetOwner(), c107);
+  world->SetCountry(*count, norm);
+  EXPECT_EQ(GetProvince(107)->GetOwner(), norm) << "the county's holder serves another country";
 }
 
 TEST_F(ProvinceControl, RuleReachesDownTheLiegeChain) {

@@ -12,6 +12,7 @@
 #include "map/map_loading.h"
 #include "map/map_tables.h"
 #include "map/province.h"
+#include "map/province_flags.h"
 #include "map/terrain.h"
 #include "map_world.h"
 #include "platform/message_box.h"
@@ -135,6 +136,10 @@ TEST_F(SampleMap, CoastsShoresAndTheIsland) {
 
   EXPECT_TRUE(P(155).IsIsland());
   EXPECT_TRUE(P(155).IsCoastal());
+
+  // The flags side by side answer as the records do, and no for an id without a record.
+  for (int32_t id = -1; id <= ProvinceRecordCount; ++id)
+    EXPECT_EQ(IsCoastalProvince(id), GetProvince(id) && GetProvince(id)->IsCoastal()) << id;
   for (int32_t id : {151, 496, 741, 774}) EXPECT_FALSE(P(id).IsIsland()) << id;
 }
 
