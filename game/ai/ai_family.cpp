@@ -520,6 +520,7 @@ void CAICountry::SeekAlliance() {
   struct CLeft {
     CNearRealm realm;
     bool held;       // by another top liege, as kept in the epoch
+    bool kept;       // its top liege kept, and ours: held or not, the dealing rules read no ruler
     int8_t accepts;  // if held: the kept answer of whether its ruler may accept vassalization
   };
   static std::vector<CLeft> left;  // the walk is never entered twice at once
@@ -542,14 +543,15 @@ void CAICountry::SeekAlliance() {
     const bool held = top && top != ownTop && top != row.country;
     // Of another faith only an independent realm.
     if (held && otherFaith) continue;
-    left[kept++] = {realm, held, held ? mayAccept.Of(id) : CVassalizationAnswers::Unknown};
+    left[kept++] = {realm, held, top != nullptr, held ? mayAccept.Of(id) : CVassalizationAnswers::Unknown};
   }
   left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
-  // first reads what the levy bounds and the dealing rules ask (the country's levy and id, its ruler's
-  // liege and loyalty; of a realm held by another only the ruler's, and nothing when his answer is
-  // kept and says no), the second the rest for the realms left (the ruler's allies). The asking stands
-  // in the loops themselves: the compiler drops it from a helper of its own.
+  // first reads what the levy bounds and the dealing rules ask (the country's levy and id; its ruler's
+  // liege and loyalty unless the top lieges are kept and tell it is not held by another; of a realm
+  // held by another the ruler's first, and nothing when his answer is kept and says no), the second
+  // the rest for the realms left (the ruler's allies). The asking stands in the loops themselves: the
+  // compiler drops it from a helper of its own.
   // A walk up the lieges (a top liege not kept) may mend a ruler who is his own liege: before one, the
   // allies are counted as they were before the dealing rules, so that the walks are the same; after
   // one, the top lieges kept before it no longer tell anything.
@@ -557,15 +559,18 @@ void CAICountry::SeekAlliance() {
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   dealable.clear();
   for (size_t next = 0; next < left.size() + Ahead; ++next) {
-    if (next < left.size() && left[next].accepts != 0) {
-      const CRealmRow& ahead = rows[left[next].realm.id];
+    if (next < left.size()) {
+      const CLeft& realm = left[next];
+      const CRealmRow& ahead = rows[realm.realm.id];
       // Each field on its own: the records start anywhere in a line.
-      if (!left[next].held || left[next].accepts > 0) {
+      if (!realm.held || realm.accepts > 0) {
         __builtin_prefetch(&ahead.country->GetId());
         __builtin_prefetch(&ahead.country->realmLevies);
       }
-      __builtin_prefetch(ahead.ruler->KeptLiegeLine());
-      __builtin_prefetch(&ahead.ruler->loyalty);
+      if (realm.held ? realm.accepts != 0 : !realm.kept) {
+        __builtin_prefetch(ahead.ruler->KeptLiegeLine());
+        __builtin_prefetch(&ahead.ruler->loyalty);
+      }
     }
     if (next < Ahead) continue;
     const CLeft& realm = left[next - Ahead];
