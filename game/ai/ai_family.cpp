@@ -328,6 +328,20 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today
   return chosen;
 }
 
+// The countries the country's ruler has a claim on (HasClaimOn), by id, asked once for a walk over many.
+std::bitset<CountryTagCount> ClaimedCountries(const CCountry& country) {
+  std::bitset<CountryTagCount> ids;
+  const ICharacterWorld* world = CharacterWorld();
+  const CCharacter* ruler = country.GetRuler();
+  if (!world || !ruler) return ids;
+  for (CTitle* title : world->GetClaims(*ruler)) {
+    const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
+    if (!holder) continue;
+    if (const uint32_t id = world->GetCountryId(*holder); id < CountryTagCount) ids.set(id);
+  }
+  return ids;
+}
+
 // Whether the ruler of each country slot may accept vassalization (the character world's answer),
 // learnt from his record when first asked and kept while the rows, the lieges and the loyalties stand:
 // the alliance search meets the same loyal vassals again and again over a day, and reads a byte for
@@ -595,6 +609,9 @@ void CAICountry::SeekAlliance() {
   }
   CCountry* chosen = nullptr;
   float best = 0.0f;
+  // Our claims and our ruler's friends and rivals, asked once for the realms scored.
+  const std::bitset<CountryTagCount> claimed = ClaimedCountries(*this);
+  const CRelatedParties friends(*ruler, RelationKind::Friendship), rivals(*ruler, RelationKind::Rivalry);
   for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
     if (next < dealable.size()) {
       const CRealmRow& ahead = rows[dealable[next].id];
@@ -619,11 +636,11 @@ void CAICountry::SeekAlliance() {
       s *= 0.2f;
     if (otherFaith) s *= 0.1f;
     s += ours / d;
-    if (HasClaimOn(id)) s *= 0.2f;
+    if (claimed[id]) s *= 0.2f;
     const int64_t spread = int64_t(0.75f * s);
     s = spread > 1 ? 0.25f * s + float(DrawBelow(spread)) : 0.25f * s;
-    if (ruler->IsFriendOf(*lord)) s *= 1.25f;
-    if (ruler->IsRivalOf(*lord)) s *= 0.5f;
+    if (friends.Has(lord)) s *= 1.25f;
+    if (rivals.Has(lord)) s *= 0.5f;
     if (s > best && !HasPendingRequest(other)) {
       best = s;
       chosen = other;

@@ -395,6 +395,29 @@ TEST_F(Family, AnAllianceIsSoughtAlikeWhetherTheTopLiegesAreKnownBeforeOrWalkedD
   }
 }
 
+TEST_F(Family, ARealmOurRulerClaimsFromWeighsAFifthAndLosesToAnyOtherOfItsLevy) {
+  // Levies of 500 against our 100: a fifth of the claimed one's score stays below the least the
+  // other's draw can give, whatever the distances.
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
+  norm->realmLevies = flan->realmLevies = 500.0f;
+  const struct {
+    CCountry* claimed;
+    const char* offered;
+  } cases[] = {{norm, "FLAN"}, {flan, "NORM"}};
+  uint32_t id = 1220;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    auto* us = Land<RecordingAI>(id++, 101);
+    us->realmLevies = 100.0f;
+    Claim(us->GetRuler(), CTitle::Get(c.claimed->GetCountryId()));
+    ASSERT_TRUE(us->HasClaimOn(c.claimed->GetCountryId()));
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag(c.offered)});
+    us->realmLevies = 0.0f;  // out of the next seeker's bounds
+  }
+}
+
 TEST_F(Family, AVassalOfAnotherRealmIsAskedOnceHisLoyaltyLetsAndNoLongerOnceItHoldsHimAgain) {
   // Two vassals of a kingdom without levy, the top lieges known before every search: only their
   // loyalty (and NORM's levy) changes between the searches, nothing of who rules whom.
