@@ -358,6 +358,51 @@ CCharacter* ChooseBridegroom(CCountry& country, CCharacter& ruler, int32_t today
   return chosen;
 }
 
+// The countries the country's ruler has a claim on (HasClaimOn), by id, asked once for a walk over many.
+std::bitset<CountryTagCount> ClaimedCountries(const CCountry& country) {
+  std::bitset<CountryTagCount> ids;
+  const ICharacterWorld* world = CharacterWorld();
+  const CCharacter* ruler = country.GetRuler();
+  if (!world || !ruler) return ids;
+  for (CTitle* title : world->GetClaims(*ruler)) {
+    const CCharacter* holder = title ? world->GetCurrentHolder(*title) : nullptr;
+    if (!holder) continue;
+    if (const uint32_t id = world->GetCountryId(*holder); id < CountryTagCount) ids.set(id);
+  }
+  return ids;
+}
+
+// Whether the ruler of each country slot may accept vassalization (the character world's answer),
+// learnt from his record when first asked and kept while the rows, the lieges and the loyalties stand:
+// the alliance search meets the same loyal vassals again and again over a day, and reads a byte for
+// each instead of his record.
+class CVassalizationAnswers {
+public:
+  static constexpr int8_t Unknown = -1;
+  // Forgets every answer once what they were taken from has changed.
+  void Refresh() {
+    const Key now{RealmRowsChanged(), RealmEpoch(), LoyaltyEpoch()};
+    if (now == key_) return;
+    std::fill(std::begin(answers_), std::end(answers_), Unknown);
+    key_ = now;
+  }
+  // 1 may accept, 0 may not, Unknown not learnt since the last change.
+  int8_t Of(uint32_t id) const { return answers_[id]; }
+  bool Learn(uint32_t id, const ICharacterWorld& world, const CCharacter& ruler) {
+    const bool may = world.MayAcceptVassalization(ruler);
+    answers_[id] = may ? 1 : 0;
+    return may;
+  }
+
+private:
+  struct Key {
+    uint64_t rows = 0, realm = 0, loyalty = 0;
+    bool operator==(const Key&) const = default;
+  };
+  Key key_;
+  int8_t answers_[CountryTagCount];
+};
+
 }  // namespace
 
 void CAICountry::ArrangeMarriages() {
@@ -511,10 +556,16 @@ void CAICountry::SeekAlliance() {
   const bool ownKept = rows[ownId].country == this && tops.KeptAt(ownId);  // our own walk not needed
   const CCountry* const ownTop = recordLieges && ownKept ? tops.KeptAt(ownId) : nullptr;
   const uint64_t epoch = RealmEpoch();
+  // Of a realm held by another, whether its ruler may accept vassalization, as learnt earlier in the
+  // same epochs.
+  static CVassalizationAnswers mayAccept;
+  mayAccept.Refresh();
   // The rows, in id order but apart, are asked for a few realms ahead.
   struct CLeft {
     CNearRealm realm;
-    bool held;  // by another top liege, as kept in the epoch
+    bool held;       // by another top liege, as kept in the epoch
+    bool kept;       // its top liege kept, and ours: held or not, the dealing rules read no ruler
+    int8_t accepts;  // if held: the kept answer of whether its ruler may accept vassalization
   };
   static std::vector<CLeft> left;  // the walk is never entered twice at once
   static std::vector<CNearRealm> dealable;
@@ -536,14 +587,15 @@ void CAICountry::SeekAlliance() {
     const bool held = top && top != ownTop && top != row.country;
     // Of another faith only an independent realm.
     if (held && otherFaith) continue;
-    left[kept++] = {realm, held};
+    left[kept++] = {realm, held, top != nullptr, held ? mayAccept.Of(id) : CVassalizationAnswers::Unknown};
   }
   left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
-  // first reads what the levy bounds and the dealing rules ask (the country's levy and id, its ruler's
-  // liege and loyalty; of a realm held by another only the ruler's), the second the rest for the realms
-  // left (the ruler's allies). The asking stands in the loops themselves: the compiler drops it from a
-  // helper of its own.
+  // first reads what the levy bounds and the dealing rules ask (the country's levy and id; its ruler's
+  // liege and loyalty unless the top lieges are kept and tell it is not held by another; of a realm
+  // held by another the ruler's first, and nothing when his answer is kept and says no), the second
+  // the rest for the realms left (the ruler's allies). The asking stands in the loops themselves: the
+  // compiler drops it from a helper of its own.
   // A walk up the lieges (a top liege not kept) may mend a ruler who is his own liege: before one, the
   // allies are counted as they were before the dealing rules, so that the walks are the same; after
   // one, the top lieges kept before it no longer tell anything.
@@ -552,14 +604,17 @@ void CAICountry::SeekAlliance() {
   dealable.clear();
   for (size_t next = 0; next < left.size() + Ahead; ++next) {
     if (next < left.size()) {
-      const CRealmRow& ahead = rows[left[next].realm.id];
+      const CLeft& realm = left[next];
+      const CRealmRow& ahead = rows[realm.realm.id];
       // Each field on its own: the records start anywhere in a line.
-      if (!left[next].held) {
+      if (!realm.held || realm.accepts > 0) {
         __builtin_prefetch(&ahead.country->GetId());
         __builtin_prefetch(&ahead.country->realmLevies);
       }
-      __builtin_prefetch(ahead.ruler->KeptLiegeLine());
-      __builtin_prefetch(&ahead.ruler->loyalty);
+      if (realm.held ? realm.accepts != 0 : !realm.kept) {
+        __builtin_prefetch(ahead.ruler->KeptLiegeLine());
+        __builtin_prefetch(&ahead.ruler->loyalty);
+      }
     }
     if (next < Ahead) continue;
     const CLeft& realm = left[next - Ahead];
@@ -567,7 +622,10 @@ void CAICountry::SeekAlliance() {
     const CRealmRow& row = rows[near.id];
     // A loyal vassal of another realm: the dealing rules would turn it away below, and nothing before
     // them draws or walks.
-    if (realm.held && RealmEpoch() == epoch && !world->MayAcceptVassalization(*row.ruler)) continue;
+    if (realm.held && RealmEpoch() == epoch &&
+        !(realm.accepts != CVassalizationAnswers::Unknown ? realm.accepts > 0
+                                                          : mayAccept.Learn(near.id, *world, *row.ruler)))
+      continue;
     CCountry* other = row.country;
     const float levy = other->realmLevies;
     if (!(0.1f * ours <= levy && levy <= 5.0f * ours)) continue;
@@ -581,6 +639,9 @@ void CAICountry::SeekAlliance() {
   }
   CCountry* chosen = nullptr;
   float best = 0.0f;
+  // Our claims and our ruler's friends and rivals, asked once for the realms scored.
+  const std::bitset<CountryTagCount> claimed = ClaimedCountries(*this);
+  const CRelatedParties friends(*ruler, RelationKind::Friendship), rivals(*ruler, RelationKind::Rivalry);
   for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
     if (next < dealable.size()) {
       const CRealmRow& ahead = rows[dealable[next].id];
@@ -605,11 +666,11 @@ void CAICountry::SeekAlliance() {
       s *= 0.2f;
     if (otherFaith) s *= 0.1f;
     s += ours / d;
-    if (HasClaimOn(id)) s *= 0.2f;
+    if (claimed[id]) s *= 0.2f;
     const int64_t spread = int64_t(0.75f * s);
     s = spread > 1 ? 0.25f * s + float(DrawBelow(spread)) : 0.25f * s;
-    if (ruler->IsFriendOf(*lord)) s *= 1.25f;
-    if (ruler->IsRivalOf(*lord)) s *= 0.5f;
+    if (friends.Has(lord)) s *= 1.25f;
+    if (rivals.Has(lord)) s *= 0.5f;
     if (s > best && !HasPendingRequest(other)) {
       best = s;
       chosen = other;

@@ -446,7 +446,8 @@ private:
   mutable CKeptLiege keptLiege_;
 
 public:
-  // Beside the kept liege: whether a vassal may accept another lord reads both.
+  // Beside the kept liege: whether a vassal may accept another lord reads both. Every writer counts
+  // the change (LoyaltyChanged, character/realm_epoch.h): SetLoyalty and the block reader do.
   float loyalty = 1.0f;
   uint32_t originProvince = 0;
   uint32_t religion = 0;

@@ -167,6 +167,7 @@ int CCharacter::Read(CParser& parser) {
       }
       case KW_LOYALTY:
         loyalty = float(StringToDouble(text));
+        LoyaltyChanged();
         break;
       case KW_SCORE:
         if (OpensBlock(parser)) FinishBlock(parser, score.Read(parser));

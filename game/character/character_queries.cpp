@@ -5,6 +5,7 @@
 
 #include "character/character.h"
 #include "character/dynasty.h"
+#include "character/realm_epoch.h"
 #include "character/trait_ids.h"
 #include "core/culture.h"
 #include "core/text_database.h"
@@ -107,7 +108,9 @@ const char* CourtPositionName(uint32_t position) {
 void CCharacter::SetLoyalty(float value) {
   if (value < 0.0f) value = 0.0f;
   if (value > 1.0f) value = 1.0f;
+  if (loyalty == value) return;
   loyalty = value;
+  LoyaltyChanged();
 }
 
 void CCharacter::AddLoyalty(float amount) { SetLoyalty(GetLoyalty() + amount); }

@@ -30,6 +30,13 @@ inline uint64_t g_capitalEpoch = 1;
 inline uint64_t CapitalEpoch() { return g_capitalEpoch; }
 inline void CapitalChanged() { ++g_capitalEpoch; }
 
+// Counts the changes of a character's loyalty, for answers taken from the vassals' loyalties (with the
+// realm epoch, which counts the changes of who is whose liege). Every writer of CCharacter's loyalty
+// calls it.
+inline uint64_t g_loyaltyEpoch = 1;
+inline uint64_t LoyaltyEpoch() { return g_loyaltyEpoch; }
+inline void LoyaltyChanged() { ++g_loyaltyEpoch; }
+
 // Counts the changes of who is alive: a death date or a pending death written. With the list of all
 // characters' own count of changes (who joined or left it) it tells whether the table of the living and
 // the dead taken from every character still holds. Every writer of CCharacter::deathDate or

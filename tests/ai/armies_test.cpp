@@ -158,7 +158,7 @@ TEST_F(Armies, AVassalsHostIsCalledByLoyaltyPassAndNeverBelowAThird) {
     CCharacter* lord = vassal->GetRuler();
     CTitle::Get(v.county)->SetHolder(lord);
     SetLiege(lord, us->GetRuler());
-    lord->loyalty = v.loyalty;
+    lord->SetLoyalty(v.loyalty);
     GetProvince(int32_t(v.county))->SetControllerRecord(vassal);
     SetCounties(lord, {v.county});
     Levy(v.county, 1000.0f, 1000.0f);

@@ -426,6 +426,60 @@ TEST_F(Family, AnAllianceIsSoughtAlikeWhetherTheTopLiegesAreKnownBeforeOrWalkedD
   }
 }
 
+TEST_F(Family, ARealmOurRulerClaimsFromWeighsAFifthAndLosesToAnyOtherOfItsLevy) {
+  // Levies of 500 against our 100: a fifth of the claimed one's score stays below the least the
+  // other's draw can give, whatever the distances.
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
+  norm->realmLevies = flan->realmLevies = 500.0f;
+  const struct {
+    CCountry* claimed;
+    const char* offered;
+  } cases[] = {{norm, "FLAN"}, {flan, "NORM"}};
+  uint32_t id = 1220;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offered);
+    auto* us = Land<RecordingAI>(id++, 101);
+    us->realmLevies = 100.0f;
+    Claim(us->GetRuler(), CTitle::Get(c.claimed->GetCountryId()));
+    ASSERT_TRUE(us->HasClaimOn(c.claimed->GetCountryId()));
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag(c.offered)});
+    us->realmLevies = 0.0f;  // out of the next seeker's bounds
+  }
+}
+
+TEST_F(Family, AVassalOfAnotherRealmIsAskedOnceHisLoyaltyLetsAndNoLongerOnceItHoldsHimAgain) {
+  // Two vassals of a kingdom without levy, the top lieges known before every search: only their
+  // loyalty (and NORM's levy) changes between the searches, nothing of who rules whom.
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  CCountry* kingdom = Land(1278, 131, 0, GetKingdomTier());
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 108);
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  us->realmLevies = bour->realmLevies = norm->realmLevies = 100.0f;
+  for (CCountry* vassal : {bour, norm}) SetLiege(vassal->GetRuler(), kingdom->GetRuler());
+  const struct {
+    bool bourMayAccept, normMayAccept;
+    float normLevy;
+    const char* offered;  // null: none
+  } turns[] = {
+      {false, false, 100.0f, nullptr},
+      {true, true, 1000.0f, "BOUR"},   // NORM free to deal, but beyond the levy bounds
+      {false, false, 100.0f, nullptr},  // BOUR asked lately, NORM loyal again
+      {false, true, 100.0f, "NORM"},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(testing::Message() << t.bourMayAccept << t.normMayAccept << " " << t.normLevy);
+    world->Facts(*bour->GetRuler()).mayAcceptVassalization = t.bourMayAccept;
+    world->Facts(*norm->GetRuler()).mayAcceptVassalization = t.normMayAccept;
+    norm->realmLevies = t.normLevy;
+    for (CCountry* realm : {kingdom, static_cast<CCountry*>(us), bour, norm}) realm->GetTopLiege();
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_),
+              t.offered ? std::vector<uint32_t>{CountryIdOfTag(t.offered)} : std::vector<uint32_t>{});
+  }
+}
+
 TEST_F(Family, APledgeGoesToTheLastAcceptableLordAndNeverFromAKingdom) {
   auto* us = Land<RecordingAI>(111, 111, 0, GetCountyTier());
   us->GetRuler()->score = CScoreTriple(0.0f, 10.0f, 0.0f);

@@ -83,7 +83,7 @@ TEST_F(Titles, ADuchyHeldFirstIsNeverGrantedAndAnotherGoesToTheCountWhoSitsInIt)
     CTitle::Get(county->GetCountryId())->SetHolder(count);
     SetLiege(count, us->GetRuler());
     SetAttributes(count, 0, 0, 0, county == macon ? 2 : 9);
-    count->loyalty = 0.8f;
+    count->SetLoyalty(0.8f);
   }
   us->RebuildVassals();
   us->GrantDuchies();
@@ -121,7 +121,7 @@ TEST_F(Titles, RevocationSparesAHumansVassalAmongSeveralAndTheRulersChild) {
     CTitle::Get(v.county)->SetHolder(lord);
     CTitle::Get(second[i])->SetHolder(lord);
     SetLiege(lord, us->GetRuler());
-    lord->loyalty = v.loyalty;
+    lord->SetLoyalty(v.loyalty);
     if (v.child) {
       lord->father = us->GetRuler()->GetId();
       us->GetRuler()->AddChild(*lord);

@@ -7,6 +7,7 @@
 #include "character/character.h"
 #include "character/claim.h"
 #include "character/people_world.h"
+#include "character/realm_epoch.h"
 #include "character/trait.h"
 #include "core/culture.h"
 #include "support/script_files.h"
@@ -144,6 +145,22 @@ TEST_F(Queries, LoyaltyStaysWithinZeroAndOne) {
   CCharacter& base = watched;
   base.AddLoyalty(0.5f);
   EXPECT_EQ(watched.set, 0.75f) << "the overridden getter and setter were used";
+}
+
+TEST_F(Queries, ALoyaltyThatMovesIsCountedAsAChangeAndOneThatStaysIsNot) {
+  const struct {
+    float from, to;
+    bool counted;
+  } cases[] = {{1.0f, 0.4f, true}, {0.4f, 0.4f, false}, {1.0f, 1.5f, false}, {0.0f, -0.3f, false},
+               {0.2f, 0.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+    CCharacter character;
+    character.SetLoyalty(c.from);
+    const uint64_t before = LoyaltyEpoch();
+    character.SetLoyalty(c.to);
+    EXPECT_EQ(LoyaltyEpoch() != before, c.counted);
+  }
 }
 
 TEST_F(Queries, OpinionFromTraits) {

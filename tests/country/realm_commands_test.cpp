@@ -215,7 +215,7 @@ TEST_F(Gifts, ALiegesGoldBuysLoyaltyGoldTowardsTwoHundredCountingDouble) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    duke->loyalty = 0.5f;
+    duke->SetLoyalty(0.5f);
     SetGold(duke, c.vassalGold);
     for (CCharacter* giver : {king, flanders}) SetGold(giver, 1000);
     norm->SetRelation(realm::FRAN, 0);

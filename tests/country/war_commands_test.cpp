@@ -198,9 +198,9 @@ TEST_F(WarCommands, ADukeAttackingHisKingLeavesTheRealmAndTheKingClaimsHisTitles
 TEST_F(WarCommands, AKingAttackingHisDukeCostsEveryVassalHalfTheDukesLoyalty) {
   CCountry* bour = Realm(1041, GetDuchyTier(), {108, 109}, king);
   fran->RebuildVassals();
-  duke->loyalty = 0.8f;
-  bour->GetRuler()->loyalty = 0.9f;
-  count->loyalty = 0.7f;
+  duke->SetLoyalty(0.8f);
+  bour->GetRuler()->SetLoyalty(0.9f);
+  count->SetLoyalty(0.7f);
   GetScheduler().Clear();
   EXPECT_EQ(Handle(fran, SetupWar(NewId(), realm::FRAN, realm::NORM)), 3);
   EXPECT_FLOAT_EQ(duke->GetLoyalty(), 0.4f);

@@ -17,6 +17,7 @@
 #include "character/title.h"
 #include "core/registry.h"
 #include "core/score_triple.h"
+#include "character/realm_epoch.h"
 #include "country/character_world.h"
 #include "country/country.h"
 #include "events/event_hooks.h"
@@ -48,7 +49,12 @@ struct CTitleFacts {
 
 class FakeCharacterWorld : public CCharacterRecordWorld {
 public:
-  CCharacterFacts& Facts(const CCharacter& c) { return facts[&c]; }
+  // The facts stand in for the records' loyalty too (the permissions): asking for them to write counts
+  // as a change of loyalty, as SetLoyalty does, for the answers kept from them.
+  CCharacterFacts& Facts(const CCharacter& c) {
+    LoyaltyChanged();
+    return facts[&c];
+  }
   CTitleFacts& Facts(const CTitle& t) { return titleFacts[&t]; }
 
   void ClearLiege(CCharacter& c) override {
