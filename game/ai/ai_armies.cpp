@@ -30,6 +30,19 @@ int64_t HostileUnitsIn(const CProvince& province, const CCountry& country) {
   return count;
 }
 
+// Whether HostileUnitsIn may count a unit for the country anywhere: a unit stands in the list of its
+// owner, and those hostile to the country are the rebels and the countries it is at war with. Told from
+// lines already read, before the unit list of each province is.
+bool MayMeetHostileUnits(const CCountry& country) {
+  const CCountry* rebels = Countries[RebelCountryId];
+  if (country.GetCountryId() == RebelCountryId || !rebels || rebels->GetUnitCount() != 0) return true;
+  // The row's list of set ids stands on the war flag's line; at peace it is mostly empty.
+  static std::vector<uint16_t> enemies;  // the walk is never entered twice at once
+  enemies.clear();
+  country.atWarWith.AppendSetIds(enemies);
+  return !enemies.empty();
+}
+
 }  // namespace
 
 void CAICountry::ManageArmies() {
@@ -47,12 +60,13 @@ void CAICountry::ManageArmies() {
   int64_t wanted = 0;
   bool callHosts = false;
   if (!atWar && !GetVassalWarFlag()) {
+    const bool hostiles = MayMeetHostileUnits(*this);
     for (uint32_t id : demesne) {
       const CProvince* province = GetProvince(int32_t(id));
       if (!province) continue;
       if (province->GetSiegeProgress() > 0.0f || province->GetController() != this)
         ++wanted;
-      else
+      else if (hostiles)
         wanted += HostileUnitsIn(*province, *this);
     }
   } else {

@@ -219,7 +219,14 @@ private:
       epoch_ = RealmEpoch();
       members_.clear();
       const CTopLiegeMemo& realms = TopLieges();
+      constexpr uint32_t Ahead = 8;
       for (uint32_t id = 0; id < CountryTagCount; ++id) {
+        // The walks below read the first two lines of each country's record: asked for a few ahead.
+        if (id + Ahead < CountryTagCount)
+          if (const CCountry* next = Countries[id + Ahead]) {
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+          }
         CCountry* country = Countries[id];
         if (!country) continue;
         const CCountry* top = realms.KeptAt(id);

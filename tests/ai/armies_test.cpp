@@ -112,6 +112,34 @@ TEST_F(Armies, AtPeaceOneDivisionGoesEachRunTheHomelessFirstAndTheMercenaryLast)
   EXPECT_TRUE(Raised(us).empty());
 }
 
+TEST_F(Armies, AtPeaceAnArmyInTheDemesneWantsALevyOnlyWhenItsOwnerIsHostile) {
+  RecordingAI* us = Realm({101});
+  Levy(101, 1000.0f, 1000.0f);
+  CCountry* neighbour = Land(1080, 104);
+  CUnit* visitor = Army(neighbour, 101, 500.0f);
+  visitor->SetInProvince(101);  // listed there
+  us->ManageArmies();
+  EXPECT_TRUE(Raised(us).empty()) << "a neutral army";
+
+  // At war by the flags alone (the war flag down), as after an id changes hands.
+  us->atWarWith[neighbour->GetCountryId()] = 1;
+  us->ManageArmies();
+  EXPECT_EQ(Raised(us), std::vector<uint32_t>{101}) << "an enemy's army";
+  us->atWarWith[neighbour->GetCountryId()] = 0;
+  us->ManageArmies();
+  EXPECT_TRUE(Raised(us).empty()) << "the war over";
+  visitor->SetInProvince(104);
+
+  CCountry* rebels = Make(RebelCountryId);
+  CUnit* revolt = Army(rebels, 104, 500.0f);
+  revolt->SetInProvince(104);
+  us->ManageArmies();
+  EXPECT_TRUE(Raised(us).empty()) << "rebels elsewhere";
+  revolt->SetInProvince(101);
+  us->ManageArmies();
+  EXPECT_EQ(Raised(us), std::vector<uint32_t>{101}) << "rebels in the demesne";
+}
+
 TEST_F(Armies, AtWarWithEitherHordeEveryLevyAboveTwoThirdsIsRaised) {
   RecordingAI* us = Realm({101, 102, 103, 104, 114});
   Levy(101, 1000.0f, 1000.0f);
