@@ -147,6 +147,9 @@ public:
   // In birth order; a child already listed stays where he is.
   void AddChild(const CCharacter& child);
   void SetCountry(CCountry* country);
+  // SetCountry for a character just made, before anything refers to him: the realm epoch stands, since
+  // no walk up the lieges reads the country of one who holds no title and rules no country.
+  void SetFirstCountry(CCountry* country);
   void ResetCourtPosition();
   void SetCourtPosition(uint32_t position);
   uint32_t GetCourtPosition() const { return courtPosition; }
@@ -411,6 +414,8 @@ private:
   uint8_t countiesInStep_ = 0;
   // Written only by the character's own code, which tells the top-liege memo (realm_epoch.h).
   uint32_t countryIndex = 0;
+  // SetCountry's steps; the realm epoch is told of the new index when realmChanges.
+  void MoveToCountry(CCountry* country, bool realmChanges);
 
 public:
   CDate deathDate;

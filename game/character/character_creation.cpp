@@ -242,11 +242,11 @@ void InitNewborn(CCharacter& child, const CQZEvent& birth) {
   // 5. - 6. Without a father the child stays with the mother's country (NONE without one) and has no
   // dynasty.
   if (father) {
-    child.SetCountry(father->GetCountry());
+    child.SetFirstCountry(father->GetCountry());
     child.dynasty = father->GetDynastyId();
   } else {
     CCountry* country = mother ? mother->GetCountry() : nullptr;
-    child.SetCountry(country ? country : Countries[NoneCountryId]);
+    child.SetFirstCountry(country ? country : Countries[NoneCountryId]);
   }
   // 7. A missing parent's dna is the other's.
   int32_t sum = 0;
@@ -293,8 +293,8 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   // 4.
   const uint32_t years = record.female ? Draw(25) + 15 : Draw(40) + 15;
   character.birthDate = YearsBeforeToday(years);
-  // 5.
-  character.SetCountry(country);
+  // 5. The character is new: nothing has read his country yet.
+  character.SetFirstCountry(country);
   RandomizeDna(character);
   // 6.
   const uint32_t r = Draw(10);
@@ -415,7 +415,7 @@ void InitRandom(CCharacter& character, const CCharacter& model, uint32_t seed) {
   const uint32_t mixSeed = uint32_t(GameRandom().Next());
   MixDna(character.dna, model.GetDna(), randomDna, mixSeed);
   // 9. A model without dynasty leaves none.
-  character.SetCountry(model.GetCountry());
+  character.SetFirstCountry(model.GetCountry());
   character.dynasty = model.GetDynastyId();
   character.RecomputeAttributes();
 }

@@ -114,7 +114,11 @@ void CCharacter::AddChild(const CCharacter& child) {
   if (!children.Contains(child.GetId())) InsertByBirthOrder(children, child.GetId());
 }
 
-void CCharacter::SetCountry(CCountry* country) {
+void CCharacter::SetCountry(CCountry* country) { MoveToCountry(country, true); }
+
+void CCharacter::SetFirstCountry(CCountry* country) { MoveToCountry(country, false); }
+
+void CCharacter::MoveToCountry(CCountry* country, bool realmChanges) {
   const uint32_t newId = country ? country->GetCountryId() : 0;
   // 1. NONE holds no titles.
   if (country && newId == NoneCountryId) {
@@ -135,7 +139,11 @@ void CCharacter::SetCountry(CCountry* country) {
   if (old) old->RemoveCharacter(this);
   if (country) country->AddCharacter(this);
   // 5.
-  SetCountryIndex(newId);
+  if (realmChanges) {
+    SetCountryIndex(newId);
+  } else {
+    countryIndex = newId;
+  }
 }
 
 void CCharacter::SetCountryIndex(uint32_t id) {

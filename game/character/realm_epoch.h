@@ -7,7 +7,8 @@
 // the character world. Every writer of those calls RealmChanged once it has written and before anything
 // reads again, so an answer taken from them (the top lieges, see CTopLiegeMemo) holds while RealmEpoch
 // is unchanged. The fields are private to their records (a title's holder records are written by the
-// title's own code only), which keeps the writers few.
+// title's own code only), which keeps the writers few. The country a character just made joins
+// (CCharacter::SetFirstCountry) is no change: no answer can have read it yet.
 inline uint64_t g_realmEpoch = 1;
 inline uint64_t RealmEpoch() { return g_realmEpoch; }
 inline void RealmChanged() { ++g_realmEpoch; }

@@ -113,7 +113,14 @@ void CScheduler::Post(std::unique_ptr<CQZEvent> event, uint8_t immediate) {
 }
 
 std::unique_ptr<CQZEvent> CScheduler::PopDue() {
-  if (!queue_.IsEmpty()) return std::unique_ptr<CQZEvent>(queue_.PopHead());
+  if (!queue_.IsEmpty()) {
+    // The queued events were made while the day's other walks ran and have left the cache since: the
+    // payload two places on (its record, found from the event fetched two turns before) and the event
+    // four places on are asked for while this one runs.
+    if (const CQZEvent* next = queue_.Behind(2)) __builtin_prefetch(next->GetPayload());
+    if (const CQZEvent* later = queue_.Behind(4)) __builtin_prefetch(later);
+    return std::unique_ptr<CQZEvent>(queue_.PopHead());
+  }
   if (IsEmpty()) return nullptr;
   if (DueDate(*Front()).IsAfter(EventHooks().Today())) return nullptr;
   return std::unique_ptr<CQZEvent>(Pop());

@@ -70,6 +70,12 @@ public:
   bool IsEmpty() const { return count_ == 0; }
   // Null when empty.
   CQZEvent* Head() const { return count_ ? ring_[head_] : nullptr; }
+  // The event that many places behind the head; null past the tail.
+  CQZEvent* Behind(uint32_t places) const {
+    if (places >= count_) return nullptr;
+    const size_t at = size_t(head_) + places;
+    return ring_[at < ring_.size() ? at : at - ring_.size()];
+  }
   void Push(CQZEvent* event);
   // Null when empty.
   CQZEvent* PopHead();

@@ -11,8 +11,10 @@
 
 #include "character/birth_world.h"
 #include "character/dynasty.h"
+#include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/trait_ids.h"
+#include "country/country.h"
 #include "country/country_tag.h"
 #include "events/character_events.h"
 #include "map/province.h"
@@ -338,6 +340,29 @@ TEST_F(Creation, ARandomRelativeIsAWeakerCopyOfItsModel) {
   // A model without dynasty leaves none.
   model->dynasty = NullObjectId;
   EXPECT_TRUE(CreateRandomCharacter(*model, CObjectId(ObjectKind::Character, 701), 9)->GetDynastyId().IsNull());
+}
+
+// Each way a character comes into the game puts him at his country's court. The lieges' answers kept
+// meanwhile stand: none of them read the country of one who holds no title and rules nowhere.
+TEST_F(Creation, TheMadeJoinTheirCourtWhileTheLiegesAnswersStand) {
+  CCharacter* ruler = Ruler(1, FRAN);
+  Ruler(2, NORM);
+  Vassal(NORM, FRAN);
+  CCharacter* mother = Person(3, FRAN, true);
+  CCountry* fran = Countries[FRAN];
+  CCountry* norm = Countries[NORM];
+  ASSERT_EQ(norm->GetTopLiege(), fran);
+  const uint64_t epoch = RealmEpoch();
+  const CCharacter* made[] = {Newborn(Birth(mother, ruler, 70)), MakeFrom(Made(1, 5, 0, 71)),
+                              CreateRandomCharacter(*ruler, CObjectId(ObjectKind::Character, 72), 3)};
+  for (const CCharacter* c : made) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetCountry(), fran) << c->GetId().id;
+    EXPECT_TRUE(fran->GetCharacters().Contains(const_cast<CCharacter*>(c))) << c->GetId().id;
+  }
+  EXPECT_EQ(RealmEpoch(), epoch);
+  EXPECT_EQ(norm->GetTopLiege(), fran);
+  EXPECT_EQ(ruler->GetLiege(), nullptr);
 }
 
 TEST_F(Creation, MixDnaTakesEachFieldFromEitherOrFreshDigits) {

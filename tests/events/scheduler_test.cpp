@@ -88,6 +88,20 @@ TEST_F(Scheduler, TheImmediateQueueKeepsPostingOrderAcrossWrapsAndGrowth) {
   EXPECT_TRUE(scheduler.IsIdle());
 }
 
+// The look behind the head, which the drain fetches ahead by, counts across the ring's wrap and ends at
+// the tail.
+TEST_F(Scheduler, TheQueueLooksBehindItsHeadAcrossTheWrap) {
+  std::vector<std::unique_ptr<CQZEvent>> events;
+  CEventQueue queue;
+  for (uint32_t tag = 0; tag < 64; ++tag) queue.Push((events.emplace_back(Tagged(tag))).get());
+  for (uint32_t i = 0; i < 60; ++i) queue.PopHead();
+  for (uint32_t tag = 64; tag < 70; ++tag) queue.Push((events.emplace_back(Tagged(tag))).get());  // past the end
+  ASSERT_EQ(queue.Count(), 10u);
+  for (uint32_t places = 0; places < 10; ++places) EXPECT_EQ(TagOf(*queue.Behind(places)), 60 + places);
+  EXPECT_EQ(queue.Behind(10), nullptr);
+  EXPECT_EQ(CEventQueue().Behind(0), nullptr);
+}
+
 TEST_F(Scheduler, ADatedEventWaitsForItsDay) {
   SetToday(CDate(28, 11, 1066));
   scheduler.Post(Tagged(1, CDate(29, 11, 1066)), 0);
