@@ -69,7 +69,7 @@ void RollConception(CCharacter& woman) {
   if (!woman.IsFemale() || woman.IsPregnant()) return;
   const int32_t age = woman.GetAge();
   if (age <= 15 || age > 45) return;
-  const CCharacter* spouse = Resolve(woman.GetSpouseId());
+  const CCharacter* spouse = woman.GetSpouse();
   if (!spouse) return;
   // 4. A month since the last child; one that does not resolve counts as absent.
   const CDate today = EventHooks().Today();

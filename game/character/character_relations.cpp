@@ -77,15 +77,35 @@ CScoreTriple CCharacter::GetTruceBreakCost(const CCharacter& other) const {
   return CScoreTriple(0.0f, HasVassalAtWarWith(other) ? 10.0f : 100.0f, 0.0f);
 }
 
-CObjectId CCharacter::GetSpouseId() const {
-  if (!marriageListed_) return NullObjectId;
+namespace {
+
+// Starts at 1: a kept spouse of epoch 0 is none.
+uint64_t g_spouseEpoch = 1;
+
+}  // namespace
+
+void CCharacter::SpouseHandlesMoved() { ++g_spouseEpoch; }
+
+CCharacter* CCharacter::GetSpouse() const {
+  if (!marriageListed_) return nullptr;
+  // Women's days ask this of every wife every day: the walk below reads a list node and a relation
+  // record, each far from her own, so its answer is kept until something it read may have changed.
+  if (keptSpouse_.epoch == g_spouseEpoch) return keptSpouse_.spouse;
+  CCharacter* spouse = nullptr;
   for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CRelation* relation = it.GetElement();
     if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
-    const CCharacter* spouse = relation->GetOtherParty(*this);
-    return spouse ? spouse->GetId() : NullObjectId;
+    spouse = relation->GetOtherParty(*this);
+    break;
   }
-  return NullObjectId;
+  keptSpouse_.spouse = spouse;
+  keptSpouse_.epoch = g_spouseEpoch;
+  return spouse;
+}
+
+CObjectId CCharacter::GetSpouseId() const {
+  const CCharacter* spouse = GetSpouse();
+  return spouse ? spouse->GetId() : NullObjectId;
 }
 
 const CList<CObjectId>& CCharacter::GetSpouseList() {
@@ -203,5 +223,9 @@ void CCharacter::EndRivalry(CCharacter& other) {
 void CCharacter::AddRelationRecord(CRelation* relation) {
   if (relation->GetKind() == RelationKind::Marriage) marriageListed_ = 1;
   relations.AddTail(relation);
+  ForgetSpouse();
 }
-void CCharacter::RemoveRelationRecord(CRelation* relation) { relations.Remove(relation); }
+void CCharacter::RemoveRelationRecord(CRelation* relation) {
+  relations.Remove(relation);
+  ForgetSpouse();
+}

@@ -17,7 +17,7 @@ public:
         female_(suitor.IsFemale()),
         rules_(suitor.IsRuler()) {
     const CCountry* country = suitor.GetCountry();
-    open_ = suitor.GetSpouseId().IsNull() && !suitor.HasTrait(TRAIT_FOSTERLING) &&
+    open_ = !suitor.GetSpouse() && !suitor.HasTrait(TRAIT_FOSTERLING) &&
             suitor.GetAgeOn(today) >= MarriageAge && !(rules_ && country && RulesChurchOrOrder(*country));
   }
 
@@ -36,7 +36,7 @@ public:
     // A parent shared: only when the suitor's is known.
     if (father_ && CCharacter::FromObjectId(b.GetFatherId()) == father_) return false;
     if (mother_ && CCharacter::FromObjectId(b.GetMotherId()) == mother_) return false;
-    return b.GetSpouseId().IsNull();
+    return !b.GetSpouse();
   }
 
 private:

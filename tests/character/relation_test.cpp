@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,65 @@ TEST_F(Relations, TheSpouseFollowsMarriageDeathRemarriageAndLoading) {
   EXPECT_EQ(loadedHusband->GetSpouseId(), loadedWife->GetId());
   EXPECT_TRUE(loadedWidow->GetSpouseId().IsNull()) << "her marriage ended before the file was written";
   EXPECT_TRUE(loadedFriend->GetSpouseId().IsNull());
+}
+
+// The answer is kept between days: each change below is made after it was asked once.
+TEST_F(Relations, TheKeptSpouseFollowsHandlesRecordsAndTheMarriage) {
+  const struct {
+    const char* what;
+    std::function<CCharacter*(CCharacter& wife, CCharacter& husband, CRelation& marriage)> change;  // the new answer
+  } cases[] = {
+      {"the marriage ends", [](CCharacter&, CCharacter&, CRelation& m) { m.End(); return nullptr; }},
+      {"her record of it leaves her list",
+       [](CCharacter& w, CCharacter&, CRelation& m) {
+         w.RemoveRelationRecord(&m);
+         return nullptr;
+       }},
+      {"he leaves the registry",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         h.Unregister();
+         return nullptr;
+       }},
+      {"he takes another handle",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         h.Register(CObjectId(ObjectKind::Character, h.GetId().id + 500));
+         return nullptr;
+       }},
+      {"his record is deleted",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         AllCharacters()->characters.Remove(&h);
+         delete &h;
+         return nullptr;
+       }},
+      {"his handle, left, is taken by a newcomer",
+       [this](CCharacter& w, CCharacter& h, CRelation&) {
+         const CObjectId handle = h.GetId();
+         h.Unregister();
+         EXPECT_TRUE(w.GetSpouseId().IsNull());
+         auto* newcomer = Person(uint32_t(handle.id) + 700);
+         newcomer->Register(handle);
+         return newcomer;
+       }},
+      {"a later marriage of his joins her list",
+       [this](CCharacter& w, CCharacter& h, CRelation&) {
+         CCharacter* other = Person(uint32_t(h.GetId().id) + 900, 0, true);
+         w.AddRelationRecord(new CRelation(RelationKind::Marriage, other->GetId(), w.GetId()));
+         GetRelationList()->AddTail(w.GetRelations().GetTailNode()->element);
+         return &h;  // the first active marriage still answers
+       }},
+  };
+  uint32_t id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCharacter* wife = Person(id++, 0, true);
+    CCharacter* husband = Person(id++);
+    wife->AddRelation(*husband, RelationKind::Marriage);
+    CRelation* marriage = wife->FindRelation(*husband, RelationKind::Marriage);
+    ASSERT_EQ(wife->GetSpouse(), husband);
+    CCharacter* expected = c.change(*wife, *husband, *marriage);
+    EXPECT_EQ(wife->GetSpouse(), expected);
+    EXPECT_EQ(wife->GetSpouseId(), expected ? expected->GetId() : NullObjectId);
+  }
 }
 
 TEST_F(Relations, WhenTrucesAndAlliancesCount) {
