@@ -43,7 +43,7 @@ CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
   RealmChanged();  // his titles and country leave the liege walks with him
-  SpouseHandlesMoved();
+  KinHandlesMoved();
   ListOwnerDeleted();
   delete[] name;
   name = nullptr;
@@ -58,12 +58,12 @@ CCharacter::~CCharacter() {
 bool CCharacter::Register(const CObjectId& id) {
   // A fresh run-time handle names no marriage yet; a file's handle, or one that already answers a
   // record, may be named by one.
-  if (id.kind < ObjectKind::RunTimeBase || ResolveObjectId(id)) SpouseHandlesMoved();
+  if (id.kind < ObjectKind::RunTimeBase || ResolveObjectId(id)) KinHandlesMoved();
   return CIdentifiedObject::Register(id);
 }
 
 bool CCharacter::Unregister() {
-  SpouseHandlesMoved();
+  KinHandlesMoved();
   return CIdentifiedObject::Unregister();
 }
 

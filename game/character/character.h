@@ -71,7 +71,7 @@ public:
   // Chooses the operation by the event's type; answers its answer, 0 for any other type.
   int HandleEvent(CQZEvent& event) override;
   // As any registered object's; besides, a handle that leaves, or one that may now answer another
-  // record, moves the spouse epoch (see SpouseHandlesMoved).
+  // record, moves the kin epoch (see KinHandlesMoved).
   bool Register(const CObjectId& id) override;
   bool Unregister() override;
 
@@ -150,6 +150,8 @@ public:
 
   // In birth order; a child already listed stays where he is.
   void AddChild(const CCharacter& child);
+  // The handle joins the children in birth order (InsertByBirthOrder), listed already or not.
+  void ListChild(const CObjectId& child);
   void SetCountry(CCountry* country);
   void ResetCourtPosition();
   void SetCourtPosition(uint32_t position);
@@ -212,9 +214,12 @@ public:
   CObjectId GetSpouseId() const;
   // The record of that party; null when there is none or its handle resolves to no character.
   CCharacter* GetSpouse() const;
+  // The birth date of the last child of his children list; null without children or when that child's
+  // handle resolves to no character.
+  const CDate* GetLastChildBirth() const;
   // A character's handle left the registry, or one of theirs may now answer another record: every
-  // kept spouse is looked up afresh.
-  static void SpouseHandlesMoved();
+  // kept spouse and last child is looked up afresh.
+  static void KinHandlesMoved();
   // May he marry the other: neither married, neither a fosterling, of two sexes and both 16 or older,
   // not parent and child, not brother and sister (half ones too), not two rulers, and neither the ruler
   // of an ecclesiastical realm or a knight order.
@@ -433,23 +438,26 @@ public:
   CList<CObjectId> children;
 
 private:
-  // GetSpouse's answer, kept while the spouse epoch it was taken in stands; epoch 0 is none kept. His
-  // relation list's writers and a marriage's end clear it, handles leaving or changing move the epoch.
-  struct CKeptSpouse {
+  // The answers of GetSpouse and GetLastChildBirth, kept while the kin epoch they were taken in stands;
+  // epoch 0 is none kept. The writers of his relation and children lists and a marriage's end clear
+  // it; handles leaving or changing move the epoch.
+  struct CKeptKin {
     CCharacter* spouse = nullptr;
-    uint64_t epoch = 0;
-    CKeptSpouse() = default;
-    CKeptSpouse(const CKeptSpouse&) {}
-    CKeptSpouse& operator=(const CKeptSpouse&) {
+    uint32_t epoch = 0;
+    CDate lastChildBirth;  // year NoLastChild: none
+    CKeptKin() = default;
+    CKeptKin(const CKeptKin&) {}
+    CKeptKin& operator=(const CKeptKin&) {
       epoch = 0;
       return *this;
     }
   };
-  mutable CKeptSpouse keptSpouse_;
+  mutable CKeptKin keptKin_;
+  void KeepKin() const;
 
 public:
-  // Clears the kept spouse (see keptSpouse_).
-  void ForgetSpouse() { keptSpouse_.epoch = 0; }
+  // Clears the kept spouse and last child (see keptKin_).
+  void ForgetKin() { keptKin_.epoch = 0; }
   CList<CRelation*> relations;  // joined through AddRelationRecord only (see marriageListed_)
   CList<CCharacter*> allies;
   CList<CCharacter*> friends;

@@ -1,6 +1,7 @@
 // A character's side of the relations: finding them by kind and party, making and ending them, and the
 // allies, friends, rivals and spouses kept beside them.
 
+#include <climits>
 #include <vector>
 
 #include "character/character.h"
@@ -79,28 +80,44 @@ CScoreTriple CCharacter::GetTruceBreakCost(const CCharacter& other) const {
 
 namespace {
 
-// Starts at 1: a kept spouse of epoch 0 is none.
-uint64_t g_spouseEpoch = 1;
+// Never 0: kept answers of epoch 0 are none.
+uint32_t g_kinEpoch = 1;
+constexpr int16_t NoLastChild = INT16_MIN;
 
 }  // namespace
 
-void CCharacter::SpouseHandlesMoved() { ++g_spouseEpoch; }
+void CCharacter::KinHandlesMoved() {
+  if (++g_kinEpoch == 0) g_kinEpoch = 1;
+}
+
+// Women's days ask every wife's spouse and last child every day: the walks below read list nodes, a
+// relation record and the child's record, each far from her own, so their answers are kept until
+// something they read may have changed.
+void CCharacter::KeepKin() const {
+  CCharacter* spouse = nullptr;
+  if (marriageListed_) {
+    for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CRelation* relation = it.GetElement();
+      if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
+      spouse = relation->GetOtherParty(*this);
+      break;
+    }
+  }
+  keptKin_.spouse = spouse;
+  const CCharacter* last = children.IsEmpty() ? nullptr : FromObjectId(children.GetTailNode()->element);
+  keptKin_.lastChildBirth = last ? last->GetBirthDate() : CDate(0, 0, NoLastChild);
+  keptKin_.epoch = g_kinEpoch;
+}
 
 CCharacter* CCharacter::GetSpouse() const {
   if (!marriageListed_) return nullptr;
-  // Women's days ask this of every wife every day: the walk below reads a list node and a relation
-  // record, each far from her own, so its answer is kept until something it read may have changed.
-  if (keptSpouse_.epoch == g_spouseEpoch) return keptSpouse_.spouse;
-  CCharacter* spouse = nullptr;
-  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    const CRelation* relation = it.GetElement();
-    if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
-    spouse = relation->GetOtherParty(*this);
-    break;
-  }
-  keptSpouse_.spouse = spouse;
-  keptSpouse_.epoch = g_spouseEpoch;
-  return spouse;
+  if (keptKin_.epoch != g_kinEpoch) KeepKin();
+  return keptKin_.spouse;
+}
+
+const CDate* CCharacter::GetLastChildBirth() const {
+  if (keptKin_.epoch != g_kinEpoch) KeepKin();
+  return keptKin_.lastChildBirth.year == NoLastChild ? nullptr : &keptKin_.lastChildBirth;
 }
 
 CObjectId CCharacter::GetSpouseId() const {
@@ -223,9 +240,9 @@ void CCharacter::EndRivalry(CCharacter& other) {
 void CCharacter::AddRelationRecord(CRelation* relation) {
   if (relation->GetKind() == RelationKind::Marriage) marriageListed_ = 1;
   relations.AddTail(relation);
-  ForgetSpouse();
+  ForgetKin();
 }
 void CCharacter::RemoveRelationRecord(CRelation* relation) {
   relations.Remove(relation);
-  ForgetSpouse();
+  ForgetKin();
 }

@@ -112,9 +112,9 @@ void CRelation::End() {
   // The parties' kept spouses; a party that no longer resolves cannot be told alone.
   CCharacter* primary = GetPrimary();
   CCharacter* secondary = GetSecondary();
-  if (primary) primary->ForgetSpouse();
-  if (secondary) secondary->ForgetSpouse();
-  if (!primary || !secondary) CCharacter::SpouseHandlesMoved();
+  if (primary) primary->ForgetKin();
+  if (secondary) secondary->ForgetKin();
+  if (!primary || !secondary) CCharacter::KinHandlesMoved();
 }
 
 // --- The global list ---

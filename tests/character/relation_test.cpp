@@ -247,6 +247,43 @@ TEST_F(Relations, TheKeptSpouseFollowsHandlesRecordsAndTheMarriage) {
   }
 }
 
+// As the spouse, the last child of the list is kept between days.
+TEST_F(Relations, TheKeptLastChildFollowsTheChildrenAndTheirHandles) {
+  CCharacter* mother = Person(1, 0, true);
+  EXPECT_EQ(mother->GetLastChildBirth(), nullptr) << "no children";
+  auto child = [this, mother](uint32_t id, bool daughter, int16_t born) {
+    CCharacter* c = Person(id, 0, daughter);
+    c->birthDate = CDate(0, 0, born);
+    mother->GetLastChildBirth();  // kept before the child joins
+    mother->ListChild(c->GetId());
+    return c;
+  };
+  auto lastBirth = [mother] {
+    const CDate* birth = mother->GetLastChildBirth();
+    return birth ? int(birth->year) : 0;
+  };
+  child(2, false, 1080);
+  EXPECT_EQ(lastBirth(), 1080);
+  CCharacter* daughter = child(3, true, 1082);
+  EXPECT_EQ(lastBirth(), 1082);
+  child(4, false, 1085);
+  EXPECT_EQ(lastBirth(), 1082) << "sons stand before the daughters";
+  daughter->Unregister();
+  EXPECT_EQ(lastBirth(), 0) << "a last child that does not resolve counts as absent";
+  CCharacter* newcomer = Person(5);
+  newcomer->birthDate = CDate(0, 0, 1090);
+  newcomer->Register(CObjectId(ObjectKind::Character, 3));
+  EXPECT_EQ(lastBirth(), 1090) << "the handle answers another record";
+  AllCharacters()->characters.Remove(newcomer);
+  delete newcomer;
+  EXPECT_EQ(lastBirth(), 0);
+  CCharacter* linked = Person(6, 0, true);
+  linked->birthDate = CDate(0, 0, 1095);
+  EXPECT_EQ(lastBirth(), 0);
+  mother->AddChild(*linked);
+  EXPECT_EQ(lastBirth(), 1095);
+}
+
 TEST_F(Relations, WhenTrucesAndAlliancesCount) {
   CCharacter* king = Ruler(1, FRAN);
   CCharacter* duke = Ruler(2, NORM);
