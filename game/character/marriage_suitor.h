@@ -17,8 +17,8 @@ public:
         female_(suitor.IsFemale()),
         rules_(suitor.IsRuler()) {
     const CCountry* country = suitor.GetCountry();
-    open_ = !suitor.GetSpouse() && !suitor.HasTrait(TRAIT_FOSTERLING) &&
-            suitor.GetAgeOn(today) >= MarriageAge && !(rules_ && country && RulesChurchOrOrder(*country));
+    open_ = !suitor.GetSpouse() && !suitor.HasTrait(TRAIT_FOSTERLING) && suitor.GetAgeOn(today) >= MarriageAge &&
+            !(rules_ && country && RulesChurchOrOrder(*country));
   }
 
   // Whether the suitor may marry anyone at all.

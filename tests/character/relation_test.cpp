@@ -194,7 +194,11 @@ TEST_F(Relations, TheKeptSpouseFollowsHandlesRecordsAndTheMarriage) {
     const char* what;
     std::function<CCharacter*(CCharacter& wife, CCharacter& husband, CRelation& marriage)> change;  // the new answer
   } cases[] = {
-      {"the marriage ends", [](CCharacter&, CCharacter&, CRelation& m) { m.End(); return nullptr; }},
+      {"the marriage ends",
+       [](CCharacter&, CCharacter&, CRelation& m) {
+         m.End();
+         return nullptr;
+       }},
       {"her record of it leaves her list",
        [](CCharacter& w, CCharacter&, CRelation& m) {
          w.RemoveRelationRecord(&m);
