@@ -43,6 +43,7 @@ CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
   RealmChanged();  // his titles and country leave the liege walks with him
+  KinHandlesMoved();
   ListOwnerDeleted();
   delete[] name;
   name = nullptr;
@@ -52,6 +53,18 @@ CCharacter::~CCharacter() {
                                         country->GetCourtPosition(courtPosition) == this)
     country->SetCourtPosition(courtPosition, nullptr);
   courtPosition = Court::Courtier;
+}
+
+bool CCharacter::Register(const CObjectId& id) {
+  // A fresh run-time handle names no marriage yet; a file's handle, or one that already answers a
+  // record, may be named by one.
+  if (id.kind < ObjectKind::RunTimeBase || ResolveObjectId(id)) KinHandlesMoved();
+  return CIdentifiedObject::Register(id);
+}
+
+bool CCharacter::Unregister() {
+  KinHandlesMoved();
+  return CIdentifiedObject::Unregister();
 }
 
 int CCharacter::HandleEvent(CQZEvent& event) {

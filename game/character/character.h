@@ -70,6 +70,10 @@ public:
 
   // Chooses the operation by the event's type; answers its answer, 0 for any other type.
   int HandleEvent(CQZEvent& event) override;
+  // As any registered object's; besides, a handle that leaves, or one that may now answer another
+  // record, moves the kin epoch (see KinHandlesMoved).
+  bool Register(const CObjectId& id) override;
+  bool Unregister() override;
 
   // The anonymous soldier or the built-in ruler (kind and id both compared).
   bool IsPlaceholder() const;
@@ -146,6 +150,8 @@ public:
 
   // In birth order; a child already listed stays where he is.
   void AddChild(const CCharacter& child);
+  // The handle joins the children in birth order (InsertByBirthOrder), listed already or not.
+  void ListChild(const CObjectId& child);
   void SetCountry(CCountry* country);
   // SetCountry for a character just made, before anything refers to him: the realm epoch stands, since
   // no walk up the lieges reads the country of one who holds no title and rules no country.
@@ -209,6 +215,14 @@ public:
   bool IsRivalOf(const CCharacter& other) const { return GetRivalryWith(other) != nullptr; }
   // The other party of the first active marriage; the null handle without one.
   CObjectId GetSpouseId() const;
+  // The record of that party; null when there is none or its handle resolves to no character.
+  CCharacter* GetSpouse() const;
+  // The birth date of the last child of his children list; null without children or when that child's
+  // handle resolves to no character.
+  const CDate* GetLastChildBirth() const;
+  // A character's handle left the registry, or one of theirs may now answer another record: every
+  // kept spouse and last child is looked up afresh.
+  static void KinHandlesMoved();
   // May he marry the other: neither married, neither a fosterling, of two sexes and both 16 or older,
   // not parent and child, not brother and sister (half ones too), not two rulers, and neither the ruler
   // of an ecclesiastical realm or a knight order.
@@ -399,8 +413,9 @@ public:
 
   // Fields. What the character's own day reads of everyone (life, sex, age, pregnancy, country, the claim
   // list and the traits' flags) stands first, up to the traits, and the record starts a cache line: that
-  // day touches the first two lines of most records. The family and relation lists a woman's day reads
-  // follow, then what the other daily walks read (the relation caches, vassals and titles).
+  // day touches the first two lines of most records. The children and the kept spouse a woman's day reads
+  // follow on one line, then what the other daily walks read (the relation caches, vassals and titles).
+  // The name and the commanded division, which no daily walk reads, stand last.
   uint32_t courtPosition = 1;
   uint8_t status = 0;
   uint8_t deathPending = 0;
@@ -426,10 +441,29 @@ public:
   CList<CObjectId> claims;
   CTraitSet traits;
   CList<CObjectId> children;
+
+private:
+  // The answers of GetSpouse and GetLastChildBirth, kept while the kin epoch they were taken in stands;
+  // epoch 0 is none kept. The writers of his relation and children lists and a marriage's end clear
+  // it; handles leaving or changing move the epoch.
+  struct CKeptKin {
+    CCharacter* spouse = nullptr;
+    uint32_t epoch = 0;
+    CDate lastChildBirth;  // year NoLastChild: none
+    CKeptKin() = default;
+    CKeptKin(const CKeptKin&) {}
+    CKeptKin& operator=(const CKeptKin&) {
+      epoch = 0;
+      return *this;
+    }
+  };
+  mutable CKeptKin keptKin_;
+  void KeepKin() const;
+
+public:
+  // Clears the kept spouse and last child (see keptKin_).
+  void ForgetKin() { keptKin_.epoch = 0; }
   CList<CRelation*> relations;  // joined through AddRelationRecord only (see marriageListed_)
-  char* name = nullptr;
-  // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
-  CObjectId commandedDivision;
   CList<CCharacter*> allies;
   CList<CCharacter*> friends;
   CList<CCharacter*> rivals;
@@ -471,6 +505,9 @@ public:
   CList<CObjectId> siblings;
   CList<CObjectId> spouses;
   CList<uint32_t> counties;
+  char* name = nullptr;
+  // The division he commands, by handle (the commanded unit elsewhere): a division may die before him.
+  CObjectId commandedDivision;
 };
 
 // True when a's tier weight exceeds b's: the order in which titles are sorted.

@@ -69,16 +69,14 @@ void RollConception(CCharacter& woman) {
   if (!woman.IsFemale() || woman.IsPregnant()) return;
   const int32_t age = woman.GetAge();
   if (age <= 15 || age > 45) return;
-  const CCharacter* spouse = Resolve(woman.GetSpouseId());
+  const CCharacter* spouse = woman.GetSpouse();
   if (!spouse) return;
   // 4. A month since the last child; one that does not resolve counts as absent.
   const CDate today = EventHooks().Today();
   const CList<CObjectId>& children = woman.GetChildren();
-  if (!children.IsEmpty()) {
-    if (const CCharacter* last = Resolve(children.GetTailNode()->element)) {
-      const CDate since = today.Difference(last->GetBirthDate());
-      if (int32_t(since.year) * CDate::MonthsPerYear + since.month < 1) return;
-    }
+  if (const CDate* lastBirth = woman.GetLastChildBirth()) {
+    const CDate since = today.Difference(*lastBirth);
+    if (int32_t(since.year) * CDate::MonthsPerYear + since.month < 1) return;
   }
   // 5. - 8.
   float f = float(woman.GetBaseAttributes().GetFertility());
@@ -192,8 +190,8 @@ int CCharacter::OnBirth(CQZEvent& event) {
   all->Add(child);
   CCharacter* mother = Resolve(child->GetMotherId());
   CCharacter* father = Resolve(child->GetFatherId());
-  if (mother) InsertByBirthOrder(mother->children, child->GetId());
-  if (father) InsertByBirthOrder(father->children, child->GetId());
+  if (mother) mother->ListChild(child->GetId());
+  if (father) father->ListChild(child->GetId());
   if (const auto& send = CharacterHooks().sendMessage5) {
     const CTextDatabase& texts = TextDatabase();
     send(BirthMessage::BirthPlayer + GetMessageAudience(*this), countryIndex, "", father ? father->GetName() : "",

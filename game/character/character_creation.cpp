@@ -342,7 +342,7 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
         character.mother = parent->GetId();
       else
         character.father = parent->GetId();
-      InsertByBirthOrder(parent->children, character.GetId());
+      parent->ListChild(character.GetId());
       character.dynasty = parent->GetDynastyId();
     }
     character.GainTrait(TRAIT_BASTARD);

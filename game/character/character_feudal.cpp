@@ -111,7 +111,12 @@ bool CCharacter::CanBeChaplain() const {
 
 void CCharacter::AddChild(const CCharacter& child) {
   // Listed once, however often the family links are made.
-  if (!children.Contains(child.GetId())) InsertByBirthOrder(children, child.GetId());
+  if (!children.Contains(child.GetId())) ListChild(child.GetId());
+}
+
+void CCharacter::ListChild(const CObjectId& child) {
+  InsertByBirthOrder(children, child);
+  ForgetKin();
 }
 
 void CCharacter::SetCountry(CCountry* country) { MoveToCountry(country, true); }

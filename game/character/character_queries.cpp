@@ -84,7 +84,7 @@ bool SameDynasty(const CCharacter* a, const CCharacter* b) {
   return dynasty && dynasty == DynastyOf(b);
 }
 
-const CCharacter* SpouseOf(const CCharacter& c) { return CCharacter::FromObjectId(c.GetSpouseId()); }
+const CCharacter* SpouseOf(const CCharacter& c) { return c.GetSpouse(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // A character's side of the relations: finding them by kind and party, making and ending them, and the
 // allies, friends, rivals and spouses kept beside them.
 
+#include <climits>
 #include <vector>
 
 #include "character/character.h"
@@ -77,15 +78,51 @@ CScoreTriple CCharacter::GetTruceBreakCost(const CCharacter& other) const {
   return CScoreTriple(0.0f, HasVassalAtWarWith(other) ? 10.0f : 100.0f, 0.0f);
 }
 
-CObjectId CCharacter::GetSpouseId() const {
-  if (!marriageListed_) return NullObjectId;
-  for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
-    const CRelation* relation = it.GetElement();
-    if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
-    const CCharacter* spouse = relation->GetOtherParty(*this);
-    return spouse ? spouse->GetId() : NullObjectId;
+namespace {
+
+// Never 0: kept answers of epoch 0 are none.
+uint32_t g_kinEpoch = 1;
+constexpr int16_t NoLastChild = INT16_MIN;
+
+}  // namespace
+
+void CCharacter::KinHandlesMoved() {
+  if (++g_kinEpoch == 0) g_kinEpoch = 1;
+}
+
+// Women's days ask every wife's spouse and last child every day: the walks below read list nodes, a
+// relation record and the child's record, each far from her own, so their answers are kept until
+// something they read may have changed.
+void CCharacter::KeepKin() const {
+  CCharacter* spouse = nullptr;
+  if (marriageListed_) {
+    for (auto it = relations.Begin(); !it.IsEnd(); it.PostIncrement()) {
+      const CRelation* relation = it.GetElement();
+      if (relation->GetKind() != RelationKind::Marriage || !relation->IsActive()) continue;
+      spouse = relation->GetOtherParty(*this);
+      break;
+    }
   }
-  return NullObjectId;
+  keptKin_.spouse = spouse;
+  const CCharacter* last = children.IsEmpty() ? nullptr : FromObjectId(children.GetTailNode()->element);
+  keptKin_.lastChildBirth = last ? last->GetBirthDate() : CDate(0, 0, NoLastChild);
+  keptKin_.epoch = g_kinEpoch;
+}
+
+CCharacter* CCharacter::GetSpouse() const {
+  if (!marriageListed_) return nullptr;
+  if (keptKin_.epoch != g_kinEpoch) KeepKin();
+  return keptKin_.spouse;
+}
+
+const CDate* CCharacter::GetLastChildBirth() const {
+  if (keptKin_.epoch != g_kinEpoch) KeepKin();
+  return keptKin_.lastChildBirth.year == NoLastChild ? nullptr : &keptKin_.lastChildBirth;
+}
+
+CObjectId CCharacter::GetSpouseId() const {
+  const CCharacter* spouse = GetSpouse();
+  return spouse ? spouse->GetId() : NullObjectId;
 }
 
 const CList<CObjectId>& CCharacter::GetSpouseList() {
@@ -203,5 +240,9 @@ void CCharacter::EndRivalry(CCharacter& other) {
 void CCharacter::AddRelationRecord(CRelation* relation) {
   if (relation->GetKind() == RelationKind::Marriage) marriageListed_ = 1;
   relations.AddTail(relation);
+  ForgetKin();
 }
-void CCharacter::RemoveRelationRecord(CRelation* relation) { relations.Remove(relation); }
+void CCharacter::RemoveRelationRecord(CRelation* relation) {
+  relations.Remove(relation);
+  ForgetKin();
+}

@@ -17,7 +17,7 @@ namespace {
 // The best full court must score above this.
 constexpr float MinimumCourtScore = 25.0f;
 
-CCharacter* Spouse(const CCharacter& c) { return CCharacter::FromObjectId(c.GetSpouseId()); }
+CCharacter* Spouse(const CCharacter& c) { return c.GetSpouse(); }
 
 // Alive and at a live court other than NONE: one a character may join.
 bool IsUsable(CCharacter* relative) {

@@ -17,8 +17,8 @@ public:
         female_(suitor.IsFemale()),
         rules_(suitor.IsRuler()) {
     const CCountry* country = suitor.GetCountry();
-    open_ = suitor.GetSpouseId().IsNull() && !suitor.HasTrait(TRAIT_FOSTERLING) &&
-            suitor.GetAgeOn(today) >= MarriageAge && !(rules_ && country && RulesChurchOrOrder(*country));
+    open_ = !suitor.GetSpouse() && !suitor.HasTrait(TRAIT_FOSTERLING) && suitor.GetAgeOn(today) >= MarriageAge &&
+            !(rules_ && country && RulesChurchOrOrder(*country));
   }
 
   // Whether the suitor may marry anyone at all.
@@ -37,7 +37,7 @@ public:
     // so b names the same parent by the same handle, and nothing need be looked up.
     if (father_ && b.GetFatherId() == suitor_.GetFatherId()) return false;
     if (mother_ && b.GetMotherId() == suitor_.GetMotherId()) return false;
-    return b.GetSpouseId().IsNull();
+    return !b.GetSpouse();
   }
 
 private:

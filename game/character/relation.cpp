@@ -106,7 +106,15 @@ bool CRelation::IsActive() const {
 }
 
 void CRelation::End() {
-  if (IsActive()) end_ = Today();
+  if (!IsActive()) return;
+  end_ = Today();
+  if (kind_ != RelationKind::Marriage) return;
+  // The parties' kept spouses; a party that no longer resolves cannot be told alone.
+  CCharacter* primary = GetPrimary();
+  CCharacter* secondary = GetSecondary();
+  if (primary) primary->ForgetKin();
+  if (secondary) secondary->ForgetKin();
+  if (!primary || !secondary) CCharacter::KinHandlesMoved();
 }
 
 // --- The global list ---

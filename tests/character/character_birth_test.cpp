@@ -80,10 +80,11 @@ TEST_F(Birth, ConceptionIsRolledOnlyWhereTheRulesAllow) {
     wife->ClearPregnancy();
     if (c.pregnant) Pregnant(*wife, 10);
     wife->children.RemoveAll();
+    wife->ForgetKin();  // her list written directly
     if (c.lastChildDaysAgo >= 0) {
       child->birthDate = today;
       child->birthDate.AddDays(-c.lastChildDaysAgo);
-      wife->children.AddTail(child->GetId());
+      wife->ListChild(child->GetId());
     }
     posted.clear();
     // A first draw of 0 conceives whenever the chance is above 0.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,106 @@ TEST_F(Relations, TheSpouseFollowsMarriageDeathRemarriageAndLoading) {
   EXPECT_EQ(loadedHusband->GetSpouseId(), loadedWife->GetId());
   EXPECT_TRUE(loadedWidow->GetSpouseId().IsNull()) << "her marriage ended before the file was written";
   EXPECT_TRUE(loadedFriend->GetSpouseId().IsNull());
+}
+
+// The answer is kept between days: each change below is made after it was asked once.
+TEST_F(Relations, TheKeptSpouseFollowsHandlesRecordsAndTheMarriage) {
+  const struct {
+    const char* what;
+    std::function<CCharacter*(CCharacter& wife, CCharacter& husband, CRelation& marriage)> change;  // the new answer
+  } cases[] = {
+      {"the marriage ends",
+       [](CCharacter&, CCharacter&, CRelation& m) {
+         m.End();
+         return nullptr;
+       }},
+      {"her record of it leaves her list",
+       [](CCharacter& w, CCharacter&, CRelation& m) {
+         w.RemoveRelationRecord(&m);
+         return nullptr;
+       }},
+      {"he leaves the registry",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         h.Unregister();
+         return nullptr;
+       }},
+      {"he takes another handle",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         h.Register(CObjectId(ObjectKind::Character, h.GetId().id + 500));
+         return nullptr;
+       }},
+      {"his record is deleted",
+       [](CCharacter&, CCharacter& h, CRelation&) {
+         AllCharacters()->characters.Remove(&h);
+         delete &h;
+         return nullptr;
+       }},
+      {"his handle, left, is taken by a newcomer",
+       [this](CCharacter& w, CCharacter& h, CRelation&) {
+         const CObjectId handle = h.GetId();
+         h.Unregister();
+         EXPECT_TRUE(w.GetSpouseId().IsNull());
+         auto* newcomer = Person(uint32_t(handle.id) + 700);
+         newcomer->Register(handle);
+         return newcomer;
+       }},
+      {"a later marriage of his joins her list",
+       [this](CCharacter& w, CCharacter& h, CRelation&) {
+         CCharacter* other = Person(uint32_t(h.GetId().id) + 900, 0, true);
+         w.AddRelationRecord(new CRelation(RelationKind::Marriage, other->GetId(), w.GetId()));
+         GetRelationList()->AddTail(w.GetRelations().GetTailNode()->element);
+         return &h;  // the first active marriage still answers
+       }},
+  };
+  uint32_t id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCharacter* wife = Person(id++, 0, true);
+    CCharacter* husband = Person(id++);
+    wife->AddRelation(*husband, RelationKind::Marriage);
+    CRelation* marriage = wife->FindRelation(*husband, RelationKind::Marriage);
+    ASSERT_EQ(wife->GetSpouse(), husband);
+    CCharacter* expected = c.change(*wife, *husband, *marriage);
+    EXPECT_EQ(wife->GetSpouse(), expected);
+    EXPECT_EQ(wife->GetSpouseId(), expected ? expected->GetId() : NullObjectId);
+  }
+}
+
+// As the spouse, the last child of the list is kept between days.
+TEST_F(Relations, TheKeptLastChildFollowsTheChildrenAndTheirHandles) {
+  CCharacter* mother = Person(1, 0, true);
+  EXPECT_EQ(mother->GetLastChildBirth(), nullptr) << "no children";
+  auto child = [this, mother](uint32_t id, bool daughter, int16_t born) {
+    CCharacter* c = Person(id, 0, daughter);
+    c->birthDate = CDate(0, 0, born);
+    mother->GetLastChildBirth();  // kept before the child joins
+    mother->ListChild(c->GetId());
+    return c;
+  };
+  auto lastBirth = [mother] {
+    const CDate* birth = mother->GetLastChildBirth();
+    return birth ? int(birth->year) : 0;
+  };
+  child(2, false, 1080);
+  EXPECT_EQ(lastBirth(), 1080);
+  CCharacter* daughter = child(3, true, 1082);
+  EXPECT_EQ(lastBirth(), 1082);
+  child(4, false, 1085);
+  EXPECT_EQ(lastBirth(), 1082) << "sons stand before the daughters";
+  daughter->Unregister();
+  EXPECT_EQ(lastBirth(), 0) << "a last child that does not resolve counts as absent";
+  CCharacter* newcomer = Person(5);
+  newcomer->birthDate = CDate(0, 0, 1090);
+  newcomer->Register(CObjectId(ObjectKind::Character, 3));
+  EXPECT_EQ(lastBirth(), 1090) << "the handle answers another record";
+  AllCharacters()->characters.Remove(newcomer);
+  delete newcomer;
+  EXPECT_EQ(lastBirth(), 0);
+  CCharacter* linked = Person(6, 0, true);
+  linked->birthDate = CDate(0, 0, 1095);
+  EXPECT_EQ(lastBirth(), 0);
+  mother->AddChild(*linked);
+  EXPECT_EQ(lastBirth(), 1095);
 }
 
 TEST_F(Relations, WhenTrucesAndAlliancesCount) {
