@@ -37,10 +37,7 @@ bool MayMeetHostileUnits(const CCountry& country) {
   const CCountry* rebels = Countries[RebelCountryId];
   if (country.GetCountryId() == RebelCountryId || !rebels || rebels->GetUnitCount() != 0) return true;
   // The row's list of set ids stands on the war flag's line; at peace it is mostly empty.
-  static std::vector<uint16_t> enemies;  // the walk is never entered twice at once
-  enemies.clear();
-  country.atWarWith.AppendSetIds(enemies);
-  return !enemies.empty();
+  return country.atWarWith.AnySet();
 }
 
 }  // namespace

@@ -13,6 +13,17 @@ inline uint64_t g_realmEpoch = 1;
 inline uint64_t RealmEpoch() { return g_realmEpoch; }
 inline void RealmChanged() { ++g_realmEpoch; }
 
+// Counts the realm changes that only set a title's liege title anew. They leave every title's holder
+// and every character's country as they were, so an answer taken from those alone (a province's owner:
+// the country of its county's holder) holds while RealmEpoch() - LiegeTitleChanges() is unchanged. Most
+// of the realm changes a day brings are of this kind.
+inline uint64_t g_liegeTitleChanges = 0;
+inline uint64_t LiegeTitleChanges() { return g_liegeTitleChanges; }
+inline void LiegeTitleChanged() {
+  ++g_liegeTitleChanges;
+  RealmChanged();
+}
+
 // Counts the changes of a character's religion, for answers taken from the rulers' religions (with the
 // realm epoch, which counts the changes of rulers and of the live-country table).
 inline uint64_t g_faithEpoch = 1;

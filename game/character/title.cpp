@@ -4,7 +4,6 @@
 #include "character/block_reading.h"
 #include "character/character.h"
 #include "character/claim.h"
-#include "character/liege_title_epoch.h"
 #include "character/realm_epoch.h"
 #include "core/keyword_ids.h"
 #include "core/parser.h"
@@ -138,8 +137,7 @@ void CTitle::SetLiegeTitle(CTitle* liege) {
     liegeTitleId_ = liege->titleId_;
     liege->vassalTitles_.AddTail(GetHandle());
   }
-  ++g_liegeTitleChanges;
-  RealmChanged();
+  LiegeTitleChanged();
   RebuildVassalsOf(a);
   RebuildVassalsOf(b);
   RebuildVassalsOf(c);

@@ -49,6 +49,10 @@ public:
     std::sort(out.begin() + from, out.end());
     out.erase(std::unique(out.begin() + from, out.end()), out.end());
   }
+  // Whether any value is not 0, without reading the whole row.
+  bool AnySet() const {
+    return std::any_of(set_.begin(), set_.end(), [this](uint16_t id) { return values_[id] != T(); });
+  }
   // The values by id, CountryTagCount of them.
   const T* Data() const { return values_; }
   const T* begin() const { return values_; }

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "character/character.h"
-#include "character/liege_title_epoch.h"
 #include "character/realm_epoch.h"
 #include "core/title_tier.h"
 #include "country/character_world.h"
