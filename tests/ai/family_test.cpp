@@ -64,6 +64,23 @@ protected:
       offers.push_back({U32(b, 32), HandleAt(b, 44), HandleAt(b, 52)});
     return offers;
   }
+  // Runs our marriage search from a known seed and checks that it drew `draws` times (one for each
+  // listed woman of an open home) and asked for `chosen` (no one when null).
+  void ExpectDrawsAndAsked(CAICountry& us, int draws, const CCharacter* chosen) {
+    GameRandom().Seed(5);
+    CRandom alone;
+    alone.Seed(5);
+    for (int i = 0; i < draws; ++i) alone.Next();
+    us.ArrangeMarriages();
+    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each listed woman of an open home";
+    const std::vector<Offer> offers = Marriages();
+    if (!chosen) {
+      EXPECT_TRUE(offers.empty());
+    } else {
+      ASSERT_EQ(offers.size(), 1u);
+      EXPECT_EQ(offers[0].second, chosen->GetId());
+    }
+  }
   // A neighbour of ill repute who has ordered two attempts, played by the player given.
   CCountry* Plotter(CCountry* us, const char* tag, uint32_t capital, uint32_t player) {
     CCountry* plotter = Land(CountryIdOfTag(tag), capital);
@@ -765,19 +782,7 @@ TEST_F(Family, WomenWhoLeaveTheMonthsListTogetherAreAllPassedOverAndTheRestWeigh
   for (const auto& step : steps) {
     SCOPED_TRACE(step.draws);
     for (size_t i : step.forgotten) Globals().ForgetMarriageable(women[i]);
-    GameRandom().Seed(5);
-    CRandom alone;
-    alone.Seed(5);
-    for (int i = 0; i < step.draws; ++i) alone.Next();
-    us->ArrangeMarriages();
-    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each listed woman of an open home";
-    const std::vector<Offer> offers = Marriages();
-    if (step.chosen < 0) {
-      EXPECT_TRUE(offers.empty());
-    } else {
-      ASSERT_EQ(offers.size(), 1u);
-      EXPECT_EQ(offers[0].second, women[size_t(step.chosen)]->GetId());
-    }
+    ExpectDrawsAndAsked(*us, step.draws, step.chosen < 0 ? nullptr : women[size_t(step.chosen)]);
   }
 }
 
@@ -807,18 +812,6 @@ TEST_F(Family, AWomanWhoLeavesTheMonthsListIsNoLongerWeighedAndTheMonthsTurnBrin
     SCOPED_TRACE(step.draws);
     if (step.forgotten >= 0) Globals().ForgetMarriageable(women[size_t(step.forgotten)]);
     if (step.monthTurns) MonthTurns();
-    GameRandom().Seed(5);
-    CRandom alone;
-    alone.Seed(5);
-    for (int i = 0; i < step.draws; ++i) alone.Next();
-    us->ArrangeMarriages();
-    EXPECT_EQ(GameRandom().State(), alone.State()) << "one draw for each listed woman of an open home";
-    const std::vector<Offer> offers = Marriages();
-    if (step.chosen < 0) {
-      EXPECT_TRUE(offers.empty());
-    } else {
-      ASSERT_EQ(offers.size(), 1u);
-      EXPECT_EQ(offers[0].second, women[size_t(step.chosen)]->GetId());
-    }
+    ExpectDrawsAndAsked(*us, step.draws, step.chosen < 0 ? nullptr : women[size_t(step.chosen)]);
   }
 }
