@@ -32,6 +32,18 @@ inline constexpr uint16_t Character = 10;
 inline constexpr CObjectId AnonymousSoldierId{ObjectKind::Character, -2};
 inline constexpr CObjectId NoneRulerId{ObjectKind::Character, -3};
 
+// An answer a record keeps (its fields and an epoch, 0 for none kept) that a copy of the record does
+// not take over: the copy asks afresh.
+template <class Kept>
+struct CNotCopied : Kept {
+  CNotCopied() = default;
+  CNotCopied(const CNotCopied&) : Kept() {}
+  CNotCopied& operator=(const CNotCopied&) {
+    this->epoch = 0;
+    return *this;
+  }
+};
+
 // One person of the game: ruler, heir, courtier, commander, spouse, child, claimant or pope. Registered
 // under its handle; the lists are its own, not the objects their pointers name.
 class alignas(64) CCharacter : public CSaveable, public CIdentifiedObject {
@@ -450,14 +462,8 @@ private:
     CCharacter* spouse = nullptr;
     uint32_t epoch = 0;
     CDate lastChildBirth;  // year NoLastChild: none
-    CKeptKin() = default;
-    CKeptKin(const CKeptKin&) {}
-    CKeptKin& operator=(const CKeptKin&) {
-      epoch = 0;
-      return *this;
-    }
   };
-  mutable CKeptKin keptKin_;
+  mutable CNotCopied<CKeptKin> keptKin_;
   void KeepKin() const;
 
 public:
@@ -475,14 +481,8 @@ private:
   struct CKeptLiege {
     CCharacter* liege = nullptr;
     uint64_t epoch = 0;
-    CKeptLiege() = default;
-    CKeptLiege(const CKeptLiege&) {}
-    CKeptLiege& operator=(const CKeptLiege&) {
-      epoch = 0;
-      return *this;
-    }
   };
-  mutable CKeptLiege keptLiege_;
+  mutable CNotCopied<CKeptLiege> keptLiege_;
 
 public:
   // Beside the kept liege: whether a vassal may accept another lord reads both. Every writer counts

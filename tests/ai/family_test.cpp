@@ -47,6 +47,15 @@ protected:
     child->father = parent->GetId();
     parent->AddChild(*child);
   }
+  // Our ruler, born in 1026, and his father of 70 at our court; answers the father.
+  CCharacter* FatherAtCourt(CCountry* us) {
+    CCharacter* ruler = us->GetRuler();
+    ruler->birthDate = CDate(0, 0, 1026);
+    CCharacter* father = Person(us, 70, false);
+    ruler->father = father->GetId();
+    father->AddChild(*ruler);
+    return father;
+  }
   // The month's list of marriageable women made anew from the characters.
   static void MonthTurns() {
     Globals().RebuildCharacterTable();
@@ -107,10 +116,7 @@ bool Listed(const CCharacter* c) {
 TEST_F(Family, ARulerWithThreeSonsMarriesOffHisGrownSonBeforeHisFather) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101, 0, GetKingdomTier());
   CCharacter* ruler = us->GetRuler();
-  ruler->birthDate = CDate(0, 0, 1026);
-  CCharacter* father = Person(us, 70, false);
-  ruler->father = father->GetId();
-  father->AddChild(*ruler);
+  FatherAtCourt(us);
   CCharacter* grown = Person(us, 20, false);
   for (CCharacter* son : {Person(us, 10, false), grown}) Child(ruler, son);
   CCountry* them = Land(CountryIdOfTag("NORM"), 105);
@@ -148,12 +154,9 @@ TEST_F(Family, ARulerWithThreeSonsMarriesOffHisGrownSonBeforeHisFather) {
 TEST_F(Family, TheFirstGrownUnmarriedChildAtCourtIsMarriedOffBeforeAnyOtherKin) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101, 0, GetKingdomTier());
   CCharacter* ruler = us->GetRuler();
-  ruler->birthDate = CDate(0, 0, 1026);
   // In court order: his father (0.5), his brother (1), a married son, two unmarried grown sons (2 each)
   // and a young one.
-  CCharacter* father = Person(us, 70, false);
-  ruler->father = father->GetId();
-  father->AddChild(*ruler);
+  CCharacter* father = FatherAtCourt(us);
   CCharacter* brother = Person(us, 35, false);
   brother->father = father->GetId();
   CCharacter* married = Person(us, 22, false);
