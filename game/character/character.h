@@ -469,6 +469,25 @@ private:
 public:
   // Clears the kept spouse and last child (see keptKin_).
   void ForgetKin() { keptKin_.epoch = 0; }
+
+  // The walk of the living asks for what a character's day reads a few places ahead of his turn, in
+  // steps so that each step reads only lines the one before asked for (character_receiver.cpp). A
+  // fetch that proves useless costs nothing but the fetch.
+  // 1. The record's first two lines, which everyone's day reads.
+  void PrefetchDay() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+  }
+  // 2. A woman who has married goes on to her kept spouse and last child, and to her fertility.
+  void PrefetchKin() const {
+    if (!female || !marriageListed_) return;
+    __builtin_prefetch(&keptKin_);
+    __builtin_prefetch(&baseAttributes);
+  }
+  // 3. Her kept spouse's attributes; a stale kept spouse is only a wasted fetch.
+  void PrefetchSpouse() const {
+    if (female && marriageListed_ && keptKin_.spouse) __builtin_prefetch(&keptKin_.spouse->effectiveAttributes);
+  }
   CList<CRelation*> relations;  // joined through AddRelationRecord only (see marriageListed_)
   CList<CCharacter*> allies;
   CList<CCharacter*> friends;
