@@ -229,7 +229,10 @@ struct CFosterCandidate {
 // they are asked for after it (age only grows while the days go on; a day before the last asked makes
 // the rows anew). Made anew once a religion has changed (a new character counts as one; the birth date
 // is written only where a character is made or read) or the list has gained a woman; a woman who only
-// left the list (a proposal made, a character purged) leaves the rows too, without a record read.
+// left the list (a proposal made, a character purged) leaves the rows too, without a record read. The
+// list is compared with the kept copy only once its count of changes has moved; a woman the walk
+// itself proposed to leaves her faith's rows at once, and the copy (the places of the other rows still
+// count her) only before it is next read or compared.
 class CBrideRows {
 public:
   // The oldest a bride may be.
@@ -237,20 +240,18 @@ public:
   struct Row {
     CCharacter* woman;
     int32_t birthDay;
-    uint32_t place;  // her place in the list
+    uint32_t place;  // her place in the kept copy of the list
     int32_t AgeOn(int32_t today) const { return CCharacter::AgeBetween(birthDay, today); }
   };
-  // The women of the religion not older than MaxAge today.
-  const std::vector<Row>& For(const std::vector<CCharacter*>& list, uint32_t religion, int32_t today) {
-    if (faith_ != FaithEpoch() || (list != list_ && !Shrink(list))) {
-      list_ = list;
-      for (CFaith& faith : faiths_) faith.made = false;
-      faith_ = FaithEpoch();
-    }
+  // The women of the religion not older than MaxAge today, of the list at the count of changes given.
+  const std::vector<Row>& For(const std::vector<CCharacter*>& list, uint64_t changes, uint32_t religion,
+                              int32_t today) {
+    if (faith_ != FaithEpoch() || changes != changes_) Follow(list, changes);
     auto found =
         std::find_if(faiths_.begin(), faiths_.end(), [religion](const CFaith& f) { return f.religion == religion; });
     CFaith& faith = found != faiths_.end() ? *found : faiths_.emplace_back(CFaith{religion, {}});
     if (!faith.made || today < faith.day) {
+      CatchUp();  // the rows are made from the list as it is
       faith.rows.clear();
       for (uint32_t place = 0; place < list_.size(); ++place)
         if (CCharacter* woman = list_[place]; woman && woman->GetReligion() == religion)
@@ -264,6 +265,20 @@ public:
     }
     return faith.rows;
   }
+  // The woman, of the religion and young enough to be in its rows, left the list, which moved from the
+  // count `before` to `after` by that alone: her rows go now, her places in the copy are noted. Rows
+  // already behind the list at `before` are left to the next comparison.
+  void Forget(const CCharacter* woman, uint32_t religion, uint64_t before, uint64_t after) {
+    if (before == after || before != changes_ || faith_ != FaithEpoch()) return;
+    for (CFaith& faith : faiths_)
+      if (faith.religion == religion)
+        std::erase_if(faith.rows, [&](const Row& row) {
+          if (row.woman != woman) return false;
+          forgotten_.push_back(row.place);
+          return true;
+        });
+    changes_ = after;
+  }
 
 private:
   struct CFaith {
@@ -272,6 +287,47 @@ private:
     bool made = false;
     int32_t day = INT32_MIN;  // the last day the rows were asked for
   };
+  // Brings the copy and the rows to the list: by Shrink when the list only lost women, else every
+  // faith is made anew when next asked.
+  void Follow(const std::vector<CCharacter*>& list, uint64_t changes) {
+    CatchUp();
+    if (faith_ != FaithEpoch() || (list != list_ && !Shrink(list))) {
+      list_ = list;
+      for (CFaith& faith : faiths_) faith.made = false;
+      faith_ = FaithEpoch();
+    }
+    changes_ = changes;
+  }
+  // The women forgotten by Forget leave the copy, and the places of the rows follow.
+  void CatchUp() {
+    if (forgotten_.empty()) return;
+    std::sort(forgotten_.begin(), forgotten_.end());
+    forgotten_.erase(std::unique(forgotten_.begin(), forgotten_.end()), forgotten_.end());
+    size_t kept = 0, next = 0;
+    for (uint32_t place = 0; place < list_.size(); ++place) {
+      if (next < forgotten_.size() && forgotten_[next] == place) {
+        ++next;
+        continue;
+      }
+      list_[kept++] = list_[place];
+    }
+    list_.resize(kept);
+    Renumber(forgotten_);
+    forgotten_.clear();
+  }
+  // The rows of the places gone (ascending) leave, and each row left moves down by those below it.
+  void Renumber(const std::vector<uint32_t>& gone) {
+    for (CFaith& faith : faiths_) {
+      if (!faith.made) continue;
+      size_t below = 0, kept = 0;
+      for (const Row& row : faith.rows) {
+        while (below < gone.size() && gone[below] < row.place) ++below;
+        if (below < gone.size() && gone[below] == row.place) continue;
+        faith.rows[kept++] = {row.woman, row.birthDay, row.place - uint32_t(below)};
+      }
+      faith.rows.resize(kept);
+    }
+  }
   // When the list is the kept one with some left out, in the same order: each of the kept list's
   // places matched to the first of the same woman still to come in the list, the rows follow it (what
   // a making anew from the list would give) and the list is kept. Else false, nothing changed. The
@@ -295,17 +351,8 @@ private:
       gone_.push_back(uint32_t(place++));
     }
     if (next != list.size()) return false;
-    for (CFaith& faith : faiths_) {
-      if (!faith.made) continue;
-      // The rows ascend by place, as the gone places do: each row left moves down by those below it.
-      size_t below = 0, kept = 0;
-      for (const Row& row : faith.rows) {
-        while (below < gone_.size() && gone_[below] < row.place) ++below;
-        if (below < gone_.size() && gone_[below] == row.place) continue;
-        faith.rows[kept++] = {row.woman, row.birthDay, row.place - uint32_t(below)};
-      }
-      faith.rows.resize(kept);
-    }
+    // The rows ascend by place, as the gone places do.
+    Renumber(gone_);
     list_ = list;
     return true;
   }
@@ -313,6 +360,8 @@ private:
   std::vector<CFaith> faiths_;  // the religions asked for, a few
   std::vector<uint32_t> gone_;  // Shrink's places, kept for the next
   uint64_t faith_ = 0;
+  uint64_t changes_ = 0;             // the list's count of changes the rows follow
+  std::vector<uint32_t> forgotten_;  // the copy's places of the women Forget took from the rows
 };
 
 bool HasLivingSpouse(const CCharacter& character) {
@@ -431,7 +480,9 @@ void CAICountry::ArrangeMarriages() {
     bool open = false;
     int8_t friendly = -1, ours = -1;  // -1 not asked yet
     bool scored = false;
-    float swapped = 0.0f;  // her ruler's share of the request's prestige, his and our man's alone
+    CRequestPrestige::CHome prestige;  // what the request's prestige takes of her home, both ways
+    // The most r (the request's prestige for our man over that for her ruler) may be.
+    float most = 0.0f;
   };
   static CHome homes[CountryTagCount];  // the walk is never entered twice at once
   static uint32_t walks = 0;
@@ -442,13 +493,19 @@ void CAICountry::ArrangeMarriages() {
   const CMarriageSuitor suitor(*person, today);
   // Then no woman may marry him, and none draws.
   if (!suitor.MayMarryAnyone()) return;
+  const CRequestPrestige requestPrestige(person);
+  // A home's top liege kept by the memo (while the realm epoch stands) is read by its slot, without
+  // its record, as GetTopLiege would answer it.
+  const ICharacterWorld* world = CharacterWorld();
+  const CTopLiegeMemo* tops = world && world->LiegesAreRecords() ? &TopLieges() : nullptr;
   const int32_t personGroup = CultureGroupOf(int32_t(person->GetCulture()));
-  for (const CBrideRows::Row& bride : brides.For(Globals().GetMarriageableWomen(), religion, today)) {
+  for (const CBrideRows::Row& bride :
+       brides.For(Globals().GetMarriageableWomen(), CGlobals::MarriageableChanges(), religion, today)) {
     // The records and the marriage rules only for the women of our faith young enough.
     CCharacter* candidate = bride.woman;
     const int32_t age = bride.AgeOn(today);
     const uint32_t index = candidate->GetCountryIndex();
-    CCountry* home = candidate->GetCountry();
+    CCountry* home = Countries[index];  // GetCountry
     CCharacter* lord = home ? home->GetRuler() : nullptr;
     CHome spare;  // for an index beyond the table, asked anew
     CHome& known = index < CountryTagCount ? homes[index] : spare;
@@ -465,7 +522,10 @@ void CAICountry::ArrangeMarriages() {
     if (known.friendly < 0) known.friendly = friends.Has(lord) ? 1 : 0;
     if (known.friendly) s *= 2.0f;
     if (personGroup != CultureGroupOf(int32_t(candidate->GetCulture()))) s *= 0.2f;
-    if (known.ours < 0) known.ours = home->GetTopLiege() == top ? 1 : 0;
+    if (known.ours < 0) {
+      const CCountry* kept = tops && index < CountryTagCount ? tops->KeptAt(index) : nullptr;
+      known.ours = (kept ? kept : home->GetTopLiege()) == top ? 1 : 0;
+    }
     if (known.ours) s *= 1.1f;
     if (age > personAge + 10)
       s -= 100.0f;
@@ -483,16 +543,28 @@ void CAICountry::ArrangeMarriages() {
       if (ruler->IsParentOf(*candidate)) s *= 2.0f;
     }
     if (!known.scored) {
-      known.swapped = RequestPrestigeScoreSwapped(person, candidate);
+      known.prestige = requestPrestige.Home(home, lord);
+      const float p2 = known.prestige.swapped;
+      known.most = p2 > 0.0f ? 50.0f / p2 : 50.0f;
+      if (known.most < 1.0f) known.most = 1.0f;
       known.scored = true;
     }
-    const float p1 = RequestPrestigeScore(person, candidate), p2 = known.swapped;
+    // What follows only grows with r (a sum, then a division and products by positive numbers), and
+    // r is at most the home's most: a woman who cannot beat the best even so is passed over without
+    // her prestige read.
+    const float divisor = float(age < 1 ? 1 : age);
+    auto finish = [age, divisor](float sum) {
+      sum /= divisor;
+      if (age > 20) sum *= 0.1f;
+      if (age > 30) sum *= 0.01f;
+      return sum;
+    };
+    if (!(finish(s + 2.0f * known.most) > best)) continue;
+    // RequestPrestigeScore (person, candidate) and its swap.
+    const float p1 = requestPrestige.Of(known.prestige, lord, candidate), p2 = known.prestige.swapped;
     float r = p2 > 0.0f ? p1 / p2 : p1;
     if (r < 1.0f) r = 1.0f;
-    s += 2.0f * r;
-    s /= float(age < 1 ? 1 : age);
-    if (age > 20) s *= 0.1f;
-    if (age > 30) s *= 0.01f;
+    s = finish(s + 2.0f * r);
     if (s > best) {
       best = s;
       chosen = candidate;
@@ -500,7 +572,9 @@ void CAICountry::ArrangeMarriages() {
   }
   if (!chosen) return;
   CCountry* home = chosen->GetCountry();
+  const uint64_t before = CGlobals::MarriageableChanges();
   Globals().ForgetMarriageable(chosen);
+  brides.Forget(chosen, religion, before, CGlobals::MarriageableChanges());
   if (AILogWrites)
     AILog("%s - MARRIAGE proposal to %s  (between %s and %s)", GetName(), home->GetName(), person->GetName(),
           chosen->GetName());

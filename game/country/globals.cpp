@@ -132,6 +132,12 @@ CDayHooks& DayHooks() {
   return hooks;
 }
 
+namespace {
+uint64_t marriageableChanges = 1;
+}  // namespace
+
+uint64_t CGlobals::MarriageableChanges() { return marriageableChanges; }
+
 CGlobals::CGlobals() : flags_(std::make_unique<CNamedValueDictionary>()) {}
 
 CGlobals::~CGlobals() = default;
@@ -143,6 +149,7 @@ int CGlobals::Init() {
 
 void CGlobals::Shutdown() {
   marriageable_.clear();
+  ++marriageableChanges;
   ::SetScenarioInfo(nullptr);
   DestroySpriteTable();
 }
@@ -160,7 +167,9 @@ void CGlobals::SetName(const char* name) { CopyString(name ? name : "", name_); 
 
 CWarList& CGlobals::Wars() { return GetWarList(); }
 
-void CGlobals::ForgetMarriageable(CCharacter* character) { std::erase(marriageable_, character); }
+void CGlobals::ForgetMarriageable(CCharacter* character) {
+  if (std::erase(marriageable_, character) != 0) ++marriageableChanges;
+}
 
 // --- Events ---
 
@@ -558,6 +567,7 @@ void CGlobals::BuildRanking() {
 
 void CGlobals::MonthlyUpdate() {
   marriageable_.clear();
+  ++marriageableChanges;
   const auto& loyaltyChange = DayHooks().monthlyLoyaltyChange;
   if (const auto& begin = DayHooks().beginMonthlyLoyalty) begin();
   const int32_t today = EventHooks().Today().ToDayNumber();
@@ -675,7 +685,7 @@ void CGlobals::PurgeDeadCharacters() {
   if (purged.empty()) return;
   std::erase_if(living_, [&](CCharacter* c) { return purged.count(c) != 0; });
   walkHolds_ = false;
-  std::erase_if(marriageable_, [&](CCharacter* c) { return purged.count(c) != 0; });
+  if (std::erase_if(marriageable_, [&](CCharacter* c) { return purged.count(c) != 0; }) != 0) ++marriageableChanges;
 }
 
 void CGlobals::EndOfGameCleanup() {
@@ -684,6 +694,7 @@ void CGlobals::EndOfGameCleanup() {
   dead_.clear();
   livingWomen_ = 0;
   marriageable_.clear();
+  ++marriageableChanges;
 }
 
 void CGlobals::ResetPlayerTypes() {

@@ -98,6 +98,9 @@ public:
   // The court filling orders a new woman.
   void CountNewWoman() { ++livingWomen_; }
   const std::vector<CCharacter*>& GetMarriageableWomen() const { return marriageable_; }
+  // How often a list of marriageable women has been changed, counted over the whole run (never the same
+  // count twice, whatever the object): a copy taken at a count still matches the list while it stands.
+  static uint64_t MarriageableChanges();
   void ForgetMarriageable(CCharacter* character);
   // The block had a `desc`: it is written back as "fantasy".
   bool IsFantasy() const { return fantasy_; }

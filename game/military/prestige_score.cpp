@@ -45,3 +45,31 @@ float RequestPrestigeScoreSwapped(const CCharacter* a, const CCharacter* b) { re
 float MarriagePrestigeScore(const CCharacter* a, const CCharacter* b) { return Personal(a, b, RulerOf(b)); }
 
 float MarriagePrestigeScoreSwapped(const CCharacter* a, const CCharacter* b) { return Personal(b, a, RulerOf(b)); }
+
+CRequestPrestige::CRequestPrestige(const CCharacter* a)
+    : a_(a), country_(a ? a->GetCountry() : nullptr), ruler_(country_ ? country_->GetRuler() : nullptr) {
+  if (ruler_) rulerShare_ = 0.1f * Prestige(ruler_);
+  if (a_) ownShare_ = 0.1f * Prestige(a_);
+}
+
+CRequestPrestige::CHome CRequestPrestige::Home(const CCountry* country, const CCharacter* ruler) const {
+  CHome home;
+  if (!country_ || !country || country == country_) return home;
+  home.none = !ruler;
+  // As RequestPrestigeScore (b, a): b's country's ruler the first party's.
+  if (ruler_) {
+    float s = 0.0f;
+    if (ruler != ruler_) s += rulerShare_;
+    if (ruler != a_) s += ownShare_;
+    home.swapped = Capped(s);
+  }
+  return home;
+}
+
+float CRequestPrestige::Of(const CHome& home, const CCharacter* ruler, const CCharacter* b) const {
+  if (home.none) return 0.0f;
+  float s = 0.0f;
+  if (ruler_ != ruler) s += 0.1f * Prestige(ruler);
+  if (ruler_ != b) s += 0.1f * Prestige(b);
+  return Capped(s);
+}

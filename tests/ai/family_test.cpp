@@ -789,6 +789,41 @@ TEST_F(Family, WomenWhoLeaveTheMonthsListTogetherAreAllPassedOverAndTheRestWeigh
   }
 }
 
+TEST_F(Family, AWomanAskedForIsWeighedByNoLaterWalkTillTheMonthsTurnBringsHerBack) {
+  // Two realms of one faith; one woman to a home, the finer the later, and a groom for the first. A
+  // walk on a day before the last one asked weighs her faith's women anew from the month's list.
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
+  auto* other = Land<RecordingAI>(CountryIdOfTag("BOUR"), 108);
+  for (CCountry* realm : {static_cast<CCountry*>(us), static_cast<CCountry*>(other)})
+    realm->GetRuler()->birthDate = CDate(0, 0, 1036);
+  std::vector<CCharacter*> women;
+  for (uint32_t i = 0; i < 3; ++i) women.push_back(Person(Land(1100 + i, 105), 18, true, 5 + 3 * int32_t(i)));
+  CCharacter* groom = Person(Land(1110, 105), 30, false);
+  MonthTurns();
+  const int32_t day = today.ToDayNumber();
+  const struct {
+    RecordingAI* asker;
+    int32_t day;
+    bool firstWeds;  // and the month turns
+    int draws, chosen;
+  } steps[] = {{us, day, false, 3, 2},         // all three: the finest asked for
+               {other, day, true, 2, 2},       // the month's list without the bride, but with her back
+               {other, day - 1, false, 1, 1},  // the day before: without her again
+               {us, day + 1, false, 0, -1}};   // her home asked already: none
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.draws);
+    today.SetFromDayNumber(step.day);
+    if (step.firstWeds) {
+      auto* wedding = new CRelation(RelationKind::Marriage, groom->GetId(), women[0]->GetId());
+      GetRelationList()->AddTail(wedding);
+      groom->AddRelationRecord(wedding);
+      women[0]->AddRelationRecord(wedding);
+      MonthTurns();
+    }
+    ExpectDrawsAndAsked(*step.asker, step.draws, step.chosen < 0 ? nullptr : women[size_t(step.chosen)]);
+  }
+}
+
 TEST_F(Family, AWomanWhoLeavesTheMonthsListIsNoLongerWeighedAndTheMonthsTurnBringsBackTheRest) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), 101);
   us->GetRuler()->birthDate = CDate(0, 0, 1036);

@@ -318,4 +318,30 @@ TEST_F(Peace, PrestigeScoresWeighTheOtherAndHisRulerUpToFifty) {
   EXPECT_EQ(RequestPrestigeScore(nullptr, king), 0.0f);
 }
 
+TEST_F(Peace, CourtPrestigeScoresAskedOfManyByTheirHomesMatchEachPairsScoreBothWays) {
+  // Every pair of a ruler, a vassal ruler, a courtier, a child, the rebel, one of a country without a
+  // ruler and one of no country; each of another prestige, one below zero, one far above the cap.
+  CCharacter* homeless = Character(realm::NONE);
+  CCharacter* stray = Character(0);
+  const std::vector<CCharacter*> people{king, duke, count, flanders, courtier, child, rebel, homeless, stray};
+  float prestige = -30.0f;
+  for (CCharacter* c : people) {
+    c->AddScore(CScoreTriple(0, prestige, 0));
+    prestige = prestige * -1.5f + 40.0f;
+  }
+  std::vector<CCharacter*> askers = people;
+  askers.push_back(nullptr);
+  for (CCharacter* a : askers) {
+    const CRequestPrestige from(a);
+    for (CCharacter* b : people) {
+      SCOPED_TRACE(testing::Message() << (a ? a->GetId().id : 0) << " with " << b->GetId().id);
+      CCountry* home = b->GetCountry();
+      CCharacter* ruler = home ? home->GetRuler() : nullptr;
+      const CRequestPrestige::CHome parts = from.Home(home, ruler);
+      EXPECT_EQ(from.Of(parts, ruler, b), RequestPrestigeScore(a, b));
+      EXPECT_EQ(parts.swapped, RequestPrestigeScore(b, a));
+    }
+  }
+}
+
 }  // namespace
