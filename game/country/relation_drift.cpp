@@ -944,10 +944,15 @@ void CRulerDriftTable::TakeSquares() {
       const CSquareSide sideB{religions_.data() + b0, cultures_.data() + b0, baseOpinions_.data() + b0,
                               gatheredMasks_.data() + b0};
       PairDrifts(sideA, endA - a0, sideB, endB - b0, mab[0], mba[0], ab[0], ba[0]);
+      // Most turns have no such pair anywhere: they are passed by here.
+      auto mends = [&](uint16_t slot) {
+        const int32_t t = turnOf[slot];
+        return t >= 0 && turns_[t].namedCount + turns_[t].warCount != 0;
+      };
       for (const uint16_t* at = liveA; at < liveEndA; ++at)
-        if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockB, ab[*at - a0], mab[*at - a0], 1);
+        if (mends(*at)) MendDrifts(uint32_t(turnOf[*at]), blockB, ab[*at - a0], mab[*at - a0], 1);
       for (const uint16_t* at = liveB; at < liveEndB; ++at)
-        if (turnOf[*at] >= 0) MendDrifts(uint32_t(turnOf[*at]), blockA, &ba[0][*at - b0], &mba[0][*at - b0], Side);
+        if (mends(*at)) MendDrifts(uint32_t(turnOf[*at]), blockA, &ba[0][*at - b0], &mba[0][*at - b0], Side);
     } else {
       for (const uint16_t* at = liveA; at < liveEndA; ++at)
         if (turnOf[*at] >= 0) driftsOf(turnOf[*at], blockB, ab[*at - a0]);
