@@ -498,9 +498,13 @@ VORDANE_WIDE_AND_PLAIN void PairDrifts(const CSquareSide& a, uint32_t height, co
 }  // namespace
 
 uint32_t CRulerDriftTable::OpinionTraits(const float* opinionOfTrait, uint8_t* traits) {
+  // Without a branch: which few of the traits he thinks anything of follows no pattern. Each trait is
+  // written at the end of those kept and kept when he does (count never passes the trait's own place).
   uint32_t count = 0;
-  for (uint32_t trait = 0; trait < TraitCount; ++trait)
-    if (opinionOfTrait[trait] != 0.0f) traits[count++] = uint8_t(trait);
+  for (uint32_t trait = 0; trait < TraitCount; ++trait) {
+    traits[count] = uint8_t(trait);
+    count += opinionOfTrait[trait] != 0.0f;
+  }
   return count;
 }
 
