@@ -412,12 +412,23 @@ struct CReachedRealm {
 // its capital in our own region (none without a region of ours). In the order given.
 void AppendReached(const std::vector<CNearRealm>& near, const CCountry& us, float reach, uint32_t ownReligion,
                    int32_t ownRegion, const CRealmRow* rows, std::vector<CReachedRealm>& out) {
+  // Whether each religion is another faith than ours, asked at the first realm of it.
+  constexpr uint32_t Religions = 64;
+  int8_t otherFaithOf[Religions];
+  std::fill(std::begin(otherFaithOf), std::end(otherFaithOf), int8_t(-1));
   for (const CNearRealm& realm : near) {
     const uint32_t id = realm.id;
     const CRealmRow& row = rows[id];
     if (id == 0 || realm.distance > reach || row.country == &us || !row.ruler || IsMongolRealm(id, row.culture))
       continue;
-    const bool otherFaith = CCharacter::AreOtherFaiths(ownReligion, row.religion);
+    const uint32_t religion = row.religion;
+    bool otherFaith;
+    if (religion >= Religions) {
+      otherFaith = CCharacter::AreOtherFaiths(ownReligion, religion);
+    } else {
+      if (otherFaithOf[religion] < 0) otherFaithOf[religion] = CCharacter::AreOtherFaiths(ownReligion, religion);
+      otherFaith = otherFaithOf[religion] != 0;
+    }
     if (otherFaith && (ownRegion < 0 || row.region != ownRegion)) continue;
     out.push_back({uint16_t(id), otherFaith, realm.distance});
   }
@@ -625,11 +636,15 @@ void CAICountry::SeekAlliance() {
     CReachedRealm realm;
     bool held;       // by another top liege, as kept in the epoch
     bool kept;       // its top liege kept, and ours: held or not, the dealing rules read no ruler
-    int8_t accepts;  // if held: the kept answer of whether its ruler may accept vassalization
+    // If held: the kept answer of whether its ruler may accept vassalization. Wider than the answer
+    // itself: a store of a byte may alias anything, and the walk would read its tables anew after each.
+    int16_t accepts;
   };
+  // Kept from walk to walk at the largest size asked, so that no walk sets its places up anew.
   static std::vector<CLeft> left;  // the walk is never entered twice at once
   static std::vector<CReachedRealm> dealable;
-  left.resize(reached->size());
+  if (left.size() < reached->size()) left.resize(reached->size());
+  CLeft* const lefts = left.data();
   size_t kept = 0;
   constexpr size_t RowsAhead = 16;
   const CReachedRealm* const realms = reached->data();
@@ -652,9 +667,8 @@ void CAICountry::SeekAlliance() {
     // the mending moves no top liege, and his liege and loyalty stay. So the walk up from him that the
     // rules would then make changes nothing but the kept top lieges, and he is left out here.
     if (accepts == 0) continue;
-    left[kept++] = {realm, held, top != nullptr, accepts};
+    lefts[kept++] = {realm, held, top != nullptr, accepts};
   }
-  left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
   // first reads what the levy bounds and the dealing rules ask (the country's levy and id; its ruler's
   // liege and loyalty unless the top lieges are kept and tell it is not held by another; of a realm
@@ -667,9 +681,9 @@ void CAICountry::SeekAlliance() {
   constexpr size_t Ahead = 12;
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   dealable.clear();
-  for (size_t next = 0; next < left.size() + Ahead; ++next) {
-    if (next < left.size()) {
-      const CLeft& realm = left[next];
+  for (size_t next = 0; next < kept + Ahead; ++next) {
+    if (next < kept) {
+      const CLeft& realm = lefts[next];
       const CRealmRow& ahead = rows[realm.realm.id];
       // Each field on its own: the records start anywhere in a line.
       if (!realm.held || realm.accepts > 0) {
@@ -682,7 +696,7 @@ void CAICountry::SeekAlliance() {
       }
     }
     if (next < Ahead) continue;
-    const CLeft& realm = left[next - Ahead];
+    const CLeft& realm = lefts[next - Ahead];
     const CReachedRealm near = realm.realm;
     const CRealmRow& row = rows[near.id];
     // A vassal of another realm whose loyalty is not known yet: when he proves loyal, the dealing rules
@@ -718,6 +732,8 @@ void CAICountry::SeekAlliance() {
   // Our claims and our ruler's friends and rivals, asked once for the realms scored.
   const std::bitset<CountryTagCount> claimed = ClaimedCountries(*this);
   const CRelatedParties friends(*ruler, RelationKind::Friendship), rivals(*ruler, RelationKind::Rivalry);
+  const uint32_t ownCulture = ruler->GetCulture();
+  const int32_t ownGroup = CultureGroupOf(int32_t(ownCulture));
   for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
     if (next < dealable.size()) {
       const CRealmRow& ahead = rows[dealable[next].id];
@@ -736,9 +752,9 @@ void CAICountry::SeekAlliance() {
     const float levy = other->realmLevies;
     const bool otherFaith = dealable[next - Ahead].otherFaith;
     float s = levy;
-    if (row.culture == ruler->GetCulture())
+    if (row.culture == ownCulture)
       s *= 2.0f;
-    else if (CultureGroupOf(int32_t(row.culture)) != CultureGroupOf(int32_t(ruler->GetCulture())))
+    else if (CultureGroupOf(int32_t(row.culture)) != ownGroup)
       s *= 0.2f;
     if (otherFaith) s *= 0.1f;
     s += ours / d;
