@@ -653,9 +653,8 @@ void CAICountry::SeekAlliance() {
     const CReachedRealm realm = realms[i];
     if (i + RowsAhead < count) __builtin_prefetch(&rows[realms[i + RowsAhead].id]);
     const uint32_t id = realm.id;
-    if (alliedWith[id] || atWarWith[id] || recent[id]) continue;
     const CRealmRow& row = rows[id];
-    if (row.ruler == weakestEnemy || row.ruler == worstEnemy || row.ruler == papalController) continue;
+    // The vassals of another realm first: most realms near are such, most of them loyal.
     const CCountry* top = ownTop ? tops.KeptAt(id) : nullptr;
     const bool held = top && top != ownTop && top != row.country;
     // Of another faith only an independent realm.
@@ -667,6 +666,8 @@ void CAICountry::SeekAlliance() {
     // the mending moves no top liege, and his liege and loyalty stay. So the walk up from him that the
     // rules would then make changes nothing but the kept top lieges, and he is left out here.
     if (accepts == 0) continue;
+    if (alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    if (row.ruler == weakestEnemy || row.ruler == worstEnemy || row.ruler == papalController) continue;
     lefts[kept++] = {realm, held, top != nullptr, accepts};
   }
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
