@@ -634,8 +634,8 @@ void CAICountry::SeekAlliance() {
   // The rows, in id order but apart, are asked for a few realms ahead.
   struct CLeft {
     CReachedRealm realm;
-    bool held;       // by another top liege, as kept in the epoch
-    bool kept;       // its top liege kept, and ours: held or not, the dealing rules read no ruler
+    bool held;  // by another top liege, as kept in the epoch
+    bool kept;  // its top liege kept, and ours: held or not, the dealing rules read no ruler
     // If held: the kept answer of whether its ruler may accept vassalization. Wider than the answer
     // itself: a store of a byte may alias anything, and the walk would read its tables anew after each.
     int16_t accepts;
