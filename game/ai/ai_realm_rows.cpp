@@ -28,6 +28,10 @@ struct CRows {
   std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount * ReachCount);
 };
 
+// The realm changes the rows read: a liege title set anew leaves every country's ruler and the live
+// countries as they were (realm_epoch.h), and most of a day's realm changes are of that kind.
+uint64_t RowsRealmEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
+
 CRows& Rows() {
   static CRows rows;
   return rows;
@@ -45,7 +49,7 @@ void Make(CRows& kept) {
   }
   if (moved) ++kept.placed;
   if (changed) ++kept.changed;
-  kept.realm = RealmEpoch();
+  kept.realm = RowsRealmEpoch();
   kept.faith = FaithEpoch();
   kept.capitals = CapitalEpoch();
   ++kept.made;
@@ -73,7 +77,7 @@ CRealmRow RealmRowOf(CCountry& country) {
 
 const CRealmRow* RealmRows() {
   CRows& kept = Rows();
-  if (kept.realm != RealmEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
+  if (kept.realm != RowsRealmEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
   return kept.rows.data();
 }
 
