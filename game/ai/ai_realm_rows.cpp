@@ -2,6 +2,7 @@
 // records through the epochs of their writers.
 #include "ai/ai_realm_rows.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -96,9 +97,19 @@ const std::vector<CNearRealm>& RealmsNear(uint32_t id, float reach) {
   std::vector<CNearRealm>& near = kept.near[at];
   if (kept.nearMade[at] != kept.placed) {
     near.clear();
+    const CRealmRow& from = rows[id];
+    // A capital that far from ours along either axis (in map pixels, a hundred to the unit, with room
+    // for the rounding) lies beyond the limit: no root taken for it.
+    const int64_t beyond = int64_t(limit * 100.0f) + 2;
     for (uint32_t other = 0; other < CountryTagCount; ++other) {
-      if (!rows[other].country) continue;
-      const float d = RowCapitalDistance(rows[id], rows[other]);
+      const CRealmRow& row = rows[other];
+      if (!row.country) continue;
+      if (from.capital != row.capital && from.capitalKnown && row.capitalKnown) {
+        int64_t dx = std::llabs(int64_t(from.x) - row.x);
+        if (dx > MapWidth / 2) dx = MapWidth - dx;
+        if (dx >= beyond || std::llabs(int64_t(from.y) - row.y) >= beyond) continue;
+      }
+      const float d = RowCapitalDistance(from, row);
       if (d <= limit) near.push_back({uint16_t(other), d});
     }
     kept.nearMade[at] = kept.placed;
