@@ -369,10 +369,6 @@ bool HasLivingSpouse(const CCharacter& character) {
   return spouse && spouse->IsAlive();
 }
 
-bool IsEnemyTarget(const CAICountry& us, const CCharacter* ruler) {
-  return ruler && (ruler == us.GetWeakestEnemy() || ruler == us.GetWorstEnemy());
-}
-
 // The ruler's sons born in wedlock, living or dead.
 int32_t CountLegitimateSons(const CCharacter& ruler) {
   int32_t sons = 0;
@@ -451,6 +447,80 @@ private:
   Key key_;
   int8_t answers_[CountryTagCount];
 };
+
+// A realm the alliance search may ask, as the rows tell it, with its distance from ours and whether
+// its ruler is of another faith than ours.
+struct CReachedRealm {
+  uint16_t id;
+  bool otherFaith;
+  float distance;
+};
+
+// Of the realms near, those the rows admit to the alliance search whoever asks and whatever the day:
+// within the reach, not the id 0 nor our own, with a ruler, no mongol, and of another faith only with
+// its capital in our own region (none without a region of ours). In the order given.
+void AppendReached(const std::vector<CNearRealm>& near, const CCountry& us, float reach, uint32_t ownReligion,
+                   int32_t ownRegion, const CRealmRow* rows, std::vector<CReachedRealm>& out) {
+  // Whether each religion is another faith than ours, asked at the first realm of it.
+  constexpr uint32_t Religions = 64;
+  int8_t otherFaithOf[Religions];
+  std::fill(std::begin(otherFaithOf), std::end(otherFaithOf), int8_t(-1));
+  for (const CNearRealm& realm : near) {
+    const uint32_t id = realm.id;
+    const CRealmRow& row = rows[id];
+    if (id == 0 || realm.distance > reach || row.country == &us || !row.ruler || IsMongolRealm(id, row.culture))
+      continue;
+    const uint32_t religion = row.religion;
+    bool otherFaith;
+    if (religion >= Religions) {
+      otherFaith = CCharacter::AreOtherFaiths(ownReligion, religion);
+    } else {
+      if (otherFaithOf[religion] < 0) otherFaithOf[religion] = CCharacter::AreOtherFaiths(ownReligion, religion);
+      otherFaith = otherFaithOf[religion] != 0;
+    }
+    if (otherFaith && (ownRegion < 0 || row.region != ownRegion)) continue;
+    out.push_back({uint16_t(id), otherFaith, realm.distance});
+  }
+}
+
+// AppendReached of the realms near each country in its own slot, kept by slot: made anew when the rows
+// have changed since (RealmRowsChanged; they hold the realms near too) or the country asks with another
+// reach, religion or region than it was made for. Three quarters of the realms near pass, most of them
+// loyal vassals of another, whom the search turns away only by the day's lieges and loyalties.
+class CAllianceReach {
+public:
+  const std::vector<CReachedRealm>& Of(uint32_t slot, float reach, uint32_t religion, int32_t region,
+                                       const CRealmRow* rows) {
+    CKept& kept = kept_[slot];
+    const uint64_t now = RealmRowsChanged();
+    if (!kept.made || kept.rows != now || kept.reach != reach || kept.religion != religion || kept.region != region) {
+      kept.realms.clear();
+      AppendReached(RealmsNear(slot, reach), *rows[slot].country, reach, religion, region, rows, kept.realms);
+      kept.made = true;
+      kept.rows = now;
+      kept.reach = reach;
+      kept.religion = religion;
+      kept.region = region;
+    }
+    return kept.realms;
+  }
+
+private:
+  struct CKept {
+    bool made = false;
+    uint64_t rows = 0;  // RealmRowsChanged when made
+    float reach = 0.0f;
+    uint32_t religion = 0;
+    int32_t region = -1;
+    std::vector<CReachedRealm> realms;
+  };
+  std::vector<CKept> kept_ = std::vector<CKept>(CountryTagCount);
+};
+
+CAllianceReach& AllianceReach() {
+  static CAllianceReach reach;
+  return reach;
+}
 
 }  // namespace
 
@@ -594,31 +664,32 @@ void CAICountry::SeekAlliance() {
   const float reach = IsKingdom() ? 25.0f : IsDuchy() ? 15.0f : 10.0f;
   const int32_t ownRegion = RegionOf(*this);
   const CRealmRow* rows = RealmRows();
-  const CRealmRow own = RealmRowOf(*this);
   const std::bitset<CountryTagCount> recent = RecentProposals(*this);
   // Only realms within the reach can be chosen: the walk goes over the rows' list of those near, with
   // their distances (every id, measured here, for a country the rows do not hold).
   const uint32_t ownId = GetCountryId() % CountryTagCount;
-  std::vector<CNearRealm> everyId;
-  if (rows[ownId].country != this)
-    for (uint32_t id = 0; id < CountryTagCount; ++id)
-      if (rows[id].country) everyId.push_back({uint16_t(id), RowCapitalDistance(own, rows[id])});
   static_assert(25.0f <= NearReach);
   // First the tests on the rows and our own tables, none of which draws or changes anything; the
   // others' records, scattered in memory, only for the realms left, each asked for a few realms ahead.
   const CCharacter* papalController = nullptr;
   if (const auto& controller = CountryHooks().papalController) papalController = controller();
-  // A realm of another faith is dealt with only within our own region: the rows hold its capital's.
-  // Whether each religion is another faith than ours, asked once for the walk.
+  const CCharacter* const weakestEnemy = GetWeakestEnemy();  // whom we target
+  const CCharacter* const worstEnemy = GetWorstEnemy();
   const uint32_t ownReligion = ruler->GetReligion();
-  constexpr uint32_t Religions = 64;
-  uint8_t otherFaithOf[Religions];
-  for (uint32_t r = 0; r < Religions; ++r) otherFaithOf[r] = CCharacter::AreOtherFaiths(ownReligion, r);
-  auto isOtherFaith = [&](uint32_t religion) {
-    return religion < Religions ? otherFaithOf[religion] != 0 : CCharacter::AreOtherFaiths(ownReligion, religion);
-  };
-  const bool regionless = ownRegion < 0;
-  const std::vector<CNearRealm>& near = rows[ownId].country == this ? RealmsNear(ownId, reach) : everyId;
+  // The realms the rows admit (see CAllianceReach): kept for a country in its own slot, else taken here
+  // from every id, measured from our own row.
+  static std::vector<CReachedRealm> everyId;  // the walk is never entered twice at once
+  const std::vector<CReachedRealm>* reached = &everyId;
+  if (rows[ownId].country == this) {
+    reached = &AllianceReach().Of(ownId, reach, ownReligion, ownRegion, rows);
+  } else {
+    const CRealmRow own = RealmRowOf(*this);
+    std::vector<CNearRealm> ids;
+    for (uint32_t id = 0; id < CountryTagCount; ++id)
+      if (rows[id].country) ids.push_back({uint16_t(id), RowCapitalDistance(own, rows[id])});
+    everyId.clear();
+    AppendReached(ids, *this, reach, ownReligion, ownRegion, rows, everyId);
+  }
   // The top lieges kept (while the realm epoch stands) tell without a record a realm that another top
   // liege holds: its ruler has a liege, so it is not independent, and the dealing rules admit it only
   // when its ruler may accept vassalization. Most realms near are such vassals, most of them loyal: of
@@ -636,34 +707,43 @@ void CAICountry::SeekAlliance() {
   mayAccept.Refresh();
   // The rows, in id order but apart, are asked for a few realms ahead.
   struct CLeft {
-    CNearRealm realm;
-    bool held;       // by another top liege, as kept in the epoch
-    bool kept;       // its top liege kept, and ours: held or not, the dealing rules read no ruler
-    int8_t accepts;  // if held: the kept answer of whether its ruler may accept vassalization
+    CReachedRealm realm;
+    bool held;  // by another top liege, as kept in the epoch
+    bool kept;  // its top liege kept, and ours: held or not, the dealing rules read no ruler
+    // If held: the kept answer of whether its ruler may accept vassalization. Wider than the answer
+    // itself: a store of a byte may alias anything, and the walk would read its tables anew after each.
+    int16_t accepts;
   };
+  // Kept from walk to walk at the largest size asked, so that no walk sets its places up anew.
   static std::vector<CLeft> left;  // the walk is never entered twice at once
-  static std::vector<CNearRealm> dealable;
-  left.resize(near.size());
+  static std::vector<CReachedRealm> dealable;
+  if (left.size() < reached->size()) left.resize(reached->size());
+  CLeft* const lefts = left.data();
   size_t kept = 0;
   constexpr size_t RowsAhead = 16;
-  for (size_t i = 0; i < near.size(); ++i) {
-    const CNearRealm& realm = near[i];
-    if (i + RowsAhead < near.size()) __builtin_prefetch(&rows[near[i + RowsAhead].id]);
+  const CReachedRealm* const realms = reached->data();
+  const size_t count = reached->size();
+  for (size_t i = 0; i < count; ++i) {
+    const CReachedRealm realm = realms[i];
+    if (i + RowsAhead < count) __builtin_prefetch(&rows[realms[i + RowsAhead].id]);
     const uint32_t id = realm.id;
     const CRealmRow& row = rows[id];
-    if (id == 0 || realm.distance > reach || alliedWith[id] || atWarWith[id] || recent[id]) continue;
-    if (row.country == this || !row.ruler || IsEnemyTarget(*this, row.ruler) || IsMongolRealm(id, row.culture) ||
-        row.ruler == papalController)
-      continue;
-    const bool otherFaith = isOtherFaith(row.religion);
-    if (otherFaith && (regionless || row.region != ownRegion)) continue;
+    // The vassals of another realm first: most realms near are such, most of them loyal.
     const CCountry* top = ownTop ? tops.KeptAt(id) : nullptr;
     const bool held = top && top != ownTop && top != row.country;
     // Of another faith only an independent realm.
-    if (held && otherFaith) continue;
-    left[kept++] = {realm, held, top != nullptr, held ? mayAccept.Of(id) : CVassalizationAnswers::Unknown};
+    if (held && realm.otherFaith) continue;
+    const int8_t accepts = held ? mayAccept.Of(id) : CVassalizationAnswers::Unknown;
+    // A loyal vassal of another realm, as kept: the dealing rules turn it away below, and nothing before
+    // them draws. Even after a walk below that mends a ruler who is his own liege (which ends the
+    // epoch) they would: his top liege, kept in the epoch, was found by a walk that met no such ruler,
+    // the mending moves no top liege, and his liege and loyalty stay. So the walk up from him that the
+    // rules would then make changes nothing but the kept top lieges, and he is left out here.
+    if (accepts == 0) continue;
+    if (alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    if (row.ruler == weakestEnemy || row.ruler == worstEnemy || row.ruler == papalController) continue;
+    lefts[kept++] = {realm, held, top != nullptr, accepts};
   }
-  left.resize(kept);
   // Then the others' records, scattered in memory, each asked for a few realms ahead, in two walks: the
   // first reads what the levy bounds and the dealing rules ask (the country's levy and id; its ruler's
   // liege and loyalty unless the top lieges are kept and tell it is not held by another; of a realm
@@ -676,9 +756,9 @@ void CAICountry::SeekAlliance() {
   constexpr size_t Ahead = 12;
   std::optional<CCountry::CAllianceTerms> terms;  // made when first asked, as the rules were
   dealable.clear();
-  for (size_t next = 0; next < left.size() + Ahead; ++next) {
-    if (next < left.size()) {
-      const CLeft& realm = left[next];
+  for (size_t next = 0; next < kept + Ahead; ++next) {
+    if (next < kept) {
+      const CLeft& realm = lefts[next];
       const CRealmRow& ahead = rows[realm.realm.id];
       // Each field on its own: the records start anywhere in a line.
       if (!realm.held || realm.accepts > 0) {
@@ -691,12 +771,13 @@ void CAICountry::SeekAlliance() {
       }
     }
     if (next < Ahead) continue;
-    const CLeft& realm = left[next - Ahead];
-    const CNearRealm near = realm.realm;
+    const CLeft& realm = lefts[next - Ahead];
+    const CReachedRealm near = realm.realm;
     const CRealmRow& row = rows[near.id];
-    // A loyal vassal of another realm: the dealing rules would turn it away below, and nothing before
-    // them draws or walks.
-    if (realm.held && RealmEpoch() == epoch &&
+    // A vassal of another realm whose loyalty is not known yet: when he proves loyal, the dealing rules
+    // would turn him away below, and nothing before them draws or walks.
+    const bool epochStands = RealmEpoch() == epoch;
+    if (realm.held && epochStands &&
         !(realm.accepts != CVassalizationAnswers::Unknown ? realm.accepts > 0
                                                           : mayAccept.Learn(near.id, *world, *row.ruler)))
       continue;
@@ -706,9 +787,19 @@ void CAICountry::SeekAlliance() {
     const bool walks = !recordLieges || !tops.KeptAt(near.id) || (!terms && !ownKept);
     if (walks && row.ruler->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
     // Of another faith only an independent realm (the region is tested above).
-    if (isOtherFaith(row.religion) && !other->IsIndependent()) continue;
+    if (near.otherFaith && !other->IsIndependent()) continue;
     if (!terms) terms.emplace(*this);
-    if (!terms->FreeToDealWith(*other)) continue;
+    // With both top lieges kept the dealing rules need not walk for it: a realm held by another is
+    // admitted by its ruler's answer, learnt above, and one under our own top liege at once; any other
+    // by its independence or its ruler's answer, as the rules ask them. The rules are made with our
+    // own top liege kept, so they hold ownTop.
+    if (realm.kept && RealmEpoch() == epoch) {
+      const CCountry* top = tops.KeptAt(near.id);
+      if (!realm.held && top != ownTop && !other->IsIndependent() && !world->MayAcceptVassalization(*row.ruler))
+        continue;
+    } else if (!terms->FreeToDealWith(*other)) {
+      continue;
+    }
     dealable.push_back(near);
   }
   CCountry* chosen = nullptr;
@@ -716,6 +807,8 @@ void CAICountry::SeekAlliance() {
   // Our claims and our ruler's friends and rivals, asked once for the realms scored.
   const std::bitset<CountryTagCount> claimed = ClaimedCountries(*this);
   const CRelatedParties friends(*ruler, RelationKind::Friendship), rivals(*ruler, RelationKind::Rivalry);
+  const uint32_t ownCulture = ruler->GetCulture();
+  const int32_t ownGroup = CultureGroupOf(int32_t(ownCulture));
   for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
     if (next < dealable.size()) {
       const CRealmRow& ahead = rows[dealable[next].id];
@@ -732,11 +825,11 @@ void CAICountry::SeekAlliance() {
     if (!terms->CanOfferAllianceToFree(*other)) continue;
 
     const float levy = other->realmLevies;
-    const bool otherFaith = isOtherFaith(row.religion);
+    const bool otherFaith = dealable[next - Ahead].otherFaith;
     float s = levy;
-    if (row.culture == ruler->GetCulture())
+    if (row.culture == ownCulture)
       s *= 2.0f;
-    else if (CultureGroupOf(int32_t(row.culture)) != CultureGroupOf(int32_t(ruler->GetCulture())))
+    else if (CultureGroupOf(int32_t(row.culture)) != ownGroup)
       s *= 0.2f;
     if (otherFaith) s *= 0.1f;
     s += ours / d;

@@ -2,6 +2,7 @@
 // records through the epochs of their writers.
 #include "ai/ai_realm_rows.h"
 
+#include <cstdlib>
 #include <iterator>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct CRows {
   std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount * ReachCount);
 };
 
+// The realm changes the rows read: a liege title set anew leaves every country's ruler and the live
+// countries as they were (realm_epoch.h), and most of a day's realm changes are of that kind.
+uint64_t RowsRealmEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
+
 CRows& Rows() {
   static CRows rows;
   return rows;
@@ -45,7 +50,7 @@ void Make(CRows& kept) {
   }
   if (moved) ++kept.placed;
   if (changed) ++kept.changed;
-  kept.realm = RealmEpoch();
+  kept.realm = RowsRealmEpoch();
   kept.faith = FaithEpoch();
   kept.capitals = CapitalEpoch();
   ++kept.made;
@@ -73,7 +78,7 @@ CRealmRow RealmRowOf(CCountry& country) {
 
 const CRealmRow* RealmRows() {
   CRows& kept = Rows();
-  if (kept.realm != RealmEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
+  if (kept.realm != RowsRealmEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
   return kept.rows.data();
 }
 
@@ -92,9 +97,19 @@ const std::vector<CNearRealm>& RealmsNear(uint32_t id, float reach) {
   std::vector<CNearRealm>& near = kept.near[at];
   if (kept.nearMade[at] != kept.placed) {
     near.clear();
+    const CRealmRow& from = rows[id];
+    // A capital that far from ours along either axis (in map pixels, a hundred to the unit, with room
+    // for the rounding) lies beyond the limit: no root taken for it.
+    const int64_t beyond = int64_t(limit * 100.0f) + 2;
     for (uint32_t other = 0; other < CountryTagCount; ++other) {
-      if (!rows[other].country) continue;
-      const float d = RowCapitalDistance(rows[id], rows[other]);
+      const CRealmRow& row = rows[other];
+      if (!row.country) continue;
+      if (from.capital != row.capital && from.capitalKnown && row.capitalKnown) {
+        int64_t dx = std::llabs(int64_t(from.x) - row.x);
+        if (dx > MapWidth / 2) dx = MapWidth - dx;
+        if (dx >= beyond || std::llabs(int64_t(from.y) - row.y) >= beyond) continue;
+      }
+      const float d = RowCapitalDistance(from, row);
       if (d <= limit) near.push_back({uint16_t(other), d});
     }
     kept.nearMade[at] = kept.placed;

@@ -285,6 +285,30 @@ TEST_F(Family, AnAllianceIsSoughtOnlyWithinTheLevyBoundsAndNeverWithAnEnemy) {
   EXPECT_TRUE(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_).empty()) << "FLAN was asked lately";
 }
 
+TEST_F(Family, AnAllianceIsSoughtAsFarAsOurTierReachesAtEachSearch) {
+  // A county reaches 10, a duchy 15, a kingdom 25; ANJO lies between the first two from our capital,
+  // BOUR between the last two. Only our tier changes between the searches, nothing the rows hold.
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101, 0, GetCountyTier());
+  CCountry* anjo = Land(CountryIdOfTag("ANJO"), 110);
+  CCountry* bour = Land(CountryIdOfTag("BOUR"), 136);
+  us->realmLevies = anjo->realmLevies = bour->realmLevies = 100.0f;
+  for (const auto& [realm, from, to] : {std::tuple{anjo, 10.0f, 15.0f}, {bour, 15.0f, 25.0f}}) {
+    const float d = CCountry::ProvinceDistance(us->capital, realm->capital);
+    ASSERT_TRUE(d > from && d <= to) << realm->GetName() << " at " << d;
+  }
+  const struct {
+    const CTitleTier* tier;
+    const char* offered;  // null: none; each one offered is asked lately at the next search
+  } turns[] = {{GetCountyTier(), nullptr}, {GetDuchyTier(), "ANJO"}, {GetKingdomTier(), "BOUR"}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.offered ? t.offered : "none");
+    us->SetTier(t.tier);
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_),
+              t.offered ? std::vector<uint32_t>{CountryIdOfTag(t.offered)} : std::vector<uint32_t>{});
+  }
+}
+
 TEST_F(Family, ARealmWithoutLevyOffersNoAllianceAndDrawsNothing) {
   auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
   // Within the bounds of no levy of ours is NORM, of none, whose score would stay 0; FLAN is within
