@@ -277,7 +277,10 @@ void DiplomaticAI(CAICountry& country) {
   const CAIChoiceHooks& hooks = AIChoiceHooks();
   const uint32_t id = country.GetCountryId();
   const uint32_t day = uint32_t(EventHooks().Today().GetDay());
-  auto onCycle = [id, day](uint32_t k) { return id % k == day % k; };
+  // Every cycle below divides 60: a country is on the day of a k-day cycle when k divides how far its id
+  // and the day lie apart modulo 60, found once.
+  const uint32_t apart = (id % 60 + 60 - day % 60) % 60;
+  auto onCycle = [apart](uint32_t k) { return apart % k == 0; };
 
   Run(hooks.adjustBudget, country);
   bool monthlyDay = false;

@@ -212,11 +212,16 @@ float CCountry::GetRelationDrift(const CCountry& other) const {
 
 // --- Realm ---
 
-CCountry* CCountry::GetTopLiege() {
+CCountry* CCountry::WalkToTopLiege() {
   ICharacterWorld* world = CharacterWorld();
   CCountry* country = this;
   if (!world) return country;
-  if (world->LiegesAreRecords()) return TopLieges().Of(*this);
+  if (world->LiegesAreRecords()) {
+    CTopLiegeMemo& memo = TopLieges();
+    CCountry* top = memo.Of(*this);
+    g_keptTopLieges = memo.Kept();
+    return top;
+  }
   // The countries met are marked with the walk's number rather than in a table cleared for each walk:
   // the computer players ask for the top liege of every country, the walks stay as long as the chain.
   static uint32_t metOnWalk[CountryTagCount] = {};
@@ -265,26 +270,18 @@ void CCountry::SetRulerRecord(CCharacter* ruler) {
   RealmChanged();
 }
 
-bool CCountry::IsIndependent() const {
+bool CCountry::AskIndependence() const {
   const ICharacterWorld* world = CharacterWorld();
   if (!world || !ruler_) return false;
-  // A country in its own id's slot keeps the answer while the realm epoch stands.
   const uint32_t id = GetCountryId();
   if (!world->LiegesAreRecords() || !IsCountryId(id) || Countries[id] != this) return !world->GetLiege(*ruler_);
-  static struct {
-    uint64_t epoch = 0;
-    uint8_t known[CountryTagCount] = {};
-    uint8_t independent[CountryTagCount] = {};
-  } kept;
+  CKeptIndependence& kept = g_keptIndependence;
   if (kept.epoch != RealmEpoch()) {
-    std::fill(std::begin(kept.known), std::end(kept.known), uint8_t(0));
+    std::fill(std::begin(kept.answer), std::end(kept.answer), uint8_t(0));
     kept.epoch = RealmEpoch();
   }
-  if (!kept.known[id]) {
-    kept.independent[id] = world->GetLiege(*ruler_) ? 0 : 1;
-    kept.known[id] = 1;
-  }
-  return kept.independent[id] != 0;
+  if (!kept.answer[id]) kept.answer[id] = world->GetLiege(*ruler_) ? 1 : 2;
+  return kept.answer[id] == 2;
 }
 
 bool CCountry::IsHuman() const {

@@ -17,6 +17,7 @@
 #include "country/country_flag_row.h"
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
+#include "country/top_liege_memo.h"
 #include "gfx/drawable.h"
 #include "military/unit_list.h"
 
@@ -267,8 +268,10 @@ public:
   // --- Realm ---
   // The country at the top of the rulers' liege chain. A ruler recorded as his own liege loses that
   // link. The walk ends at a country met before, after 1,423 steps, and at a liege without country.
+  // The answer the game's memo keeps for this country is read in place (below the class), the walk
+  // only without one.
   CCountry* GetTopLiege();
-  // A ruler exists and has no liege.
+  // A ruler exists and has no liege. A kept answer (below the class) is read in place.
   bool IsIndependent() const;
   bool IsHuman() const;
   // For human players the settings' difficulty minus 2, else 0.
@@ -679,6 +682,13 @@ public:
   CDate lawDates[3];
 
 private:
+  // GetTopLiege without a kept answer: the memo's walk for a character world whose lieges are the
+  // records' own (it publishes the memo's answers for the next questions), else the plain walk.
+  CCountry* WalkToTopLiege();
+  // IsIndependent without a kept answer; keeps one for a country in its own id's slot under a character
+  // world whose lieges are the records' own.
+  bool AskIndependence() const;
+
   std::unique_ptr<CAIPreferences> aiPreferences_;
   char aiFileName_[CCountryTag::TextSize] = "";
   const CTitleTier* tier_ = nullptr;
@@ -729,7 +739,7 @@ private:
 };
 
 // An id other than 0, NONE and REBE.
-bool IsRealCountry(uint32_t id);
+inline bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
 // REFRESHWINDOWS to every receiver, on this machine only, at the next drain of the immediate queue.
 void PostRefreshWindows();
 // The tier of the live country of the id; without one, by the id's range.
@@ -750,6 +760,30 @@ public:
   void Set(uint32_t id, CCountry* country) const;
 };
 inline constexpr CCountryArray Countries{};
+
+// IsIndependent's kept answers by slot: 0 not known, 1 a vassal, 2 independent. They hold while the
+// realm epoch stands (a new ruler, live-country table or character world is a realm change), and are
+// kept only for a country in its own id's slot under a world whose lieges are the records' own.
+struct CKeptIndependence {
+  uint64_t epoch = 0;
+  uint8_t answer[CountryTagCount] = {};
+};
+inline CKeptIndependence g_keptIndependence;
+
+inline bool CCountry::IsIndependent() const {
+  const uint32_t id = GetCountryId();
+  if (g_keptIndependence.epoch == RealmEpoch() && id < CountryTagCount && Countries[id] == this)
+    if (const uint8_t answer = g_keptIndependence.answer[id]) return answer == 2;
+  return AskIndependence();
+}
+
+inline CCountry* CCountry::GetTopLiege() {
+  const uint32_t id = GetCountryId();
+  const CKeptTopLieges& kept = g_keptTopLieges;
+  if (kept.epoch == RealmEpoch() && id < CountryTagCount)
+    if (CCountry* top = kept.bySlot[id]; top && Countries[id] == this) return top;
+  return WalkToTopLiege();
+}
 static_assert(CObjectTables::CountryCount == CountryTagCount);
 // Every entry null; the game object calls it when a game starts and ends.
 void ClearCountryArray();

@@ -57,8 +57,9 @@ public:
   }
 };
 
-void TracePhase(const CCountry& country, char phase) {
-  if (DebugSwitch()) LogDebug("TimerDay: %s - phase %c\n", country.GetName(), phase);
+// The switch is read once for the day's phases of a country.
+void TracePhase(bool trace, const CCountry& country, char phase) {
+  if (trace) LogDebug("TimerDay: %s - phase %c\n", country.GetName(), phase);
 }
 
 int Draw100() { return GameRandom().Next() % 100; }
@@ -169,6 +170,7 @@ uint32_t ChooseCourtierProfile(bool female, int32_t r) {
 int CCountry::TimerDay(CQZEvent& event) {
   const uint32_t id = GetCountryId();
   ICharacterWorld* world = CharacterWorld();
+  const bool trace = DebugSwitch();
   // The capital check.
   if (IsRealCountry(id)) {
     const CProvince* province = capital ? GetProvince(int32_t(capital)) : nullptr;
@@ -176,7 +178,7 @@ int CCountry::TimerDay(CQZEvent& event) {
     if (capital == 0) ChooseCapital();
   }
 
-  TracePhase(*this, 'a');
+  TracePhase(trace, *this, 'a');
   ClampBudgetLevels();
   SpawnRebelCounties(false);
   if (atWar)
@@ -185,18 +187,18 @@ int CCountry::TimerDay(CQZEvent& event) {
     lastPeace = EventHooks().Today();
   if (ruler_ && world) world->RebuildCountyList(*ruler_);
 
-  TracePhase(*this, 'b');
+  TracePhase(trace, *this, 'b');
   ComputeMilitaryStrength();
   CountInfidelDemesne();
   UpdateCoastalFlag();
 
-  TracePhase(*this, 'c');
+  TracePhase(trace, *this, 'c');
   ForwardEventToUnits(event);
 
-  TracePhase(*this, 'd');
+  TracePhase(trace, *this, 'd');
   if (id == NoneId) FillCourts(*this);
 
-  TracePhase(*this, 'e');
+  TracePhase(trace, *this, 'e');
   if (PlayerType[id % CountryTagCount] == Player::Computer && ruler_ && world) {
     const float gold = world->GetScore(*ruler_).GetGold();
     if (gold < 0.0f) world->AddScore(*ruler_, CScoreTriple(-gold, 0.0f, 0.0f));

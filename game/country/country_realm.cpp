@@ -38,8 +38,6 @@ CScoreIncome IncomeOf(CProvince* p) {
 
 // --- Identity and tier ---
 
-bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
-
 bool IsKingdomCountry(uint32_t id) {
   const CCountry* country = Countries[id];
   return country ? country->IsKingdom() : id > 1262;

@@ -387,37 +387,40 @@ bool CCountry::CanShiftBurghersClergy(CProvince& province, float delta) const {
 
 // --- Budget levels ---
 
+namespace {
+
+// The column of the bounds tables: the first law in force of four (a group of the laws), 4 for none.
+int32_t BoundsColumn(const CCountry& country, uint32_t firstLaw) {
+  for (uint32_t law = firstLaw; law < firstLaw + 4; ++law)
+    if (country.HasLaw(law)) return int32_t(law - firstLaw);
+  return 4;
+}
+
+}  // namespace
+
 void CCountry::GetBudgetBounds(int32_t level, float& minimum, float& maximum) const {
   minimum = 0.0f;
   maximum = 1.0f;
   if (level >= 0 && level <= 3) {
-    int32_t column = 4;
-    for (uint32_t law = 7; law <= 10; ++law)
-      if (HasLaw(law)) {
-        column = int32_t(law - 7);
-        break;
-      }
+    const int32_t column = BoundsColumn(*this, 7);
     maximum = FeudalBounds[level][column][0];
     minimum = FeudalBounds[level][column][1];
   } else if (level == 5) {
-    int32_t column = 4;
-    for (uint32_t law = 11; law <= 14; ++law)
-      if (HasLaw(law)) {
-        column = int32_t(law - 11);
-        break;
-      }
+    const int32_t column = BoundsColumn(*this, 11);
     maximum = ChurchBounds[column][0];
     minimum = ChurchBounds[column][1];
   }
 }
 
 void CCountry::ClampBudgetLevels() {
-  for (int32_t level : {0, 1, 2, 3, 5}) {
-    float minimum = 0.0f, maximum = 1.0f;
-    GetBudgetBounds(level, minimum, maximum);
-    if (budget[level] > maximum) budget[level] = maximum;
-    if (budget[level] < minimum) budget[level] = minimum;
-  }
+  // Every country each day: the laws are read once for the four feudal levels.
+  auto clamp = [this](int32_t level, const float (&bounds)[2]) {
+    if (budget[level] > bounds[0]) budget[level] = bounds[0];
+    if (budget[level] < bounds[1]) budget[level] = bounds[1];
+  };
+  const int32_t feudal = BoundsColumn(*this, 7);
+  for (int32_t level = 0; level <= 3; ++level) clamp(level, FeudalBounds[level][feudal]);
+  clamp(5, ChurchBounds[BoundsColumn(*this, 11)]);
 }
 
 // --- Demesne and laws ---

@@ -8,6 +8,16 @@
 class CCharacter;
 class CCountry;
 
+// The game memo's answers by slot and the realm epoch they hold for, as GetTopLiege last published them
+// after asking the memo: read in place while the epoch stands (a published table only gains answers
+// while it does, and the memo never moves it). A new character world is a realm change, so answers
+// taken under another world are never read.
+struct CKeptTopLieges {
+  CCountry* const* bySlot = nullptr;
+  uint64_t epoch = 0;  // the realm epoch starts at 1: nothing is read before the first publication
+};
+inline CKeptTopLieges g_keptTopLieges;
+
 // The top lieges of countries as the walk of CCountry::GetTopLiege finds them, each walk ending where
 // an earlier one found the answer. The answers are kept while the realm epoch stands (nothing a walk
 // reads has changed, character/realm_epoch.h); the one change a walk makes itself (a self-liege
@@ -22,6 +32,8 @@ public:
   CCountry* KeptAt(uint32_t slot) const {
     return epoch_ == RealmEpoch() && slot < top_.size() ? top_[slot] : nullptr;
   }
+  // The answers by slot and the epoch they hold for.
+  CKeptTopLieges Kept() const { return {top_.data(), epoch_}; }
 
 private:
   std::vector<CCountry*> top_;    // by country id; null: not known

@@ -65,15 +65,6 @@ CFourEstates CFourEstates::Scaled(float factor) const {
   return scaled;
 }
 
-void CFourEstates::Clamp() {
-  for (float& v : values_) {
-    if (!(v >= 0.0f))  // below 0, or not a number
-      v = 0.0f;
-    else if (v > 1.0f)
-      v = 1.0f;
-  }
-}
-
 void CFourEstates::Normalise() {
   const float sum = values_[0] + values_[1] + values_[2] + values_[3];
   if (sum > 0.999 && sum < 1.001) return;

@@ -39,8 +39,11 @@ public:
   CFourEstates& operator*=(const CFourEstates& other);
   CFourEstates Multiply(const CFourEstates& other) const;
   CFourEstates Scaled(float factor) const;
-  // Each value into 0..1; a value that is not a number becomes 0.
-  void Clamp();
+  // Each value into 0..1; a value that is not a number becomes 0. In place: every province asks for its
+  // estates clamped several times a day.
+  void Clamp() {
+    for (float& v : values_) v = v >= 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f;  // below 0, or not a number: 0
+  }
   // To a sum of 1: left alone when the sum is already within 0.001 of it, four quarters when the sum
   // is within 0.001 of 0, otherwise each value divided by the sum.
   void Normalise();

@@ -1,6 +1,9 @@
 #include "map/province.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "map/geography.h"
 #include "map/map_hooks.h"
@@ -133,6 +136,11 @@ struct ProvinceArray {
   CPoint siegePositions[ProvinceRecordCount] = {};
   // Each record's first two home tags side by side, for the search of a title's de jure land.
   uint32_t homeTags[ProvinceRecordCount][2] = {};
+  // The same as (tag, province id) pairs in order of tag and then of id, each province once a tag:
+  // the search reads one tag's run. Built at the first search after the table above changed; every
+  // writer of the table (SetHomeTag, CreateProvinceArray) marks it stale.
+  std::vector<std::pair<uint32_t, int32_t>> byHomeTag;
+  bool byHomeTagStale = true;
   // Each record's coastal flag side by side, for the realms' daily question whether they hold a coast.
   // Made with the records rather than held in place: a table in place moved every static after it, and
   // the characters' day came out measurably slower with them so placed.
@@ -176,8 +184,10 @@ void CProvince::SetHomeTag(int32_t index, uint32_t tag) {
   if (index < 0 || index >= HomeTagCount) return;
   homeTags_[index] = tag;
   if (index < 2 && g_provinces.records && this >= &g_provinces.records[0] &&
-      this < &g_provinces.records[ProvinceRecordCount])
+      this < &g_provinces.records[ProvinceRecordCount]) {
     g_provinces.homeTags[this - &g_provinces.records[0]][index] = tag;
+    g_provinces.byHomeTagStale = true;
+  }
 }
 
 std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag) {
@@ -189,14 +199,26 @@ std::vector<CProvince*> ProvincesWithHomeTag(uint32_t tag) {
 void ProvincesWithHomeTag(uint32_t tag, std::vector<CProvince*>& found) {
   found.clear();
   if (!g_provinces.records) return;
-  for (int32_t id = 0; id <= MaxProvinceId && id < ProvinceRecordCount; ++id)
-    if (g_provinces.homeTags[id][0] == tag || g_provinces.homeTags[id][1] == tag) found.push_back(&g_provinces.records[id]);
+  std::vector<std::pair<uint32_t, int32_t>>& index = g_provinces.byHomeTag;
+  if (g_provinces.byHomeTagStale) {
+    index.clear();
+    for (int32_t id = 0; id <= MaxProvinceId && id < ProvinceRecordCount; ++id) {
+      const uint32_t(&tags)[2] = g_provinces.homeTags[id];
+      index.emplace_back(tags[0], id);
+      if (tags[1] != tags[0]) index.emplace_back(tags[1], id);
+    }
+    std::sort(index.begin(), index.end());
+    g_provinces.byHomeTagStale = false;
+  }
+  auto at = std::lower_bound(index.begin(), index.end(), std::pair<uint32_t, int32_t>(tag, INT32_MIN));
+  for (; at != index.end() && at->first == tag; ++at) found.push_back(&g_provinces.records[at->second]);
 }
 
 void CreateProvinceArray() {
   if (g_provinces.records) return;
   std::fill(std::begin(g_provinces.siegePositions), std::end(g_provinces.siegePositions), CPoint());
   for (auto& tags : g_provinces.homeTags) tags[0] = tags[1] = 0;
+  g_provinces.byHomeTagStale = true;
   g_provinces.coastal = std::make_unique<uint8_t[]>(ProvinceRecordCount);
   g_provinces.records = std::make_unique<CProvince[]>(ProvinceRecordCount);
   for (int32_t id = 0; id < ProvinceRecordCount; ++id) g_provinces.handles[id] = &g_provinces.records[id];

@@ -194,13 +194,14 @@ void CProvince::DailyStep() {
   const bool host = events.IsHostOrSinglePlayer();
   if (host && !IsWaterTerrain(terrain_) && hooks.fillVacantCounty) hooks.fillVacantCounty(*this);
 
-  GetPrivileges();
+  // Clamped and normalised privileges are left as they are by a second pass.
   GetPrivileges();
 
   if (!host) return;
   CRandom& random = GameRandom();
+  // The loop changes no loyalty before it ends: one clamp serves every estate.
+  loyalty_.Clamp();
   for (int32_t estate = 0; estate < CFourEstates::Count; ++estate) {
-    loyalty_.Clamp();
     const int32_t p = int32_t((0.2f - loyalty_.Get(estate)) * 50.0f);
     // The second draw only when the first passes: the order of draws is shared by every machine.
     if (random.Next() % 100 < p && random.Next() % 300 < 10) {

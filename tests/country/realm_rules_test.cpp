@@ -280,6 +280,10 @@ TEST_F(TitleRules, DeJureLandFollowsTheProvincesFirstTwoHomeTags) {
   GetProvince(106)->SetHomeTag(2, alme);  // a third home tag is no de jure claim
   expected.front() = 105;
   EXPECT_EQ(ids(), expected);
+  const uint32_t kept105First = p105->GetHomeTag(0);
+  p105->SetHomeTag(0, alme);  // both tags the title's: the province is listed once
+  EXPECT_EQ(ids(), expected);
+  p105->SetHomeTag(0, kept105First);
   p105->SetHomeTag(1, kept105);
   p600->SetHomeTag(0, kept600);
   GetProvince(106)->SetHomeTag(2, kept106);
