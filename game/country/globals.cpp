@@ -48,6 +48,10 @@ constexpr uint32_t RebeId = 1422;
 constexpr uint32_t ReligionCount = 5;
 // A liege chain read from a file may loop: no walk takes more steps than there are countries.
 constexpr uint32_t MaxLiegeSteps = CGlobals::CountryCount;
+// The daily walks over every country and ruler read one or two lines of each, lines no other work of
+// the day has left cached: each walk asks for the lines this many places ahead, so that their loads
+// overlap instead of waiting one after another.
+constexpr uint32_t FetchAhead = 16;
 
 // The rulers met on one walk up a liege chain. Chains are short: a few entries searched in turn, and
 // a hash set only for a chain that grows long.
@@ -241,6 +245,7 @@ void CGlobals::RebuildCharacterTable() {
   // the holdings count as changed only when a list comes out other than it was.
   bool vassalsChanged = false;
   ForEachCountry([&](uint32_t id, CCountry& country) {
+    if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(ahead->RulerLine());
     CList<uint32_t>& list = country.vassals;
     bool marked = list.IsIterating();
     for (auto* node = list.GetHeadNode(); node && !marked; node = node->next) marked = node->deleted != 0;
@@ -469,6 +474,8 @@ void CGlobals::RebuildRelationFlags() {
 
 void CGlobals::RebuildWarFlags() {
   for (uint32_t id = 0; id < CountryCount; ++id) {
+    // The flags and the strength share one line of each country, written here.
+    if (CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->atWar, 1);
     warCounts_[id] = 0;
     spareStrength_[id] = 0.0f;
     if (CCountry* country = Countries[id]) {
@@ -535,6 +542,7 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
     c->ClearCommandedUnit();
   }
   ForEachCountry([](uint32_t id, CCountry& country) {
+    if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
     if (!IsRealCountry(id)) return;
     ForEachDivision(country, [](CDivision& division) { division.GetLeader(); });
   });
@@ -543,6 +551,7 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
 void CGlobals::KillEmptyDivisions() {
   if (!EventHooks().IsHostOrSinglePlayer()) return;
   ForEachCountry([](uint32_t id, CCountry& country) {
+    if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
     if (!IsRealCountry(id)) return;
     std::vector<CDivision*> empty;
     ForEachDivision(country, [&](CDivision& division) {
