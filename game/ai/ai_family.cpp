@@ -664,7 +664,16 @@ void CAICountry::SeekAlliance() {
   const float reach = IsKingdom() ? 25.0f : IsDuchy() ? 15.0f : 10.0f;
   const int32_t ownRegion = RegionOf(*this);
   const CRealmRow* rows = RealmRows();
-  const std::bitset<CountryTagCount> recent = RecentProposals(*this);
+  // The realms asked lately, our allies and our enemies, none of whom is asked: a few bits side by side
+  // rather than a byte of each of our rows of allies and wars for every realm near.
+  std::bitset<CountryTagCount> barred = RecentProposals(*this);
+  {
+    static std::vector<uint16_t> ids;  // the walk is never entered twice at once
+    ids.clear();
+    alliedWith.AppendSetIds(ids);
+    atWarWith.AppendSetIds(ids);
+    for (const uint16_t id : ids) barred.set(id);
+  }
   // Only realms within the reach can be chosen: the walk goes over the rows' list of those near, with
   // their distances (every id, measured here, for a country the rows do not hold).
   const uint32_t ownId = GetCountryId() % CountryTagCount;
@@ -740,7 +749,7 @@ void CAICountry::SeekAlliance() {
     // the mending moves no top liege, and his liege and loyalty stay. So the walk up from him that the
     // rules would then make changes nothing but the kept top lieges, and he is left out here.
     if (accepts == 0) continue;
-    if (alliedWith[id] || atWarWith[id] || recent[id]) continue;
+    if (barred[id]) continue;
     if (row.ruler == weakestEnemy || row.ruler == worstEnemy || row.ruler == papalController) continue;
     lefts[kept++] = {realm, held, top != nullptr, accepts};
   }
@@ -809,6 +818,12 @@ void CAICountry::SeekAlliance() {
   const CRelatedParties friends(*ruler, RelationKind::Friendship), rivals(*ruler, RelationKind::Rivalry);
   const uint32_t ownCulture = ruler->GetCulture();
   const int32_t ownGroup = CultureGroupOf(int32_t(ownCulture));
+  // Our vassals by id, from one walk over our list rather than one for each realm scored. Nothing
+  // below changes the list.
+  std::bitset<CountryTagCount> ourVassals;
+  if (!dealable.empty())
+    for (auto it = vassals.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (const uint32_t vassal = it.GetElement(); vassal < CountryTagCount) ourVassals.set(vassal);
   for (size_t next = 0; next < dealable.size() + Ahead; ++next) {
     if (next < dealable.size()) {
       const CRealmRow& ahead = rows[dealable[next].id];
@@ -822,7 +837,11 @@ void CAICountry::SeekAlliance() {
     CCountry* other = row.country;
     CCharacter* lord = row.ruler;
     if (lord->allies.Count() >= CCharacter::GetMaxAlliances()) continue;
-    if (!terms->CanOfferAllianceToFree(*other)) continue;
+    // Our allies and enemies are left out above, and none of the walks since changes who they are: of
+    // what the terms ask, our vassals and the rest are left.
+    if (other->GetCountryId() == id ? ourVassals[id] || !terms->MayOfferToNeitherAllyEnemyNorVassal(*other)
+                                    : !terms->CanOfferAllianceToFree(*other))
+      continue;
 
     const float levy = other->realmLevies;
     const bool otherFaith = dealable[next - Ahead].otherFaith;

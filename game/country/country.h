@@ -569,6 +569,9 @@ public:
     bool FreeToDealWith(CCountry& other) const;
     // CanOfferAlliance for another that FreeToDealWith admits.
     bool CanOfferAllianceToFree(const CCountry& other) const;
+    // CanOfferAllianceToFree for another known to be neither our ally nor at war with us nor among our
+    // vassals: for a caller that asks of many realms and has looked those up once for all of them.
+    bool MayOfferToNeitherAllyEnemyNorVassal(const CCountry& other) const;
 
   private:
     CCountry& us_;

@@ -158,11 +158,14 @@ bool CCountry::CAllianceTerms::FreeToDealWith(CCountry& other) const {
 }
 
 bool CCountry::CAllianceTerms::CanOfferAllianceToFree(const CCountry& other) const {
-  if (!mayOffer_ || !other.ruler_) return false;
+  if (!MayOfferToNeitherAllyEnemyNorVassal(other)) return false;
   const uint32_t otherId = other.GetCountryId() % CountryTagCount;
   if (us_.atWarWith[otherId] || us_.alliedWith[otherId]) return false;
-  if (liegeCountry_ && liegeCountry_ == &other) return false;
   return !us_.vassals.Contains(other.GetCountryId());
+}
+
+bool CCountry::CAllianceTerms::MayOfferToNeitherAllyEnemyNorVassal(const CCountry& other) const {
+  return mayOffer_ && other.ruler_ && (!liegeCountry_ || liegeCountry_ != &other);
 }
 
 bool CCountry::IsAtWarWith(const CCountry& other) const {

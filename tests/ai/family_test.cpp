@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -384,6 +385,50 @@ TEST_F(Family, AnAllianceIsSoughtWithinOurFaithAsTheRulersHoldItNow) {
     convert(others[2], c.flan);
     us->SeekAlliance();
     EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag(c.offered)});
+  }
+}
+
+TEST_F(Family, AnAllianceSearchMeetsTheNewRulerOfARealmNearThatItPassedOverBefore) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  us->realmLevies = 100.0f;
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
+  norm->realmLevies = flan->realmLevies = 100.0f;
+  norm->GetRuler()->culture = 36;  // a mongol: never asked, and so out of what our search kept
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* offered;  // each one offered is asked lately at the next search
+  } turns[] = {
+      {"NORM ruled by a mongol", [] {}, "FLAN"},
+      {"NORM's new ruler", [&] { Character(norm->GetCountryId(), 0, 1, norm); }, "NORM"},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    t.change();
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_), std::vector<uint32_t>{CountryIdOfTag(t.offered)});
+  }
+}
+
+TEST_F(Family, AnAllianceIsNeverSoughtWithARealmWeFightOrAreAlliedWith) {
+  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+  us->realmLevies = 100.0f;
+  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
+  norm->realmLevies = flan->realmLevies = 100.0f;
+  const uint32_t n = norm->GetCountryId(), f = flan->GetCountryId();
+  const struct {
+    uint8_t warWithNorm, alliedWithFlan;
+    const char* offered;  // null: none; each one offered is asked lately at the next search
+  } turns[] = {{1, 1, nullptr}, {0, 1, "NORM"}, {0, 0, "FLAN"}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.offered ? t.offered : "none");
+    us->atWarWith[n] = t.warWithNorm;
+    us->alliedWith[f] = t.alliedWithFlan;
+    us->SeekAlliance();
+    EXPECT_EQ(Recipients(_CQZEVT_REQUEST_OFFER_ALLIANCE_),
+              t.offered ? std::vector<uint32_t>{CountryIdOfTag(t.offered)} : std::vector<uint32_t>{});
   }
 }
 
