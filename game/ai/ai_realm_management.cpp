@@ -2,6 +2,7 @@
 // improvements the ruler builds in his demesne.
 #include "ai/ai_realm_management.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -53,8 +54,13 @@ void CAICountry::AdjustBudget() {
   // The vassals' loyalty weighed at no scutage, and the estates' monthly change over the demesne, which
   // the levels do not enter: the levels in force stay as they are, and the command alone changes them,
   // the same way on every machine.
+  // A vassal's succession term is never below 0 and is 0 for one not among his lord's heirs, so each
+  // vassal is first weighed as if his lord had no heirs: that weight is exact for one who is none, and
+  // no more than the true one for an heir. Only a vassal weighed below the mark may lower it; the heir
+  // list is asked for then (rarely: most vassals gain enough), and the heirs among them weighed again.
   // The vassals mostly share one lord, whose heir list is asked once: nothing it reads changes while
   // they are weighed.
+  static const std::vector<CObjectId> noHeirs;
   float lowestVassal = 0.01f;
   const CCharacter* heirsOf = nullptr;
   std::vector<CObjectId> lordHeirs;
@@ -64,12 +70,16 @@ void CAICountry::AdjustBudget() {
     const CCharacter* ruler = vassal ? vassal->GetRuler() : nullptr;
     if (!ruler || !ruler->GetLiege()) continue;
     CCharacter* lord = ruler->GetLord();
-    if (lord && lord != heirsOf) {
-      lord->GetHeirs(lordHeirs);
-      heirsOf = lord;
+    float change = ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f, &noHeirs);
+    if (lord && change < lowestVassal) {
+      if (lord != heirsOf) {
+        lord->GetHeirs(lordHeirs);
+        heirsOf = lord;
+      }
+      if (std::find(lordHeirs.begin(), lordHeirs.end(), ruler->GetId()) != lordHeirs.end())
+        change = ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f, &lordHeirs);
     }
-    lowestVassal =
-        std::fmin(lowestVassal, ruler->GetMonthlyLoyaltyChangeAtScutage(*this, 0.0f, lord ? &lordHeirs : nullptr));
+    lowestVassal = std::fmin(lowestVassal, change);
   }
   const float scutage = ChooseScutage(lowestVassal);
 

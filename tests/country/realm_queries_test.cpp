@@ -182,6 +182,38 @@ TEST_F(RealmQueries, CourtPositionsGoToTheFittest) {
   EXPECT_EQ(Facts(unfit).postedPosition, -1);
 }
 
+// A holder is weighed at his own aptitude whether he stands later in the court than his rival or
+// outside it altogether (a holder who left keeps the office until it is filled).
+TEST_F(RealmQueries, AHolderKeepsHisOfficeAgainstALessAptRivalWhereverHeStands) {
+  const struct {
+    bool atCourt;
+    float holderAptitude;
+    bool rivalTakesIt;
+  } cases[] = {{true, 0.9f, false}, {true, 0.5f, true}, {false, 0.9f, false}, {false, 0.5f, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "at court " << k.atCourt << ", holder " << k.holderAptitude);
+    Populate();
+    CCharacter* rival = Character(realm::FRAN);
+    rival->courtPosition = Court::Courtier;
+    CCharacter* holder = Character(k.atCourt ? realm::FRAN : realm::NORM);
+    holder->courtPosition = Court::Chancellor;
+    fran->SetCourtPosition(Court::Chancellor, holder);
+    fran->RebuildCharacterList();
+    fran->RebuildCourt();
+    ASSERT_EQ(fran->GetCourt().Contains(holder), k.atCourt);
+    // The records of a case may stand where those of the one before stood: their facts start afresh.
+    for (auto it = fran->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) Facts(it.GetElement()) = {};
+    Facts(holder) = {};
+    Facts(rival).aptitude = {0, 0, 0.8f, 0, 0, 0, 0};
+    Facts(holder).aptitude = {0, 0, k.holderAptitude, 0, 0, 0, 0};
+
+    fran->AssignCourtPositions();
+    EXPECT_EQ(Facts(rival).postedPosition, k.rivalTakesIt ? int(Court::Chancellor) : -1);
+    EXPECT_EQ(Facts(holder).postedPosition, -1);
+    Depopulate();
+  }
+}
+
 TEST_F(RealmQueries, VassalsWarsAndClaims) {
   Populate();
   world->vassalListsRebuilt = 0;  // the grants of the titles rebuilt them already
