@@ -1,6 +1,4 @@
 #include "ai/ai_choice_hooks.h"
 
-CAIChoiceHooks& AIChoiceHooks() {
-  static CAIChoiceHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CAIChoiceHooks g_aiChoiceHooks;

@@ -42,4 +42,5 @@ struct CAIChoiceHooks {
   std::function<void(CCountry&, CProvince&, int32_t effect)> issueAddProvinceEffect;
 };
 
-CAIChoiceHooks& AIChoiceHooks();
+extern CAIChoiceHooks g_aiChoiceHooks;
+inline CAIChoiceHooks& AIChoiceHooks() { return g_aiChoiceHooks; }

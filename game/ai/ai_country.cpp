@@ -30,10 +30,8 @@ constexpr int32_t ForcedAnswerDays = 3;
 
 }  // namespace
 
-CAICountryHooks& AICountryHooks() {
-  static CAICountryHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CAICountryHooks g_aiCountryHooks;
 
 CAICountry::CAICountry() {
   king_ = new CAIKing(this);

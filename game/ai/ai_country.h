@@ -188,7 +188,8 @@ struct CAICountryHooks {
   // block the country loses. Empty: nothing.
   std::function<void(CAIKing&, CTerritoryBlock*)> territoryBlockRemoved;
 };
-CAICountryHooks& AICountryHooks();
+extern CAICountryHooks g_aiCountryHooks;
+inline CAICountryHooks& AICountryHooks() { return g_aiCountryHooks; }
 
 // After GAME_STARTED has been processed on the host or in single play; nothing to do.
 void AIGameStarted();

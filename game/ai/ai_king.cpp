@@ -198,7 +198,5 @@ bool CAIKing::AssignUnit(CUnit* unit) {
 bool CAIKing::RemoveProvince5(CProvince* province) { return province && province->GetAIAgent() == this; }
 bool CAIKing::RemoveProvince6(CProvince* province) { return province && province->GetAIAgent() == this; }
 
-CAIKingHooks& AIKingHooks() {
-  static CAIKingHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CAIKingHooks g_aiKingHooks;

@@ -194,7 +194,8 @@ struct CAIKingHooks {
   std::function<void(CAIAgent& king, CAIPlan& plan)> forgetPlan;
 };
 
-CAIKingHooks& AIKingHooks();
+extern CAIKingHooks g_aiKingHooks;
+inline CAIKingHooks& AIKingHooks() { return g_aiKingHooks; }
 
 // The King's slots its own issue fills: the Generals at start, the stranded armies, the blocks gained and
 // lost.

@@ -34,10 +34,8 @@ bool ReadId(const CQZEvent& event, uint32_t offset, CObjectId& out) {
 
 }  // namespace
 
-CCharacterHooks& CharacterHooks() {
-  static CCharacterHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CCharacterHooks g_characterHooks;
 
 CCharacter::CCharacter() = default;
 

@@ -48,7 +48,8 @@ struct CCharacterHooks {
   std::function<CWar*(const CObjectId&)> findWar;
 };
 
-CCharacterHooks& CharacterHooks();
+extern CCharacterHooks g_characterHooks;
+inline CCharacterHooks& CharacterHooks() { return g_characterHooks; }
 
 // Message types the records send.
 inline constexpr uint32_t MessageAddClaimPlayer = 40;     // ADDCLAIMPLAYER

@@ -1,8 +1,5 @@
 #include "core/switches.h"
 
-namespace {
-bool g_debug = false;
-}
+bool g_debugSwitch = false;
 
-bool DebugSwitch() { return g_debug; }
-void SetDebugSwitch(bool on) { g_debug = on; }
+void SetDebugSwitch(bool on) { g_debugSwitch = on; }

@@ -178,4 +178,5 @@ public:
 // Installs the world (null removes it); the previous one is deleted.
 void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world);
 // Null while none is installed.
-ICharacterWorld* CharacterWorld();
+extern std::unique_ptr<ICharacterWorld> g_characterWorld;
+inline ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }

@@ -29,9 +29,9 @@
 
 uint32_t PlayerType[CountryTagCount] = {};
 
-namespace {
-
 std::unique_ptr<ICharacterWorld> g_characterWorld;
+
+namespace {
 
 bool IsCountryId(uint32_t id) { return id < CountryTagCount; }
 
@@ -62,8 +62,6 @@ void InstallCharacterWorld(std::unique_ptr<ICharacterWorld> world) {
   RulerDriftTable().Clear();
   RealmChanged();
 }
-
-ICharacterWorld* CharacterWorld() { return g_characterWorld.get(); }
 
 // --- The live country array ---
 

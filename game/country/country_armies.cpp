@@ -79,10 +79,8 @@ void ReturnLevy(CProvince& province, const CMilitaryComposition& men) {
 
 }  // namespace
 
-CCountryHandlerHooks& CountryHandlerHooks() {
-  static CCountryHandlerHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CCountryHandlerHooks g_countryHandlerHooks;
 
 void PlayCountrySound(int sound) {
   if (CSoundInterface* device = GetSoundDevice()) device->PlayDefault(sound);

@@ -61,7 +61,8 @@ struct CCountryHandlerHooks {
   std::function<void()> chooseNewPope;
 };
 
-CCountryHandlerHooks& CountryHandlerHooks();
+extern CCountryHandlerHooks g_countryHandlerHooks;
+inline CCountryHandlerHooks& CountryHandlerHooks() { return g_countryHandlerHooks; }
 
 // Message types the handlers send.
 namespace CountryMessage {

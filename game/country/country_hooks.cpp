@@ -1,6 +1,4 @@
 #include "country/country_hooks.h"
 
-CCountryHooks& CountryHooks() {
-  static CCountryHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CCountryHooks g_countryHooks;

@@ -142,4 +142,5 @@ struct CCountryHooks {
   std::function<void(CCountry&)> rebuildCounterImage;
 };
 
-CCountryHooks& CountryHooks();
+extern CCountryHooks g_countryHooks;
+inline CCountryHooks& CountryHooks() { return g_countryHooks; }

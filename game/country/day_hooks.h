@@ -25,4 +25,5 @@ struct CDayHooks {
   std::function<void(CUnit&)> refreshUnitPicture;
 };
 
-CDayHooks& DayHooks();
+extern CDayHooks g_dayHooks;
+inline CDayHooks& DayHooks() { return g_dayHooks; }

@@ -131,10 +131,8 @@ CCharacter* LiegeOf(const CCharacter& character) {
 
 }  // namespace
 
-CDayHooks& DayHooks() {
-  static CDayHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CDayHooks g_dayHooks;
 
 namespace {
 uint64_t marriageableChanges = 1;

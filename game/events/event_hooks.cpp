@@ -1,6 +1,4 @@
 #include "events/event_hooks.h"
 
-CEventHooks& EventHooks() {
-  static CEventHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CEventHooks g_eventHooks;

@@ -147,7 +147,8 @@ struct CEventHooks {
   CDate Today() const { return today ? today() : CDate(); }
 };
 
-CEventHooks& EventHooks();
+extern CEventHooks g_eventHooks;
+inline CEventHooks& EventHooks() { return g_eventHooks; }
 
 // The answer of a handler slot; 0 when it is empty.
 inline int OfferEvent(const CEventHooks::Handler& handler, CQZEvent& event) { return handler ? handler(event) : 0; }

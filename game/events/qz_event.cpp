@@ -18,8 +18,6 @@ CQZEvent::~CQZEvent() = default;
 
 uint16_t CQZEvent::GetSize() const { return uint16_t(sizeof(CEventHeader)); }
 
-uint32_t CQZEvent::GetType() const { return GetHeader().type; }
-
 CObjectId CQZEvent::GetDefaultReceiver() const { return NullObjectId; }
 
 int CQZEvent::DeliverToDynamic(CDynamicObject& receiver) { return receiver.HandleEvent(*this); }

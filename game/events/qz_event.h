@@ -34,7 +34,7 @@ public:
 
   // Payload size in bytes.
   virtual uint16_t GetSize() const;
-  virtual uint32_t GetType() const;
+  uint32_t GetType() const { return GetHeader().type; }
   // Null, except for the few classes whose type names a receiver.
   virtual CObjectId GetDefaultReceiver() const;
 

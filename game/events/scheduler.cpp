@@ -198,7 +198,6 @@ uint32_t CScheduler::RemoveByReceiver(uint32_t type, const CObjectId& target,
   return removed;
 }
 
-CScheduler& GetScheduler() {
-  static CScheduler scheduler;
-  return scheduler;
-}
+// Made before every other static object and so gone after them all: whatever posts or drops events
+// while the program starts or ends finds it in place.
+__attribute__((init_priority(101))) CScheduler g_scheduler;

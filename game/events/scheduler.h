@@ -147,4 +147,5 @@ private:
 };
 
 // The program's one scheduler.
-CScheduler& GetScheduler();
+extern CScheduler g_scheduler;
+inline CScheduler& GetScheduler() { return g_scheduler; }

@@ -171,7 +171,8 @@ struct CMapHooks {
   std::function<bool(CCharacter* ruler, uint32_t titleId)> hasClaim;
 };
 
-CMapHooks& MapHooks();
+extern CMapHooks g_mapHooks;
+inline CMapHooks& MapHooks() { return g_mapHooks; }
 
 // The answers of the slots above that the map's rules ask most, with each empty slot's meaning.
 // A province's owner; null while no one answers.

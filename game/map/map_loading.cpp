@@ -47,10 +47,8 @@ void SetUpFixedRecords() {
 
 }  // namespace
 
-CMapHooks& MapHooks() {
-  static CMapHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CMapHooks g_mapHooks;
 
 void LoadProvinces() {
   if (!IsProvinceTableOpen() || !GetProvince(0)) return;

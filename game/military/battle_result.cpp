@@ -19,10 +19,8 @@ float Men(const CMilitaryComposition& losses) { return float(losses.Total()); }
 
 }  // namespace
 
-CMilitaryHooks& MilitaryHooks() {
-  static CMilitaryHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CMilitaryHooks g_militaryHooks;
 
 float CrusadeTargetWeight(uint32_t provinceId) {
   const auto& weight = MilitaryHooks().crusadeTargetWeight;

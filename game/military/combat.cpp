@@ -61,10 +61,8 @@ bool HasUnitOf(CCombatSide& side, uint32_t country) {
 
 }  // namespace
 
-CCombatHooks& CombatHooks() {
-  static CCombatHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CCombatHooks g_combatHooks;
 
 CCombat::CCombat(CProvince* province, const CObjectId& id, std::unique_ptr<CCombatSide> defenders,
                  std::unique_ptr<CCombatSide> attackers)

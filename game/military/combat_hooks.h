@@ -28,4 +28,5 @@ struct CCombatHooks {
   std::function<void(CUnit*)> resumeUnitMove;
 };
 
-CCombatHooks& CombatHooks();
+extern CCombatHooks g_combatHooks;
+inline CCombatHooks& CombatHooks() { return g_combatHooks; }

@@ -29,7 +29,8 @@ struct CMilitaryHooks {
   std::function<void(uint32_t countryId, CCombat&, int32_t result, bool first)> notifyAgentsCombatResult;
 };
 
-CMilitaryHooks& MilitaryHooks();
+extern CMilitaryHooks g_militaryHooks;
+inline CMilitaryHooks& MilitaryHooks() { return g_militaryHooks; }
 
 // The crusade weight of the province: the crusade's answer, 0.05 while there is none.
 float CrusadeTargetWeight(uint32_t provinceId);

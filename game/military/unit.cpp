@@ -66,10 +66,8 @@ void TakeOffMap(CUnit* unit, bool recount) {
 
 }  // namespace
 
-CUnitHooks& UnitHooks() {
-  static CUnitHooks hooks;
-  return hooks;
-}
+// Made before every other static object, so that their initialisers may fill its slots.
+__attribute__((init_priority(101))) CUnitHooks g_unitHooks;
 
 // --- Life ---
 

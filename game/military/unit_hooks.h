@@ -37,4 +37,5 @@ struct CUnitHooks {
   std::function<bool(const CProvince*)> drawnAsStack;
 };
 
-CUnitHooks& UnitHooks();
+extern CUnitHooks g_unitHooks;
+inline CUnitHooks& UnitHooks() { return g_unitHooks; }

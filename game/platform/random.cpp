@@ -1,11 +1,4 @@
 #include "platform/random.h"
 
-CRandom& GameRandom() {
-  static CRandom random;
-  return random;
-}
-
-CRandom& PresentationRandom() {
-  static CRandom random;
-  return random;
-}
+constinit CRandom g_gameRandom;
+constinit CRandom g_presentationRandom;

@@ -36,8 +36,10 @@ private:
 };
 
 // The game's instance; seeded once at start-up.
-CRandom& GameRandom();
+extern CRandom g_gameRandom;
+inline CRandom& GameRandom() { return g_gameRandom; }
 
 // What only this machine shows or plays (sounds picked at random): the same rule with its own state,
 // so that drawing from it never shifts the game's stream.
-CRandom& PresentationRandom();
+extern CRandom g_presentationRandom;
+inline CRandom& PresentationRandom() { return g_presentationRandom; }
