@@ -51,6 +51,25 @@ bool IsLocalPlayers(const CCharacter& character) {
 
 }  // namespace
 
+double ConceptionChance(float f) {
+  // f takes few distinct values (whole fertilities, the age factors, the cap), so the answers are kept by
+  // f in a small table and pow runs only for a value not seen lately.
+  struct CKept {
+    float f = 0.0f;  // an empty slot holds the right answer for 0
+    double p = 0.0;
+  };
+  static CKept kept[64];
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  CKept& slot = kept[(bits * 0x9E3779B1u) >> 26];
+  if (slot.f != f) {
+    const double f4 = double(f) * f * f * f;
+    slot.f = f;
+    slot.p = 1.0 - std::pow(0.5, f4 / 900000.0);
+  }
+  return slot.p;
+}
+
 uint32_t GetMessageAudience(const CCharacter& character) {
   const auto& localId = EventHooks().localCountry;
   CCountry* local = localId ? Countries[localId()] : nullptr;
@@ -64,15 +83,14 @@ uint32_t GetMessageAudience(const CCharacter& character) {
   return ownTop && ownTop == local->GetTopLiege() ? 1 : 2;
 }
 
-void RollConception(CCharacter& woman) {
+void RollConception(CCharacter& woman, const CDate& today) {
   // 1. - 3.
   if (!woman.IsFemale() || woman.IsPregnant()) return;
-  const int32_t age = woman.GetAge();
+  const int32_t age = woman.GetAgeOn(today.ToDayNumber());
   if (age <= 15 || age > 45) return;
   const CCharacter* spouse = woman.GetSpouse();
   if (!spouse) return;
   // 4. A month since the last child; one that does not resolve counts as absent.
-  const CDate today = EventHooks().Today();
   const CList<CObjectId>& children = woman.GetChildren();
   if (const CDate* lastBirth = woman.GetLastChildBirth()) {
     const CDate since = today.Difference(*lastBirth);
@@ -92,17 +110,16 @@ void RollConception(CCharacter& woman) {
     if (f > 10.0f) f = 10.0f;
   }
   // 9. The chance a day of an event whose median wait is 900000 / f^4 days.
-  const double f4 = double(f) * f * f * f;
-  const double p = 1.0 - std::pow(0.5, f4 / 900000.0);
+  const double p = ConceptionChance(f);
   // 10.
   const double u = double(GameRandom().Next()) / 32767.0;
   if (u >= p) return;
   SendEvent(std::make_unique<CImpregnationEvent>(CharacterReceiverId, woman.GetId(), spouse->GetId(), today));
 }
 
-void AdvancePregnancy(CCharacter& woman) {
+void AdvancePregnancy(CCharacter& woman, const CDate& today) {
   if (!woman.IsFemale() || !woman.IsPregnant()) return;
-  const int32_t d = EventHooks().Today().ToDayNumber() - woman.impregnationDate.ToDayNumber();
+  const int32_t d = today.ToDayNumber() - woman.impregnationDate.ToDayNumber();
   const double r1 = double(Draw(10000)) * 0.0001;
   const bool due = (d > 240 && r1 < 0.01) || (d > 265 && r1 < 0.15) || d > 275;
   // Drawn on every day of the pregnancy, due or not.

@@ -83,17 +83,18 @@ void CleanUpClaims(CCharacter& character, bool weekly) {
 int CCharacter::OnTimerDay(CQZEvent&) {
   const CEventHooks& hooks = EventHooks();
   const CDate today = hooks.Today();
+  const int32_t todayNumber = today.ToDayNumber();
   const bool deciding = hooks.IsHostOrSinglePlayer();
   // 1.
   if (deciding) {
-    if (deathDate.ToDayNumber() > today.ToDayNumber()) deathDate = CDate();
+    if (deathDate.ToDayNumber() > todayNumber) deathDate = CDate();
     if (!deathPending && deathDate.IsZero()) {
-      RollConception(*this);
-      AdvancePregnancy(*this);
+      RollConception(*this, today);
+      AdvancePregnancy(*this, today);
     }
   }
-  // 2.
-  if (!GetCountry())
+  // 2. (GetCountry's lookup, read here without the call.)
+  if (!Countries[countryIndex])
     if (CCountry* none = Countries[NoneCountryId]) SetCountry(none);
   // 3.
   if (traits.Has(TRAIT_FOSTERLING)) {
@@ -104,8 +105,8 @@ int CCharacter::OnTimerDay(CQZEvent&) {
   // 4.
   if (deciding) GrowOnBirthday(*this, today);
   // 5. - 6.
-  const uint32_t stagger = uint32_t(today.ToDayNumber()) + GetId().id;
-  CleanUpClaims(*this, stagger % WeeklyPeriod == 0);
+  const uint32_t stagger = uint32_t(todayNumber) + GetId().id;
+  if (!claims.IsEmpty()) CleanUpClaims(*this, stagger % WeeklyPeriod == 0);
   if (stagger % PlacementPeriod == 0) PlaceAtCourt(*this);
   return 0;
 }

@@ -112,7 +112,7 @@ TEST_F(HostAndClient, TheClientMakesTheSameCharactersFromTheHostsEvents) {
   Families();
   GameRandom().Seed(2024);
   CCharacter* wife = CCharacter::FromObjectId(CObjectId(ObjectKind::Character, Wife));
-  AdvancePregnancy(*wife);
+  AdvancePregnancy(*wife, today);
   std::vector<std::vector<uint8_t>> events = Posted();
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(TypeOf(events[0]), uint32_t(_CQZEVT_BIRTH_));

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "character/birth_world.h"
 #include "character/character_creation.h"
@@ -88,7 +90,7 @@ TEST_F(Birth, ConceptionIsRolledOnlyWhereTheRulesAllow) {
     }
     posted.clear();
     // A first draw of 0 conceives whenever the chance is above 0.
-    EXPECT_EQ(DrawsOf(lcg::SeedDrawing(0), [&] { RollConception(*wife); }), c.draws);
+    EXPECT_EQ(DrawsOf(lcg::SeedDrawing(0), [&] { RollConception(*wife, today); }), c.draws);
     EXPECT_EQ(Posted().size(), size_t(c.draws));
   }
 }
@@ -99,12 +101,12 @@ TEST_F(Birth, FertilityTenGivesAChanceOfOneHalfEveryNinetyDays) {
   for (const auto& [draw, conceives] : {std::pair{251, true}, std::pair{252, false}}) {
     posted.clear();
     GameRandom().Seed(lcg::SeedDrawing(draw));
-    RollConception(*wife);
+    RollConception(*wife, today);
     ASSERT_EQ(Posted().size(), conceives ? 1u : 0u) << draw;
   }
   GameRandom().Seed(lcg::SeedDrawing(0));
   posted.clear();
-  RollConception(*wife);
+  RollConception(*wife, today);
   const CImpregnationPayload r = As<CImpregnationPayload>(Posted().at(0));
   EXPECT_EQ(r.header.type, uint32_t(_CQZEVT_IMPREGNATION_));
   EXPECT_EQ(r.mother, wife->GetId());
@@ -116,8 +118,29 @@ TEST_F(Birth, FertilityTenGivesAChanceOfOneHalfEveryNinetyDays) {
   for (const auto& [draw, conceives] : {std::pair{2, true}, std::pair{3, false}}) {
     posted.clear();
     GameRandom().Seed(lcg::SeedDrawing(draw));
-    RollConception(*wife);
+    RollConception(*wife, today);
     EXPECT_EQ(Posted().size(), conceives ? 1u : 0u) << draw;
+  }
+}
+
+TEST(ConceptionChance, EachFertilityGetsItsOwnChanceWhateverWasAskedBefore) {
+  // The fertilities the rule makes (whole values under the age factors, and the sums after the husband's
+  // cap), more than the kept answers' slots, asked forward and back so that slots are shared and reused.
+  std::vector<float> fs;
+  for (int fertility = 1; fertility <= 15; ++fertility) {
+    float f = float(fertility);
+    fs.push_back(f);
+    for (float factor : {0.9f, 0.85f, 0.8f, 0.5f}) fs.push_back(f *= factor);
+  }
+  for (int sum = 11; sum <= 20; ++sum) fs.push_back(float(sum) * 0.9f);
+  fs.push_back(0.001f);
+  fs.push_back(10.0f);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (size_t i = 0; i < fs.size(); ++i) {
+      const float f = fs[pass == 1 ? fs.size() - 1 - i : i];
+      const double f4 = double(f) * f * f * f;
+      ASSERT_EQ(ConceptionChance(f), 1.0 - std::pow(0.5, f4 / 900000.0)) << "f " << f << " pass " << pass;
+    }
   }
 }
 
@@ -125,19 +148,19 @@ TEST_F(Birth, APregnancyDrawsTwiceADayAndEndsByDay276) {
   CCharacter* wife = Wife(20, 5, 5);
   // Before its term: r1 and r2 every day, nothing posted.
   Pregnant(*wife, 100);
-  EXPECT_EQ(DrawsOf(0, [&] { AdvancePregnancy(*wife); }), 2);
+  EXPECT_EQ(DrawsOf(0, [&] { AdvancePregnancy(*wife, today); }), 2);
   EXPECT_TRUE(Posted().empty());
 
   // Day 275 with r1 of 0.15 or more: not yet. Day 276: certain.
   Pregnant(*wife, 275);
   uint32_t seed = 0;
   while (lcg::Next(seed, 1)[0] % 10000 < 1500) ++seed;
-  EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife); }), 2);
+  EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife, today); }), 2);
   EXPECT_TRUE(Posted().empty());
   Pregnant(*wife, 276);
   // The birth: r1, r2, then health, fertility, sex and culture of the child.
   const std::vector<int> d = lcg::Next(seed, 6);
-  EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife); }), 6);
+  EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife, today); }), 6);
   ASSERT_EQ(Posted().size(), 1u);
   const CBirthPayload b = As<CBirthPayload>(posted[0]);
   EXPECT_EQ(b.header.type, uint32_t(_CQZEVT_BIRTH_));
@@ -164,7 +187,7 @@ TEST_F(Birth, ADueBirthAboveHealthEndsInDeathOrMiscarriage) {
     wife->deathPending = 0;
     posted.clear();
     const int c = lcg::Next(seed, 3)[2] % 2;
-    EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife); }), 3);
+    EXPECT_EQ(DrawsOf(seed, [&] { AdvancePregnancy(*wife, today); }), 3);
     ASSERT_EQ(Posted().size(), 1u);
     EXPECT_EQ(TypeOf(posted[0]), c == 0 ? uint32_t(_CQZEVT_DEATH_CHILDBIRTH_) : uint32_t(_CQZEVT_MISSCARRIGE_));
     EXPECT_EQ(wife->deathPending, c == 0 ? 1 : 0);
