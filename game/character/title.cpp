@@ -256,6 +256,7 @@ int CTitle::ReadItem(CParser& parser) {
       if (const CTitleTier* tier = TierFromKeyword(parser.rhs.id); tier && tier != tier_) {
         tier_ = tier;
         if (holder_) holder_->TitleTierChanged();
+        RealmChanged();  // the holder's counties are others now
       }
       return SkipValue(parser);
     case KW_LIEGE: {

@@ -191,6 +191,11 @@ void CCountry::SetRuler(CCharacter* character) {
 }
 
 void CCountry::ChooseCapital() {
+  // A landless realm (hundreds of them ask every day) keeps what it has.
+  if (CountRulerDemesne() == 0) {
+    actingCapital = capital;
+    return;
+  }
   const ICharacterWorld* world = CharacterWorld();
   const uint32_t kept = capital;
   const uint32_t reference = kept ? kept : ReferenceProvince;

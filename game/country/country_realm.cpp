@@ -546,14 +546,42 @@ bool CCountry::IsRealmCoastal() {
   return false;
 }
 
+namespace {
+
+// Each country's last count of infidel counties by its id, with what it was taken under: the ruler and
+// the epochs of the title holders (the realm changes less the liege-title ones: a ruler's counties and
+// the live countries), of the characters' faiths and of the provinces' (holders 0: nothing kept). While
+// all of them stand, a count would come out the same.
+struct CInfidelCount {
+  const CCharacter* ruler = nullptr;
+  uint64_t holders = 0, faith = 0, provinceFaith = 0;
+  uint32_t count = 0;
+};
+CInfidelCount g_infidelCounts[CountryTagCount];
+
+uint64_t HoldersEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
+
+}  // namespace
+
 void CCountry::CountInfidelDemesne() {
-  infidelDemesne = 0;
   const ICharacterWorld* world = CharacterWorld();
-  if (!world || !ruler_ || !IsChristianReligion(world->GetReligion(*ruler_))) return;
-  VisitRulerDemesne([&](uint32_t county) {
-    if (CProvince* p = GetProvince(int32_t(county)); p && !IsChristianReligion(uint32_t(p->GetReligion())))
-      ++infidelDemesne;
-  });
+  // Only the records' own writers count in the epochs, and only a country in its own id's slot keeps.
+  const uint32_t id = GetCountryId();
+  CInfidelCount* kept = world && world->LiegesAreRecords() && id < CountryTagCount && Countries[id] == this
+                            ? &g_infidelCounts[id]
+                            : nullptr;
+  if (kept && kept->holders == HoldersEpoch() && kept->ruler == ruler_ && kept->faith == FaithEpoch() &&
+      kept->provinceFaith == ProvinceFaithEpoch()) {
+    infidelDemesne = kept->count;
+    return;
+  }
+  infidelDemesne = 0;
+  if (world && ruler_ && IsChristianReligion(world->GetReligion(*ruler_)))
+    VisitRulerDemesne([&](uint32_t county) {
+      if (CProvince* p = GetProvince(int32_t(county)); p && !IsChristianReligion(uint32_t(p->GetReligion())))
+        ++infidelDemesne;
+    });
+  if (kept) *kept = {ruler_, HoldersEpoch(), FaithEpoch(), ProvinceFaithEpoch(), infidelDemesne};
 }
 
 // --- Budget lines ---

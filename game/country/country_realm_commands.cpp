@@ -16,6 +16,7 @@
 #include "country/payload_fields.h"
 #include "map/modifier.h"
 #include "map/province.h"
+#include "map/province_flags.h"
 #include "map/province_sets.h"
 
 namespace {
@@ -84,7 +85,10 @@ int CCountry::OnRemoveAdvance(CQZEvent& event) {
 int CCountry::OnSetProvReligion(CQZEvent& event) {
   CProvince* province = ProvinceAt(event, 24);
   int32_t religion = 0;
-  if (province && IndexAt(event, 20, ReligionCount, religion)) province->SetReligion(religion);
+  if (province && IndexAt(event, 20, ReligionCount, religion)) {
+    province->SetReligion(religion);
+    ProvinceFaithChanged();
+  }
   return 3;
 }
 

@@ -222,6 +222,7 @@ void CreateProvinceArray() {
   g_provinces.coastal = std::make_unique<uint8_t[]>(ProvinceRecordCount);
   g_provinces.records = std::make_unique<CProvince[]>(ProvinceRecordCount);
   for (int32_t id = 0; id < ProvinceRecordCount; ++id) g_provinces.handles[id] = &g_provinces.records[id];
+  ProvinceFaithChanged();
   ObjectTables().provinces = g_provinces.handles;
   ObjectTables().provinceCount = ProvinceRecordCount;
 }
@@ -232,4 +233,5 @@ void FreeProvinceArray() {
   ObjectTables().provinceCount = 0;
   g_provinces.records.reset();
   g_provinces.coastal.reset();
+  ProvinceFaithChanged();
 }

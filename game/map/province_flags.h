@@ -6,3 +6,10 @@
 // records' own flags, kept by the records as they are set); false for an id without a record. A realm
 // asks for each province its members control, every day.
 bool IsCoastalProvince(int32_t id);
+
+// Counts the changes of the provinces' religions, for answers taken from them (the infidel counties of a
+// demesne). Every writer of a province's religion calls ProvinceFaithChanged once it has written; a new
+// table of records is a change too.
+inline uint64_t g_provinceFaithEpoch = 1;
+inline uint64_t ProvinceFaithEpoch() { return g_provinceFaithEpoch; }
+inline void ProvinceFaithChanged() { ++g_provinceFaithEpoch; }

@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "core/token.h"
 #include "map/province.h"
+#include "map/province_flags.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int CProvince::Read(CParser& parser) {
         break;
       case KW_RELIGION:
         religion_ = ReligionFromKeyword(parser.rhs.id);
+        ProvinceFaithChanged();
         break;
       case KW_CULTURE:
         culture_ = CultureIndexByName(parser.rhs.text);

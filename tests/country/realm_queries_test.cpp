@@ -5,7 +5,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "character/realm_epoch.h"
+#include "core/culture.h"
 #include "core/score_income.h"
+#include "map/province_flags.h"
 #include "realm_world.h"
 
 namespace {
@@ -341,6 +344,48 @@ TEST_F(RealmQueries, CoastAndInfidels) {
   king->religion = 2;
   fran->CountInfidelDemesne();
   EXPECT_EQ(fran->infidelDemesne, 0u) << "only a christian ruler counts infidel land";
+}
+
+// The infidel count is kept from day to day: a change of a faith or a county it is taken from has it
+// counted again.
+TEST_F(RealmQueries, TheInfidelCountFollowsEachOfItsSources) {
+  Populate();
+  auto infidels = [&] {
+    fran->CountInfidelDemesne();
+    return fran->infidelDemesne;
+  };
+  ASSERT_EQ(infidels(), 0u);
+  GetProvince(111)->SetReligion(RELIGION_MUSLIM);
+  GetProvince(112)->SetReligion(RELIGION_PAGAN);
+  ProvinceFaithChanged();  // as every writer of a province's religion does
+  EXPECT_EQ(infidels(), 2u) << "two counties' faiths";
+  world->SetHolder(*world->GetTitle(112), duke);
+  world->RebuildCountyList(*king);
+  EXPECT_EQ(infidels(), 1u) << "a county given away";
+  king->religion = RELIGION_ORTHODOX;
+  FaithChanged();  // as every writer of a character's religion does
+  EXPECT_EQ(infidels(), 1u) << "still christian";
+  king->religion = RELIGION_MUSLIM;
+  FaithChanged();
+  EXPECT_EQ(infidels(), 0u) << "no longer christian";
+  king->religion = RELIGION_CATHOLIC;
+  FaithChanged();
+  GetProvince(111)->SetReligion(RELIGION_CATHOLIC);
+  GetProvince(112)->SetReligion(RELIGION_CATHOLIC);
+  ProvinceFaithChanged();
+}
+
+// The coastal answer is kept while no realm or holdings change: a change of control reaches it.
+TEST_F(RealmQueries, TheCoastalFlagFollowsTheControlOfProvinces) {
+  Populate();
+  flan->UpdateCoastalFlag();
+  ASSERT_FALSE(flan->coastal);
+  GetProvince(101)->LinkController(flan);
+  flan->UpdateCoastalFlag();
+  EXPECT_TRUE(flan->coastal) << "101 lies on the channel";
+  GetProvince(101)->LinkController(fran);
+  flan->UpdateCoastalFlag();
+  EXPECT_FALSE(flan->coastal);
 }
 
 TEST_F(RealmQueries, BudgetLines) {

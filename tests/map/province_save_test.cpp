@@ -5,6 +5,7 @@
 #include "core/culture.h"
 #include "core/table_reader.h"
 #include "map/province.h"
+#include "map/province_flags.h"
 #include "map/province_sets.h"
 #include "map_world.h"
 #include "platform/message_box.h"
@@ -56,6 +57,19 @@ const char* const FullLand =
     "}\n";
 
 }  // namespace
+
+// A religion read is a change of the provinces' faiths: the realms' kept infidel counts are taken anew.
+TEST_F(ProvinceSave, AReligionReadCountsAsAChangeOfFaith) {
+  const struct {
+    const char* block;
+    bool change;
+  } cases[] = {{"religion = moslem\n}\n", true}, {"culture = \"norman\"\n}\n", false}};
+  for (const auto& c : cases) {
+    const uint64_t before = ProvinceFaithEpoch();
+    ASSERT_EQ(ReadInto(9, c.block), 0) << c.block;
+    EXPECT_EQ(ProvinceFaithEpoch() != before, c.change) << c.block;
+  }
+}
 
 TEST_F(ProvinceSave, ALandBlockReadsEveryFieldAndWritesItBackTheSame) {
   ASSERT_EQ(ReadInto(9, FullLand), 0);
