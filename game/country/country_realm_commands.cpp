@@ -16,7 +16,6 @@
 #include "country/payload_fields.h"
 #include "map/modifier.h"
 #include "map/province.h"
-#include "map/province_flags.h"
 #include "map/province_sets.h"
 
 namespace {
@@ -85,10 +84,7 @@ int CCountry::OnRemoveAdvance(CQZEvent& event) {
 int CCountry::OnSetProvReligion(CQZEvent& event) {
   CProvince* province = ProvinceAt(event, 24);
   int32_t religion = 0;
-  if (province && IndexAt(event, 20, ReligionCount, religion)) {
-    province->SetReligion(religion);
-    ProvinceFaithChanged();
-  }
+  if (province && IndexAt(event, 20, ReligionCount, religion)) province->SetReligion(religion);
   return 3;
 }
 

@@ -15,6 +15,7 @@
 #include "map/construction_site.h"
 #include "map/four_estates.h"
 #include "map/modifier.h"
+#include "map/province_flags.h"
 #include "map/province_sets.h"
 #include "map/terrain.h"
 #include "military/military_composition.h"
@@ -230,7 +231,10 @@ public:
   int32_t GetRegion() const { return region_; }
   int32_t GetCulture() const { return culture_; }
   int32_t GetReligion() const { return religion_; }
-  void SetReligion(int32_t religion) { religion_ = religion; }
+  void SetReligion(int32_t religion) {
+    religion_ = religion;
+    ProvinceFaithChanged();
+  }
   void SetCulture(int32_t culture) { culture_ = culture; }
   int32_t GetShadeLevel() const { return shadeLevel_; }
   // 0..31, clamped; 15 is neutral, lower is brighter.

@@ -8,8 +8,8 @@
 bool IsCoastalProvince(int32_t id);
 
 // Counts the changes of the provinces' religions, for answers taken from them (the infidel counties of a
-// demesne). Every writer of a province's religion calls ProvinceFaithChanged once it has written; a new
-// table of records is a change too.
+// demesne). CProvince::SetReligion and the saved-game reader count each religion they write; a new table of
+// records is a change too.
 inline uint64_t g_provinceFaithEpoch = 1;
 inline uint64_t ProvinceFaithEpoch() { return g_provinceFaithEpoch; }
 inline void ProvinceFaithChanged() { ++g_provinceFaithEpoch; }
