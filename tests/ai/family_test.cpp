@@ -57,6 +57,19 @@ protected:
     father->AddChild(*ruler);
     return father;
   }
+  // DFRA seeking an alliance, with NORM and FLAN near it, all three with levies well within the bounds.
+  struct SeekerAndRealms {
+    RecordingAI* us;
+    CCountry* norm;
+    CCountry* flan;
+  };
+  SeekerAndRealms SeekerWithTwoRealmsNear() {
+    auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
+    CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
+    CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
+    us->realmLevies = norm->realmLevies = flan->realmLevies = 100.0f;
+    return {us, norm, flan};
+  }
   // The month's list of marriageable women made anew from the characters.
   static void MonthTurns() {
     Globals().RebuildCharacterTable();
@@ -389,11 +402,7 @@ TEST_F(Family, AnAllianceIsSoughtWithinOurFaithAsTheRulersHoldItNow) {
 }
 
 TEST_F(Family, AnAllianceSearchMeetsTheNewRulerOfARealmNearThatItPassedOverBefore) {
-  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
-  us->realmLevies = 100.0f;
-  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
-  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
-  norm->realmLevies = flan->realmLevies = 100.0f;
+  const auto [us, norm, flan] = SeekerWithTwoRealmsNear();
   norm->GetRuler()->culture = 36;  // a mongol: never asked, and so out of what our search kept
   const struct {
     const char* what;
@@ -412,11 +421,7 @@ TEST_F(Family, AnAllianceSearchMeetsTheNewRulerOfARealmNearThatItPassedOverBefor
 }
 
 TEST_F(Family, AnAllianceIsNeverSoughtWithARealmWeFightOrAreAlliedWith) {
-  auto* us = Land<RecordingAI>(CountryIdOfTag("DFRA"), 101);
-  us->realmLevies = 100.0f;
-  CCountry* norm = Land(CountryIdOfTag("NORM"), 105);
-  CCountry* flan = Land(CountryIdOfTag("FLAN"), 121);
-  norm->realmLevies = flan->realmLevies = 100.0f;
+  const auto [us, norm, flan] = SeekerWithTwoRealmsNear();
   const uint32_t n = norm->GetCountryId(), f = flan->GetCountryId();
   const struct {
     uint8_t warWithNorm, alliedWithFlan;
