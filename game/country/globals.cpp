@@ -188,11 +188,15 @@ int CGlobals::HandleEvent(CQZEvent& event) {
       RebuildWarFlags();
       Trace("TimerDay: GLOBAL-Phase 4\n");
       // Only those found dead by phase 1 can have a command to end: phases 2 and 3 touch relations,
-      // flags and wars, no one's life, death or command, and no character comes or goes.
-      RefreshLeadersAmong(dead_);
+      // flags and wars, no one's life, death or command, and no character comes or goes. The walk over
+      // the divisions also finds the empty ones for phase 5: looking up a leader changes no division's
+      // men, and a division killed changes no other's.
+      emptyDivisions_.clear();
+      RefreshLeadersAmong(dead_, EventHooks().IsHostOrSinglePlayer() ? &emptyDivisions_ : nullptr);
       dead_.clear();
       Trace("TimerDay: GLOBAL-Phase 5\n");
-      KillEmptyDivisions();
+      for (const auto& [country, division] : emptyDivisions_) country->IssueKillDivision(*division, 0, 0);
+      emptyDivisions_.clear();
       // Phase 6 is the offer to the handler list, which nothing fills.
       Trace("TimerDay: GLOBAL-Phase 6\n");
       break;
@@ -240,10 +244,15 @@ void CGlobals::RebuildCharacterTable() {
   uint16_t lordOf[CountryCount] = {};
   // The countries' vassal lists in one pass over the countries, so that each ruler's list below is a
   // copy of his country's. Most days bring the same vassals: the nodes are written over in place, and
-  // the holdings count as changed only when a list comes out other than it was.
+  // the holdings count as changed only when a list comes out other than it was. Each country's ruler is
+  // taken on the way (the list and the ruler share a line of the country), so that the passes below
+  // need not visit a country to learn whether it has a ruler or who he is: only a ruler's vassal list is
+  // copied from his country's.
   bool vassalsChanged = false;
+  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
   ForEachCountry([&](uint32_t id, CCountry& country) {
     if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(ahead->RulerLine());
+    rulers_[id] = country.GetRuler();
     CList<uint32_t>& list = country.vassals;
     bool marked = list.IsIterating();
     for (auto* node = list.GetHeadNode(); node && !marked; node = node->next) marked = node->deleted != 0;
@@ -256,17 +265,13 @@ void CGlobals::RebuildCharacterTable() {
   });
   const ICharacterWorld* world = CharacterWorld();
   const std::vector<CCharacter*>* lieges = world && world->LiegesAreRecords() ? &RulerLieges().All() : nullptr;
-  // Each country's ruler by id, so that the pass below need not visit a character's country to learn
-  // that he does not rule it: only a ruler's vassal list is copied from his country's.
-  std::fill(std::begin(rulers_), std::end(rulers_), nullptr);
-  ForEachCountry([&](uint32_t id, CCountry& country) {
-    const CCharacter* ruler = country.GetRuler();
-    rulers_[id] = ruler;
-    if (!ruler || id == 0) return;
+  for (uint32_t id = 1; id < CountryCount; ++id) {
+    const CCharacter* ruler = rulers_[id];
+    if (!ruler) continue;
     const CCharacter* liege = lieges ? (*lieges)[id] : LiegeOf(*ruler);
-    if (!liege) return;
+    if (!liege) continue;
     CCountry* lord = liege->GetCountry();
-    if (!lord || lord->GetRuler() != liege) return;
+    if (!lord || lord->GetRuler() != liege) continue;
     const uint32_t lordId = lord->GetCountryId() % CountryCount;
     lordOf[id] = uint16_t(lordId + 1);
     CList<uint32_t>::Node*& at = vassalCursors_[lordId];
@@ -282,7 +287,7 @@ void CGlobals::RebuildCharacterTable() {
       vassalsChanged = true;
       rewrite[lordId] = true;
     }
-  });
+  }
   // What is left past each cursor is no longer a vassal.
   ForEachCountry([&](uint32_t id, CCountry& country) {
     for (auto* node = vassalCursors_[id]; node;) {
@@ -295,10 +300,17 @@ void CGlobals::RebuildCharacterTable() {
     vassalCursors_[id] = nullptr;
   });
   if (vassalsChanged) HoldingsChanged();
-  // The rulers' handles in one run over their records, each fetched a few rulers ahead.
+  // The rulers' handles in one run over their records, each fetched a few rulers ahead. What the table
+  // asks of a ruler further on is taken on the same run, so that no later pass visits his record again:
+  // whether he is of the country he rules (his country index its id) and whether he is a placeholder.
   constexpr uint32_t Ahead = 8;
+  constexpr uint8_t InHisSlot = 1, Placeholder = 2;
+  uint8_t rulerMarks[CountryCount] = {};
   for (uint32_t id = 0; id < CountryCount; ++id) {
     if (id + Ahead < CountryCount && rulers_[id + Ahead]) __builtin_prefetch(rulers_[id + Ahead]);
+    if (const CCharacter* ruler = rulers_[id])
+      rulerMarks[id] =
+          uint8_t((ruler->GetCountryIndex() == id ? InHisSlot : 0) | (ruler->IsPlaceholder() ? Placeholder : 0));
     const CObjectId handle = rulers_[id] ? rulers_[id]->GetId() : NullObjectId;
     if (rulerIds_[id] == handle) continue;
     rulerIds_[id] = handle;
@@ -330,9 +342,7 @@ void CGlobals::RebuildCharacterTable() {
   }
   bool reuse = trusted && walkHolds_ && (walkKey_ == key || grown);
   for (uint32_t id = 0; reuse && id < CountryCount; ++id)
-    if (const CCharacter* ruler = rulers_[id];
-        ruler && ruler->GetCountryIndex() == id && walkRulers_[id] != ruler && !ruler->IsPlaceholder())
-      reuse = false;
+    if (rulerMarks[id] == InHisSlot && walkRulers_[id] != rulers_[id]) reuse = false;
   if (!reuse) {
     living_.clear();
     std::fill(std::begin(walkRulers_), std::end(walkRulers_), nullptr);
@@ -410,7 +420,7 @@ void CGlobals::RebuildCharacterTable() {
       dead_ = walkDead_;
       livingWomen_ = walkWomen_;
       for (uint32_t id = 0; id < CountryCount; ++id)
-        if (CCharacter* ruler = walkRulers_[id]; ruler && rulers_[id] == ruler && ruler->GetCountryIndex() == id)
+        if (CCharacter* ruler = walkRulers_[id]; ruler && rulers_[id] == ruler && (rulerMarks[id] & InHisSlot))
           writeVassals(*ruler, id);
     }
     // Of each character only what stands first is read: his life, handle, country and sex.
@@ -472,15 +482,17 @@ void CGlobals::RebuildRelationFlags() {
 
 void CGlobals::RebuildWarFlags() {
   for (uint32_t id = 0; id < CountryCount; ++id) {
-    // The flags and the strength share one line of each country, written here.
-    if (CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->atWar, 1);
+    // The flags and the strength share one line of each country. Most countries are at peace and their
+    // flags clear already: their line is read and left clean, written only where a flag is set.
+    if (CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->atWar);
     warCounts_[id] = 0;
     spareStrength_[id] = 0.0f;
     if (CCountry* country = Countries[id]) {
       spareStrength_[id] = country->militaryStrength;
-      country->atWar = 0;
+      if (country->atWar) country->atWar = 0;
       country->atWarWith.Clear();
-      std::fill(std::begin(country->atWarWithReligion), std::end(country->atWarWithReligion), uint8_t(0));
+      for (uint8_t& flag : country->atWarWithReligion)
+        if (flag) flag = 0;
     }
   }
   auto countryOf = [](const CCharacter* c) { return c ? c->GetCountry() : nullptr; };
@@ -525,11 +537,12 @@ void CGlobals::RebuildWarFlags() {
 void CGlobals::RefreshLeaders() {
   std::vector<CCharacter*> all;
   ForEachCharacter([&](CCharacter& c) { all.push_back(&c); });
-  RefreshLeadersAmong(all);
+  RefreshLeadersAmong(all, nullptr);
 }
 
 // A dead commander leaves his division, then every division of a real country looks up its leader.
-void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
+void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
+                                   std::vector<std::pair<CCountry*, CDivision*>>* empty) {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
@@ -539,10 +552,13 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
       division->SetLeader(nullptr);
     c->ClearCommandedUnit();
   }
-  ForEachCountry([](uint32_t id, CCountry& country) {
+  ForEachCountry([empty](uint32_t id, CCountry& country) {
     if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
     if (!IsRealCountry(id)) return;
-    ForEachDivision(country, [](CDivision& division) { division.GetLeader(); });
+    ForEachDivision(country, [&](CDivision& division) {
+      division.GetLeader();
+      if (empty && division.GetTotalMen() < 1) empty->emplace_back(&country, &division);
+    });
   });
 }
 

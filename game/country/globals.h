@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/date.h"
@@ -9,6 +10,8 @@
 #include "core/saveable.h"
 
 class CCharacter;
+class CCountry;
+class CDivision;
 template <class T>
 struct CListNode;
 class CNamedValueDictionary;
@@ -123,7 +126,12 @@ private:
   // The characters that the last rebuild found dead, in list order; read by the day's leader refresh
   // right after (see HandleEvent) and emptied then.
   std::vector<CCharacter*> dead_;
-  void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates);
+  // Phase 4 over the candidates; with `empty`, every empty division of a real country (as phase 5 finds
+  // them) is noted there too, by country in the order of the walk.
+  void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
+                           std::vector<std::pair<CCountry*, CDivision*>>* empty);
+  // The day's empty divisions, found by the leaders' walk for phase 5.
+  std::vector<std::pair<CCountry*, CDivision*>> emptyDivisions_;
   uint32_t livingWomen_ = 0;
   // What the last walk over every character found, kept while no one left the list of all characters
   // and no one's life changed (the list's counts of changes as they were then, the life epoch and the

@@ -10,7 +10,10 @@
 #include "core/registry.h"
 #include "country/army_handlers.h"
 #include "country/country_hooks.h"
+#include "country/globals.h"
 #include "events/event_catalogue.h"
+#include "events/event_hooks.h"
+#include "events/simple_event.h"
 #include "map/territory_block.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
@@ -380,4 +383,26 @@ TEST_F(ArmyCommands, DamagedPayloadsChangeNothing) {
     EXPECT_TRUE(QueuedTypes().empty());
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
   }
+}
+
+// The day's walk over every division disbands the empty ones of each real country, several in one army
+// and in more than one country alike, and leaves those with men; a client leaves them all to the host.
+TEST_F(ArmyCommands, TheDayDisbandsEmptyDivisionsOnTheHostOnly) {
+  for (const bool client : {false, true}) {
+    SCOPED_TRACE(client ? "a client" : "the host");
+    if (client) {
+      EventHooks().sessionExists = [] { return true; };
+      EventHooks().sessionActive = [] { return true; };
+      EventHooks().sessionIsHost = [] { return false; };
+    }
+    CUnit* franArmy = Army(fran, 101, {0, 100, 0, 0});
+    CUnit* normArmy = Army(norm, 105, {0});
+    const CObjectId manned = franArmy->GetDivisions().Begin().GetNode()->next->element->GetId();
+    CSimpleEvent day(_CQZEVT_TIMER_DAY_, BroadcastObjectId);
+    Globals().HandleEvent(day);
+    EXPECT_EQ(franArmy->GetDivisionCount(), client ? 4 : 1);
+    EXPECT_EQ(normArmy->GetDivisionCount(), client ? 1 : 0);
+    if (!client) EXPECT_EQ(First(franArmy)->GetId(), manned);
+  }
+  Globals().EndOfGameCleanup();
 }
