@@ -150,11 +150,12 @@ private:
 // What the fosterling walk asks of the rows, made anew when one of them changes (the rows are made
 // about daily, but rarely come out other than they were): for each religion the realms with a
 // ruler of it (none of the mongols, whom the walk never asks) and the first of their rulers; the ids
-// by ruler and by country; the realms with a ruler by the strip of the map their capital lies in, and
-// those of a capital unknown or off the map's width.
+// by ruler and by country; the realms with a ruler by the square of the map their capital lies in (a
+// strip of the map's width cut into squares down the map), and those of a capital unknown or off the map.
 struct CFosterIndex {
   static constexpr int64_t StripWidth = FosterReach;
   static constexpr int64_t Strips = (MapWidth + StripWidth - 1) / StripWidth;
+  static constexpr int64_t Rows = (MapHeight + StripWidth - 1) / StripWidth;  // squares down a strip
   struct CFaith {
     uint32_t religion;
     const CCharacter* lord;
@@ -172,7 +173,7 @@ struct CFosterIndex {
   std::vector<CFaith> faiths;
   std::vector<CById<const CCharacter*>> byRuler;
   std::vector<CById<const CCountry*>> byCountry;
-  std::vector<CCountryIdSet> strips = std::vector<CCountryIdSet>(Strips);
+  std::vector<CCountryIdSet> squares = std::vector<CCountryIdSet>(Strips * Rows);  // by strip, then down
   CCountryIdSet anywhere;
 
   // Calls f with each id of the key in the list, rising.
@@ -190,15 +191,16 @@ const CFosterIndex& FosterIndexOf(const CRealmRow* rows) {
   index.faiths.clear();
   index.byRuler.clear();
   index.byCountry.clear();
-  index.strips.assign(CFosterIndex::Strips, CCountryIdSet());
+  index.squares.assign(CFosterIndex::Strips * CFosterIndex::Rows, CCountryIdSet());
   index.anywhere = CCountryIdSet();
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     const CRealmRow& row = rows[id];
     if (row.country) index.byCountry.push_back({row.country, uint16_t(id)});
     if (!row.ruler) continue;
     index.byRuler.push_back({row.ruler, uint16_t(id)});
-    if (row.capitalKnown && row.x >= 0 && row.x < MapWidth)
-      index.strips[size_t(row.x / CFosterIndex::StripWidth)].Add(id);
+    if (row.capitalKnown && row.x >= 0 && row.x < MapWidth && row.y >= 0 && row.y < MapHeight)
+      index.squares[size_t(row.x / CFosterIndex::StripWidth * CFosterIndex::Rows + row.y / CFosterIndex::StripWidth)]
+          .Add(id);
     else
       index.anywhere.Add(id);
     if (IsMongolRealm(id, row.culture)) continue;
@@ -1050,14 +1052,18 @@ void CAICountry::OfferFosterling() {
       for (uint32_t n = 0; n < CountryTagCount; ++n) made[n] = CRandom::JumpOf(n);
       return made;
     }();
-    // The strips that may hold a capital within the reach, the map wrapping round; then the courts
-    // in them measured as SiegePointDistance does, squared.
+    // The squares that may hold a capital within the reach, the map wrapping round east to west (not
+    // north to south); then the courts in them measured as SiegePointDistance does, squared.
     CCountryIdSet maybe = index.anywhere;
     for (int64_t strip = 0; strip < CFosterIndex::Strips; ++strip) {
       const int64_t from = strip * CFosterIndex::StripWidth, to = from + CFosterIndex::StripWidth - 1;
       for (int64_t shift : {-int64_t(MapWidth), int64_t(0), int64_t(MapWidth)})
         if (from <= own.x + shift + FosterReach && own.x + shift - FosterReach <= to) {
-          maybe.Add(index.strips[size_t(strip)]);
+          for (int64_t down = 0; down < CFosterIndex::Rows; ++down) {
+            const int64_t top = down * CFosterIndex::StripWidth, bottom = top + CFosterIndex::StripWidth - 1;
+            if (top <= own.y + FosterReach && own.y - FosterReach <= bottom)
+              maybe.Add(index.squares[size_t(strip * CFosterIndex::Rows + down)]);
+          }
           break;
         }
     }

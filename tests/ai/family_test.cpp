@@ -21,6 +21,7 @@
 #include "country/globals.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
+#include "map/province.h"
 #include "military/character_requests.h"
 #include "platform/random.h"
 #include "realm_choices_world.h"
@@ -702,6 +703,46 @@ TEST_F(Family, AFartherCourtTakesTheFosterlingOnlyWhenItScoresMoreThanEveryNeare
   CCharacterReligionEvent turned(anjo->GetRuler()->GetId(), RELIGION_CATHOLIC, anjo->GetRuler()->GetId());
   anjo->GetRuler()->HandleEvent(turned);
   expectOfferTo(anjo);
+}
+
+TEST_F(Family, TheNearestCourtTakesTheFosterlingWhereverItsSquareOfTheMapLies) {
+  // Courts near ours are looked for square by square of the map, the squares as wide as the reach of
+  // the first walk (600 in siege points). Our capital lies by a corner of its square. A court of our
+  // faith next to it (1 away at most) outscores any other court of our faith from 2.25 away or
+  // farther, whatever the draws and cultures: 100 / 1 > (29 + 20 + 100) / 2.25. The other court, in
+  // our own square 2.3 away, scores more than any court beyond the reach could:
+  // 100 / 2.3 > (29 + 20 + 100 + 50 + 20) / 6. So the court next to us wins, in whichever square.
+  constexpr uint32_t Ours = 101, Next = 105, Other = 108;
+  std::vector<std::pair<CProvince*, CPoint>> was;
+  for (uint32_t id : {Ours, Next, Other})
+    was.push_back({GetProvince(int32_t(id)), GetProvince(int32_t(id))->GetSiegePosition()});
+  auto* us = Land<RecordingAI>(CountryIdOfTag("FRAN"), Ours);
+  Child(us->GetRuler(), Person(us, 8, false));
+  CCountry* next = Land(CountryIdOfTag("ANJO"), Next);
+  Land(CountryIdOfTag("BOUR"), Other);
+  // The squares run from 600 to 1199 and from 1200 on, both ways.
+  const struct {
+    const char* where;
+    CPoint ours, next, other;
+  } cases[] = {{"in our own square", {1190, 1190}, {1195, 1130}, {960, 1190}},
+               {"in the next strip", {1190, 1190}, {1230, 1130}, {960, 1190}},
+               {"in the next square down", {1190, 1190}, {1130, 1230}, {960, 1190}},
+               {"in the square across the corner", {1190, 1190}, {1230, 1230}, {960, 1190}},
+               {"in the square up and back across the corner", {1210, 1210}, {1170, 1170}, {1440, 1210}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    GetProvince(Ours)->SetSiegePosition(c.ours);
+    GetProvince(Next)->SetSiegePosition(c.next);
+    GetProvince(Other)->SetSiegePosition(c.other);
+    CapitalChanged();
+    for (uint32_t seed : {7u, 1066u}) {
+      GameRandom().Seed(seed);
+      us->OfferFosterling();
+      EXPECT_EQ(Recipients(CSendFosterlingRequest::EventType), std::vector<uint32_t>{next->GetCountryId()});
+    }
+  }
+  for (const auto& [province, at] : was) province->SetSiegePosition(at);
+  CapitalChanged();
 }
 
 TEST_F(Family, TheFosterlingWalkAsksTheRealmsAsTheyAreAtEachCall) {
