@@ -72,9 +72,11 @@ void CQuietDays::Walk(const std::vector<CCharacter*>& living, int32_t today, CQZ
   // The records lie scattered, so each that is due is asked for ahead of its turn (PrefetchDay).
   Begin(living, today);
   const size_t count = std::min(living.size(), entries_.size());
-  // Ahead, the kept day alone tells who is due: a wake since only costs a fetch.
+  // Ahead, the kept day alone tells who is due: a wake since only costs a fetch. About one in six is
+  // due on most days, so the distances, counted in places of the table, are six times those of a walk
+  // that visits everyone.
   auto due = [&](size_t at) { return at < count && at < living.size() && entries_[at].until <= today; };
-  constexpr size_t DayAhead = 12, KinAhead = 6, SpouseAhead = 2;
+  constexpr size_t DayAhead = 72, KinAhead = 36, SpouseAhead = 12;
   for (size_t i = 0; i < count && i < living.size(); ++i) {
     if (due(i + DayAhead)) living[i + DayAhead]->PrefetchDay();
     if (due(i + KinAhead)) living[i + KinAhead]->PrefetchKin();
