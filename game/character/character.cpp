@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "character/character_hooks.h"
+#include "character/quiet_days.h"
 #include "character/realm_epoch.h"
 #include "character/trait.h"
 #include "character/written_lists.h"
@@ -40,6 +41,7 @@ __attribute__((init_priority(101))) CCharacterHooks g_characterHooks;
 CCharacter::CCharacter() = default;
 
 CCharacter::~CCharacter() {
+  WakeCharacterDay(*this);  // a record made later in his place starts with a visit
   RealmChanged();  // his titles and country leave the liege walks with him
   KinHandlesMoved();
   ListOwnerDeleted();
@@ -57,11 +59,13 @@ bool CCharacter::Register(const CObjectId& id) {
   // A fresh run-time handle names no marriage yet; a file's handle, or one that already answers a
   // record, may be named by one.
   if (id.kind < ObjectKind::RunTimeBase || ResolveObjectId(id)) KinHandlesMoved();
+  WakeCharacterDay(*this);  // his day's stagger follows the handle
   return CIdentifiedObject::Register(id);
 }
 
 bool CCharacter::Unregister() {
   KinHandlesMoved();
+  WakeCharacterDay(*this);
   return CIdentifiedObject::Unregister();
 }
 
@@ -164,7 +168,13 @@ void CCharacter::RecomputeAttributes() {
 
 void CCharacter::GainTrait(uint32_t traitId) {
   traits.Add(traitId);
+  WakeCharacterDay(*this);
   RecomputeAttributes();
+}
+
+void CCharacter::SetTraits(const CTraitSet& set) {
+  traits = set;
+  WakeCharacterDay(*this);
 }
 
 void CCharacter::LoseTrait(uint32_t traitId) {

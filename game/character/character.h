@@ -86,6 +86,10 @@ public:
   // record, moves the kin epoch (see KinHandlesMoved).
   bool Register(const CObjectId& id) override;
   bool Unregister() override;
+  // The first day after `today` on which his day (OnTimerDay, as run on the deciding side) may do or
+  // draw anything, so long as nothing it reads of him changes; today + 1 when that cannot be told.
+  // Asked once his day has run. Every writer of what it reads tells WakeCharacterDay (quiet_days.h).
+  int32_t QuietUntil(int32_t today) const;
 
   // The anonymous soldier or the built-in ruler (kind and id both compared).
   bool IsPlaceholder() const;
@@ -117,7 +121,7 @@ public:
   bool HasTrait(uint32_t traitId) const { return traits.Has(traitId); }
   CTraitSet GetTraits() const { return traits; }
   // Replaces the set; the effective attributes are left as they were.
-  void SetTraits(const CTraitSet& set) { traits = set; }
+  void SetTraits(const CTraitSet& set);
 
   // --- Feudal links and queries ---
   // The live country of countryIndex; null for 0 or a country that does not exist.

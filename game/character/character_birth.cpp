@@ -12,6 +12,7 @@
 #include "character/character_creation.h"
 #include "character/character_death.h"
 #include "character/character_hooks.h"
+#include "character/quiet_days.h"
 #include "core/culture.h"
 #include "core/registry.h"
 #include "core/text_database.h"
@@ -184,6 +185,7 @@ int CCharacter::OnImpregnation(CQZEvent& event) {
   CImpregnationPayload record;
   if (!ReadRecord(event, record) || IsPregnant()) return 0;
   impregnationDate = record.date;
+  WakeCharacterDay(*this);
   childsFather = record.father;
   if (const auto& send = CharacterHooks().sendMessage2) {
     const CCharacter* father = Resolve(record.father);

@@ -9,6 +9,7 @@
 #include "character/character.h"
 #include "character/dynasty.h"
 #include "character/first_names.h"
+#include "character/quiet_days.h"
 #include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "core/culture.h"
@@ -200,6 +201,7 @@ int CCharacter::Read(CParser& parser) {
     return ReadOn;
   });
   if (answer == 0) RecomputeAttributes();
+  WakeCharacterDay(*this);
   return answer;
 }
 

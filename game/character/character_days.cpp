@@ -2,6 +2,9 @@
 // 53, the court placement. The steps that draw run on the deciding side only and change nothing but
 // through the events they post; the others draw nothing and run alike on every machine.
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "character/character.h"
@@ -109,4 +112,30 @@ int CCharacter::OnTimerDay(CQZEvent&) {
   if (!claims.IsEmpty()) CleanUpClaims(*this, stagger % WeeklyPeriod == 0);
   if (stagger % PlacementPeriod == 0) PlaceAtCourt(*this);
   return 0;
+}
+
+int32_t CCharacter::QuietUntil(int32_t today) const {
+  const int32_t tomorrow = today + 1;
+  // 1. A death date still to come is dropped; a pregnancy is advanced by daily draws, and a married
+  // woman of 16 to 45 rolls for conception each day (one who has never married has no spouse).
+  if (deathDate.ToDayNumber() > today) return tomorrow;
+  const int32_t birth = birthDate.ToDayNumber();
+  const int32_t age = AgeBetween(birth, today);
+  int32_t until = std::numeric_limits<int32_t>::max();
+  if (female) {
+    if (IsPregnant()) return tomorrow;
+    if (marriageListed_ && age <= 45) {
+      if (age > 15) return tomorrow;
+      until = birth + 16 * CDate::DaysPerYear;  // her sixteenth birthday
+    }
+  }
+  // 2. - 3. and 5.
+  if (!Countries[countryIndex] || traits.Has(TRAIT_FOSTERLING) || !claims.IsEmpty()) return tomorrow;
+  // 4. His next birthday, while he is 15 or less on it.
+  if (age + 1 <= 15) until = std::min(until, birth + (age + 1) * CDate::DaysPerYear);
+  // 6. The next day of court placement, unless his stagger wraps around before it.
+  const uint32_t stagger = uint32_t(tomorrow) + GetId().id;
+  if (stagger > std::numeric_limits<uint32_t>::max() - 2 * PlacementPeriod) return tomorrow;
+  until = std::min(until, tomorrow + int32_t((PlacementPeriod - stagger % PlacementPeriod) % PlacementPeriod));
+  return std::max(until, tomorrow);
 }

@@ -10,6 +10,7 @@
 #include "character/character_life.h"
 #include "character/character_summary.h"
 #include "character/law.h"
+#include "character/quiet_days.h"
 #include "character/realm_epoch.h"
 #include "character/relation.h"
 #include "character/title.h"
@@ -249,6 +250,7 @@ void Die(CCharacter& c, const CDate& date) {
   c.ResetCourtPosition();
   c.deathDate = date;
   LifeChanged();
+  WakeCharacterDay(c);
   c.ClearPregnancy();
   for (auto it = c.GetRelations().Begin(); !it.IsEnd(); it.PostIncrement()) it.GetElement()->End();
 

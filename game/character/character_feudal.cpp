@@ -8,6 +8,7 @@
 #include "character/character.h"
 #include "character/character_hooks.h"
 #include "character/claim.h"
+#include "character/quiet_days.h"
 #include "character/realm_epoch.h"
 #include "character/title.h"
 #include "character/written_lists.h"
@@ -148,6 +149,7 @@ void CCharacter::MoveToCountry(CCountry* country, bool realmChanges) {
     SetCountryIndex(newId);
   } else {
     countryIndex = newId;
+    WakeCharacterDay(*this);
   }
 }
 
@@ -155,6 +157,7 @@ void CCharacter::SetCountryIndex(uint32_t id) {
   if (countryIndex == id) return;
   countryIndex = id;
   RealmChanged();
+  WakeCharacterDay(*this);
 }
 
 void CCharacter::ResetCourtPosition() {
@@ -237,6 +240,7 @@ void CCharacter::AddClaim(CClaim* claim) {
   }
   // 3.
   claims.AddTail(claim->GetId());
+  WakeCharacterDay(*this);
   // 4.
   const CCharacterHooks& hooks = CharacterHooks();
   const CCountry* country = GetCountry();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "character/quiet_days.h"
 #include "character/relation.h"
 #include "character/written_lists.h"
 #include "country/country.h"
@@ -239,6 +240,7 @@ void CCharacter::EndRivalry(CCharacter& other) {
 
 void CCharacter::AddRelationRecord(CRelation* relation) {
   if (relation->GetKind() == RelationKind::Marriage) marriageListed_ = 1;
+  WakeCharacterDay(*this);
   relations.AddTail(relation);
   ForgetKin();
 }

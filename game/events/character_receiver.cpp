@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character/character.h"
+#include "character/quiet_days.h"
 #include "country/character_world.h"
 #include "country/country.h"
 #include "events/character_events.h"
@@ -226,18 +227,7 @@ int HandleCharacterRequest(CQZEvent& event) {
 int DeliverDayToCharacters(CQZEvent& event) {
   const auto& table = EventHooks().livingCharacters;
   if (!table) return 0;
-  // Walked in place, its length read once: only the globals' day phase rewrites the table, so what the
-  // characters do today reaches it tomorrow. The index walk stays within the table whatever happens.
-  // The records lie scattered, so each is asked for ahead of its turn (CCharacter::PrefetchDay).
-  const std::vector<CCharacter*>& living = table();
-  const size_t count = living.size();
-  constexpr size_t DayAhead = 12, KinAhead = 6, SpouseAhead = 2;
-  for (size_t i = 0; i < count && i < living.size(); ++i) {
-    if (i + DayAhead < living.size()) living[i + DayAhead]->PrefetchDay();
-    if (i + KinAhead < living.size()) living[i + KinAhead]->PrefetchKin();
-    if (i + SpouseAhead < living.size()) living[i + SpouseAhead]->PrefetchSpouse();
-    living[i]->HandleEvent(event);
-  }
+  QuietDays().Walk(table(), EventHooks().Today().ToDayNumber(), event);
   return 0;
 }
 

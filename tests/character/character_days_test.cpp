@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "character/trait_ids.h"
 #include "country/country_tag.h"
 #include "events/character_events.h"
+#include "events/character_receiver.h"
 #include "events/event_catalogue.h"
 #include "support/raw_event.h"
 
@@ -177,6 +179,121 @@ TEST_F(Days, AClaimOnAHeldTitleLeavesOnAnyDay) {
   c->claims.AddTail(held->GetId());  // the holder's own list may still name it
   Day(*c);
   EXPECT_EQ(Elements(c->GetClaims()), (std::vector<CObjectId>{CObjectId(ObjectKind::RunTimeBase, 999), kept->GetId()}));
+}
+
+// The walk of the living passes by those whose day had nothing to do; a change to what told so, or the
+// day it named coming, brings them back into it. Each case walks a day, changes one thing (or nothing)
+// and walks the next: what that day must do shows in the draws or in the record.
+class QuietDayWalk : public Days {
+protected:
+  QuietDayWalk() {
+    EventHooks().livingCharacters = [this]() -> const std::vector<CCharacter*>& { return living; };
+  }
+  // One day's walk, then the clock moves on to the next.
+  void Walk() {
+    RawEvent day(_CQZEVT_TIMER_DAY_, 20);
+    DeliverDayToCharacters(day);
+    today.AddDays(1);
+  }
+  // A character in the table, of the given age in years and days, fertile, whose day is no court
+  // placement day today or tomorrow.
+  CCharacter* Member(uint32_t countryId, bool woman, int years, int days = 100) {
+    const uint32_t day = uint32_t(today.ToDayNumber());
+    uint32_t id = nextId++;
+    while ((day + id) % 53 == 0 || (day + id + 1) % 53 == 0) id = nextId++;
+    CCharacter* c = Person(id, countryId, woman);
+    c->birthDate = today.Difference(CDate(0, 0, int16_t(years)));
+    c->birthDate.AddDays(-days);
+    c->baseAttributes = CAttributes(5, 5, 5, 5, 5, 5);
+    c->RecomputeAttributes();
+    living.push_back(c);
+    return c;
+  }
+
+  std::vector<CCharacter*> living;
+  uint32_t nextId = 100;
+};
+
+TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
+  Country(NoneCountryId);
+  const struct {
+    const char* what;
+    // Makes the characters and answers the one watched; `change` runs between the two days.
+    std::function<CCharacter*()> make;
+    std::function<void(CCharacter&)> change;
+    // The draws of the second day, and what it must have done to the watched one.
+    int draws;
+    std::function<bool(const CCharacter&)> done;
+  } cases[] = {
+      {"a wedding: she rolls for a child",
+       [&] { return Member(FRAN, true, 20); },
+       [&](CCharacter& c) { Marry(c, *Member(FRAN, false, 30)); }, 1, nullptr},
+      {"with child past 45: the pregnancy is drawn for",
+       [&] {
+         CCharacter* wife = Member(FRAN, true, 50);
+         Marry(*wife, *Member(FRAN, false, 50));
+         return wife;
+       },
+       [&](CCharacter& c) {
+         CImpregnationEvent conceived(CharacterReceiverId, c.GetId(), c.GetSpouseId(), today);
+         c.HandleEvent(conceived);
+       },
+       2, nullptr},
+      {"a claim on a title he then takes leaves",
+       [&] { return Member(FRAN, false, 30); },
+       [&](CCharacter& c) {
+         auto* claim = new CClaim(114, c.GetId(), today);
+         claim->Register(CObjectId(ObjectKind::RunTimeBase, 901));
+         claim->Attach();
+         CTitle::Get(114)->SetHolder(&c);
+       },
+       0, [](const CCharacter& c) { return c.GetClaims().IsEmpty(); }},
+      {"a fosterling at his father's court stops being one",
+       [&] {
+         CCharacter* boy = Member(FRAN, false, 10);
+         boy->father = Member(FRAN, false, 40)->GetId();
+         return boy;
+       },
+       [](CCharacter& c) { c.GainTrait(TRAIT_FOSTERLING); }, 0,
+       [](const CCharacter& c) { return !c.HasTrait(TRAIT_FOSTERLING); }},
+      {"a move to a dissolved country ends in NONE",
+       [&] { return Member(FRAN, false, 30); },
+       [](CCharacter& c) { c.SetCountryIndex(1100); }, 0,
+       [](const CCharacter& c) { return c.GetCountryIndex() == NoneCountryId; }},
+      {"his country dissolved ends him in NONE",
+       [&] { return Member(GERM, false, 30); },
+       [](CCharacter&) { Countries.Set(GERM, nullptr); }, 0,
+       [](const CCharacter& c) { return c.GetCountryIndex() == NoneCountryId; }},
+      {"a child's birthday: it grows (all four, by the first draw from the seed)",
+       [&] {
+         CCharacter* child = Member(FRAN, false, 10, 359);
+         child->status = 1;
+         return child;
+       },
+       nullptr, 1, nullptr},
+      {"a wife's sixteenth birthday: she rolls for a child",
+       [&] {
+         CCharacter* wife = Member(FRAN, true, 15, 359);
+         Marry(*wife, *Member(FRAN, false, 30));
+         return wife;
+       },
+       nullptr, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    living.clear();
+    CCharacter* watched = c.make();
+    Walk();
+    if (c.change) c.change(*watched);
+    const uint32_t seed = 77;
+    GameRandom().Seed(seed);
+    Walk();
+    uint32_t expected = seed;
+    for (int i = 0; i < c.draws; ++i) expected = lcg::Step(expected);
+    EXPECT_EQ(GameRandom().State(), expected);
+    if (c.done) EXPECT_TRUE(c.done(*watched));
+    GetScheduler().Clear();
+  }
 }
 
 }  // namespace
