@@ -30,8 +30,9 @@ inline uint64_t g_faithEpoch = 1;
 inline uint64_t FaithEpoch() { return g_faithEpoch; }
 inline void FaithChanged() { ++g_faithEpoch; }
 
-// Counts the changes of the countries' vassal lists and of which provinces each controls, for answers
-// taken from a realm's holdings (with the realm epoch, which counts the changes of who rules whom).
+// Counts the changes of the countries' vassal lists, of which provinces each controls and of the
+// live-country table the lists' ids are read in, for answers taken from a realm's holdings (with the
+// realm epoch where they also read who rules whom).
 inline uint64_t g_holdingsEpoch = 1;
 inline uint64_t HoldingsEpoch() { return g_holdingsEpoch; }
 inline void HoldingsChanged() { ++g_holdingsEpoch; }
