@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "character/character.h"
 #include "character/realm_epoch.h"
 #include "core/culture.h"
 #include "core/score_income.h"
@@ -324,6 +325,16 @@ void CCountry::AssignCourtPositions() {
     return chosenAptitude[p];
   };
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
+  // Each courtier's fitness reads lines of his record that nothing else this day reads (his age and
+  // sex, his titles, his attributes and piety): asked for at once for the whole court, they come
+  // together rather than one after another.
+  for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CCharacter* c = it.GetElement();
+    __builtin_prefetch(c);
+    __builtin_prefetch(&c->GetTitles());
+    __builtin_prefetch(&c->score);
+    __builtin_prefetch(&c->effectiveAttributes);
+  }
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
     float aptitudes[7] = {};
