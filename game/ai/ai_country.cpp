@@ -1,6 +1,7 @@
 // The computer-played country: its slots, the requests it answers and its daily step.
 #include "ai/ai_country.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "ai/ai_agent.h"
@@ -28,6 +29,14 @@ namespace {
 // A request whose answer date is fewer days away than this is answered whatever the draw.
 constexpr int32_t ForcedAnswerDays = 3;
 
+// The computer players whose list of received requests has had one added since it was last seen empty.
+// The day looks here first, so that the many with none do not fetch their list, which stands past the
+// country's record on lines nothing else of the day reads. (Never freed: countries may outlive it.)
+std::unordered_set<const CAICountry*>& WithRequests() {
+  static auto* players = new std::unordered_set<const CAICountry*>;
+  return *players;
+}
+
 }  // namespace
 
 // Made before every other static object, so that their initialisers may fill its slots.
@@ -39,6 +48,7 @@ CAICountry::CAICountry() {
 }
 
 CAICountry::~CAICountry() {
+  WithRequests().erase(this);
   delete king_;
   king_ = nullptr;
   // Agents cancelled just before the country goes (dissolution stops the King first) wait for their
@@ -99,6 +109,7 @@ int CAICountry::OnDiplomaticRequest(std::unique_ptr<CDiplomaticRequest> request)
     return 3;
   }
   receivedRequests_.AddTail(request.release());
+  WithRequests().insert(this);
   return 0;
 }
 
@@ -131,23 +142,29 @@ int CAICountry::TimerDay(CQZEvent& event) {
 
   // Requests dropped while one is answered (a sender dissolved meanwhile) are only marked during the
   // walk, and were deleted by whoever dropped them.
-  const int32_t today = EventHooks().Today().ToDayNumber();
-  CListWalk<CDiplomaticRequest*> walk(receivedRequests_);
-  for (auto it = receivedRequests_.Begin(); !it.IsEnd();) {
-    const auto at = it.PostIncrement();
-    if (at.GetNode()->deleted) continue;
-    CDiplomaticRequest* request = at.GetElement();
-    if (!request->IsValid()) continue;
-    const bool forced = request->GetAnswerDate().ToDayNumber() - today < ForcedAnswerDays;
-    const int32_t r = GameRandom().Next() % 100;
-    // Without a ruler the diplomacy counts as 0: only forced answers are given.
-    const int32_t diplomacy = GetRuler() ? GetRuler()->GetAttributes().GetDiplomacy() : 0;
-    if (r < diplomacy || forced) {
-      // Out of the list before it is asked, so that nothing the answer sets off finds it there.
-      receivedRequests_.RemoveNode(at);
-      std::unique_ptr<CDiplomaticRequest> answered(request);
-      answered->AskRecipient(*this);
+  if (WithRequests().contains(this)) {
+    {
+      const int32_t today = EventHooks().Today().ToDayNumber();
+      CListWalk<CDiplomaticRequest*> walk(receivedRequests_);
+      for (auto it = receivedRequests_.Begin(); !it.IsEnd();) {
+        const auto at = it.PostIncrement();
+        if (at.GetNode()->deleted) continue;
+        CDiplomaticRequest* request = at.GetElement();
+        if (!request->IsValid()) continue;
+        const bool forced = request->GetAnswerDate().ToDayNumber() - today < ForcedAnswerDays;
+        const int32_t r = GameRandom().Next() % 100;
+        // Without a ruler the diplomacy counts as 0: only forced answers are given.
+        const int32_t diplomacy = GetRuler() ? GetRuler()->GetAttributes().GetDiplomacy() : 0;
+        if (r < diplomacy || forced) {
+          // Out of the list before it is asked, so that nothing the answer sets off finds it there.
+          receivedRequests_.RemoveNode(at);
+          std::unique_ptr<CDiplomaticRequest> answered(request);
+          answered->AskRecipient(*this);
+        }
+      }
     }
+    // The walk's end has purged what it marked.
+    if (receivedRequests_.IsEmpty()) WithRequests().erase(this);
   }
   return CCountry::TimerDay(event);
 }

@@ -30,8 +30,9 @@ inline uint64_t g_faithEpoch = 1;
 inline uint64_t FaithEpoch() { return g_faithEpoch; }
 inline void FaithChanged() { ++g_faithEpoch; }
 
-// Counts the changes of the countries' vassal lists and of which provinces each controls, for answers
-// taken from a realm's holdings (with the realm epoch, which counts the changes of who rules whom).
+// Counts the changes of which provinces each country controls, of the live-country table and ids, and of the
+// vassal lists the day's rebuild of the character table writes (a list CCountry::RebuildVassals writes anew counts
+// by its country instead: country_realm.cpp), for answers taken from a realm's holdings and not its lieges.
 inline uint64_t g_holdingsEpoch = 1;
 inline uint64_t HoldingsEpoch() { return g_holdingsEpoch; }
 inline void HoldingsChanged() { ++g_holdingsEpoch; }

@@ -72,6 +72,7 @@ void CCountryArray::Set(uint32_t id, CCountry* country) const {
   ObjectTables().countries[id] = country;
   RelationRows::LiveRows()[id] = country ? country->relations_ : nullptr;
   RealmChanged();
+  HoldingsChanged();  // the vassal lists name the live countries by id
 }
 
 void ClearCountryArray() {
@@ -79,6 +80,7 @@ void ClearCountryArray() {
   for (CIdHolder*& entry : ObjectTables().countries) entry = nullptr;
   std::fill(RelationRows::LiveRows(), RelationRows::LiveRows() + CountryTagCount, nullptr);
   RealmChanged();
+  HoldingsChanged();
 }
 
 // --- Construction and destruction ---
@@ -252,6 +254,7 @@ bool CCountry::SetId(const CObjectId& id) {
   ForgetCourtPlaces();  // kept under the old id
   const bool set = CIdHolder::SetId(id);
   RealmChanged();
+  HoldingsChanged();  // the vassal lists' changes are counted by id
   return set;
 }
 
@@ -259,6 +262,7 @@ bool CCountry::ClearId() {
   ForgetCourtPlaces();
   const bool cleared = CIdHolder::ClearId();
   RealmChanged();
+  HoldingsChanged();
   return cleared;
 }
 

@@ -171,6 +171,15 @@ int CCountry::TimerDay(CQZEvent& event) {
   const uint32_t id = GetCountryId();
   ICharacterWorld* world = CharacterWorld();
   const bool trace = DebugSwitch();
+  // The steps below read lines of the country's record (the budget, the laws) and of its ruler's (the
+  // first two, his score) that no pass of the day has read yet: asked for at once, they come together
+  // rather than one after another.
+  __builtin_prefetch(budget);
+  __builtin_prefetch(&laws_);
+  if (ruler_) {
+    ruler_->PrefetchDay();
+    __builtin_prefetch(&ruler_->score);
+  }
   // The capital check.
   if (IsRealCountry(id)) {
     const CProvince* province = capital ? GetProvince(int32_t(capital)) : nullptr;

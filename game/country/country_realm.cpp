@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "character/character.h"
 #include "character/realm_epoch.h"
 #include "core/culture.h"
 #include "core/score_income.h"
@@ -324,6 +325,16 @@ void CCountry::AssignCourtPositions() {
     return chosenAptitude[p];
   };
   for (uint32_t p = Court::Chancellor; p <= Court::Chaplain; ++p) cur[p] = start[p] = GetCourtPosition(p);
+  // Each courtier's fitness reads lines of his record that nothing else this day reads (his age and
+  // sex, his titles, his attributes and piety): asked for at once for the whole court, they come
+  // together rather than one after another.
+  for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CCharacter* c = it.GetElement();
+    __builtin_prefetch(c);
+    __builtin_prefetch(&c->GetTitles());
+    __builtin_prefetch(&c->score);
+    __builtin_prefetch(&c->effectiveAttributes);
+  }
   for (auto it = court_.Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* c = it.GetElement();
     float aptitudes[7] = {};
@@ -364,7 +375,23 @@ void CCountry::AssignCourtPositions() {
 
 // --- Vassals, wars, claims and requests ---
 
+namespace {
+
+// The changes of each country's vassal list written by RebuildVassals, by the country's id, and their
+// sum: the coastal answers below tell from them whether a list they read has changed. The other writers
+// of the lists count in the holdings epoch.
+uint32_t g_vassalListChanges[CountryTagCount];
+uint64_t g_vassalListEpoch = 1;
+
+}  // namespace
+
 void CCountry::RebuildVassals() {
+  // The list counts as changed only when it comes out other than it was: most rebuilds after a change of
+  // titles leave this country's vassals as they were.
+  thread_local std::vector<uint32_t> before;
+  before.clear();
+  for (auto* node = vassals.GetHeadNode(); node; node = node->next)
+    before.push_back(node->deleted ? ~0u : node->element);
   vassals.RemoveAll();
   vassalsBuilt_ = true;
   ICharacterWorld* world = CharacterWorld();
@@ -381,7 +408,12 @@ void CCountry::RebuildVassals() {
     }
     world->RebuildVassalList(*ruler_);
   }
-  HoldingsChanged();
+  const auto* node = vassals.GetHeadNode();
+  for (size_t i = 0; i < before.size() && node && node->element == before[i]; ++i) node = node->next;
+  if (node || vassals.Count() != before.size()) {
+    ++g_vassalListChanges[GetCountryId() % CountryTagCount];
+    ++g_vassalListEpoch;
+  }
   RebuildCourt();
 }
 
@@ -495,14 +527,51 @@ void CCountry::RebuildNeighbours(const std::vector<CCountry*>* owners) {
 
 namespace {
 
+// Whether the realm of the top liege holds a coast: a province controlled by the top, a vassal of his
+// or a vassal of one of them. Each country whose vassal list is read is told to `listRead`.
+template <class ListRead>
+bool RealmCoastal(CCountry& top, ListRead listRead) {
+  auto coastalHeld = [](const CCountry* country) {
+    // The flags side by side: the provinces' own records are not fetched.
+    for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement())
+      if (IsCoastalProvince(int32_t(it.GetElement()))) return true;
+    return false;
+  };
+  if (coastalHeld(&top)) return true;
+  const CList<uint32_t>& topVassals = top.GetVassals();
+  listRead(top);
+  for (auto v = topVassals.Begin(); !v.IsEnd(); v.PostIncrement()) {
+    CCountry* vassal = Countries[v.GetElement()];
+    if (!vassal) continue;
+    if (coastalHeld(vassal)) return true;
+    const CList<uint32_t>& below = vassal->GetVassals();
+    listRead(*vassal);
+    for (auto w = below.Begin(); !w.IsEnd(); w.PostIncrement())
+      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) return true;
+  }
+  return false;
+}
+
 // A realm's answer to whether it holds a coast, by its top liege's slot. Every member of a realm asks
-// each day; the answer holds while neither who rules whom, nor a vassal list, nor the control of a
-// province has changed.
+// each day. The walk reads the vassal lists, the live countries they name and the provinces each
+// controls: the answer holds while the holdings (which count the live-country table and the control of
+// provinces), the map and each vassal list it read stand. A change of a list elsewhere (most days bring
+// one) leaves it standing; the lists read are checked only after some list has changed.
 struct CCoastalAnswer {
   const CCountry* top = nullptr;
-  uint64_t realmEpoch = 0;
   uint64_t holdingsEpoch = 0;
+  uint64_t adjacencyEpoch = 0;
+  uint64_t listEpoch = 0;  // the sum of the lists' changes when the lists read were last seen standing
+  std::vector<std::pair<uint32_t, uint32_t>> listsRead;  // the id of each, with its count of changes
   uint8_t coastal = 0;
+
+  bool ListsStand() {
+    if (listEpoch == g_vassalListEpoch) return true;
+    for (const auto& [id, changes] : listsRead)
+      if (g_vassalListChanges[id] != changes) return false;
+    listEpoch = g_vassalListEpoch;
+    return true;
+  }
 };
 CCoastalAnswer g_coastalAnswers[CountryTagCount];
 
@@ -516,34 +585,24 @@ void CCountry::UpdateCoastalFlag() {
     return;
   }
   CCoastalAnswer& answer = g_coastalAnswers[top->GetCountryId() % CountryTagCount];
-  if (answer.top != top || answer.realmEpoch != RealmEpoch() || answer.holdingsEpoch != HoldingsEpoch()) {
-    answer.coastal = top->IsRealmCoastal();
+  if (answer.top != top || answer.holdingsEpoch != HoldingsEpoch() || answer.adjacencyEpoch != AdjacencyEpoch() ||
+      !answer.ListsStand()) {
+    answer.listsRead.clear();
+    answer.coastal = RealmCoastal(*top, [&answer](const CCountry& country) {
+      const uint32_t id = country.GetCountryId() % CountryTagCount;
+      answer.listsRead.emplace_back(id, g_vassalListChanges[id]);
+    });
     // Read after the walk, which may have built a vassal list.
     answer.top = top;
-    answer.realmEpoch = RealmEpoch();
     answer.holdingsEpoch = HoldingsEpoch();
+    answer.adjacencyEpoch = AdjacencyEpoch();
+    answer.listEpoch = g_vassalListEpoch;
   }
   coastal = answer.coastal;
 }
 
 bool CCountry::IsRealmCoastal() {
-  auto coastalHeld = [](const CCountry* country) {
-    // The flags side by side: the provinces' own records are not fetched.
-    for (auto it = country->controlledProvinces.Begin(); !it.IsEnd(); it.PostIncrement())
-      if (IsCoastalProvince(int32_t(it.GetElement()))) return true;
-    return false;
-  };
-  if (coastalHeld(this)) return true;
-  const CList<uint32_t>& topVassals = GetVassals();
-  for (auto v = topVassals.Begin(); !v.IsEnd(); v.PostIncrement()) {
-    CCountry* vassal = Countries[v.GetElement()];
-    if (!vassal) continue;
-    if (coastalHeld(vassal)) return true;
-    const CList<uint32_t>& below = vassal->GetVassals();
-    for (auto w = below.Begin(); !w.IsEnd(); w.PostIncrement())
-      if (const CCountry* sub = Countries[w.GetElement()]; sub && coastalHeld(sub)) return true;
-  }
-  return false;
+  return RealmCoastal(*this, [](const CCountry&) {});
 }
 
 namespace {

@@ -197,6 +197,22 @@ TEST_F(AICountryTest, EachValidRequestDrawsOnceAndAnInvalidOneWaitsUntouched) {
   EXPECT_EQ(Senders(*computer), std::vector<uint32_t>{1399});
 }
 
+// The day walks the list only for a country that has been sent requests since its list was last seen
+// empty: one left waiting is asked again on the next day, and one sent after the list emptied is too.
+TEST_F(AICountryTest, ARequestLeftWaitingOrSentLaterIsAnsweredOnALaterDay) {
+  CAICountry* computer = Computer(Ours, 0);
+  computer->OnDiplomaticRequest(Request(Sender, Ours, 4));
+  Day(*computer);
+  ASSERT_TRUE(log.asked.empty()) << "four days ahead with diplomacy 0";
+  today.AddDays(2);
+  Day(*computer);
+  EXPECT_EQ(log.asked, std::vector<uint32_t>{Sender}) << "now two days ahead";
+  Day(*computer);
+  computer->OnDiplomaticRequest(Request(Other, Ours, 0));
+  Day(*computer);
+  EXPECT_EQ(log.asked, (std::vector<uint32_t>{Sender, Other})) << "sent after the list emptied";
+}
+
 TEST_F(AICountryTest, TheDailyChoicesNeedARealCountryWithARuler) {
   CAICountry* ruled = Computer(Ours, 5);
   CAICountry* unruled = Computer(1303);

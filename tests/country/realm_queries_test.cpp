@@ -388,6 +388,25 @@ TEST_F(RealmQueries, TheCoastalFlagFollowsTheControlOfProvinces) {
   EXPECT_FALSE(flan->coastal);
 }
 
+// The coastal answer is also kept while the vassal lists it read stand: a list written anew reaches the
+// realm that gains the coast and the one that loses it, each through a list of its own realm.
+TEST_F(RealmQueries, TheCoastalFlagFollowsTheVassalLists) {
+  Populate();
+  // Both coasts of the kingdom held two steps below the king.
+  for (int32_t id : {101, 105}) GetProvince(id)->LinkController(c107);
+  for (CCountry* c : {fran, flan}) c->UpdateCoastalFlag();
+  ASSERT_TRUE(fran->coastal);
+  ASSERT_FALSE(flan->coastal);
+  count->SetLiege(flanders);
+  norm->RebuildVassals();
+  flan->RebuildVassals();
+  ASSERT_FALSE(fran->IsRealmCoastal());
+  ASSERT_TRUE(flan->IsRealmCoastal());
+  for (CCountry* c : {fran, flan}) c->UpdateCoastalFlag();
+  EXPECT_FALSE(fran->coastal) << "its duke's list lost the count";
+  EXPECT_TRUE(flan->coastal) << "its own list gained him";
+}
+
 TEST_F(RealmQueries, BudgetLines) {
   Populate();
   // Each province pays 1 gold a line, and its crown duty follows the owner's level.
