@@ -221,8 +221,9 @@ private:
       const CTopLiegeMemo& realms = TopLieges();
       constexpr uint32_t Ahead = 8;
       for (uint32_t id = 0; id < CountryTagCount; ++id) {
-        // The walks below read the first two lines of each country's record: asked for a few ahead.
-        if (id + Ahead < CountryTagCount)
+        // The walks below read the first two lines of each country's record: asked for a few ahead, for
+        // the countries whose top liege is not kept.
+        if (id + Ahead < CountryTagCount && !realms.KeptAt(id + Ahead))
           if (const CCountry* next = Countries[id + Ahead]) {
             __builtin_prefetch(next);
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
