@@ -432,8 +432,23 @@ bool CTopLiegeMemo::CarryOver(uint64_t before, const std::vector<uint32_t>& move
   // A kept walk that passed a moved slot kept the same answer there as its own: dropping the realms of
   // the moved slots drops every kept walk that read a moved liege. The rest read none.
   for (uint32_t slot : moved)
-    if (CCountry* top = top_[slot]) std::replace(top_.begin(), top_.end(), top, static_cast<CCountry*>(nullptr));
+    if (CCountry* top = top_[slot]) {
+      std::replace(top_.begin(), top_.end(), top, static_cast<CCountry*>(nullptr));
+      dropped_.emplace_back(RealmEpoch(), top);
+    }
   epoch_ = RealmEpoch();
+  // A long list is not worth its walks: those who asked before are told nothing then.
+  if (dropped_.size() > 64) {
+    dropped_.clear();
+    carriedFrom_ = epoch_;
+  }
+  return true;
+}
+
+bool CTopLiegeMemo::DroppedSince(uint64_t epoch, std::vector<const CCountry*>& tops) const {
+  if (epoch_ != RealmEpoch() || epoch < carriedFrom_) return false;
+  for (const auto& [when, top] : dropped_)
+    if (when > epoch) tops.push_back(top);
   return true;
 }
 
@@ -483,6 +498,8 @@ CCountry* CTopLiegeMemo::Of(CCountry& start) {
   if (epoch_ != RealmEpoch()) {
     std::fill(top_.begin(), top_.end(), nullptr);
     epoch_ = RealmEpoch();
+    carriedFrom_ = epoch_;
+    dropped_.clear();
   } else if (const uint32_t id = start.GetCountryId(); IsCountryId(id) && top_[id] && Countries[id] == &start) {
     return top_[id];  // the first step of the walk below
   }
@@ -528,6 +545,7 @@ CCountry* CTopLiegeMemo::Of(CCountry& start) {
     if (liege == ruler) {
       world->ClearLiege(*ruler);
       std::fill(top_.begin(), top_.end(), nullptr);
+      carriedFrom_ = ~uint64_t(0);
       keep = false;
     }
     slot = world->GetCountryId(*liege);

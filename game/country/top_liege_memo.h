@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "character/realm_epoch.h"
@@ -39,6 +40,9 @@ public:
   // slots in `moved` have other lieges (none of them may have): drops the answers of the realms those
   // slots were in and keeps the rest for the present epoch. False, changing nothing, otherwise.
   bool CarryOver(uint64_t before, const std::vector<uint32_t>& moved);
+  // When the answers hold for the present epoch and were only carried over since the epoch given: the
+  // top lieges whose realms' answers were dropped after it, appended to `tops`. False otherwise.
+  bool DroppedSince(uint64_t epoch, std::vector<const CCountry*>& tops) const;
 
 private:
   std::vector<CCountry*> top_;    // by country id; null: not known
@@ -46,6 +50,8 @@ private:
   std::vector<uint32_t> path_;    // the ids the current walk met, in order
   uint32_t walk_ = 0;
   uint64_t epoch_ = 0;  // the realm epoch of the answers in top_
+  uint64_t carriedFrom_ = ~uint64_t(0);  // the epoch since which the answers were only carried over
+  std::vector<std::pair<uint64_t, CCountry*>> dropped_;  // the realms dropped since, with the epoch
 };
 
 // The game's memo: CCountry::GetTopLiege answers from it when the character world's lieges are the
