@@ -184,12 +184,15 @@ void Loot(CAICountry& country) {
 // The live countries by their top liege (the answer CCountry::GetTopLiege gives, read through the kept
 // answers first), each realm's ids ascending. Kept while the realm epoch stands, which counts every
 // change such an answer reads where the lieges are the records' own; elsewhere made for each asker.
+// When every answer was kept by the memo and the memo has only carried its answers over since, only the
+// realms it dropped are listed anew.
 class CRealmMembers {
 public:
   // The ids of the countries whose top liege is `top`, ascending.
   std::span<const std::pair<const CCountry*, uint16_t>> Of(const CCountry* top) {
     const ICharacterWorld* world = CharacterWorld();
-    if (epoch_ != RealmEpoch() || !kept_) Make(!world || world->LiegesAreRecords());
+    if (epoch_ != RealmEpoch() || !kept_)
+      if (!kept_ || !allKept_ || !Mend()) Make(!world || world->LiegesAreRecords());
     const auto [from, to] = std::equal_range(members_.begin(), members_.end(), std::make_pair(top, uint16_t(0)),
                                              [](const auto& a, const auto& b) { return Key(a) < Key(b); });
     return {from, to};
@@ -221,8 +224,9 @@ private:
       const CTopLiegeMemo& realms = TopLieges();
       constexpr uint32_t Ahead = 8;
       for (uint32_t id = 0; id < CountryTagCount; ++id) {
-        // The walks below read the first two lines of each country's record: asked for a few ahead.
-        if (id + Ahead < CountryTagCount)
+        // The walks below read the first two lines of each country's record: asked for a few ahead, for
+        // the countries whose top liege is not kept.
+        if (id + Ahead < CountryTagCount && !realms.KeptAt(id + Ahead))
           if (const CCountry* next = Countries[id + Ahead]) {
             __builtin_prefetch(next);
             __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
@@ -236,11 +240,54 @@ private:
       if (epoch_ == RealmEpoch()) break;
     }
     kept_ = keep && epoch_ == RealmEpoch();
+    allKept_ = kept_ && AllKept(members_);
   }
 
-  std::vector<Member> members_, spare_;
+  // Whether the memo keeps every member's top liege as listed.
+  static bool AllKept(const std::vector<Member>& members) {
+    const CTopLiegeMemo& realms = TopLieges();
+    for (const Member& m : members)
+      if (realms.KeptAt(m.second) != m.first) return false;
+    return true;
+  }
+
+  // Lists anew the members of the realms the memo dropped since the members were listed: a member of
+  // any other realm kept its answer, which the memo still holds. False when the memo cannot tell.
+  bool Mend() {
+    dropped_.clear();
+    if (!TopLieges().DroppedSince(epoch_, dropped_)) return false;
+    const uint64_t epoch = RealmEpoch();
+    const CTopLiegeMemo& realms = TopLieges();
+    mended_.clear();
+    auto isDropped = [this](const CCountry* top) {
+      return std::find(dropped_.begin(), dropped_.end(), top) != dropped_.end();
+    };
+    std::erase_if(members_, [&](const Member& m) {
+      if (!isDropped(m.first)) return false;
+      mended_.push_back(m);
+      return true;
+    });
+    for (Member& m : mended_) {
+      const CCountry* top = realms.KeptAt(m.second);
+      m.first = top ? top : Countries[m.second]->GetTopLiege();
+    }
+    if (RealmEpoch() != epoch || !AllKept(mended_)) return false;
+    auto byTopAndId = [](const Member& a, const Member& b) {
+      return Key(a) != Key(b) ? Key(a) < Key(b) : a.second < b.second;
+    };
+    std::sort(mended_.begin(), mended_.end(), byTopAndId);
+    spare_.resize(members_.size() + mended_.size());
+    std::merge(members_.begin(), members_.end(), mended_.begin(), mended_.end(), spare_.begin(), byTopAndId);
+    members_.swap(spare_);
+    epoch_ = epoch;
+    return true;
+  }
+
+  std::vector<Member> members_, spare_, mended_;
+  std::vector<const CCountry*> dropped_;
   uint64_t epoch_ = 0;
   bool kept_ = false;
+  bool allKept_ = false;  // every member's top liege kept by the memo when listed
 };
 
 // The ids, ascending, of the countries on the country's border or in its top liege's realm: those its

@@ -500,10 +500,13 @@ public:
 
 private:
   CList<CTitle*> titles;  // as countryIndex
-  // GetLiege's answer, kept while the realm epoch it was taken in stands; a copy keeps none.
+  // GetLiege's answer, kept while the realm epoch it was taken in stands, or while only liege titles
+  // other than the one it read (source) were set since (LiegeTitleReadStands); a copy keeps none.
   struct CKeptLiege {
     CCharacter* liege = nullptr;
     uint64_t epoch = 0;
+    const CTitle* source = nullptr;
+    uint64_t holders = 0;  // RealmEpoch() - LiegeTitleChanges() when taken; the epochs start at 1
   };
   mutable CNotCopied<CKeptLiege> keptLiege_;
 

@@ -41,17 +41,26 @@ CCountry* CCharacter::GetRealmCountry() const {
 CTitle* CCharacter::GetPrimaryTitle() const { return titles.IsEmpty() ? nullptr : titles.Begin().GetElement(); }
 
 CCharacter* CCharacter::GetLiege() const {
-  // Everything read below counts in the realm epoch.
-  if (keptLiege_.epoch == RealmEpoch()) return keptLiege_.liege;
+  // Everything read below counts in the realm epoch; of the liege titles only the source's is read.
+  CKeptLiege& kept = keptLiege_;
+  if (kept.epoch == RealmEpoch()) return kept.liege;
+  if (LiegeTitleReadStands(kept.source, kept.epoch, kept.holders)) {
+    kept.epoch = RealmEpoch();
+    return kept.liege;
+  }
   CCharacter* liege = nullptr;
+  const CTitle* source = nullptr;
   if (const CTitle* primary = GetPrimaryTitle()) {
-    const CTitle* liegeTitle = primary->GetHolderLiegeTitle();
+    source = primary->LiegeTitleSource();
+    const CTitle* liegeTitle = CTitle::Get(source ? source->GetLiegeTitleId() : TitleIds::None);
     if (liegeTitle && liegeTitle->GetId() != TitleIds::None) liege = liegeTitle->GetCurrentHolder();
   }
   // A title read as its own liege's would make him his own liege.
-  keptLiege_.liege = liege == this ? nullptr : liege;
-  keptLiege_.epoch = RealmEpoch();
-  return keptLiege_.liege;
+  kept.liege = liege == this ? nullptr : liege;
+  kept.epoch = RealmEpoch();
+  kept.source = source;
+  kept.holders = RealmEpoch() - LiegeTitleChanges();
+  return kept.liege;
 }
 
 bool CCharacter::IsOverlordOf(const CCharacter& other) const {

@@ -19,10 +19,14 @@ inline void RealmChanged() { ++g_realmEpoch; }
 // of the realm changes a day brings are of this kind.
 inline uint64_t g_liegeTitleChanges = 0;
 inline uint64_t LiegeTitleChanges() { return g_liegeTitleChanges; }
-inline void LiegeTitleChanged() {
-  ++g_liegeTitleChanges;
-  RealmChanged();
-}
+class CTitle;
+// Counts the change (a realm change too) and notes whose liege title was set (character/title.cpp).
+void LiegeTitleChanged(const CTitle& title);
+// Whether an answer taken in the realm epoch `epoch`, when the other realm changes had counted
+// `holders` (RealmEpoch() - LiegeTitleChanges() then), from the holders and titles and from the liege
+// title of `source` alone (null: of no title), still holds: no other realm change came since, and the
+// liege title of `source` was not set since.
+bool LiegeTitleReadStands(const CTitle* source, uint64_t epoch, uint64_t holders);
 
 // Counts the changes of a character's religion, for answers taken from the rulers' religions (with the
 // realm epoch, which counts the changes of rulers and of the live-country table).

@@ -1,5 +1,8 @@
 #include "character/title.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/game_hooks.h"
 #include "character/block_reading.h"
 #include "character/character.h"
@@ -11,6 +14,7 @@
 #include "core/title_tier.h"
 #include "country/country.h"
 #include "country/country_tag.h"
+#include "country/top_liege_memo.h"
 #include "events/event_hooks.h"
 #include "map/province.h"
 
@@ -37,6 +41,19 @@ void RebuildVassalsOf(CCountry* country) {
 }
 
 CDate Today() { return EventHooks().Today(); }
+
+// The liege titles set since the other realm changes last moved (holders): the realm epoch each change
+// made and its title, in order. Only the latest are listed: an answer older than the first listed
+// (floor) is not known to hold.
+struct CLiegeTitlesSet {
+  uint64_t holders = 0;
+  uint64_t floor = 0;
+  std::vector<std::pair<uint64_t, const CTitle*>> changes;
+  static constexpr size_t Listed = 64;
+};
+CLiegeTitlesSet g_liegeTitlesSet;
+
+uint64_t HoldersEpochNow() { return RealmEpoch() - LiegeTitleChanges(); }
 
 bool ListsTitle(const CList<CTitle*>& titles, uint32_t id) {
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
@@ -114,11 +131,42 @@ void CTitle::RefreshHolder() {
   holder_ = last && last->element->IsOpen() ? last->element->character : nullptr;
 }
 
-CTitle* CTitle::GetHolderLiegeTitle() const {
+void LiegeTitleChanged(const CTitle& title) {
+  ++g_liegeTitleChanges;
+  RealmChanged();
+  CLiegeTitlesSet& set = g_liegeTitlesSet;
+  if (set.holders != HoldersEpochNow()) {
+    set.holders = HoldersEpochNow();
+    set.floor = 0;
+    set.changes.clear();
+  } else if (set.changes.size() == CLiegeTitlesSet::Listed) {
+    set.floor = set.changes.back().first;
+    set.changes.clear();
+  }
+  set.changes.emplace_back(RealmEpoch(), &title);
+}
+
+bool LiegeTitleReadStands(const CTitle* source, uint64_t epoch, uint64_t holders) {
+  if (holders != HoldersEpochNow()) return false;
+  const CLiegeTitlesSet& set = g_liegeTitlesSet;
+  // Every liege title set lists itself under the holders epoch it came in.
+  if (set.holders != holders) return true;
+  if (epoch < set.floor) return false;
+  for (auto it = set.changes.rbegin(); it != set.changes.rend() && it->first > epoch; ++it)
+    if (it->second == source) return false;
+  return true;
+}
+
+const CTitle* CTitle::LiegeTitleSource() const {
   const CCharacter* holder = GetCurrentHolder();
-  if (!holder) return Get(TitleIds::None);
+  if (!holder) return nullptr;
   const CTitle* main = holder->GetPrimaryTitle();
-  return Get(main ? main->liegeTitleId_ : liegeTitleId_);
+  return main ? main : this;
+}
+
+CTitle* CTitle::GetHolderLiegeTitle() const {
+  const CTitle* source = LiegeTitleSource();
+  return Get(source ? source->liegeTitleId_ : TitleIds::None);
 }
 
 void CTitle::SetLiegeTitle(CTitle* liege) {
@@ -137,7 +185,8 @@ void CTitle::SetLiegeTitle(CTitle* liege) {
     liegeTitleId_ = liege->titleId_;
     liege->vassalTitles_.AddTail(GetHandle());
   }
-  LiegeTitleChanged();
+  LiegeTitleChanged(*this);
+  KeepRealmAnswersOverLiegeTitle(*this);
   RebuildVassalsOf(a);
   RebuildVassalsOf(b);
   RebuildVassalsOf(c);

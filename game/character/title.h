@@ -94,6 +94,9 @@ public:
   // Title 0 without current holder; else the liege title of the holder's main title (of this title
   // when he holds none).
   CTitle* GetHolderLiegeTitle() const;
+  // The title whose liege title GetHolderLiegeTitle reads: the holder's main title, this title when he
+  // holds none; null without a current holder.
+  const CTitle* LiegeTitleSource() const;
   uint32_t GetLiegeTitleId() const { return liegeTitleId_; }
 
   // Moves the title below another title, or makes it free (null).

@@ -8,7 +8,9 @@
 
 #include "ai/ai_preferences.h"
 #include "app/shell.h"
+#include "character/character.h"
 #include "character/realm_epoch.h"
+#include "character/title.h"
 #include "character/written_lists.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
@@ -393,12 +395,77 @@ CRulerLieges& RulerLieges() {
 const std::vector<CCharacter*>& CRulerLieges::All() {
   if (epoch_ == RealmEpoch()) return lieges_;  // the epoch starts at 1
   lieges_.assign(CountryTagCount, nullptr);
+  sources_.assign(CountryTagCount, nullptr);
   if (const ICharacterWorld* world = CharacterWorld())
     for (uint32_t id = 1; id < CountryTagCount; ++id)
-      if (const CCountry* country = Countries[id]; country && country->GetRuler())
-        lieges_[id] = world->GetLiege(*country->GetRuler());
+      if (const CCountry* country = Countries[id]; country && country->GetRuler()) {
+        const CCharacter& ruler = *country->GetRuler();
+        lieges_[id] = world->GetLiege(ruler);
+        // CCharacter::GetLiege reads the liege title of his primary title's source, on lines it has
+        // just read.
+        const CTitle* primary = ruler.GetPrimaryTitle();
+        sources_[id] = primary ? primary->LiegeTitleSource() : nullptr;
+      }
   epoch_ = RealmEpoch();
   return lieges_;
+}
+
+bool CRulerLieges::LiegeTitleSet(const CTitle& title, std::vector<uint32_t>& moved) {
+  moved.clear();
+  const ICharacterWorld* world = CharacterWorld();
+  const uint64_t before = epoch_;
+  if (!world || !world->LiegesAreRecords() || before == 0 || before + 1 != RealmEpoch()) return false;
+  // A liege title moves no holder and no primary title: each ruler's liege is read through the same
+  // title as before, and only those read through this one can change.
+  for (uint32_t id = 1; id < sources_.size(); ++id)
+    if (sources_[id] == &title)
+      if (CCharacter* liege = world->GetLiege(*Countries[id]->GetRuler()); liege != lieges_[id]) {
+        lieges_[id] = liege;
+        moved.push_back(id);
+      }
+  epoch_ = RealmEpoch();
+  if (moved.empty()) {
+    if (sortedEpoch_ == before) sortedEpoch_ = epoch_;
+    if (askedEpoch_ == before) askedEpoch_ = epoch_;
+  }
+  return true;
+}
+
+bool CTopLiegeMemo::CarryOver(uint64_t before, const std::vector<uint32_t>& moved) {
+  if (epoch_ != before) return false;
+  // A kept walk that passed a moved slot kept the same answer there as its own: dropping the realms of
+  // the moved slots drops every kept walk that read a moved liege. The rest read none.
+  for (uint32_t slot : moved)
+    if (CCountry* top = top_[slot]) {
+      std::replace(top_.begin(), top_.end(), top, static_cast<CCountry*>(nullptr));
+      dropped_.emplace_back(RealmEpoch(), top);
+    }
+  epoch_ = RealmEpoch();
+  // A long list is not worth its walks: those who asked before are told nothing then.
+  if (dropped_.size() > 64) {
+    dropped_.clear();
+    carriedFrom_ = epoch_;
+  }
+  return true;
+}
+
+bool CTopLiegeMemo::DroppedSince(uint64_t epoch, std::vector<const CCountry*>& tops) const {
+  if (epoch_ != RealmEpoch() || epoch < carriedFrom_) return false;
+  for (const auto& [when, top] : dropped_)
+    if (when > epoch) tops.push_back(top);
+  return true;
+}
+
+void KeepRealmAnswersOverLiegeTitle(const CTitle& title) {
+  static std::vector<uint32_t> moved;
+  if (!RulerLieges().LiegeTitleSet(title, moved)) return;
+  const uint64_t before = RealmEpoch() - 1;
+  CTopLiegeMemo& memo = TopLieges();
+  if (memo.CarryOver(before, moved) && g_keptTopLieges.epoch == before) g_keptTopLieges = memo.Kept();
+  if (CKeptIndependence& kept = g_keptIndependence; kept.epoch == before) {
+    for (uint32_t slot : moved) kept.answer[slot] = 0;
+    kept.epoch = RealmEpoch();
+  }
 }
 
 void CRulerLieges::SlotsUnder(const CCharacter* liege, std::vector<uint32_t>& out) {
@@ -435,6 +502,8 @@ CCountry* CTopLiegeMemo::Of(CCountry& start) {
   if (epoch_ != RealmEpoch()) {
     std::fill(top_.begin(), top_.end(), nullptr);
     epoch_ = RealmEpoch();
+    carriedFrom_ = epoch_;
+    dropped_.clear();
   } else if (const uint32_t id = start.GetCountryId(); IsCountryId(id) && top_[id] && Countries[id] == &start) {
     return top_[id];  // the first step of the walk below
   }
@@ -480,6 +549,7 @@ CCountry* CTopLiegeMemo::Of(CCountry& start) {
     if (liege == ruler) {
       world->ClearLiege(*ruler);
       std::fill(top_.begin(), top_.end(), nullptr);
+      carriedFrom_ = ~uint64_t(0);
       keep = false;
     }
     slot = world->GetCountryId(*liege);

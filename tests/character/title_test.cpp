@@ -87,6 +87,48 @@ TEST_F(Titles, LiegeTitleMovesTheHandleFromListToList) {
   EXPECT_TRUE(T(1001)->GetVassalTitles().IsEmpty());
 }
 
+// A character's liege is kept from one question to the next: a liege title set anew changes it only
+// when it is the one his liege is read through (the liege title of his main title's holder's main
+// title), however many others are set after it, and a new holder anywhere changes it too.
+TEST_F(Titles, TheKeptLiegeFollowsTheTitleItIsReadThrough) {
+  CCharacter* king = Person(1);
+  CCharacter* emperor = Person(2);
+  CCharacter* duke = Person(3);
+  CCharacter* steward = Person(4);  // lists a county the duke holds as his main title
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    CCharacter* liege;  // of the duke and of the steward after the change
+  };
+  const Case cases[] = {
+      {"an unread title's liege", [] { T(6)->SetLiegeTitle(T(1264)); }, king},
+      {"the liege of the steward's own main title", [] { T(5)->SetLiegeTitle(T(1264)); }, king},
+      {"the liege of the duke's main title", [] { T(1000)->SetLiegeTitle(T(1264)); }, emperor},
+      {"that, then many others",
+       [] {
+         T(1000)->SetLiegeTitle(T(1264));
+         for (uint32_t id = 10; id < 200; ++id) T(id)->SetLiegeTitle(T(1001));
+       },
+       emperor},
+      {"the duke's main title freed", [] { T(1000)->SetLiegeTitle(nullptr); }, nullptr},
+      {"the liege title given to another", [&] { T(1263)->SetHolder(emperor); }, emperor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshTable();
+    Give(king, {1263});
+    Give(emperor, {1264});
+    Give(duke, {1000, 5});
+    T(1000)->SetLiegeTitle(T(1263));
+    steward->AddTitle(T(5));
+    ASSERT_EQ(duke->GetLiege(), king);
+    ASSERT_EQ(steward->GetLiege(), king);
+    c.change();
+    EXPECT_EQ(duke->GetLiege(), c.liege);
+    EXPECT_EQ(steward->GetLiege(), c.liege);
+  }
+}
+
 TEST_F(Titles, VacancyFreesVassalTitlesClosesTheRecordAndDeletesClaims) {
   CCharacter* duke = Person(1);
   CCharacter* claimant = Person(3);
