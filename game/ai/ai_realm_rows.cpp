@@ -29,10 +29,6 @@ struct CRows {
   std::vector<uint64_t> nearMade = std::vector<uint64_t>(CountryTagCount * ReachCount);
 };
 
-// The realm changes the rows read: a liege title set anew leaves every country's ruler and the live
-// countries as they were (realm_epoch.h), and most of a day's realm changes are of that kind.
-uint64_t RowsRealmEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
-
 CRows& Rows() {
   static CRows rows;
   return rows;
@@ -50,7 +46,7 @@ void Make(CRows& kept) {
   }
   if (moved) ++kept.placed;
   if (changed) ++kept.changed;
-  kept.realm = RowsRealmEpoch();
+  kept.realm = TitleHoldersEpoch();
   kept.faith = FaithEpoch();
   kept.capitals = CapitalEpoch();
   ++kept.made;
@@ -78,7 +74,9 @@ CRealmRow RealmRowOf(CCountry& country) {
 
 const CRealmRow* RealmRows() {
   CRows& kept = Rows();
-  if (kept.realm != RowsRealmEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
+  // A liege title set anew leaves every country's ruler and the live countries as the rows read them, and
+  // most of a day's realm changes are of that kind.
+  if (kept.realm != TitleHoldersEpoch() || kept.faith != FaithEpoch() || kept.capitals != CapitalEpoch()) Make(kept);
   return kept.rows.data();
 }
 

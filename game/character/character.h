@@ -506,7 +506,7 @@ private:
     CCharacter* liege = nullptr;
     uint64_t epoch = 0;
     const CTitle* source = nullptr;
-    uint64_t holders = 0;  // RealmEpoch() - LiegeTitleChanges() when taken; the epochs start at 1
+    uint64_t holders = 0;  // TitleHoldersEpoch() when taken; the epochs start at 1
   };
   mutable CNotCopied<CKeptLiege> keptLiege_;
 

@@ -59,7 +59,7 @@ CCharacter* CCharacter::GetLiege() const {
   kept.liege = liege == this ? nullptr : liege;
   kept.epoch = RealmEpoch();
   kept.source = source;
-  kept.holders = RealmEpoch() - LiegeTitleChanges();
+  kept.holders = TitleHoldersEpoch();
   return kept.liege;
 }
 

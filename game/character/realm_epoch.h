@@ -15,15 +15,17 @@ inline void RealmChanged() { ++g_realmEpoch; }
 
 // Counts the realm changes that only set a title's liege title anew. They leave every title's holder
 // and every character's country as they were, so an answer taken from those alone (a province's owner:
-// the country of its county's holder) holds while RealmEpoch() - LiegeTitleChanges() is unchanged. Most
+// the country of its county's holder) holds while TitleHoldersEpoch() is unchanged. Most
 // of the realm changes a day brings are of this kind.
 inline uint64_t g_liegeTitleChanges = 0;
 inline uint64_t LiegeTitleChanges() { return g_liegeTitleChanges; }
+// The realm changes other than liege titles set: the count an answer taken from the holders alone keys on.
+inline uint64_t TitleHoldersEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
 class CTitle;
 // Counts the change (a realm change too) and notes whose liege title was set (character/title.cpp).
 void LiegeTitleChanged(const CTitle& title);
 // Whether an answer taken in the realm epoch `epoch`, when the other realm changes had counted
-// `holders` (RealmEpoch() - LiegeTitleChanges() then), from the holders and titles and from the liege
+// `holders` (TitleHoldersEpoch() then), from the holders and titles and from the liege
 // title of `source` alone (null: of no title), still holds: no other realm change came since, and the
 // liege title of `source` was not set since.
 bool LiegeTitleReadStands(const CTitle* source, uint64_t epoch, uint64_t holders);

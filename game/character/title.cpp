@@ -53,8 +53,6 @@ struct CLiegeTitlesSet {
 };
 CLiegeTitlesSet g_liegeTitlesSet;
 
-uint64_t HoldersEpochNow() { return RealmEpoch() - LiegeTitleChanges(); }
-
 bool ListsTitle(const CList<CTitle*>& titles, uint32_t id) {
   for (auto it = titles.Begin(); !it.IsEnd(); it.PostIncrement())
     if (it.GetElement()->GetId() == id) return true;
@@ -135,8 +133,8 @@ void LiegeTitleChanged(const CTitle& title) {
   ++g_liegeTitleChanges;
   RealmChanged();
   CLiegeTitlesSet& set = g_liegeTitlesSet;
-  if (set.holders != HoldersEpochNow()) {
-    set.holders = HoldersEpochNow();
+  if (set.holders != TitleHoldersEpoch()) {
+    set.holders = TitleHoldersEpoch();
     set.floor = 0;
     set.changes.clear();
   } else if (set.changes.size() == CLiegeTitlesSet::Listed) {
@@ -147,7 +145,7 @@ void LiegeTitleChanged(const CTitle& title) {
 }
 
 bool LiegeTitleReadStands(const CTitle* source, uint64_t epoch, uint64_t holders) {
-  if (holders != HoldersEpochNow()) return false;
+  if (holders != TitleHoldersEpoch()) return false;
   const CLiegeTitlesSet& set = g_liegeTitlesSet;
   // Every liege title set lists itself under the holders epoch it came in.
   if (set.holders != holders) return true;

@@ -618,8 +618,6 @@ struct CInfidelCount {
 };
 CInfidelCount g_infidelCounts[CountryTagCount];
 
-uint64_t HoldersEpoch() { return RealmEpoch() - LiegeTitleChanges(); }
-
 }  // namespace
 
 void CCountry::CountInfidelDemesne() {
@@ -629,7 +627,7 @@ void CCountry::CountInfidelDemesne() {
   CInfidelCount* kept = world && world->LiegesAreRecords() && id < CountryTagCount && Countries[id] == this
                             ? &g_infidelCounts[id]
                             : nullptr;
-  if (kept && kept->holders == HoldersEpoch() && kept->ruler == ruler_ && kept->faith == FaithEpoch() &&
+  if (kept && kept->holders == TitleHoldersEpoch() && kept->ruler == ruler_ && kept->faith == FaithEpoch() &&
       kept->provinceFaith == ProvinceFaithEpoch()) {
     infidelDemesne = kept->count;
     return;
@@ -640,7 +638,7 @@ void CCountry::CountInfidelDemesne() {
       if (CProvince* p = GetProvince(int32_t(county)); p && !IsChristianReligion(uint32_t(p->GetReligion())))
         ++infidelDemesne;
     });
-  if (kept) *kept = {ruler_, HoldersEpoch(), FaithEpoch(), ProvinceFaithEpoch(), infidelDemesne};
+  if (kept) *kept = {ruler_, TitleHoldersEpoch(), FaithEpoch(), ProvinceFaithEpoch(), infidelDemesne};
 }
 
 // --- Budget lines ---

@@ -188,15 +188,11 @@ int CGlobals::HandleEvent(CQZEvent& event) {
       RebuildWarFlags();
       Trace("TimerDay: GLOBAL-Phase 4\n");
       // Only those found dead by phase 1 can have a command to end: phases 2 and 3 touch relations,
-      // flags and wars, no one's life, death or command, and no character comes or goes. The walk over
-      // the divisions also finds the empty ones for phase 5: looking up a leader changes no division's
-      // men, and a division killed changes no other's.
-      emptyDivisions_.clear();
-      RefreshLeadersAmong(dead_, EventHooks().IsHostOrSinglePlayer() ? &emptyDivisions_ : nullptr);
+      // flags and wars, no one's life, death or command, and no character comes or goes.
+      RefreshLeadersAmong(dead_);
       dead_.clear();
       Trace("TimerDay: GLOBAL-Phase 5\n");
-      for (const auto& [country, division] : emptyDivisions_) country->IssueKillDivision(*division, 0, 0);
-      emptyDivisions_.clear();
+      KillEmptyDivisions();
       // Phase 6 is the offer to the handler list, which nothing fills.
       Trace("TimerDay: GLOBAL-Phase 6\n");
       break;
@@ -537,12 +533,13 @@ void CGlobals::RebuildWarFlags() {
 void CGlobals::RefreshLeaders() {
   std::vector<CCharacter*> all;
   ForEachCharacter([&](CCharacter& c) { all.push_back(&c); });
-  RefreshLeadersAmong(all, nullptr);
+  RefreshLeadersAmong(all);
 }
 
-// A dead commander leaves his division, then every division of a real country looks up its leader.
-void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
-                                   std::vector<std::pair<CCountry*, CDivision*>>* empty) {
+// A dead commander leaves his division, then every division of a real country looks up its leader. The
+// walk over the divisions also notes the empty ones for phase 5 on the host: looking up a leader changes
+// no division's men.
+void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
   const CEventHooks& hooks = EventHooks();
   const int32_t today = hooks.Today().ToDayNumber();
   const bool host = hooks.IsHostOrSinglePlayer();
@@ -552,6 +549,8 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
       division->SetLeader(nullptr);
     c->ClearCommandedUnit();
   }
+  emptyDivisions_.clear();
+  std::vector<std::pair<CCountry*, CDivision*>>* empty = host ? &emptyDivisions_ : nullptr;
   ForEachCountry([empty](uint32_t id, CCountry& country) {
     if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
     if (!IsRealCountry(id)) return;
@@ -562,17 +561,10 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
   });
 }
 
+// A division killed changes no other's men: each one phase 4 found is killed in turn.
 void CGlobals::KillEmptyDivisions() {
-  if (!EventHooks().IsHostOrSinglePlayer()) return;
-  ForEachCountry([](uint32_t id, CCountry& country) {
-    if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
-    if (!IsRealCountry(id)) return;
-    std::vector<CDivision*> empty;
-    ForEachDivision(country, [&](CDivision& division) {
-      if (division.GetTotalMen() < 1) empty.push_back(&division);
-    });
-    for (CDivision* division : empty) country.IssueKillDivision(*division, 0, 0);
-  });
+  for (const auto& [country, division] : emptyDivisions_) country->IssueKillDivision(*division, 0, 0);
+  emptyDivisions_.clear();
 }
 
 // --- Monthly ---
@@ -715,6 +707,7 @@ void CGlobals::EndOfGameCleanup() {
   walkHolds_ = false;
   living_.clear();
   dead_.clear();
+  emptyDivisions_.clear();
   livingWomen_ = 0;
   marriageable_.clear();
   ++marriageableChanges;

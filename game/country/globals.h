@@ -61,7 +61,9 @@ public:
   void RebuildCharacterTable();
   void RebuildRelationFlags();
   void RebuildWarFlags();
+  // Phase 4 over every character; on the host it notes the empty divisions of the real countries.
   void RefreshLeaders();
+  // Phase 5: kills the empty divisions the last phase 4 noted.
   void KillEmptyDivisions();
 
   // --- Monthly ---
@@ -126,11 +128,9 @@ private:
   // The characters that the last rebuild found dead, in list order; read by the day's leader refresh
   // right after (see HandleEvent) and emptied then.
   std::vector<CCharacter*> dead_;
-  // Phase 4 over the candidates; with `empty`, every empty division of a real country (as phase 5 finds
-  // them) is noted there too, by country in the order of the walk.
-  void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates,
-                           std::vector<std::pair<CCountry*, CDivision*>>* empty);
-  // The day's empty divisions, found by the leaders' walk for phase 5.
+  // Phase 4 over the candidates.
+  void RefreshLeadersAmong(const std::vector<CCharacter*>& candidates);
+  // The empty divisions phase 4 found on the host, by country in the order of its walk, for phase 5.
   std::vector<std::pair<CCountry*, CDivision*>> emptyDivisions_;
   uint32_t livingWomen_ = 0;
   // What the last walk over every character found, kept while no one left the list of all characters
