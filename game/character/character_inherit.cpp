@@ -146,6 +146,9 @@ int CCharacter::OnInherit(CQZEvent& event) {
   for (auto it = share.GetClaims().Begin(); !it.IsEnd(); it.PostIncrement())
     if (CClaim* claim = CClaim::FromObjectId(it.GetElement())) claim->SetClaimant(this);
   AddScore(share.GetScore());
+  // The host took the gold out of the dead when it divided his estate; the other machines take each
+  // share out as it reaches its heir, so that every machine keeps the same dead man's purse.
+  if (!host && dead) dead->AddScore(CScoreTriple(-share.GetScore().GetGold(), 0.0f, 0.0f));
 
   if (host && papacy)
     if (const auto& choose = CharacterHooks().chooseNewPope) choose();

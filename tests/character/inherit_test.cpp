@@ -185,6 +185,22 @@ TEST_F(Inherit, AScoreOnlyShareIsAddedAndAnnouncedToTheHeirsPlayer) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// The host divided the dead man's purse before it sent the shares; a client of a session takes each share
+// out of it as it arrives, so both keep the same purse (a dead ruler's 201 gold once stayed on the client).
+TEST_F(Inherit, TheDeadsGoldLeavesHimOnAClientAsTheHostHadTakenItOut) {
+  CCharacter* dead = Person(1, 10);
+  CCharacter* heir = Person(2, 20);
+  dead->AddScore(CScoreTriple(60, 0, 0));
+  Receive(heir, dead, {0, CScoreTriple(20, 0, 0), {}, {}, {}});
+  EXPECT_EQ(dead->GetScore().GetGold(), 60.0f) << "the host's division took it out already";
+
+  BeClient();
+  Receive(heir, dead, {0, CScoreTriple(20, 0, 0), {}, {}, {}});
+  Receive(heir, dead, {0, CScoreTriple(40, 0, 0), {}, {}, {}});
+  EXPECT_EQ(dead->GetScore().GetGold(), 0.0f);
+  EXPECT_EQ(heir->GetScore().GetGold(), 80.0f);
+}
+
 TEST_F(Inherit, ClaimsPassAndTheDeadsVassalsMeetTheirEventOnTheHostOnly) {
   CCharacter* dead = RealmRuler(1, 10, {});
   CCharacter* heir = Person(2, 10);
