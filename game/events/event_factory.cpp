@@ -20,6 +20,7 @@
 #include "events/net_message.h"
 #include "events/net_transport.h"
 #include "events/peace_offer_event.h"
+#include "events/scheduler.h"
 #include "events/posting.h"
 #include "events/record_event.h"
 #include "events/scenario_event.h"
@@ -130,6 +131,6 @@ void ReceiveEventMessages(INetTransport& session) {
     CNetMessage message;
     if (!message.Attach(bytes.data(), bytes.size(), sender)) continue;
     std::unique_ptr<CQZEvent> event = CreateEventFromMessage(message);
-    if (event && AcceptFromSender(*event, session)) QueueEvent(std::move(event));
+    if (event && AcceptFromSender(*event, session)) GetScheduler().PostReceived(std::move(event));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "core/date.h"
 #include "core/logs.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/net_message.h"
 #include "events/posting.h"
@@ -89,6 +90,18 @@ void CEventQueue::Push(CQZEvent* event) {
   ++count_;
 }
 
+void CEventQueue::PushBeforeFirst(uint32_t type, CQZEvent* event) {
+  uint32_t place = 0;
+  while (place < count_ && Behind(place)->GetHeader().type != type) ++place;
+  Push(event);
+  // Back from the tail to its place, one swap a step.
+  auto slot = [this](uint32_t i) -> CQZEvent*& {
+    const size_t at = size_t(head_) + i;
+    return ring_[at < ring_.size() ? at : at - ring_.size()];
+  };
+  for (uint32_t i = count_ - 1; i > place; --i) std::swap(slot(i), slot(i - 1));
+}
+
 CQZEvent* CEventQueue::PopHead() {
   if (count_ == 0) return nullptr;
   CQZEvent* event = ring_[head_];
@@ -108,8 +121,14 @@ void CScheduler::Post(std::unique_ptr<CQZEvent> event, uint8_t immediate) {
   if (!event) return;
   if (immediate == 0 && DueDate(*event).ToDayNumber() >= 1)
     Insert(event.release());
+  else if (!EventHooks().IsHostOrSinglePlayer())
+    queue_.PushBeforeFirst(_CQZEVT_TIMER_DATE_, event.release());
   else
     queue_.Push(event.release());
+}
+
+void CScheduler::PostReceived(std::unique_ptr<CQZEvent> event) {
+  if (event) queue_.Push(event.release());
 }
 
 std::unique_ptr<CQZEvent> CScheduler::PopDue() {

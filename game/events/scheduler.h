@@ -77,6 +77,8 @@ public:
     return ring_[at < ring_.size() ? at : at - ring_.size()];
   }
   void Push(CQZEvent* event);
+  // Ahead of the first queued event of the type; at the tail when none is queued.
+  void PushBeforeFirst(uint32_t type, CQZEvent* event);
   // Null when empty.
   CQZEvent* PopHead();
   // Head to tail.
@@ -102,7 +104,11 @@ public:
 
   // Files the event: with immediate 0 and a due date whose day number is at least 1 into the heap (a
   // date in the past too), otherwise into the immediate queue. Only the posting operations call it.
+  // On a client of a session the immediate queue may already hold the host's next days: what this
+  // machine posts for itself runs ahead of the first of them, where the host ran its own.
   virtual void Post(std::unique_ptr<CQZEvent> event, uint8_t immediate);
+  // An event the host sent: at the queue's tail, in the order the host ran them.
+  virtual void PostReceived(std::unique_ptr<CQZEvent> event);
 
   // The immediate queue's first event; else the heap's root once today has reached its due date;
   // else null.

@@ -311,9 +311,18 @@ int CDivision::HandleEvent(CQZEvent& event) {
       CMilitaryComposition losses;
       for (int32_t type = 0; type < TroopTypeCount; ++type) losses.AddToType(type, data.losses[type]);
       // A client's copy of the battle counts them as the host counted them while firing (attrition never
-      // touches a unit in battle, so these are battle losses).
-      if (!EventHooks().IsHostOrSinglePlayer() && unit && unit->GetCombat())
-        unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
+      // touches a unit in battle, so these are battle losses). The men fall where the host's own copy
+      // took them, through the queue behind the kills of the battle day: a division killed meanwhile
+      // takes home to its province the men the host's did.
+      if (!EventHooks().IsHostOrSinglePlayer() && event.copyFlag) {
+        if (unit && unit->GetCombat()) unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
+        auto local = std::make_unique<CDivisionLossesEvent>(GetId());
+        local->GetData() = data;
+        local->sendFlag = 0;
+        local->executeFlag = 1;
+        QueueEvent(std::move(local));
+        return HandlerAnswer::Handled;
+      }
       strength_ -= losses;
       strength_.Floor();
       if (moraleCapacity_ >= 0.001f)

@@ -335,3 +335,35 @@ TEST_F(Scheduler, FlushSendsEachMessageStampedWithTodayOnlyInAnActiveSession) {
   scheduler.FlushNetworkOut();
   EXPECT_EQ(sent.size(), 2u);
 }
+
+// A client that lags behind holds the host's next days in its queue. What it posts for itself while it
+// runs the host's events (a unit's deletion, say) runs ahead of the next of those days, as it did on the
+// host, not days later at the tail; the host and a single player keep posting order.
+TEST_F(Scheduler, AClientsOwnEventsRunAheadOfTheHostsNextDayItHoldsAlready) {
+  auto day = [](uint32_t tag) {
+    auto event = std::make_unique<CValueEvent>(_CQZEVT_TIMER_DATE_, SessionReceiverId);
+    event->GetData().value = tag;
+    return event;
+  };
+  auto received = [&](std::vector<uint32_t> tags) {
+    for (uint32_t tag : tags) scheduler.PostReceived(tag >= 100 ? day(tag) : Tagged(tag));
+  };
+
+  JoinSession(false);
+  // Wrapped round the ring first, so the place is found across the wrap.
+  for (uint32_t i = 0; i < 60; ++i) scheduler.Post(Tagged(0), 1);
+  for (uint32_t i = 0; i < 60; ++i) scheduler.PopDue();
+  received({1, 2, 100, 3, 101, 4});
+  scheduler.Post(Tagged(50), 1);
+  scheduler.Post(Tagged(51), 1);
+  EXPECT_EQ(PopAll(scheduler), (std::vector<uint32_t>{1, 2, 50, 51, 100, 3, 101, 4}));
+  // Without a day queued: at the tail.
+  received({5});
+  scheduler.Post(Tagged(52), 1);
+  EXPECT_EQ(PopAll(scheduler), (std::vector<uint32_t>{5, 52}));
+
+  JoinSession(true);
+  received({6, 102});
+  scheduler.Post(Tagged(53), 1);
+  EXPECT_EQ(PopAll(scheduler), (std::vector<uint32_t>{6, 102, 53}));
+}

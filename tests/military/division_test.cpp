@@ -153,6 +153,29 @@ TEST_F(Divisions, LossesNeverLeaveANegativeOrBrokenCount) {
   EXPECT_EQ(d.GetStoredStrength().GetValue(TroopHeavyInfantry), 10.0f);
 }
 
+// The host takes its own copy of a battle day's losses through its queue, behind the kills it sends at once.
+// A client takes the host's copy where the host took its own: a division killed in between must bring
+// home the men the host's brought home.
+TEST_F(Divisions, AClientTakesTheHostsLossesThroughItsQueueAsTheHostTookThem) {
+  CDivision d;
+  d.RegisterNew();
+  d.SetStrength(Of(TroopMilitia, 500));
+  EventHooks().sessionExists = [] { return true; };
+  EventHooks().sessionActive = [] { return true; };
+  EventHooks().sessionIsHost = [] { return false; };
+  std::unique_ptr<CDivisionLossesEvent> received = Losses(d, Of(TroopMilitia, 30), 0);
+  received->copyFlag = 1;  // as made from the host's message
+  EXPECT_EQ(d.HandleEvent(*received), HandlerAnswer::Handled);
+  EXPECT_EQ(d.GetStrength().Get(TroopMilitia), 500);
+  std::unique_ptr<CQZEvent> queued = GetScheduler().PopDue();
+  ASSERT_NE(queued, nullptr);
+  EXPECT_EQ(queued->GetHeader().target, d.GetId());
+  EXPECT_EQ(queued->sendFlag, 0);
+  d.HandleEvent(*queued);
+  EXPECT_EQ(d.GetStrength().Get(TroopMilitia), 470);
+  EXPECT_EQ(GetScheduler().PopDue(), nullptr);
+}
+
 TEST_F(Divisions, MoraleLossIsMeasuredAgainstTheCapacity) {
   CombatStats().morale.Set(TroopHeavyInfantry, 2);
   CCharacter* leader = Person(1, 5);
