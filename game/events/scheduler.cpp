@@ -121,7 +121,7 @@ void CScheduler::Post(std::unique_ptr<CQZEvent> event, uint8_t immediate) {
   if (!event) return;
   if (immediate == 0 && DueDate(*event).ToDayNumber() >= 1)
     Insert(event.release());
-  else if (!EventHooks().IsHostOrSinglePlayer())
+  else if (!queue_.IsEmpty() && !EventHooks().IsHostOrSinglePlayer())
     queue_.PushBeforeFirst(_CQZEVT_TIMER_DATE_, event.release());
   else
     queue_.Push(event.release());

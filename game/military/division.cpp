@@ -314,8 +314,8 @@ int CDivision::HandleEvent(CQZEvent& event) {
       // touches a unit in battle, so these are battle losses). The men fall where the host's own copy
       // took them, through the queue behind the kills of the battle day: a division killed meanwhile
       // takes home to its province the men the host's did.
-      if (!EventHooks().IsHostOrSinglePlayer() && event.copyFlag) {
-        if (unit && unit->GetCombat()) unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
+      if (!EventHooks().IsHostOrSinglePlayer() && event.copyFlag && unit && unit->GetCombat()) {
+        unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
         auto local = std::make_unique<CDivisionLossesEvent>(GetId());
         local->GetData() = data;
         local->sendFlag = 0;

@@ -153,10 +153,11 @@ TEST_F(Divisions, LossesNeverLeaveANegativeOrBrokenCount) {
   EXPECT_EQ(d.GetStoredStrength().GetValue(TroopHeavyInfantry), 10.0f);
 }
 
-// The host takes its own copy of a battle day's losses through its queue, behind the kills it sends at once.
-// A client takes the host's copy where the host took its own: a division killed in between must bring
-// home the men the host's brought home.
-TEST_F(Divisions, AClientTakesTheHostsLossesThroughItsQueueAsTheHostTookThem) {
+// The host's copy of a battle day's losses runs through its queue, behind the kills it sends at once, and a
+// client's copy of them is queued likewise. Losses away from battle (the month's attrition) the host runs
+// in the order it sends them, ahead of the kills they cause: a client takes them at once, or a division
+// killed by them would bring its dead home to its province.
+TEST_F(Divisions, AClientTakesLossesAwayFromBattleAtOnce) {
   CDivision d;
   d.RegisterNew();
   d.SetStrength(Of(TroopMilitia, 500));
@@ -166,12 +167,6 @@ TEST_F(Divisions, AClientTakesTheHostsLossesThroughItsQueueAsTheHostTookThem) {
   std::unique_ptr<CDivisionLossesEvent> received = Losses(d, Of(TroopMilitia, 30), 0);
   received->copyFlag = 1;  // as made from the host's message
   EXPECT_EQ(d.HandleEvent(*received), HandlerAnswer::Handled);
-  EXPECT_EQ(d.GetStrength().Get(TroopMilitia), 500);
-  std::unique_ptr<CQZEvent> queued = GetScheduler().PopDue();
-  ASSERT_NE(queued, nullptr);
-  EXPECT_EQ(queued->GetHeader().target, d.GetId());
-  EXPECT_EQ(queued->sendFlag, 0);
-  d.HandleEvent(*queued);
   EXPECT_EQ(d.GetStrength().Get(TroopMilitia), 470);
   EXPECT_EQ(GetScheduler().PopDue(), nullptr);
 }
