@@ -95,11 +95,7 @@ void CEventQueue::PushBeforeFirst(uint32_t type, CQZEvent* event) {
   while (place < count_ && Behind(place)->GetHeader().type != type) ++place;
   Push(event);
   // Back from the tail to its place, one swap a step.
-  auto slot = [this](uint32_t i) -> CQZEvent*& {
-    const size_t at = size_t(head_) + i;
-    return ring_[at < ring_.size() ? at : at - ring_.size()];
-  };
-  for (uint32_t i = count_ - 1; i > place; --i) std::swap(slot(i), slot(i - 1));
+  for (uint32_t i = count_ - 1; i > place; --i) std::swap(ring_[Slot(i)], ring_[Slot(i - 1)]);
 }
 
 CQZEvent* CEventQueue::PopHead() {

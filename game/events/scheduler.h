@@ -71,11 +71,7 @@ public:
   // Null when empty.
   CQZEvent* Head() const { return count_ ? ring_[head_] : nullptr; }
   // The event that many places behind the head; null past the tail.
-  CQZEvent* Behind(uint32_t places) const {
-    if (places >= count_) return nullptr;
-    const size_t at = size_t(head_) + places;
-    return ring_[at < ring_.size() ? at : at - ring_.size()];
-  }
+  CQZEvent* Behind(uint32_t places) const { return places < count_ ? ring_[Slot(places)] : nullptr; }
   void Push(CQZEvent* event);
   // Ahead of the first queued event of the type; at the tail when none is queued.
   void PushBeforeFirst(uint32_t type, CQZEvent* event);
@@ -88,6 +84,12 @@ public:
   }
 
 private:
+  // The ring's index of the place that many behind the head.
+  size_t Slot(uint32_t places) const {
+    const size_t at = size_t(head_) + places;
+    return at < ring_.size() ? at : at - ring_.size();
+  }
+
   std::vector<CQZEvent*> ring_;
   uint32_t head_ = 0;
   uint32_t count_ = 0;
