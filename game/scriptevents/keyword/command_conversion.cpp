@@ -10,6 +10,7 @@
 #include "core/object_id.h"
 #include "core/registry.h"
 #include "country/country.h"
+#include "events/annexation_event.h"
 #include "events/execute_event_event.h"
 #include "events/flag_event.h"
 #include "events/posting.h"
@@ -255,8 +256,8 @@ void Convert(const CEventCommand& command, CCountry& country, CCountry* owner) {
     case 1: PostModifier(command, self); break;
     case 6:
       if (IsCountryNumber(which))
-        Broadcast(std::make_unique<CAnnexationCommandEvent>(203u, CObjectId(ObjectKind::Country, country.GetCountryId()),
-                                                            country.GetCountryId(), uint32_t(which), uint8_t(1)));
+        Broadcast(std::make_unique<CAnnexationEvent>(CObjectId(ObjectKind::Country, country.GetCountryId()),
+                                                     country.GetCountryId(), uint32_t(which), uint8_t(1)));
       break;
     case 7: Broadcast(WordEvent(96u, self, Nearest(value))); break;
     case 9: ExecuteNow(std::make_unique<CWordPairEvent>(231u, self, uint32_t(which), 1u)); break;

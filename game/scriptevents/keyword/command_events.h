@@ -107,21 +107,6 @@ public:
   using CWireEvent::CWireEvent;
 };
 
-// EXEC_SET_ANNEXATION as a command gives it: the country, the one it inherits and a flag.
-struct CAnnexationPayload {
-  CEventHeader header;
-  uint32_t country;
-  uint32_t other;
-  uint8_t flag;
-  uint8_t padding[3];
-};
-class CAnnexationCommandEvent
-    : public CWireEvent<CAnnexationPayload, TypeGiven, 32, ArgAt<&CAnnexationPayload::country, 20>,
-                        ArgAt<&CAnnexationPayload::other, 24>, ArgAt<&CAnnexationPayload::flag, 28>> {
-public:
-  using CWireEvent::CWireEvent;
-};
-
 // The population records: the kinds of the which and value tokens, both numbers as floats. The last word
 // once pointed at the command's text; it carries nothing (the types stay on this machine).
 struct CPopulationPayload {
