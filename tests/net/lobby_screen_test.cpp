@@ -400,7 +400,9 @@ TEST_F(LobbyScreenTest, JoinIsRefusedForAnotherVersionOrALongAddressAndGivesUpWh
     ClickAt(row->x + 2, row->y + 2);
     ASSERT_FALSE(screen.GetJoinButton()->disabled);
     GetScreenRoot()->CloseAllWindows();
-    const size_t before = fake.Requests().size();
+    // What the screen asked earlier may still reach the server meanwhile, late on a loaded machine:
+    // only the joins are counted.
+    const size_t before = RequestsOf(RpcJoinGame).size();
     // The press is skipped while a worker holds the connection, as a busy lobby skips a player's
     // click: press again, as the player would, until the box answers.
     ASSERT_TRUE(Until([&] {
@@ -415,8 +417,10 @@ TEST_F(LobbyScreenTest, JoinIsRefusedForAnotherVersionOrALongAddressAndGivesUpWh
     EXPECT_EQ(enumerationPauses, c.pauses);
     EXPECT_EQ(FrontEnd().GetScreen(), &screen);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(fake.Requests().size(), before) << "no request 2";
-    if (c.address.size() > 31) EXPECT_STRNE(GetSettings()->record.lastAddress, c.address.c_str());
+    EXPECT_EQ(RequestsOf(RpcJoinGame).size(), before) << "no request 2";
+    if (c.address.size() > 31) {
+      EXPECT_STRNE(GetSettings()->record.lastAddress, c.address.c_str());
+    }
     GetScreenRoot()->CloseAllWindows();
     FrontEnd().Reset();
     fake.Close();
