@@ -47,7 +47,7 @@ template <auto... Fields, class Visit>
 void ForEachCharacterFetchingFields(Visit visit) {
   character_walk::WalkFetchingAhead(
       [](const CCharacter* c) {
-        auto line = [c](const auto& field) {
+        auto line = [](const auto& field) {
           __builtin_prefetch(&field);
           __builtin_prefetch(reinterpret_cast<const char*>(&field + 1) - 1);  // a field may cross a line
         };

@@ -806,7 +806,7 @@ std::vector<GeneratedFile> MakeArmsPictures(const std::filesystem::path& root) {
       if (cells[i].size() == 4 && cells[i][0] == 'C' && std::isdigit(uint8_t(cells[i][1]))) add(cells[i], -1, -1);
   }
   for (const auto& [tag, colours] : tags) {
-    const auto [top, bottom] = colours;
+    const int top = colours.first, bottom = colours.second;
     const uint32_t charge = TagHash(tag) >> 16;
     files.push_back({"gfx\\coa\\" + tag + ".bmp", Bitmap8(128, 128, arms, [&](int x, int y) {
                        return ArmsPixel(top, bottom, charge, x, y);
