@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_SANITIZE=ON -DVORDANE_BENCH=ON >/dev/null
+# Warnings are errors here: none comes back unseen.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_SANITIZE=ON -DVORDANE_BENCH=ON \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
@@ -15,6 +17,6 @@ ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 # The lobby library's threads under ThreadSanitizer: its test binary alone, in a build folder of its own.
 cd ..
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_TSAN=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-tsan --target test_lobby
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/net/lobby/test_lobby

@@ -18,8 +18,13 @@ uint32_t CLandscapeSprites::List() {
   for (int i = 0; i < count; ++i) {
     char name[256];
     if (!FindMatchingFile(name, Pattern, i, true) || !name[0]) continue;
-    std::array<char, 256>& entry = entries_.emplace_back();
-    std::snprintf(entry.data(), entry.size(), "gfx\\map\\landscape\\%s", name);
+    // A name with no room for its folder in the entry is passed over: cut, it would name another file.
+    static constexpr char Folder[] = "gfx\\map\\landscape\\";
+    const size_t length = std::strlen(name);
+    if (sizeof Folder + length > EntrySize) continue;
+    std::array<char, EntrySize>& entry = entries_.emplace_back();
+    std::memcpy(entry.data(), Folder, sizeof Folder - 1);
+    std::memcpy(entry.data() + sizeof Folder - 1, name, length + 1);
   }
   return GetCount();
 }

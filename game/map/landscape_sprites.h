@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 // Loaders of map pictures that the map's own load leaves out: the list of landscape pictures and the
@@ -18,7 +19,8 @@ public:
   const char* GetEntry(uint32_t i) const { return i < entries_.size() ? entries_[i].data() : ""; }
 
 private:
-  std::vector<std::array<char, 256>> entries_;
+  static constexpr size_t EntrySize = 256;
+  std::vector<std::array<char, EntrySize>> entries_;
 };
 
 CLandscapeSprites& LandscapeSprites();

@@ -64,7 +64,7 @@ CCountry* CProvince::GetOwner() const {
   };
   // The county's holder and his country are the records' own and count in the realm epoch: the answer
   // is kept while the epoch stands, or moves only by liege titles set anew, which neither reads.
-  if (!world->LiegesAreRecords() || provinceId_ < 0 || provinceId_ >= ProvinceRecordCount) return walk();
+  if (!world->LiegesAreRecords() || provinceId_ >= ProvinceRecordCount) return walk();
   if (const uint64_t epoch = TitleHoldersEpoch(); g_owners.epoch != epoch) {
     std::fill(std::begin(g_owners.known), std::end(g_owners.known), uint8_t(0));
     g_owners.epoch = epoch;

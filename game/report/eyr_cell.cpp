@@ -2,12 +2,17 @@
 
 #include <strings.h>
 #include <cstdio>
+#include <string>
 
 CEyrCell::CEyrCell() { SetShown(nullptr); }
 
 CEyrCell::~CEyrCell() = default;
 
-void CEyrCell::SetShown(const char* shown) { std::snprintf(text_, TextSize, "%s%s", Colour, shown ? shown : ""); }
+// The colour comes first, so a text longer than the cell is cut at its end.
+void CEyrCell::SetShown(const char* shown) {
+  constexpr int Room = int(TextSize - 1 - std::char_traits<char>::length(Colour));
+  std::snprintf(text_, TextSize, "%s%.*s", Colour, Room, shown ? shown : "");
+}
 
 void CEyrCell::SetWhole(const char* whole) { std::snprintf(text_, TextSize, "%s", whole ? whole : ""); }
 

@@ -291,7 +291,9 @@ TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
     uint32_t expected = seed;
     for (int i = 0; i < c.draws; ++i) expected = lcg::Step(expected);
     EXPECT_EQ(GameRandom().State(), expected);
-    if (c.done) EXPECT_TRUE(c.done(*watched));
+    if (c.done) {
+      EXPECT_TRUE(c.done(*watched));
+    }
     GetScheduler().Clear();
   }
 }

@@ -279,7 +279,9 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
     EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
     if (after == After::Retire) RulerDriftTable().Retire();
     if (after == After::SetCountry) Countries.Set(order[0]->GetCountryId(), order[0]);
-    if (after != After::Nothing) EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+    if (after != After::Nothing) {
+      EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+    }
     return relations();
   };
   std::vector<CCountry*> reversed(present.rbegin(), present.rend());

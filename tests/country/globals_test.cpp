@@ -563,7 +563,9 @@ TEST_F(GlobalState, TheCharacterTableFollowsEachBirthDeathAndNewRuler) {
     const Table after = take();
     EXPECT_EQ(after.living.size(), before.living.size() + c.living);
     EXPECT_EQ(after.women, before.women + c.women);
-    if (concerned) EXPECT_EQ(has(after, concerned), c.living >= 0);
+    if (concerned) {
+      EXPECT_EQ(has(after, concerned), c.living >= 0);
+    }
     for (CCountry* realm : {fran, norm, c107, flan}) {
       CCharacter* ruler = realm->GetRuler();
       const std::vector<CObjectId> daily = VassalHandles(ruler);

@@ -83,6 +83,14 @@ TEST_F(Ports, TheLandscapeListTakesEveryPictureOfItsFolder) {
   EXPECT_STREQ(LandscapeSprites().GetEntry(0), "gfx\\map\\landscape\\Farm.BMP");
   EXPECT_STREQ(LandscapeSprites().GetEntry(1), "gfx\\map\\landscape\\hill.bmp");
   EXPECT_STREQ(LandscapeSprites().GetEntry(2), "");
+  // A name with no room for the folder before it is passed over, not cut into another file's name.
+  const std::string fits(256 - sizeof "gfx\\map\\landscape\\" - 4, 'f'), tooLong(fits.size() + 1, 't');
+  dir.Write("gfx/map/landscape/" + fits + ".bmp", "x");
+  dir.Write("gfx/map/landscape/" + tooLong + ".bmp", "x");
+  ASSERT_EQ(LandscapeSprites().List(), 3u);
+  std::vector<std::string> entries;
+  for (uint32_t i = 0; i < 3; ++i) entries.push_back(LandscapeSprites().GetEntry(i));
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "gfx\\map\\landscape\\" + fits + ".bmp"), entries.end());
 }
 
 TEST_F(Ports, TheSpriteTableCountsTheRowsOfEachProvince) {

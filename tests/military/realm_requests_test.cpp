@@ -180,8 +180,12 @@ TEST_F(Requests, EachKindTravelsInItsRecordAndComesBackAsItsClass) {
     std::memcpy(received.GetPayload(), event.GetPayload(), c.size);
     EXPECT_EQ(received.U32(28), realm::FRAN);
     EXPECT_EQ(received.U32(32), c.recipient);
-    if (c.size > 44) EXPECT_EQ(received.U32(48), c.at44.id);
-    if (c.size > 52) EXPECT_EQ(received.U32(56), c.at52.id);
+    if (c.size > 44) {
+      EXPECT_EQ(received.U32(48), c.at44.id);
+    }
+    if (c.size > 52) {
+      EXPECT_EQ(received.U32(56), c.at52.id);
+    }
     std::unique_ptr<CDiplomaticRequest> made = CreateDiplomaticRequest(received);
     ASSERT_TRUE(made);
     EXPECT_EQ(typeid(*made), c.kind);
@@ -395,7 +399,9 @@ TEST_F(Requests, AMarriageOfferFallsWhenItsCharacterDiesAndMakesATruceOnlyAcross
     EXPECT_EQ(GetRelationList()->Count(), relations + (c.truce ? 2 : 1)) << "the marriage and a truce";
     EXPECT_EQ(a->GetSpouseId(), b->GetId());
     EXPECT_EQ(b->GetCountryIndex(), realm::FRAN) << "the landless bride joins his court";
-    if (c.truce) EXPECT_TRUE(king->HasTruceWith(*flanders));
+    if (c.truce) {
+      EXPECT_TRUE(king->HasTruceWith(*flanders));
+    }
   }
 }
 

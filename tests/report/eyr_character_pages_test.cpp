@@ -159,7 +159,9 @@ TEST_F(EyrCharacterPages, RulersListTheLivingLandedOfOurRealm) {
     if (character != mi->GetRuler()) vassal = character;
   }
   for (CCharacter* courtier : Court())
-    if (courtier->GetTitles().IsEmpty()) EXPECT_FALSE(RowOf(*page, *courtier));
+    if (courtier->GetTitles().IsEmpty()) {
+      EXPECT_FALSE(RowOf(*page, *courtier));
+    }
   ASSERT_TRUE(vassal);
   Kill(*vassal);
   EXPECT_FALSE(Lists<CEyrRulersPage>(*vassal));

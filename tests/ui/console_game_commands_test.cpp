@@ -114,7 +114,9 @@ TEST_F(ConsoleGameTest, EachToggleAlternatesItsTwoLinesAndFlipsItsFlag) {
     EXPECT_TRUE(c.flag());
     EXPECT_EQ(Run(c.command), (std::vector<std::string>{c.off, "\n"}));
     EXPECT_FALSE(c.flag());
-    if (std::string(c.command) == "nofog") EXPECT_EQ(France().fogRefreshRequested, 1) << "the fog is recomputed";
+    if (std::string(c.command) == "nofog") {
+      EXPECT_EQ(France().fogRefreshRequested, 1) << "the fog is recomputed";
+    }
   }
 }
 

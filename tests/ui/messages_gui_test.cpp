@@ -64,7 +64,7 @@ struct MessagesRun {
 };
 
 // Other boxes (a new papal controller, say) may be open too: only a box of this type counts.
-bool OpenBoxOfType(int type) {
+bool OpenBoxOfType(uint32_t type) {
   if (CScreenRoot* root = GetScreenRoot())
     for (auto* node = root->GetWindows().GetHeadNode(); node; node = node->next)
       if (auto* box = dynamic_cast<CMessagePopup*>(node->element); box && !node->deleted && box->messageType == type)

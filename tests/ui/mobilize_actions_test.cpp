@@ -94,7 +94,9 @@ TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
   GetScheduler().Drain();
   for (uint32_t id : mi->GetRulerDemesne()) {
     CProvince* province = GetProvince(int32_t(id));
-    if (province && province->GetController() == mi) EXPECT_NE(province->GetDivision(), nullptr) << id;
+    if (province && province->GetController() == mi) {
+      EXPECT_NE(province->GetDivision(), nullptr) << id;
+    }
   }
   EXPECT_FALSE(Action(ActionKind::MobilizeHost).IsAvailable());
   EXPECT_EQ(Action(ActionKind::MobilizeHost).RowRolloverText(0, 0), Text("MHA_IRO_1"));

@@ -152,7 +152,9 @@ TEST_F(SendAssassin, ACourtierDearerThanTheKingsFiveGoldIsGreyAndShowsNoApproval
   // Once the king can pay, the same label is drawn as any other.
   SetGold(100000.0f);
   for (CAssassinationTargetLabel* label : Labels())
-    if (label->character == dear->GetId()) EXPECT_EQ(label->GetTextColour(), CCharacterLabel(dear->GetId()).GetTextColour());
+    if (label->character == dear->GetId()) {
+      EXPECT_EQ(label->GetTextColour(), CCharacterLabel(dear->GetId()).GetTextColour());
+    }
 }
 
 TEST_F(SendAssassin, OkSendsTheAssassinWhoIsPaidForAndCounted) {

@@ -29,9 +29,11 @@ const char* TextOrWord(const char* word) {
   return std::strcmp(text, CTextDatabase::UnknownText) == 0 ? word : text;
 }
 
+// A text longer than its field is cut to it.
 void CopyCut(char* field, size_t size, const char* text) {
-  std::strncpy(field, text, size - 1);
-  field[size - 1] = '\0';
+  const size_t length = strnlen(text, size - 1);
+  std::memcpy(field, text, length);
+  field[length] = '\0';
 }
 
 // The text of a key formed from the event's id, logged when the text database lacks it.
