@@ -32,6 +32,7 @@
 #include "gfx/DirectSound.h"
 #include "gfx/sound_effects.h"
 #include "net/lobby/Bsocket.h"
+#include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/window.h"
 
@@ -328,7 +329,10 @@ void RunMainLoop() {
   CShellState& shell = Shell();
   CShellHooks& hooks = ShellHooks();
   while (shell.running) {
-    if (!AskHook(hooks.unwatchedRun)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The pause spares the processor while the real clock moves on; a clock that only its caller moves
+    // has nothing to wait for.
+    if (!AskHook(hooks.unwatchedRun) && !TimerDrivenByCaller())
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     CWindowMessage message;
     // A destroyed window ends the drain: what comes after it is not for this run.
     while (!shell.destroyRequested && TakeMessage(message))

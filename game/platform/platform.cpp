@@ -17,6 +17,7 @@ namespace {
 
 PlatformKind g_kind = PlatformKind::Null;
 bool g_nullTimerInRealTime = false;
+bool g_timerDrivenByCaller = false;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -56,7 +57,12 @@ IMessageBox& PlatformMessageBox() {
 
 void SetNullTimerInRealTime(bool on) { g_nullTimerInRealTime = on; }
 
+void SetTimerDrivenByCaller(bool on) { g_timerDrivenByCaller = on; }
+
+bool TimerDrivenByCaller() { return g_timerDrivenByCaller; }
+
 std::unique_ptr<ITimer> CreatePlatformTimer() {
+  if (g_timerDrivenByCaller) return std::make_unique<NullTimer>();
   if (g_kind == PlatformKind::Real || g_nullTimerInRealTime) return std::make_unique<ThreadTimer>();
   return std::make_unique<NullTimer>();
 }

@@ -31,7 +31,13 @@ NullDeviceRefusals& NullRefusals();
 // The null platform's timer ticks in real time, as the real one does, while this is set: a headless
 // program that plays one game with others counts the same time they count. Off at first.
 void SetNullTimerInRealTime(bool on);
-// The real timer on the real platform, and on the null one while it runs in real time; else a NullTimer.
+// The timer ticks only when its caller advances it (a NullTimer), on either platform, while this is set:
+// a test that compares the real platform's frames with the null one's drives both clocks alike, and no
+// frame waits for real time, so neither outcome depends on how fast or busy the machine is. Off at first.
+void SetTimerDrivenByCaller(bool on);
+bool TimerDrivenByCaller();
+// A NullTimer while the caller drives the timer; else the real timer on the real platform, and on the
+// null one while it runs in real time; else a NullTimer.
 std::unique_ptr<ITimer> CreatePlatformTimer();
 std::unique_ptr<IWindow> CreatePlatformWindow();
 // Not yet open: the sound device opens it.

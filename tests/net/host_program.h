@@ -50,6 +50,8 @@ private:
 class GuiHostGame : public GuiGame {
 protected:
   GuiHostGame() {
+    // The other program's clock runs in real time, and so does this one's, as in a game of two players.
+    SetTimerDrivenByCaller(false);
     setenv("VORDANE_NET_PORT", std::to_string(FreePortPair()).c_str(), 1);
     std::filesystem::create_directories(clientFolder);
     std::filesystem::copy(VORDANE_SAMPLE_WORLD, clientFolder, std::filesystem::copy_options::recursive);

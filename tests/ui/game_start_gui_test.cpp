@@ -2,12 +2,11 @@
 // bar, the main menu, Single player, the 1066 scenario, France beside its map frame, START, the
 // introduction box, days passing, the Host of Paris marching to Orleans, war declared on Flanders, the
 // end-of-year report opened, browsed and closed, quitting, the defeat screen and the main menu again. Once
-// on the null platform with the null timer's ticks, once through SDL under Xvfb with the real timer; the
+// on the null platform, once through SDL under Xvfb, the clock moved by the script's ticks on both; the
 // front end's and the report's frames are the same on both.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +73,8 @@ constexpr uint32_t VirtualKeyPageDown = 0x22;
 // Where the pointer rests while a frame is read: over nothing that lights up.
 constexpr int32_t RestX = 8, RestY = 760;
 constexpr int FrameLimit = 6000;
+// The march's frames, 60 ticks each, before the host is taken for lost on the way.
+constexpr int MarchFrameLimit = 1500;
 
 struct SkeletonRun {
   int exitCode = -1;
@@ -159,7 +160,7 @@ private:
     Click(button.GetX() + button.GetWidth() / 2, button.GetY() + button.GetHeight() / 2);
   }
   void Shot() { run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0; }
-  // The null timer's ticks; the real timer runs by itself.
+  // The clock's ticks, the script's own on both platforms.
   static void Tick(int ticks) {
     if (CGameClock* clock = GetGameClock())
       if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
@@ -296,18 +297,16 @@ private:
         }
         EventHooks().mainInterfacePause.Set(0);
         input_.MoveTo(RestX, RestY);
-        marchStart_ = std::chrono::steady_clock::now();
         return;
       default:
-        // On the real clock the march starts days later than on the null one, late enough for a
-        // scripted event to open its window on the way: the window goes unanswered, so that both runs
+        // A scripted event may open its window on the way: the window goes unanswered, so that both runs
         // keep the same game for the report's pages, and the clock goes on.
         if (OpenEventWindowCount() > 0) {
           DeleteEventWindows();
           EventHooks().mainInterfacePause.Set(0);
         }
         Tick(60);
-        if (!run_.marching || std::chrono::steady_clock::now() - marchStart_ > std::chrono::seconds(60)) {
+        if (!run_.marching || inPhase_ > MarchFrameLimit) {
           input_.Close();  // never there: the checks of the whole run say what is missing
           return;
         }
@@ -523,14 +522,13 @@ private:
   Phase phase_ = Phase::Menu;
   int inPhase_ = 0;
   int orders_ = 0;  // march orders given
-  std::chrono::steady_clock::time_point marchStart_;
   int frames_ = 0;
   CDate start_;
   CDate reportDay_;
 };
 
 SkeletonRun RunSkeleton(ScenarioInput& input) {
-  // The fastest speed, so that the real timer's days pass quickly too.
+  // The fastest speed: the fewest ticks a day.
   {
     CSettings settings;
     settings.SetDefaults();

@@ -146,7 +146,7 @@ T* TopWindowOf() {
   return dynamic_cast<T*>(root->GetWindows().GetTailNode()->element);
 }
 
-// Ticks of the null platform's timer (none on SDL, whose timer runs by itself).
+// Ticks of the game clock's timer, which the script drives on both platforms.
 inline void AdvanceNullTimer(int ticks) {
   if (CGameClock* clock = GetGameClock())
     if (auto* timer = dynamic_cast<NullTimer*>(clock->GetTimer())) timer->Advance(ticks);
@@ -297,8 +297,11 @@ protected:
     // The runs fill the message slots themselves.
     SetMessageSettingsHooks(nullptr, nullptr);
     GfxHooks().messagePauseFlag = nullptr;
+    // Both runs' clocks move by the script's ticks alone, so that a busy machine shows the same frames.
+    SetTimerDrivenByCaller(true);
   }
   ~GuiGame() override {
+    SetTimerDrivenByCaller(false);
     unsetenv("VORDANE_SEED");
     InitPlatform(PlatformKind::Null);
   }

@@ -6,12 +6,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -152,9 +150,6 @@ ActionsRun RunActionsScenario(ScenarioInput& input, bool sdl, const TempDir& dir
       if (run.caenReturned || frames > 1200) input.Close();
       EventHooks().mainInterfacePause.Set(0);
       AdvanceNullTimer(60);
-      // On SDL the game's days follow the real clock: each frame waits as long as the null timer moves
-      // on, so that an idle machine drawing fast frames gives the answer the same days to come.
-      if (sdl && !run.caenReturned) std::this_thread::sleep_for(std::chrono::milliseconds(60));
       return;
     }
     const Step& step = steps[current];

@@ -1,0 +1,21 @@
+# Run by vordane_suite_tests once a test program is built: lists its suites (program, filter, timeout)
+# and writes the ctest lines of one test per suite to out.
+set(args --gtest_list_tests)
+if(filter)
+  list(APPEND args --gtest_filter=${filter})
+endif()
+execute_process(COMMAND ${program} ${args} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result
+                TIMEOUT ${timeout})
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${program} failed (${result}):\n${output}\n${errors}")
+endif()
+string(REPLACE "\n" ";" lines "${output}")
+set(script "")
+foreach(line IN LISTS lines)
+  # A suite's line: "Suite." or "Prefix/Suite.", maybe with a comment after it; its tests are indented.
+  if(line MATCHES "^([^ .#]+)\\.")
+    set(suite ${CMAKE_MATCH_1})
+    string(APPEND script "add_test([==[${suite}]==] [==[${program}]==] [==[--gtest_filter=${suite}.*${filter}]==])\n")
+  endif()
+endforeach()
+file(WRITE ${out} "${script}")
