@@ -47,13 +47,17 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vordane-soak.XXXXXX")"
 trap 'rm -rf "$work/results"; rmdir "$work" 2>/dev/null || true' EXIT
 mkdir "$work/results"
 
-# The days the headless run's closing line reports, or 0 without one.
+# The days, or the script errors, that the headless run's closing line reports (0 without one).
 days_played() {
   sed -n 's/^headless run: \([0-9]*\) days.*/\1/p' "$1" | tail -n 1 | grep . || echo 0
 }
+script_errors() {
+  sed -n 's/^headless run: .* \([0-9]*\) script errors$/\1/p' "$1" | tail -n 1 | grep . || echo 0
+}
 
 # One seed: the long run, then the reloaded save's 40 days. Writes "seed days outcome seconds" to the
-# results folder; outcome is clean, crash (a signal or a sanitizer's report) or error (any other failure).
+# results folder; outcome is clean, crash (a signal or a sanitizer's report) or error (any other failure,
+# a script error among them).
 soak_seed() {
   local seed="$1" dir="$work/seed-$1" start code=0 outcome=clean played=0
   start=$(date +%s%N)
@@ -68,6 +72,7 @@ soak_seed() {
       VORDANE_RUN_DAYS="$reload_days" VORDANE_RUN_SAVE=soak_reloaded.qzg "$program" >reload.out 2>>run.err) || code=$?
     played=$((played + $(days_played "$dir/reload.out")))
     [ "$code" -ne 0 ] || [ "$played" -eq $((days + reload_days)) ] || code=2
+    [ "$code" -ne 0 ] || [ "$(script_errors "$dir/run.out")$(script_errors "$dir/reload.out")" = 00 ] || code=2
   fi
   if [ "$code" -ne 0 ]; then
     outcome=error
