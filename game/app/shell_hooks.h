@@ -201,6 +201,7 @@ struct CShellHooks {
   Action drawConsole;        // CConsole::Draw
   Action deleteConsole;
   Action deleteMessageLog;
+  Action deleteCharacterSheet;  // DeleteCharacterSheet
   // Headless runs stand in for the player once a frame: the message boxes close as Enter would.
   Action closeMessageBoxes;
 };

@@ -20,7 +20,9 @@ void ShutdownApplication() {
     settings.reset();
   }
   if (AskHook(hooks.gameExists)) CallHook(hooks.deleteGame);  // 3
-  CallHook(hooks.deletePlaylist);                             // 4
+  // The character sheet, shown or closed: its pictures come from the cache emptied below.
+  CallHook(hooks.deleteCharacterSheet);
+  CallHook(hooks.deletePlaylist);  // 4
   VoiceCaptureSlot().reset();
   CallHook(hooks.deleteInfoOverlay);  // 5
   CallHook(hooks.deleteVideoPlayer);  // 6: closed, then deleted

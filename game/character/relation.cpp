@@ -119,7 +119,11 @@ void CRelation::End() {
 
 // --- The global list ---
 
-CRelationList::~CRelationList() { DeleteAll(*this); }
+CRelationList::~CRelationList() {
+  // Every relation still linked goes, the dropped ones among them.
+  dropped_.clear();
+  DeleteAll(*this);
+}
 
 void CRelationList::AddTail(CRelation* relation) {
   CList::AddTail(relation);
@@ -131,13 +135,26 @@ bool CRelationList::RemoveNode(Iterator position) {
   if (node && !IsIterating()) {
     const auto at = std::find(others_.begin(), others_.end(), node);
     if (at != others_.end()) others_.erase(at);
+    if (const auto dropped = std::find(dropped_.begin(), dropped_.end(), node); dropped != dropped_.end()) {
+      dropped_.erase(dropped);
+      CRelation* relation = node->element;
+      CList::RemoveNode(position);
+      delete relation;
+      return true;
+    }
   }
   return CList::RemoveNode(position);
 }
 
 void CRelationList::RemoveAll() {
+  for (Node* node : dropped_) delete node->element;
+  dropped_.clear();
   others_.clear();
   CList::RemoveAll();
+}
+
+bool CRelationList::IsDropped(const Node* node) const {
+  return std::find(dropped_.begin(), dropped_.end(), node) != dropped_.end();
 }
 
 CSaveNode* CRelationList::Write() const {

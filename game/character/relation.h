@@ -83,23 +83,35 @@ public:
   void AddTail(CRelation* relation);
   void AddHead(CRelation* relation) = delete;
   void InsertBefore(CRelation* relation, Iterator position) = delete;
+  // A node dropped by ForEachOtherThanMarriage during a walk takes its relation along when unlinked.
   bool RemoveNode(Iterator position) override;
+  // The relations dropped during a walk are deleted too; the others are left to their owner.
   void RemoveAll() override;
 
   // Calls visit for each relation other than a marriage, in list order; a relation for which it answers
-  // true is unlinked and deleted. visit may append relations (they are visited too), no more.
+  // true is unlinked and deleted, during a walk of the whole list when that walk ends. visit may append
+  // relations (they are visited too), no more.
   template <class Visit>
   void ForEachOtherThanMarriage(Visit visit) {
     size_t kept = 0;
     for (size_t i = 0; i < others_.size(); ++i) {
       Node* node = others_[i];
       CRelation* relation = node->element;
+      // One dropped earlier in a walk of the whole list is not visited again.
+      if (node->deleted && IsDropped(node)) {
+        others_[kept++] = node;
+        continue;
+      }
       if (visit(relation)) {
-        // A walk of the whole list going on only marks the node; it stays kept until unlinked.
-        const bool unlinks = !IsIterating();
+        if (!IsIterating()) {
+          CList::RemoveNode(Iterator(node));
+          delete relation;
+          continue;
+        }
+        // A walk of the whole list going on only marks the node, and still reads what it points at:
+        // the node stays kept, and the relation whole, until the walk's purge unlinks and deletes both.
         CList::RemoveNode(Iterator(node));
-        delete relation;
-        if (unlinks) continue;
+        dropped_.push_back(node);
       }
       others_[kept++] = node;
     }
@@ -114,7 +126,11 @@ public:
   int Read(CParser& parser);
 
 private:
+  bool IsDropped(const Node* node) const;
+
   std::vector<Node*> others_;
+  // Marked by ForEachOtherThanMarriage while the list was walked: their relations go at the purge.
+  std::vector<Node*> dropped_;
 };
 
 // Kinds 2..4: each party joins the other's allies, friends or rivals list unless already there; an

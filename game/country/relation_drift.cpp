@@ -145,9 +145,11 @@ private:
   bool stopping_ = false;
 };
 
+// Never destroyed, as the table they work for: a country deleted as the program exits may still wait
+// for them.
 CDriftHelpers& DriftHelpers() {
-  static CDriftHelpers helpers;
-  return helpers;
+  static CDriftHelpers* const helpers = new CDriftHelpers;
+  return *helpers;
 }
 
 // Runs work() on the calling thread and up to `helpers` kept helper threads.
@@ -172,8 +174,10 @@ uint32_t g_threadedFrom = 1u << 18;
 void SetRelationDriftThreadsFrom(uint32_t pairs) { g_threadedFrom = pairs; }
 
 CRulerDriftTable& RulerDriftTable() {
-  static CRulerDriftTable table;
-  return table;
+  // Never destroyed: every country flushes it as it goes, also one deleted as the program exits after
+  // the function statics.
+  static CRulerDriftTable* const table = new CRulerDriftTable;
+  return *table;
 }
 
 void CRulerDriftTable::Clear() {

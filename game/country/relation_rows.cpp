@@ -17,10 +17,11 @@ constexpr size_t RowsPerBlock = BlockBytes / RowBytes;
 static_assert(RowsPerBlock > 0);
 
 // The rows not in use, the next to give out last. Blocks live as long as the program: they are
-// reused, never returned.
+// reused, never returned. The list is never destroyed either: a country deleted as the program exits
+// still gives its row back.
 std::vector<float*>& FreeRows() {
-  static std::vector<float*> rows;
-  return rows;
+  static std::vector<float*>* const rows = new std::vector<float*>;
+  return *rows;
 }
 
 // A fresh block aligned to its size, its memory zero until written.

@@ -292,7 +292,7 @@ public:
   // Control changes hands with all bookkeeping: the date, both countries' lists, their connected
   // counts and the territory blocks. Null means the rebels. Nothing when the country already controls it.
   void SetController(CCountry* country);
-  // The controller field and the controlled-province lists only.
+  // The controller field, the controlled-province lists and, once they are built, the territory blocks.
   void LinkController(CCountry* country);
   // The country takes the province; one held by a third country is left to SetController.
   void Occupy(CCountry* country);

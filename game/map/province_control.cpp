@@ -20,6 +20,15 @@ constexpr uint32_t RebelId = 1422;
 
 CCountry* OrRebels(CCountry* country) { return country ? country : Countries[RebelId]; }
 
+// The controller field and the controlled-province lists alone.
+void LinkControllerLists(CProvince& province, CCountry* country) {
+  const uint32_t id = province.GetId();
+  if (CCountry* old = province.GetController()) old->controlledProvinces.Remove(id);
+  province.SetControllerRecord(country);
+  if (country && !country->controlledProvinces.Contains(id)) country->controlledProvinces.AddTail(id);
+  HoldingsChanged();
+}
+
 // PROVCHANGECONTROL: the province and the character who took it.
 struct CProvinceControlPayload {
   CEventHeader header;
@@ -115,10 +124,11 @@ CCharacter* CProvince::ChooseDivisionLeader() const {
 }
 
 void CProvince::LinkController(CCountry* country) {
-  if (controller_) controller_->controlledProvinces.Remove(provinceId_);
-  controller_ = country;
-  if (country && !country->controlledProvinces.Contains(provinceId_)) country->controlledProvinces.AddTail(provinceId_);
-  HoldingsChanged();
+  CCountry* old = controller_;
+  LinkControllerLists(*this, country);
+  // Blocks built already move the province along, or the next change of control would look for it in
+  // the block of a country that no longer holds it and leave that country listing a deleted block.
+  if (country != old) UpdateTerritoryBlocks(this, country, old);
 }
 
 void CProvince::ChangeControl(CCountry* country) {
@@ -126,7 +136,7 @@ void CProvince::ChangeControl(CCountry* country) {
   country = OrRebels(country);
   CCountry* old = controller_;
   if (old) controlChangeDate_ = EventHooks().Today();
-  LinkController(country);
+  LinkControllerLists(*this, country);
   if (old) UpdateConnectedCounts(old);
   UpdateConnectedCounts(country);
   UpdateTerritoryBlocks(this, country, old);

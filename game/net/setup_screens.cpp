@@ -23,6 +23,7 @@
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_entry.h"
 #include "gfx/text_widgets.h"
@@ -562,8 +563,8 @@ int CClientSetupScreen::HandleMessage(CQZEvent& event) {
       auto* kick = dynamic_cast<CValueEvent*>(&event);
       if (!kick || !session || int32_t(kick->GetData().value) != session->GetLocalIndex()) return 0;
       Leave();
-      // The box belongs to the screen root and outlives this screen.
-      (void)new CBanBox();
+      // The box belongs to the screen root and outlives this screen; without a root nobody would own it.
+      if (GetScreenRoot()) (void)new CBanBox();
       return 1;
     }
     case _CQZEVT_SET_OPTIONS_:

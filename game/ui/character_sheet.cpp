@@ -1,6 +1,7 @@
 #include "ui/character_sheet.h"
 
 #include "app/game_hooks.h"
+#include "app/shell_hooks.h"
 #include "app/static_fonts.h"
 #include "character/character.h"
 #include "character/claim.h"
@@ -535,4 +536,14 @@ void ResetCharacterSheet() {
   if (g_sheet) g_sheet->ClearHistory();
 }
 
-void FillCharacterSheetSlots() { GameHooks().resetCharacterSheet = ResetCharacterSheet; }
+void DeleteCharacterSheet() {
+  if (CCharacterSheet* sheet = g_sheet) {
+    sheet->Close();
+    delete sheet;
+  }
+}
+
+void FillCharacterSheetSlots() {
+  GameHooks().resetCharacterSheet = ResetCharacterSheet;
+  ShellHooks().deleteCharacterSheet = DeleteCharacterSheet;
+}

@@ -127,5 +127,8 @@ CCharacterSheet* GetCharacterSheet();
 CCharacterSheet* FindCharacterSheet();
 // Empties the history of the sheet when there is one: at the start and end of every game.
 void ResetCharacterSheet();
-// Fills the game's slot that resets the sheet; the program calls it before start-up.
+// Takes the sheet off the screen and deletes it, when there is one: at the program's end.
+void DeleteCharacterSheet();
+// Fills the game's slot that resets the sheet and the shell's that deletes it; the program calls it
+// before start-up.
 void FillCharacterSheetSlots();

@@ -48,7 +48,8 @@
                                                                   X(releasePlayerDropWindow) X(createInfoOverlay)      \
                                                                       X(deleteInfoOverlay) X(updateFogOfWar)           \
                                                                           X(showGameEnd) X(drawConsole)                \
-                                                                              X(deleteConsole) X(deleteMessageLog)
+                                                                              X(deleteConsole) X(deleteMessageLog)     \
+                                                                                  X(deleteCharacterSheet)
 
 // A clean shell for each test, in a fresh temporary folder: no hooks, the defaults, no clock, no
 // settings, no window, no texts, the scheduler empty.

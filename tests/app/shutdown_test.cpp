@@ -24,6 +24,7 @@ using Shutdown = ShellTest;
 
 const std::vector<std::string> kReleaseOrder = {
     "deleteGame",
+    "deleteCharacterSheet",
     "deletePlaylist",
     "deleteInfoOverlay",
     "deleteVideoPlayer",

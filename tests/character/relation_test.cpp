@@ -364,3 +364,36 @@ TEST_F(Relations, EventsMakeAndEndFriendsAndRivals) {
   send(380, CObjectId(10, 77));  // nobody
   EXPECT_EQ(RelationCount(), 2u);
 }
+
+// The walk of the relations other than marriages may run while the whole list is walked too, where a
+// removal only marks the node: the relation it drops stays whole for that walk and is deleted with its
+// node when the walk ends, unvisited meanwhile. Without a walk it goes at once.
+TEST_F(Relations, ARelationDroppedDuringAWalkOfTheListLivesUntilTheWalkEnds) {
+  using namespace RelationKind;
+  CRelationList list;
+  auto* marriage = new CRelation(Marriage, CObjectId(10, 1), CObjectId(10, 2));
+  auto* truce = new CRelation(Truce, CObjectId(10, 1), CObjectId(10, 3));
+  auto* rivalry = new CRelation(Rivalry, CObjectId(10, 3), CObjectId(10, 4));
+  for (CRelation* relation : {marriage, truce, rivalry}) list.AddTail(relation);
+  std::vector<uint32_t> visited;
+  auto dropTruces = [&](CRelation* relation) {
+    visited.push_back(relation->GetKind());
+    return relation->GetKind() == Truce;
+  };
+  {
+    CListWalk walk(list);
+    list.ForEachOtherThanMarriage(dropTruces);
+    std::vector<uint32_t> seen;
+    for (auto it = list.Begin(); !it.IsEnd(); it.PostIncrement()) seen.push_back(it.GetElement()->GetKind());
+    EXPECT_EQ(seen, (std::vector<uint32_t>{Marriage, Truce, Rivalry})) << "the walk still sees the truce";
+    list.ForEachOtherThanMarriage(dropTruces);
+  }
+  EXPECT_EQ(visited, (std::vector<uint32_t>{Truce, Rivalry, Rivalry}));
+  EXPECT_EQ(Elements(list), (std::vector<CRelation*>{marriage, rivalry}));
+
+  list.ForEachOtherThanMarriage([](CRelation*) { return true; });
+  EXPECT_EQ(Elements(list), std::vector<CRelation*>{marriage});
+  visited.clear();
+  list.ForEachOtherThanMarriage(dropTruces);
+  EXPECT_TRUE(visited.empty());
+}

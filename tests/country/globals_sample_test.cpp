@@ -2,10 +2,15 @@
 // season of days and months with every realm, and the block written, read and written again unchanged.
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -330,6 +335,37 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   const uint32_t last = present.back()->GetCountryId();
   Countries.Set(last, Countries[last]);
   EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+}
+
+// The leak checker's end-of-process check, run now (once only) where the build has it.
+void LeakCheckNow() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+}
+
+// Held by an object of static duration, as a program may hold one: deleted as the program exits, after
+// every function static made while it ran.
+std::unique_ptr<CCountry> g_deletedAtExit;
+
+// A country deleted as the program exits, while another's turn of the month waits in the drift's table,
+// still finds the table and adds the turn before it goes, as it would on any day.
+TEST_F(SampleGlobals, ACountryDeletedAsTheProgramExitsStillFindsTheDriftTable) {
+  ReadSample();
+  Broadcast(_CQZEVT_TIMER_MONTH_);
+  ASSERT_TRUE(RulerDriftTable().Serves(today.ToDayNumber()));
+  CSimpleEvent month(_CQZEVT_TIMER_MONTH_, BroadcastObjectId);
+  Countries[SampleRealms[0]]->HandleEvent(month);
+  ASSERT_EQ(RulerDriftTable().KeptTurns(), 1u);
+  EXPECT_EXIT(
+      {
+        g_deletedAtExit = std::make_unique<CCountry>();
+        // The world stands to the end here: its leak check runs while all of it is reachable, and the exit
+        // checks what the statics' destruction touches.
+        LeakCheckNow();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

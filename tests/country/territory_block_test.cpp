@@ -197,6 +197,32 @@ TEST_F(TerritoryBlocks, WaterNeighboursCountEveryBorder) {
   EXPECT_EQ(Broken(), "");
 }
 
+// A controller linked once the blocks stand (a loaded game's lists, a province settled late) moves the
+// province between blocks as a change of control does: the next change through SetController finds it
+// in its controller's block and leaves no country listing a deleted one.
+TEST_F(TerritoryBlocks, LinkingAControllerKeepsTheBlocksForTheNextChange) {
+  const struct {
+    const char* name;
+    int province;
+    CCountry* linked;
+    CCountry* next;
+  } cases[] = {
+      {"the lone county to France", 107, fran, flan},
+      {"France's middle to Flanders", 104, flan, norm},
+      {"to nobody", 101, nullptr, norm},
+      {"to the controller it has", 102, fran, c107},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CProvince* p = GetProvince(c.province);
+    p->LinkController(c.linked);
+    EXPECT_EQ(BlockOf(c.province) ? BlockOf(c.province)->GetController() : nullptr, c.linked);
+    p->SetController(c.next);
+    ASSERT_EQ(Broken(), "");
+    EXPECT_EQ(BlockOf(c.province)->GetController(), c.next);
+  }
+}
+
 TEST_F(TerritoryBlocks, InvariantsHoldAfterManyRandomChanges) {
   std::vector<int> land;
   for (const auto& [id, ns] : realm::Neighbours())

@@ -27,8 +27,11 @@
 #include "events/setup_events.h"
 #include "events/value_event.h"
 #include "gfx/control.h"
+#include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
+#include "gfx/window.h"
+#include "net/ban_box.h"
 #include "net/game_file_list.h"
 #include "net/net_session.h"
 #include "net/player_line.h"
@@ -318,6 +321,18 @@ TEST_F(ClientSetup, TheHostsOptionsShowAsLinesAndABanEndsOnlyTheBannedClient) {
   EXPECT_EQ(screen->Update(own), 1);
   EXPECT_EQ(screen->forward, 0);
   EXPECT_FALSE(carl_->IsActive());
+}
+
+// The ban box belongs to the screen root; where none stands nobody would close or free one.
+TEST_F(ClientSetup, ABanWithoutAScreenRootLeavesNoBoxBehind) {
+  Open<CClientSetupScreen>();
+  ASSERT_EQ(GetScreenRoot(), nullptr);
+  ResetWindowPlacement();
+  CValueEvent own(_CQZEVT_KICKOUT_PLAYER_, BroadcastObjectId);
+  own.GetData().value = uint32_t(carl_->GetLocalIndex());
+  EXPECT_EQ(screen->Update(own), 1);
+  EXPECT_FALSE(carl_->IsActive());
+  EXPECT_EQ(dynamic_cast<CBanBox*>(GetLastCreatedWindow()), nullptr);
 }
 
 // What a host sends while its players set up a game of the sample scenario, cut and overwritten on the

@@ -104,8 +104,42 @@ SheetRun RunSheetScenario(ScenarioInput& input) {
 }
 
 using GuiSheet = GuiGame;
+using ProgramSheet = GuiGame;
 
 }  // namespace
+
+// A sheet still standing when the program ends, on the screen or closed, goes with the program's shut-down
+// before the pictures it shows are freed: none is left for a later run to draw or delete.
+TEST_F(ProgramSheet, TheProgramsEndTakesTheSheetOpenOrClosedAlong) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    InitPlatform(PlatformKind::Null);
+    NullScenarioInput input;
+    FillGameScreenSlots();
+    std::unique_ptr<CGame> game;
+    std::unique_ptr<RecordingPanelOwner> owner;
+    int frames = 0;
+    ShellHooks().drawFrontEnd = [] { SetRunningGameFlags(); };
+    ShellHooks().drawConsole = [&] {
+      if (++frames == 1) {
+        game = std::make_unique<CGame>("scenarios\\sample_1066.qzg");
+        owner = std::make_unique<RecordingPanelOwner>(Countries[FRAN]);
+        CCharacterSheet* sheet = GetCharacterSheet();
+        sheet->ShowCharacter(*Countries[FRAN]->GetRuler());
+        sheet->Open();
+        if (closed) sheet->Close();
+      } else if (frames == 2) {
+        owner.reset();
+        game.reset();
+        input.Close();
+      }
+    };
+    EXPECT_EQ(WinMain("WINDOW"), 0);
+    EXPECT_EQ(FindCharacterSheet(), nullptr);
+    delete FindCharacterSheet();
+    NextRun();
+  }
+}
 
 TEST_F(GuiSheet, ThePortraitsAndBackOnSdlShowWhatTheNullRunShows) {
   const std::array<SheetRun, 2> runs =
