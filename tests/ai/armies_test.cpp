@@ -147,6 +147,9 @@ TEST_F(Armies, AtWarWithEitherHordeEveryLevyAboveTwoThirdsIsRaised) {
   Levy(103, 0.0f, 0.0f);       // no full levy: counted as half
   Levy(104, 1000.0f, 670.0f);
   Levy(114, 1000.0f, 900.0f);
+  // As many divisions raised as the realm has counties: without a horde one more would be wanted, 101's.
+  CUnit* army = Army(us, 101);
+  for (int i = 0; i < 5; ++i) Division(us, 101, 100.0f, false, army);
   for (const uint32_t hordeId : {GoldenHordeId, IlkhanateId}) {
     SCOPED_TRACE(hordeId);
     CCountry* horde = Land(hordeId, 801, 3, GetKingdomTier());

@@ -160,8 +160,10 @@ TEST_F(Loyalty, FamilyTiesToTheLord) {
   // An untitled son at his father's court, married to a daughter of the same lord.
   CCharacter* son = Person(3, Kingdom);
   CCharacter* wife = Person(4, Kingdom, true);
+  const float unrelated = son->GetMonthlyLoyaltyChange();
   son->father = king->GetId();
   EXPECT_FLOAT_EQ(son->GetLoyaltyFamilyTerm(), 0.02f);
+  EXPECT_NEAR(son->GetMonthlyLoyaltyChange() - unrelated, 0.02f, 1e-7) << "the month's change carries it";
   son->AddRelation(*wife, RelationKind::Marriage);
   EXPECT_FLOAT_EQ(son->GetLoyaltyFamilyTerm(), 0.02f) << "the wife's parents are not the lord";
   wife->mother = king->GetId();
@@ -187,15 +189,21 @@ TEST_F(Loyalty, ThePlaceInTheLordsSuccession) {
   const std::vector<CObjectId> heirs = {stranger->GetId(), sons[2]->GetId(), stranger->GetId()};
   EXPECT_NEAR(stranger->GetLoyaltySuccessionTerm(&heirs), 0.0128f, 1e-7);
   EXPECT_NEAR(sons[2]->GetLoyaltySuccessionTerm(&heirs), 0.016f, 1e-7);
+  // The month's change carries the place.
+  const std::vector<CObjectId> none;
+  EXPECT_NEAR(stranger->GetMonthlyLoyaltyChange(&heirs) - stranger->GetMonthlyLoyaltyChange(&none), 0.0128f, 1e-7);
 }
 
 TEST_F(Loyalty, FriendsAndRivalsOfTheLord) {
+  const float plain = duke->GetMonthlyLoyaltyChange();
   duke->MakeFriend(*king);
   EXPECT_FLOAT_EQ(duke->GetLoyaltyFriendTerm(), 0.02f);
   EXPECT_FLOAT_EQ(duke->GetLoyaltyRivalTerm(), 0.0f);
+  EXPECT_NEAR(duke->GetMonthlyLoyaltyChange() - plain, 0.02f, 1e-7) << "the month's change carries the friend";
   duke->MakeRival(*king);
   EXPECT_FLOAT_EQ(duke->GetLoyaltyFriendTerm(), 0.0f);
   EXPECT_FLOAT_EQ(duke->GetLoyaltyRivalTerm(), -0.03f);
+  EXPECT_NEAR(duke->GetMonthlyLoyaltyChange() - plain, -0.03f, 1e-7) << "and the rival";
 }
 
 TEST_F(Loyalty, RegimentsKeptAwayFromADemesneByAnotherCountry) {
@@ -212,9 +220,11 @@ TEST_F(Loyalty, RegimentsKeptAwayFromADemesneByAnotherCountry) {
       {CDate(0, 5, 1099), -0.5f * (0.0033333332f + 0.002f) * 2},  // 7
       {CDate(0, 0, 1090), -0.05f},                           // never below
   };
+  const float plain = duke->GetMonthlyLoyaltyChange();
   for (const auto& e : cases) {
     RaiseIn(101, 99, e.raised);
     EXPECT_NEAR(duke->GetLoyaltyRegimentTerm(), e.term, 1e-7);
+    EXPECT_NEAR(duke->GetMonthlyLoyaltyChange() - plain, e.term, 1e-7) << "the month's change carries it";
   }
   // Own divisions do not count, but their county divides the sum.
   RaiseIn(101, 99, CDate(0, 5, 1099));

@@ -231,7 +231,11 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   ASSERT_TRUE(CTraitSet::OpinionSumsAreWhole());
   expectDriftsAndRanksAlike();
 
-  // The whole turn, gathered and not, from the same relations.
+  // The whole turn, gathered and not, from the same relations: among them relations beyond +-100 on
+  // both sides, where a month's drift further out is held.
+  for (size_t i = 0; i < present.size(); ++i)
+    for (size_t j = 0; j < present.size(); ++j)
+      if (i != j) present[i]->SetRelation(present[j]->GetCountryId(), (i + j) % 2 ? 150.0f : -150.0f);
   std::vector<float> before;
   for (CCountry* ours : present)
     for (CCountry* other : present) before.push_back(ours->GetRelation(other->GetCountryId()));
@@ -248,6 +252,8 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
   };
   Broadcast(_CQZEVT_TIMER_MONTH_, true);
   const std::vector<float> gathered = relations();
+  EXPECT_GT(std::count(gathered.begin(), gathered.end(), 150.0f), 0) << "held at 150";
+  EXPECT_GT(std::count(gathered.begin(), gathered.end(), -150.0f), 0) << "held at -150";
   restore();
   RulerDriftTable().Clear();
   for (CCountry* country : present) {

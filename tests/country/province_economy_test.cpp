@@ -131,13 +131,21 @@ TEST_F(ProvinceEconomy, TheLevyRefillsUpToItsMaximumAndLoyaltyDrifts) {
   p->ReplenishLevy();
   ExpectLevy(p->GetCurrentRegimentSize(), p->GetMaximumRegimentSize(), "never past the maximum");
 
+  // Each estate drifts by its budget level's effect and the modifier's own term: a level of 0.5 moves
+  // nobody, so the levels stand away from it.
+  MapHooks().combineImprovementEffects = [](const CImprovementSet&, CModifier& m) {
+    m.periodicLoyalty = CFourEstates(0.002f, -0.004f, 0, 0);
+  };
+  p->RebuildModifier();
   p->SetLoyalty(CFourEstates(0.5f, 0.5f, 0.995f, 0));
   for (int i = 0; i < 6; ++i) flan->budget[i] = 0.5f;
-  const CFourEstates expected(0.5f + CCountry::BudgetLoyaltyEffect(0, 0.5f), 0.5f + CCountry::BudgetLoyaltyEffect(1, 0.5f),
-                              0.995f + CCountry::BudgetLoyaltyEffect(2, 0.5f), CCountry::BudgetLoyaltyEffect(3, 0.5f));
+  flan->budget[2] = 1.0f;  // census tax: peasants -0.01
+  flan->budget[3] = 0.0f;  // tolls: burghers +0.01
+  flan->budget[5] = 1.0f;  // church: clergy +0.01
+  flan->budget[1] = 1.0f;  // crown duty: nobles -0.005
   p->ReplenishLevy();
-  for (int e = 0; e < 4; ++e)
-    EXPECT_FLOAT_EQ(p->GetRawLoyalty().Get(e), std::clamp(expected.Get(e), 0.0f, 1.0f)) << "estate " << e;
+  const float expected[] = {0.492f, 0.506f, 1.0f, 0.0f};  // the last two held within 0..1
+  for (int e = 0; e < 4; ++e) EXPECT_NEAR(p->GetRawLoyalty().Get(e), expected[e], 1e-6f) << "estate " << e;
 }
 
 }  // namespace

@@ -168,6 +168,13 @@ TEST_F(RealmRules, LeviesAndHosts) {
   EXPECT_TRUE(fran->CanRaiseLevy(101));
   levy[105] = {10.5f, 100.0f};
   EXPECT_TRUE(fran->CanRaiseLevy(105)) << "a province the king rules through his duke";
+  CDynamicObject raised;  // the division a province's levy stands in
+  raised.RegisterNew();
+  for (const uint32_t id : {101u, 105u}) {
+    GetProvince(int32_t(id))->SetDivisionId(raised.GetId());
+    EXPECT_FALSE(fran->CanRaiseLevy(id)) << id << ": its levy is raised already";
+    GetProvince(int32_t(id))->SetDivisionId(NullObjectId);
+  }
   Facts(duke).mayRecruit = false;
   EXPECT_FALSE(fran->CanRaiseLevy(105));
   EXPECT_FALSE(flan->CanRaiseLevy(101));

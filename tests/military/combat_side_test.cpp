@@ -53,7 +53,7 @@ TEST_F(Sides, TheFireStepDrawsTargetThenStrengthThenTheOneKillChance) {
       SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
       CombatStats() = SampleStats();
       CUnit* a = Unit(byza);
-      Division(a, Men(TroopMilitia, 100), c.culture);
+      CDivision* shooter = Division(a, Men(TroopMilitia, 100), c.culture);
       CUnit* d = Unit(selj);
       CDivision* target = Division(d, Men(TroopPikemen, c.targetMen), c.targetCulture);
       CCombat* combat = Battle({a}, {d});
@@ -75,7 +75,12 @@ TEST_F(Sides, TheFireStepDrawsTargetThenStrengthThenTheOneKillChance) {
       EXPECT_EQ(target->GetPendingLosses().Get(TroopPikemen), expected);
       EXPECT_EQ(combat->GetLosses(false).Get(TroopPikemen), expected);
       EXPECT_EQ(combat->GetLosses(true).Total(), 0);
-      EXPECT_GT(target->GetPendingMoraleLoss(), 0.0f);
+      // The shock: twice R x the shooter's shock value x the martial of the side's commander, in hundredths.
+      const CCharacter* commander = combat->GetAttackers().GetLeadingCommander();
+      ASSERT_NE(commander, nullptr);
+      const float shock = shooter->GetShockValue(TroopMilitia) * float(commander->GetAttributes().GetMartialFactor());
+      ASSERT_GT(shock, 0.0f);
+      EXPECT_FLOAT_EQ(target->GetPendingMoraleLoss(), 2.0f * (float(r) * shock * 0.01f));
 
       GetScheduler().Clear();
       Delete(combat);

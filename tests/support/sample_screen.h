@@ -12,26 +12,38 @@
 #include "country/country_hooks.h"
 #include "country/country_startup.h"
 #include "country/country_tag.h"
+#include "country/crusade.h"
 #include "country/globals.h"
+#include "events/character_receiver.h"
 #include "events/game_clock.h"
 #include "gfx/display_manager.h"
 #include "gfx/font.h"
 #include "gfx/text_button.h"
 #include "map/map_loading.h"
 #include "map/map_view.h"
+#include "military/sue_for_peace_request.h"
+#include "military/unit.h"
+#include "military/unit_request_receiver.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "ui/character_sheet.h"
 
 // What a game of the sample world in the current folder needs before its game object is made: the
-// world's slots and tables, a 1024 x 768 null display on `window` with the start-up's fonts and
-// pictures, and the game clock on `timer`. The display is returned; FreeSampleScreen frees it all.
+// world's slots as the program fills them at start-up (its own filling code, in its order: the units,
+// the requests, the papacy and the character receiver among them) and its tables, a 1024 x 768 null
+// display on `window` with the start-up's fonts and pictures, and the game clock on `timer`. The
+// display is returned; FreeSampleScreen frees it all.
 inline std::unique_ptr<CDisplayManager> LoadSampleScreen(NullWindow& window, std::unique_ptr<ITimer> timer) {
   TextDatabase().Load(0);
   FillMapSlots();
   FillCountrySlots();
   FillCharacterSlots();
+  FillUnitSlots();
+  FillUnitRequestSlots();
+  FillDiplomaticRequestSlots();
   FillGlobalSlots();
+  FillCrusadeSlots();
+  FillCharacterReceiverSlots();
   FillCharacterSheetSlots();
   LoadCountryTags();
   LoadMapTables();

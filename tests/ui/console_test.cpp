@@ -28,6 +28,7 @@
 #include "net/net_session.h"
 #include "platform/session_transport.h"
 #include "ui/console.h"
+#include "ui/console/console_game_commands.h"
 
 namespace {
 
@@ -38,7 +39,12 @@ std::string Bytes(const std::filesystem::path& path) {
 
 class ConsoleTest : public SampleGameTest {
 protected:
-  ConsoleTest() : SampleGameTest(true, [] { FillConsoleSlots(); }) {
+  // The console and the game's own commands, as the program registers them.
+  ConsoleTest()
+      : SampleGameTest(true, [] {
+          FillConsoleSlots();
+          FillConsoleGameCommands();
+        }) {
     EventHooks().mainInterfacePause.Set(0);
     game->clockHeld = 0;
     GameHooks().writeSavedGame = WriteSavedGame;
@@ -198,6 +204,8 @@ TEST_F(ConsoleTest, DrawingShadesTheLeftHalfAndClipsTheCursorBlock) {
 
 TEST_F(ConsoleTest, TheInterpretersAnswersAlone) {
   const std::vector<std::string> unknown = {"%007?unknown %006command %005error\n", "\n"};
+  // The game registers every command of its own; one left without a handler answers as an unknown word.
+  ASSERT_TRUE(SetConsoleCommand("nofog", nullptr));
   const std::vector<std::string> notNetwork = {"%007Not A Network Game\n"};
   const struct {
     const char* command;
@@ -356,7 +364,7 @@ TEST_F(ConsoleSessionTest, NetworkCommandsGoThroughTheSessionAndGameCommandsAreU
   EXPECT_EQ(GetNetSession()->GetGroup(3), nullptr);
 
   const std::vector<std::string> unknown = {"%007?unknown %006command %005error\n", "\n"};
-  EXPECT_EQ(Run("nofog"), unknown);
+  EXPECT_EQ(Run("nofog"), unknown) << "registered, but not for a network game";
   EXPECT_EQ(Run("save t1"), std::vector<std::string>{"\n"});
   EXPECT_EQ(Run("load t1"), unknown) << "one machine may not leave the others' game";
 

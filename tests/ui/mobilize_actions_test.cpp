@@ -34,6 +34,9 @@ protected:
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
     CountryHooks().levyTotal = [](CProvince*, bool) { return 50.0f; };
+    // The rows are looked at here, not the armies: with the program's unit request receiver a player's
+    // army raised where another of his stands asks to be disbanded, and its division goes with it.
+    EventHooks().unitRequestReceiver = nullptr;
     GetScheduler().Clear();
   }
   ~Mobilization() override {
