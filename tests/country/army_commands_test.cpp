@@ -402,7 +402,9 @@ TEST_F(ArmyCommands, TheDayDisbandsEmptyDivisionsOnTheHostOnly) {
     Globals().HandleEvent(day);
     EXPECT_EQ(franArmy->GetDivisionCount(), client ? 4 : 1);
     EXPECT_EQ(normArmy->GetDivisionCount(), client ? 1 : 0);
-    if (!client) EXPECT_EQ(First(franArmy)->GetId(), manned);
+    if (!client) {
+      EXPECT_EQ(First(franArmy)->GetId(), manned);
+    }
   }
   Globals().EndOfGameCleanup();
 }

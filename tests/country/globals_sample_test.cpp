@@ -279,7 +279,9 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
     EXPECT_EQ(RulerDriftTable().KeptTurns(), 0u);
     if (after == After::Retire) RulerDriftTable().Retire();
     if (after == After::SetCountry) Countries.Set(order[0]->GetCountryId(), order[0]);
-    if (after != After::Nothing) EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+    if (after != After::Nothing) {
+      EXPECT_FALSE(RulerDriftTable().Serves(today.ToDayNumber()));
+    }
     return relations();
   };
   std::vector<CCountry*> reversed(present.rbegin(), present.rend());
@@ -292,7 +294,7 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
         uint32_t threadsFrom;
         bool readHalfway;
         After after;
-      } cases[] = {{1u << 30, false, After::Nothing}, {0u, false, After::Nothing}, {0u, true, After::Nothing},
+      } cases[] = {{1u << 30, false, After::Nothing}, {0u, false, After::Nothing},      {0u, true, After::Nothing},
                    {0u, false, After::Retire},        {1u << 30, false, After::Retire}, {0u, false, After::SetCountry}};
       for (const auto& [threadsFrom, readHalfway, after] : cases) {
         SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : "")

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "actions_window_fixture.h"
+#include "app/game_hooks.h"
 #include "core/text_database.h"
+#include "country/country_hooks.h"
 #include "events/event_catalogue.h"
-#include "events/levy_events.h"
 #include "events/event_hooks.h"
+#include "events/levy_events.h"
 #include "events/realm_receiver.h"
 #include "events/scheduler.h"
-#include "app/game_hooks.h"
-#include "country/country_hooks.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
 #include "map/province.h"
@@ -94,7 +94,9 @@ TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
   GetScheduler().Drain();
   for (uint32_t id : mi->GetRulerDemesne()) {
     CProvince* province = GetProvince(int32_t(id));
-    if (province && province->GetController() == mi) EXPECT_NE(province->GetDivision(), nullptr) << id;
+    if (province && province->GetController() == mi) {
+      EXPECT_NE(province->GetDivision(), nullptr) << id;
+    }
   }
   EXPECT_FALSE(Action(ActionKind::MobilizeHost).IsAvailable());
   EXPECT_EQ(Action(ActionKind::MobilizeHost).RowRolloverText(0, 0), Text("MHA_IRO_1"));
@@ -117,8 +119,7 @@ TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
     EXPECT_EQ(sender, FRAN);
     asked.push_back(recipient);
   }
-  for (uint32_t vassal : callable)
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), vassal), 1) << vassal;
+  for (uint32_t vassal : callable) EXPECT_EQ(std::count(asked.begin(), asked.end(), vassal), 1) << vassal;
 }
 
 TEST_F(Mobilization, NormandyIsAskedByOneRequest) {
@@ -145,8 +146,8 @@ TEST_F(Mobilization, ARealmWithNothingToRaiseGreysBothRows) {
     if (CCountry* vassal = Countries[it.GetElement()]; vassal && mi->CanMobilizeHost(*vassal))
       mi->IssueMobilizeHost(*vassal, 1);
   GetScheduler().Drain();
-  for (auto [kind, key] : {std::pair{ActionKind::MobilizeHost, "MHA_IRO_1"},
-                           std::pair{ActionKind::GrandMobilization, "GMA_IRO_1"}}) {
+  for (auto [kind, key] :
+       {std::pair{ActionKind::MobilizeHost, "MHA_IRO_1"}, std::pair{ActionKind::GrandMobilization, "GMA_IRO_1"}}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(Action(kind).IsAvailable());
     EXPECT_EQ(Action(kind).RowRolloverText(0, 0), Text(key));
