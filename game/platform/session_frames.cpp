@@ -81,7 +81,10 @@ std::vector<uint8_t> Query() { return {std::begin(QueryMark), std::end(QueryMark
 bool IsQuery(const uint8_t* bytes, size_t count) { return count == 4 && StartsWith(bytes, count, QueryMark); }
 
 std::vector<uint8_t> Answer(const CSessionInfo& session, uint16_t enetPort) {
-  std::vector<uint8_t> out(std::begin(AnswerMark), std::end(AnswerMark));
+  // Room for the longest answer: one allocation, and g++ 12 sees no growth to warn about in Release.
+  std::vector<uint8_t> out;
+  out.reserve(AnswerFixed + CSessionInfo::MaxNameLength);
+  out.insert(out.end(), std::begin(AnswerMark), std::end(AnswerMark));
   out.insert(out.end(), std::begin(session.instance), std::end(session.instance));
   PutU32(out, session.flags);
   PutU32(out, session.maxPlayers);

@@ -30,8 +30,14 @@ protected:
     hooks.postResourceTick = [this](CAIKing&, int32_t kind) { ticks.push_back(kind); };
     hooks.tickResource = [this](CAIKing&, int32_t kind) { calls.push_back("tick " + std::to_string(kind)); };
     hooks.freeKing = [this](CAIKing&) { calls.push_back("free"); };
+    // The debug log opens again in this test's folder, not in one an earlier test has removed.
+    CloseLogs();
   }
-  ~AIKingTest() override { AIKingHooks() = CAIKingHooks(); }
+  ~AIKingTest() override {
+    AIKingHooks() = CAIKingHooks();
+    SetDebugSwitch(false);
+    CloseLogs();
+  }
 
   // Days until the one AI tick waiting for the object; -1 when there is none or more than one.
   int32_t DaysToTick(const CAIObject* object) const {

@@ -26,6 +26,10 @@ namespace {
 constexpr const char* KindVariable = "VORDANE_CRASH_KIND";
 
 volatile int g_keepGoing = 1;
+// Read and written at run time, so the optimiser neither folds the bad address into the access nor drops a
+// quotient nobody uses (a division is no side effect to it).
+volatile uintptr_t g_badAddress = 0x10;
+volatile int g_sink = 0;
 
 #define CRASH_FUNCTION __attribute__((noinline, no_sanitize_address, no_sanitize_undefined))
 
@@ -109,11 +113,11 @@ TEST(CrashChild, CrashesOnPurpose) {
   if (!kind) GTEST_SKIP() << "started by the crash tests only";
   InstallCrashHandler("Solvane");
   const std::string k = kind;
-  if (k == "read") ReadAt(0x10);
-  if (k == "write") WriteAt(0x10);
-  if (k == "divide") Divide(7);
+  if (k == "read") ReadAt(g_badAddress);
+  if (k == "write") WriteAt(g_badAddress);
+  if (k == "divide") g_sink = Divide(7);
   if (k == "abort") std::abort();
-  if (k == "recursion") Recurse(0);
+  if (k == "recursion") g_sink = Recurse(0);
   FAIL() << "no crash for " << k;
 }
 

@@ -78,7 +78,7 @@ TEST_F(Days, ACharacterOfAVanishedCountryGoesToNone) {
   Country(NoneCountryId);
   CCharacter* c = Person(1, 0);
   c->SetCountryIndex(1100);  // dissolved
-  BeClient();              // on every machine
+  BeClient();                // on every machine
   Day(*c);
   EXPECT_EQ(c->GetCountryIndex(), NoneCountryId);
 }
@@ -225,8 +225,7 @@ TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
     int draws;
     std::function<bool(const CCharacter&)> done;
   } cases[] = {
-      {"a wedding: she rolls for a child",
-       [&] { return Member(FRAN, true, 20); },
+      {"a wedding: she rolls for a child", [&] { return Member(FRAN, true, 20); },
        [&](CCharacter& c) { Marry(c, *Member(FRAN, false, 30)); }, 1, nullptr},
       {"with child past 45: the pregnancy is drawn for",
        [&] {
@@ -239,8 +238,7 @@ TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
          c.HandleEvent(conceived);
        },
        2, nullptr},
-      {"a claim on a title he then takes leaves",
-       [&] { return Member(FRAN, false, 30); },
+      {"a claim on a title he then takes leaves", [&] { return Member(FRAN, false, 30); },
        [&](CCharacter& c) {
          auto* claim = new CClaim(114, c.GetId(), today);
          claim->Register(CObjectId(ObjectKind::RunTimeBase, 901));
@@ -256,12 +254,10 @@ TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
        },
        [](CCharacter& c) { c.GainTrait(TRAIT_FOSTERLING); }, 0,
        [](const CCharacter& c) { return !c.HasTrait(TRAIT_FOSTERLING); }},
-      {"a move to a dissolved country ends in NONE",
-       [&] { return Member(FRAN, false, 30); },
+      {"a move to a dissolved country ends in NONE", [&] { return Member(FRAN, false, 30); },
        [](CCharacter& c) { c.SetCountryIndex(1100); }, 0,
        [](const CCharacter& c) { return c.GetCountryIndex() == NoneCountryId; }},
-      {"his country dissolved ends him in NONE",
-       [&] { return Member(GERM, false, 30); },
+      {"his country dissolved ends him in NONE", [&] { return Member(GERM, false, 30); },
        [](CCharacter&) { Countries.Set(GERM, nullptr); }, 0,
        [](const CCharacter& c) { return c.GetCountryIndex() == NoneCountryId; }},
       {"a child's birthday: it grows (all four, by the first draw from the seed)",

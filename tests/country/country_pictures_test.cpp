@@ -111,10 +111,11 @@ TEST_F(CountryPictures, TheCounterIsItsFrameOverTheArmsPlace) {
   EXPECT_EQ(PixelOf(*counter, 40, 40), Colour16(UnderlayColour));
   EXPECT_EQ(PixelOf(*counter, 40, 4), key) << "what no layer covers lets the map show through";
 
-  // A rebuild makes a new picture.
-  const CSprite* before = norm->counterImage.get();
+  // A rebuild draws the counter afresh: what was painted over the old one is gone.
+  SetPixelOf(*counter, 40, 40, Colour16(OtherShield));
   norm->RebuildCounterImage();
-  EXPECT_NE(norm->counterImage.get(), before);
+  ASSERT_TRUE(norm->counterImage);
+  EXPECT_EQ(PixelOf(*norm->counterImage->GetImage(), 40, 40), Colour16(UnderlayColour));
 }
 
 TEST_F(CountryPictures, AForeignControllerMarksTheProvinceWithItsCounter) {

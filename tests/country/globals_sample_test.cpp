@@ -305,7 +305,7 @@ TEST_F(SampleGlobals, GatheredRulersDriftAsReadPairByPair) {
         uint32_t threadsFrom;
         bool readHalfway;
         After after;
-      } cases[] = {{1u << 30, false, After::Nothing}, {0u, false, After::Nothing}, {0u, true, After::Nothing},
+      } cases[] = {{1u << 30, false, After::Nothing}, {0u, false, After::Nothing},      {0u, true, After::Nothing},
                    {0u, false, After::Retire},        {1u << 30, false, After::Retire}, {0u, false, After::SetCountry}};
       for (const auto& [threadsFrom, readHalfway, after] : cases) {
         SCOPED_TRACE(testing::Message() << "threads from " << threadsFrom << (readHalfway ? ", read halfway" : "")

@@ -9,6 +9,7 @@
 
 #include "character/realm_epoch.h"
 #include "character/relation.h"
+#include "character/written_lists.h"
 #include "core/keyword_ids.h"
 #include "core/logs.h"
 #include "core/named_value_dictionary.h"
@@ -40,6 +41,9 @@ std::vector<CObjectId> VassalHandles(const CCharacter* c) {
 class GlobalState : public RealmWorld {
 protected:
   GlobalState() {
+    // The table starts as in a new program: its first run looks at every character's lists, whatever an
+    // earlier test left noted or seen.
+    WrittenLists() = CWrittenLists();
     CreateRelationList();
     CountryHooks().levyTotal = [](CProvince* p, bool) { return p->GetId() == 107 ? 100.0f : 1.0f; };
   }

@@ -53,25 +53,26 @@ protected:
 };
 
 TEST_F(EyrCharacterPages, ColumnSetsFollowTheirOrderAndEveryRowHasOneCellPerColumn) {
-  const std::vector<std::string> court = Keys({"EYR_FIRST_NAME", "EYR_LAST_NAME", "EYR_CULTURE", "EYR_RELIGION",
-                                               "EYR_MARTIAL", "EYR_DIPLOMACY", "EYR_STEWARDSHIP", "EYR_INTRIGUE",
-                                               "EYR_AGE", "EYR_SEX", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE",
-                                               "EYR_LOYALTY", "EYR_LCHANGE", "EYR_TRAITS"});
-  const std::vector<std::string> realm = Keys({"EYR_FIRST_NAME", "EYR_COUNTRY", "EYR_CULTURE", "EYR_RELIGION",
-                                               "EYR_MARTIAL", "EYR_DIPLOMACY", "EYR_STEWARDSHIP", "EYR_INTRIGUE",
-                                               "EYR_AGE", "EYR_SEX", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE",
-                                               "EYR_LOYALTY", "EYR_LCHANGE", "EYR_TRAITS"});
-  const std::vector<std::string> brides = Keys({"EYR_FIRST_NAME", "EYR_LAST_NAME", "EYR_COUNTRY", "EYR_CULTURE",
-                                                "EYR_RELIGION", "EYR_MARTIAL", "EYR_DIPLOMACY", "EYR_STEWARDSHIP",
-                                                "EYR_INTRIGUE", "EYR_AGE", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE",
-                                                "EYR_TRAITS"});
+  const std::vector<std::string> court =
+      Keys({"EYR_FIRST_NAME", "EYR_LAST_NAME", "EYR_CULTURE", "EYR_RELIGION", "EYR_MARTIAL", "EYR_DIPLOMACY",
+            "EYR_STEWARDSHIP", "EYR_INTRIGUE", "EYR_AGE", "EYR_SEX", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE",
+            "EYR_LOYALTY", "EYR_LCHANGE", "EYR_TRAITS"});
+  const std::vector<std::string> realm =
+      Keys({"EYR_FIRST_NAME", "EYR_COUNTRY", "EYR_CULTURE", "EYR_RELIGION", "EYR_MARTIAL", "EYR_DIPLOMACY",
+            "EYR_STEWARDSHIP", "EYR_INTRIGUE", "EYR_AGE", "EYR_SEX", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE",
+            "EYR_LOYALTY", "EYR_LCHANGE", "EYR_TRAITS"});
+  const std::vector<std::string> brides = Keys(
+      {"EYR_FIRST_NAME", "EYR_LAST_NAME", "EYR_COUNTRY", "EYR_CULTURE", "EYR_RELIGION", "EYR_MARTIAL", "EYR_DIPLOMACY",
+       "EYR_STEWARDSHIP", "EYR_INTRIGUE", "EYR_AGE", "EYR_GOLD", "EYR_PIETY", "EYR_PRESTIGE", "EYR_TRAITS"});
   struct Case {
     std::unique_ptr<CEyrPage> page;
     const std::vector<std::string>& labels;
     int32_t number;
   };
-  Case cases[] = {{Filled<CEyrCourtPage>(), court, 0},  {Filled<CEyrDynastyPage>(), realm, 1},
-                  {Filled<CEyrRulersPage>(), realm, 2}, {Filled<CEyrVassalsPage>(), realm, 3},
+  Case cases[] = {{Filled<CEyrCourtPage>(), court, 0},
+                  {Filled<CEyrDynastyPage>(), realm, 1},
+                  {Filled<CEyrRulersPage>(), realm, 2},
+                  {Filled<CEyrVassalsPage>(), realm, 3},
                   {Filled<CEyrBridesPage>(), brides, 4}};
   for (Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -158,10 +159,11 @@ TEST_F(EyrCharacterPages, RulersListTheLivingLandedOfOurRealm) {
     EXPECT_FALSE(character->GetTitles().IsEmpty());
     if (character != mi->GetRuler()) vassal = character;
   }
-  for (CCharacter* courtier : Court())
+  for (CCharacter* courtier : Court()) {
     if (courtier->GetTitles().IsEmpty()) {
       EXPECT_FALSE(RowOf(*page, *courtier));
     }
+  }
   ASSERT_TRUE(vassal);
   Kill(*vassal);
   EXPECT_FALSE(Lists<CEyrRulersPage>(*vassal));
@@ -191,7 +193,7 @@ TEST_F(EyrCharacterPages, BridesAreAdultUnmarriedChristianWomenOfRuledCountries)
     int32_t ageDays;
     uint32_t religion;
     bool listed;
-  } cases[] = {{16 * 360 - 30, 0, false}, {16 * 360, 0, true}, {30 * 360, 1, true},
+  } cases[] = {{16 * 360 - 30, 0, false}, {16 * 360, 0, true},  {30 * 360, 1, true},
                {30 * 360, 2, false},      {30 * 360, 3, false}, {30 * 360, 4, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ageDays) + " days, religion " + std::to_string(c.religion));

@@ -27,8 +27,8 @@
 #include "military/unit.h"
 #include "military/unit_list.h"
 #include "scriptevents/event_manager.h"
-#include "scriptevents/scripted_event.h"
 #include "scriptevents/mean_time_to_happen.h"
+#include "scriptevents/scripted_event.h"
 #include "scriptevents/scripted_event_messages.h"
 #include "ui/character_sheet.h"
 #include "ui/cheat_flags.h"
@@ -102,8 +102,8 @@ TEST_F(ConsoleGameTest, EachToggleAlternatesItsTwoLinesAndFlipsItsFlag) {
        [] { return NoFogCheatSwitch; }},
       {"byzantine", "[CHEAT ON] Diplomacy and Intrigues always succeeds!\n",
        "[CHEAT OFF] Diplomacy and Intrigues is as unreliable as always!\n", [] { return IntrigueCheatSwitch; }},
-      {"norevolts", "[CHEAT ON] All rebels have been defeated!\n", "[CHEAT OFF] Rebels are hiding in the closet again!\n",
-       [] { return NoRevoltsCheatSwitch != 0; }},
+      {"norevolts", "[CHEAT ON] All rebels have been defeated!\n",
+       "[CHEAT OFF] Rebels are hiding in the closet again!\n", [] { return NoRevoltsCheatSwitch != 0; }},
       {"nowar", "[CHEAT ON] The AI is a chicken and won't declare war!\n",
        "[CHEAT OFF] The AI gets courageous and may declare war again!\n", [] { return NoWarCheatSwitch != 0; }},
   };
@@ -136,10 +136,11 @@ TEST_F(ConsoleGameTest, TeleportMovesTheFirstSelectedArmyAndRefusesWhatIsNoProvi
 }
 
 TEST_F(ConsoleGameTest, EventsAreFiredWhateverTheirOddsWithTheOddsPrinted) {
-  dir.Write("console_events.txt",
-            "character_event = {\n id = 99001\n trigger = { condition = { type = age value = 300 } }\n"
-            " mean_time_to_happen = { days = 1 }\n action_a = { ai_chance = 100 }\n}\n"
-            "province_event = {\n id = 99002\n mean_time_to_happen = { days = 1 }\n action_a = { ai_chance = 100 }\n}\n");
+  dir.Write(
+      "console_events.txt",
+      "character_event = {\n id = 99001\n trigger = { condition = { type = age value = 300 } }\n"
+      " mean_time_to_happen = { days = 1 }\n action_a = { ai_chance = 100 }\n}\n"
+      "province_event = {\n id = 99002\n mean_time_to_happen = { days = 1 }\n action_a = { ai_chance = 100 }\n}\n");
   ASSERT_NE(GetEventManager(), nullptr);
   GetEventManager()->ReadEventFile("console_events.txt");
   TakeFired();

@@ -87,10 +87,11 @@ TEST_F(KeywordEventsGame, AnAnyCountryEventOfMarchGoesToTheFirstCountryWhoseTrig
   EXPECT_EQ(posted, live) << "one per live country";
   // Posted in id order: each drew its seed in turn.
   for (uint32_t id : posted)
-    for (const CExecuteEventPayload& payload : tests)
+    for (const CExecuteEventPayload& payload : tests) {
       if (payload.country.id == id) {
         EXPECT_EQ(payload.value, uint32_t(replay.Next())) << id;
       }
+    }
 
   // Their due day: each reaches the database through the session receiver.
   uint32_t winner = 0;

@@ -282,8 +282,11 @@ TEST_F(MainInterfaceDraw, ANewTagRebuildsTheRulerWidgetsOnlyWhileTheRulerHoldsAT
     mi->widgetsCountry = FRAN + 1;
     if (c.otherRuler) mi->widgetsRuler = Countries[NORM]->GetRuler();
     EXPECT_EQ(mi->RulerWidgetsStale(), c.stale);
-    const CCoatOfArmsWidget* before = mi->rulerArms.get();
-    EXPECT_EQ(mi->GetRulerArmsWidget() != before, c.stale);
+    // The widget in use drawn at another size: a rebuilt one has the top bar's size again.
+    mi->rulerArms->SetZoomShift(3);
+    const CCoatOfArmsWidget* arms = mi->GetRulerArmsWidget();
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(arms->GetZoomShift(), c.stale ? 1 : 3);
     EXPECT_FALSE(mi->RulerWidgetsStale());
   }
 }

@@ -458,14 +458,21 @@ TEST_F(MapTooltip, TheFrameIsEightKPlusOneWideAboveTheTextAndHighWithinIt) {
     EXPECT_EQ(mi->tooltipFrameWidth, c.frameWidth);
     EXPECT_EQ(mi->tooltipFrameHeight, c.frameHeight);
   }
-  // Kept while the size it needs stays; made anew when it changes.
+  // Kept while the size it needs stays: a pixel painted over its surface stays too.
+  constexpr uint16_t Mark = 0x1234;
   mi->PlaceTooltipFrame(100, 100);
-  const CWindow* frame = mi->tooltipFrame.get();
+  ASSERT_NE(mi->tooltipFrame->GetSurface(), nullptr);
+  SetPixelOf(*mi->tooltipFrame->GetSurface(), 50, 50, Mark);
   mi->PlaceTooltipFrame(98, 102);
-  EXPECT_EQ(mi->tooltipFrame.get(), frame);
+  ASSERT_NE(mi->tooltipFrame->GetSurface(), nullptr);
+  EXPECT_EQ(PixelOf(*mi->tooltipFrame->GetSurface(), 50, 50), Mark);
+  // Made anew, in whole tiles of 8, when it changes.
   mi->PlaceTooltipFrame(98, 104);
-  EXPECT_NE(mi->tooltipFrame.get(), frame);
   EXPECT_EQ(mi->tooltipFrameHeight, 105);
+  EXPECT_EQ(mi->tooltipFrame->GetHeight(), 104);
+  ASSERT_NE(mi->tooltipFrame->GetSurface(), nullptr);
+  EXPECT_EQ(mi->tooltipFrame->GetSurface()->GetHeight(), 104);
+  EXPECT_NE(PixelOf(*mi->tooltipFrame->GetSurface(), 50, 50), Mark);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "actions_window_fixture.h"
+#include "app/game_hooks.h"
 #include "core/text_database.h"
+#include "country/country_hooks.h"
 #include "events/event_catalogue.h"
-#include "events/levy_events.h"
 #include "events/event_hooks.h"
+#include "events/levy_events.h"
 #include "events/realm_receiver.h"
 #include "events/scheduler.h"
-#include "app/game_hooks.h"
-#include "country/country_hooks.h"
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
 #include "map/province.h"
@@ -122,8 +122,7 @@ TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
     EXPECT_EQ(sender, FRAN);
     asked.push_back(recipient);
   }
-  for (uint32_t vassal : callable)
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), vassal), 1) << vassal;
+  for (uint32_t vassal : callable) EXPECT_EQ(std::count(asked.begin(), asked.end(), vassal), 1) << vassal;
 }
 
 TEST_F(Mobilization, NormandyIsAskedByOneRequest) {
@@ -150,8 +149,8 @@ TEST_F(Mobilization, ARealmWithNothingToRaiseGreysBothRows) {
     if (CCountry* vassal = Countries[it.GetElement()]; vassal && mi->CanMobilizeHost(*vassal))
       mi->IssueMobilizeHost(*vassal, 1);
   GetScheduler().Drain();
-  for (auto [kind, key] : {std::pair{ActionKind::MobilizeHost, "MHA_IRO_1"},
-                           std::pair{ActionKind::GrandMobilization, "GMA_IRO_1"}}) {
+  for (auto [kind, key] :
+       {std::pair{ActionKind::MobilizeHost, "MHA_IRO_1"}, std::pair{ActionKind::GrandMobilization, "GMA_IRO_1"}}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(Action(kind).IsAvailable());
     EXPECT_EQ(Action(kind).RowRolloverText(0, 0), Text(key));

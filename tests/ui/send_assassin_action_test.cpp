@@ -101,9 +101,9 @@ TEST_F(SendAssassin, AForeignCourtEndsWithItsRulerAndTheOwnIsTheCourtAlone) {
   CCharacter& courtier = *CCharacter::FromObjectId(first.character);
   const int32_t x = first.x + 20, y = first.y + first.GetHeight() / 2;
   EXPECT_EQ(Action().RolloverText(x, y),
-            FormatPattern(TextDatabase().GetText("ASS_COST"), {courtier.FormatFullName(),
-                                                               Priced(courtier.GetAssassinationCost(false)),
-                                                               Priced(courtier.GetAssassinationCost(true))}));
+            FormatPattern(TextDatabase().GetText("ASS_COST"),
+                          {courtier.FormatFullName(), Priced(courtier.GetAssassinationCost(false)),
+                           Priced(courtier.GetAssassinationCost(true))}));
   EXPECT_EQ(Action().SecondRolloverText(x, y), courtier.FormatInfoText());
   EXPECT_EQ(Action().RolloverText(600, 100), "");
   EXPECT_EQ(Action().SecondRolloverText(600, 100), "");
@@ -151,10 +151,11 @@ TEST_F(SendAssassin, ACourtierDearerThanTheKingsFiveGoldIsGreyAndShowsNoApproval
 
   // Once the king can pay, the same label is drawn as any other.
   SetGold(100000.0f);
-  for (CAssassinationTargetLabel* label : Labels())
+  for (CAssassinationTargetLabel* label : Labels()) {
     if (label->character == dear->GetId()) {
       EXPECT_EQ(label->GetTextColour(), CCharacterLabel(dear->GetId()).GetTextColour());
     }
+  }
 }
 
 TEST_F(SendAssassin, OkSendsTheAssassinWhoIsPaidForAndCounted) {
