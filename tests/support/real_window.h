@@ -22,7 +22,7 @@ public:
   RealWindowLeakPause() { __lsan_disable(); }
   ~RealWindowLeakPause() { __lsan_enable(); }
 #else
-  RealWindowLeakPause() = default;
+  RealWindowLeakPause() {}  // user-provided, so that a holder is never an unused variable
 #endif
   RealWindowLeakPause(const RealWindowLeakPause&) = delete;
   RealWindowLeakPause& operator=(const RealWindowLeakPause&) = delete;
