@@ -1,11 +1,16 @@
-// The console's game commands and the goto box's search over the 1066 sample world played as FRAN, the
-// world copied into the game folder: any bytes cut into lines of the characters the console lets the
-// player type, each line run as a command with the reports' files written in the game folder (FuzzRun
-// checks that nothing lands outside it), and searched as the goto box's text. The search answers only
-// province ids 0..1003, and the console keeps its limits.
-
+// The console's game commands and the goto box's search over the 1066 sample world played as FRAN: any
+// bytes cut into lines of the characters the console lets the player type, each line run as a command
+// with the reports' files written in the game folder (FuzzRun checks that nothing lands outside it), and
+// searched as the goto box's text. The search answers only province ids 0..1003, and the console keeps
+// its limits.
+//
+// The world, the screen and the game are made once per process, as loading them takes a thousand times
+// longer than an input. Each input gets a fresh console; the cheat switches it flipped are put back
+// after it, and a game that one of its commands may have changed (any but the reports, the help and the
+// switches) is played anew before the next input.
+#include <strings.h>
 #include <algorithm>
-#include <filesystem>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,10 +22,13 @@
 #include "core/date.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
+#include "events/character_receiver.h"
 #include "events/event_hooks.h"
 #include "fuzz_support.h"
+#include "kept_world.h"
 #include "sample_player_run.h"
 #include "support/sample_screen.h"
+#include "ui/cheat_flags.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
 #include "ui/console/goto_box.h"
@@ -52,29 +60,69 @@ public:
   }
 };
 
+// Commands that leave the game as it was: the reports (their files go with the run), the help, the
+// goto box's words, and the switches that only flip a flag, put back by ResetSwitches.
+bool LeavesTheGame(const std::string& word) {
+  static const char* const kept[] = {"help",   "goto",     "at",        "state",     "info",
+                                     "ai",     "dump",     "savestats", "paranoia",  "fullcontrol",
+                                     "showid", "handsoff", "byzantine", "norevolts", "nowar"};
+  for (const char* name : kept)
+    if (strcasecmp(word.c_str(), name) == 0) return true;
+  return false;
+}
+
+// Whether the line runs a command that may change the game.
+bool ChangesTheGame(const std::string& line) {
+  size_t start = 0;
+  while (start < line.size() && std::isspace(static_cast<unsigned char>(line[start]))) ++start;
+  size_t end = start;
+  while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+  const std::string word = line.substr(start, end - start);
+  return IsConsoleCommand(word.c_str()) && !LeavesTheGame(word);
+}
+
+void ResetSwitches() {
+  ParanoiaCheatSwitch = 0;
+  FullControlCheatSwitch = false;
+  ShowIdCheatSwitch = false;
+  HandsOffCheatSwitch = 0;
+  IntrigueCheatSwitch = false;
+  NoRevoltsCheatSwitch = 0;
+  NoWarCheatSwitch = 0;
+}
+
+// The game of the process; null before the first input and after one that may have changed it.
+CSampleConsoleRun* g_game = nullptr;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(), std::filesystem::copy_options::recursive);
-  {
-    CSampleConsoleRun game;
-    FUZZ_CHECK(GetMainInterface() && GetMainInterface()->GetCountryId() == kFran);
-    FuzzBytes input(data, size);
-    ToggleConsole();
-    const std::string_view rest = input.Rest();
-    for (size_t at = 0; at <= rest.size();) {
-      const size_t end = std::min(rest.find('\n', at), rest.size());
-      std::string line;
-      for (const char c : rest.substr(at, end - at))
-        if (Typable(c) && line.size() < size_t(CConsole::MaxInput)) line += c;
-      at = end + 1;
-      GetConsole()->SetInputLine(line.c_str());
-      ConsoleKey(13);
-      FUZZ_CHECK(GetConsole()->GetLineCount() <= CConsole::MaxLines);
-      FUZZ_CHECK(GetConsole()->debugFlag == 0);
-      if (const auto target = CGotoBox::FindTarget(line.c_str())) FUZZ_CHECK(*target >= 0 && *target < 1004);
-    }
+  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
+  if (!g_game) g_game = new CSampleConsoleRun;
+  FUZZ_CHECK(GetMainInterface() && GetMainInterface()->GetCountryId() == kFran);
+  FuzzBytes input(data, size);
+  CallHook(GameHooks().createConsole);
+  ToggleConsole();
+  bool changed = false;
+  const std::string_view rest = input.Rest();
+  for (size_t at = 0; at <= rest.size();) {
+    const size_t end = std::min(rest.find('\n', at), rest.size());
+    std::string line;
+    for (const char c : rest.substr(at, end - at))
+      if (Typable(c) && line.size() < size_t(CConsole::MaxInput)) line += c;
+    at = end + 1;
+    changed = changed || ChangesTheGame(line);
+    GetConsole()->SetInputLine(line.c_str());
+    ConsoleKey(13);
+    FUZZ_CHECK(GetConsole()->GetLineCount() <= CConsole::MaxLines);
+    FUZZ_CHECK(GetConsole()->debugFlag == 0);
+    if (const auto target = CGotoBox::FindTarget(line.c_str())) FUZZ_CHECK(*target >= 0 && *target < 1004);
+  }
+  ResetSwitches();
+  if (changed) {
+    delete g_game;
+    g_game = nullptr;
   }
   return 0;
 }
