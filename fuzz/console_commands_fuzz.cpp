@@ -7,7 +7,7 @@
 // The world, the screen and the game are made once per process, as loading them takes a thousand times
 // longer than an input. Each input gets a fresh console; the cheat switches it flipped are put back
 // after it, and a game that one of its commands may have changed (any but the reports, the help and the
-// switches) is played anew before the next input.
+// switches) is played anew, in the first language, before the next input.
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
@@ -20,6 +20,7 @@
 #include "app/shell_hooks.h"
 #include "console_keys.h"
 #include "core/date.h"
+#include "core/text_database.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/character_receiver.h"
@@ -42,22 +43,31 @@ bool Typable(char c) { return c >= 32 && c < 127; }
 
 constexpr uint32_t kFran = 1278;
 
-// The sample world's 1066 game as its player of FRAN has it, with the console and its game commands.
+// The sample world's screen as its player of FRAN has it, with the console and its game commands, and
+// the 1066 game played on it: the screen is made once per process, the game anew when an input may have
+// changed it.
 class CSampleConsoleRun : CSamplePlayerRun {
 public:
   CSampleConsoleRun() : CSamplePlayerRun(kFran) {
     FillMainInterfaceSlots();
     FillConsoleSlots();
     FillConsoleGameCommands();
-    Play("scenarios\\sample_1066.qzg");
   }
-  ~CSampleConsoleRun() {
+  void Start() {
+    if (playing_) return;
+    Play("scenarios\\sample_1066.qzg");
+    playing_ = true;
+  }
+  // The game ended, and the language the console may have chosen put back.
+  void End() {
     delete FindCharacterSheet();
     EndGame();
-    ClearConsoleCommands();
-    CallHook(ShellHooks().deleteConsole);
-    CountryHooks().makeMainInterface = nullptr;
+    TextDatabase().Load(0);
+    playing_ = false;
   }
+
+private:
+  bool playing_ = false;
 };
 
 // Commands that leave the game as it was: the reports (their files go with the run), the help, the
@@ -91,15 +101,28 @@ void ResetSwitches() {
   NoWarCheatSwitch = 0;
 }
 
-// The game of the process; null before the first input and after one that may have changed it.
-CSampleConsoleRun* g_game = nullptr;
+// The world, the screen and the game of the process.
+CSampleConsoleRun& SetUp() {
+  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
+  static CSampleConsoleRun* const game = new CSampleConsoleRun;
+  game->Start();
+  return *game;
+}
 
 }  // namespace
 
+#ifndef VORDANE_FUZZ_TARGET
+// libFuzzer sets the process up before it times the inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const FuzzRun run;
+  SetUp();
+  return 0;
+}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
-  if (!g_game) g_game = new CSampleConsoleRun;
+  CSampleConsoleRun& game = SetUp();
   FUZZ_CHECK(GetMainInterface() && GetMainInterface()->GetCountryId() == kFran);
   FuzzBytes input(data, size);
   CallHook(GameHooks().createConsole);
@@ -120,9 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto target = CGotoBox::FindTarget(line.c_str())) FUZZ_CHECK(*target >= 0 && *target < 1004);
   }
   ResetSwitches();
-  if (changed) {
-    delete g_game;
-    g_game = nullptr;
-  }
+  if (changed) game.End();
   return 0;
 }

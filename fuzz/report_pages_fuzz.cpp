@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MapHooks() = CMapHooks();
   GameHooks() = CGameHooks();
   EventHooks() = CEventHooks();
-  DestroyIdRegistries();
+  // The registries stay for the next input, which clears them: made anew, their tables cost more
+  // than many an input.
   SetTagToIdHook(nullptr);
   return 0;
 }

@@ -81,11 +81,26 @@ public:
   }
 };
 
+CTutorialScreen& SetUp() {
+  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
+  static CTutorialScreen* const screen = new CTutorialScreen;
+  return *screen;
+}
+
 }  // namespace
+
+#ifndef VORDANE_FUZZ_TARGET
+// libFuzzer sets the process up before it times the inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const FuzzRun run;
+  SetUp();
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
-  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
+  CTutorialScreen& screen = SetUp();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   run.Write("db/tutorial.csv", bytes);
   TutorialQueue queue;
@@ -93,8 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(read == !queue.empty());
   CheckSteps(queue);
 
-  static CTutorialScreen* const screen = new CTutorialScreen;
-  screen->Start();
+  screen.Start();
   {
     auto* tutorial = dynamic_cast<CTutorialInterface*>(GetMainInterface());
     FUZZ_CHECK(tutorial && tutorial->GetCountryId() == kSwed);
@@ -119,6 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       GetScheduler().Drain();
     }
   }
-  screen->End();
+  screen.End();
   return 0;
 }
