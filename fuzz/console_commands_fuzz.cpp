@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,7 @@ public:
   }
   // The game ended, and the language the console may have chosen put back.
   void End() {
+    if (!playing_) return;
     delete FindCharacterSheet();
     EndGame();
     TextDatabase().Load(0);
@@ -101,12 +103,20 @@ void ResetSwitches() {
   NoWarCheatSwitch = 0;
 }
 
+CSampleConsoleRun* g_run = nullptr;
+
 // The world, the screen and the game of the process.
 CSampleConsoleRun& SetUp() {
   KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
-  static CSampleConsoleRun* const game = new CSampleConsoleRun;
-  game->Start();
-  return *game;
+  if (!g_run) {
+    g_run = new CSampleConsoleRun;
+    g_run->Start();
+    // A game still running at the process's end would go with the game's own static objects, in their
+    // order: the relation rows' pool went before the countries that give their rows back to it.
+    std::atexit([] { g_run->End(); });
+  }
+  g_run->Start();
+  return *g_run;
 }
 
 }  // namespace
