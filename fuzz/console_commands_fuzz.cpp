@@ -6,8 +6,9 @@
 //
 // The world, the screen and the game are made once per process, as loading them takes a thousand times
 // longer than an input. Each input gets a fresh console; the cheat switches it flipped are put back
-// after it, and a game that one of its commands may have changed (any but the reports, the help and the
-// switches) is played anew, in the first language, before the next input.
+// after it, and a game that one of its commands may have changed (any but the reports, the help, the
+// switches, and the commands on a selected army or a shown character while there is none) is played
+// anew, in the first language, before the next input.
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
@@ -30,6 +31,7 @@
 #include "kept_world.h"
 #include "sample_player_run.h"
 #include "support/sample_screen.h"
+#include "ui/character_sheet.h"
 #include "ui/cheat_flags.h"
 #include "ui/console.h"
 #include "ui/console/console_game_commands.h"
@@ -75,15 +77,24 @@ private:
 // Commands that leave the game as it was: the reports (their files go with the run), the help, the
 // goto box's words, and the switches that only flip a flag, put back by ResetSwitches.
 bool LeavesTheGame(const std::string& word) {
-  static const char* const kept[] = {"help",   "goto",     "at",        "state",     "info",
-                                     "ai",     "dump",     "savestats", "paranoia",  "fullcontrol",
-                                     "showid", "handsoff", "byzantine", "norevolts", "nowar"};
+  static const char* const kept[] = {"help",      "goto",      "at",       "state",       "info",   "ai",
+                                     "dump",      "savestats", "paranoia", "fullcontrol", "showid", "handsoff",
+                                     "byzantine", "norevolts", "nowar",    "nofog"};
   for (const char* name : kept)
     if (strcasecmp(word.c_str(), name) == 0) return true;
+  // Those that move the selected army or touch the character the sheet shows do nothing without one.
+  if (strcasecmp(word.c_str(), "teleport") == 0) {
+    CMainInterface* local = GetMainInterface();
+    return !local || !local->GetSelection().GetHeadNode();
+  }
+  if (strcasecmp(word.c_str(), "charevent") == 0 || strcasecmp(word.c_str(), "die") == 0) {
+    CCharacterSheet* sheet = FindCharacterSheet();
+    return !sheet || !sheet->GetShownCharacter();
+  }
   return false;
 }
 
-// Whether the line runs a command that may change the game.
+// Whether the line runs a command that may change the game, asked before it runs.
 bool ChangesTheGame(const std::string& line) {
   size_t start = 0;
   while (start < line.size() && std::isspace(static_cast<unsigned char>(line[start]))) ++start;
@@ -94,6 +105,10 @@ bool ChangesTheGame(const std::string& line) {
 }
 
 void ResetSwitches() {
+  if (NoFogCheatSwitch) {
+    NoFogCheatSwitch = false;
+    if (CMainInterface* local = GetMainInterface()) local->RequestFogUpdate();
+  }
   ParanoiaCheatSwitch = 0;
   FullControlCheatSwitch = false;
   ShowIdCheatSwitch = false;
