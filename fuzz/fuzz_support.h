@@ -7,7 +7,16 @@
 
 // What every fuzz target shares. A target is one file, <name>_fuzz.cpp, whose LLVMFuzzerTestOneInput
 // runs one input from start to end inside a FuzzRun. The same file is built twice: with libFuzzer
-// (VORDANE_FUZZ=ON) and against replay_main.cpp in the test build, which feeds it its corpus.
+// (VORDANE_FUZZ=ON), one program per target, and into the test build's one replay program beside
+// every other target (replay_main.cpp), which feeds it its corpus.
+
+// In the replay program the build names each file's target (VORDANE_FUZZ_TARGET), and its
+// LLVMFuzzerTestOneInput becomes FuzzTarget_<name>, so that the targets link together.
+#ifdef VORDANE_FUZZ_TARGET
+#define VORDANE_FUZZ_JOIN(a, b) a##b
+#define VORDANE_FUZZ_ENTRY(a, b) VORDANE_FUZZ_JOIN(a, b)
+#define LLVMFuzzerTestOneInput VORDANE_FUZZ_ENTRY(FuzzTarget_, VORDANE_FUZZ_TARGET)
+#endif
 
 // One input's run. The first run of the process makes a fresh folder under the system's temporary
 // folder with the game folder inside it, makes the game folder the current directory, chooses the null

@@ -1,6 +1,9 @@
 // Character, relation and dynasty blocks of any content read as a game file and linked as after
 // loading: every read ends, every character writes, every relation answers whether it counts, and every
 // province's dynasties are live ones until the game ends, which empties their lists.
+//
+// The province array is made once per process: making and freeing its thousand records took half of
+// an input's time. An input changes only its dynasty lists, which the end of the game empties (checked).
 
 #include <cstring>
 #include <string_view>
@@ -37,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetTagToIdHook(FuzzTagToId);
   ResetIdRegistries(NullObjectId, 0);
   EventHooks().today = [] { return CDate(0, 0, 1066); };
-  CreateProvinceArray();
+  static const bool provinces = (CreateProvinceArray(), true);
+  (void)provinces;
   FillCharacterSlots();
   CreateTitleTable();
   CreateCharacterList();
@@ -74,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t id = 0; id <= 1003; ++id) FUZZ_CHECK(GetProvince(id)->GetDynasties().IsEmpty());
   FreeTitleTable();
   DeleteCharacterList();
-  FreeProvinceArray();
   InstallCharacterWorld(nullptr);
   GameHooks() = CGameHooks();
   EventHooks() = CEventHooks();
-  DestroyIdRegistries();
+  // The registries stay for the next input, which clears them: made anew, their tables cost more
+  // than many an input.
   SetTagToIdHook(nullptr);
   return 0;
 }

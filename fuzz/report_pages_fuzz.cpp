@@ -2,6 +2,8 @@
 // read as a game file onto a small world: a king of FRAN (our country, played through the main
 // interface) and his vassal, a duke of FLAN, each holding one county. Every page fills with one cell per
 // column, each cell's text inside its field, and draws; references that lead nowhere give no row.
+//
+// The land is read once per process: an input changes no province (no province block is read here).
 
 #include <cstring>
 #include <memory>
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartDisplayOnce();
   run.Write("people.txt", std::string_view(reinterpret_cast<const char*>(data), size));
   SetTagToIdHook(FuzzTagToId);
-  ReadFuzzLand(run, {kLand[0], kLand[1]});
+  static const bool land = (ReadFuzzLand(run, {kLand[0], kLand[1]}), true);
+  (void)land;
   FillCharacterSlots();
   CreateTitleTable();
   CreateCharacterList();
@@ -103,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreeDynastyList();
   FreeTitleTable();
   DeleteCharacterList();
-  FreeProvinceArray();
   InstallCharacterWorld(nullptr);
   MapHooks() = CMapHooks();
   GameHooks() = CGameHooks();
   EventHooks() = CEventHooks();
-  DestroyIdRegistries();
+  // The registries stay for the next input, which clears them: made anew, their tables cost more
+  // than many an input.
   SetTagToIdHook(nullptr);
   return 0;
 }

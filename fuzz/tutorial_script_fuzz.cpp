@@ -4,8 +4,10 @@
 // display, while the input's bytes click interface buttons and provinces, scroll the map and close the
 // message boxes: at most one step begins per tick, the counter never passes the steps loaded, and the
 // tutorial's windows and arrows go with the game without being freed twice.
+//
+// The world and the screen are set up once per process; each input plays the tutorial anew, since the
+// game reads its script when it starts.
 
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -17,16 +19,17 @@
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "events/value_event.h"
-#include "events/scheduler.h"
 #include "fuzz_support.h"
-#include "sample_player_run.h"
 #include "gfx/screen_root.h"
 #include "gfx/screen_root_hooks.h"
+#include "kept_world.h"
 #include "map/map_hooks.h"
 #include "map/map_view.h"
 #include "map/province.h"
+#include "sample_player_run.h"
 #include "support/sample_screen.h"
 #include "ui/interface_buttons.h"
 #include "ui/main_interface.h"
@@ -53,37 +56,51 @@ void CheckSteps(const TutorialQueue& queue) {
   }
 }
 
-// The sample world's tutorial scenario (chapter 1 reading db\tutorial.csv) as its player of SWED has it,
-// with the screen root for the boxes and windows.
-class CTutorialRun : CSamplePlayerRun {
+// The screen of the sample world's tutorial as its player of SWED has it, with the screen root for the
+// boxes and windows: made once per process. Each input plays the tutorial scenario (chapter 1 reading
+// db\tutorial.csv) on it and ends it.
+class CTutorialScreen : public CSamplePlayerRun {
 public:
-  CTutorialRun() : CSamplePlayerRun(kSwed) {
+  CTutorialScreen() : CSamplePlayerRun(kSwed) {
     FillScreenRootSlots();
     CallHook(ShellHooks().createSpanTable);
     CallHook(ShellHooks().buildWindowFrames);
-    CallHook(ShellHooks().createScreenRoot);
     FillMainInterfaceSlots();
     FillMessageSlots();
     FillTutorialSlots();
+  }
+  void Start() {
+    CallHook(ShellHooks().createScreenRoot);
     Play("scenarios\\sample_tutorial.qzg").clockHeld = 0;
   }
-  ~CTutorialRun() {
+  void End() {
     EndGame();
     GetScheduler().Clear();
     CallHook(ShellHooks().deleteScreenRoot);
-    CallHook(ShellHooks().freeWindowFrames);
-    CallHook(ShellHooks().freeSpanTable);
     DeleteMessageLog();
-    CountryHooks() = CCountryHooks();
-    MapHooks().countTutorialScroll = nullptr;
-    ScreenRootHooks() = CScreenRootHooks();
   }
 };
 
+CTutorialScreen& SetUp() {
+  KeepFuzzWorld(VORDANE_SAMPLE_WORLD);
+  static CTutorialScreen* const screen = new CTutorialScreen;
+  return *screen;
+}
+
 }  // namespace
+
+#ifndef VORDANE_FUZZ_TARGET
+// libFuzzer sets the process up before it times the inputs.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const FuzzRun run;
+  SetUp();
+  return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;
+  CTutorialScreen& screen = SetUp();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   run.Write("db/tutorial.csv", bytes);
   TutorialQueue queue;
@@ -91,11 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(read == !queue.empty());
   CheckSteps(queue);
 
-  std::filesystem::copy(VORDANE_SAMPLE_WORLD, FuzzRun::GameFolder(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  run.Write("db/tutorial.csv", bytes);
+  screen.Start();
   {
-    CTutorialRun game;
     auto* tutorial = dynamic_cast<CTutorialInterface*>(GetMainInterface());
     FUZZ_CHECK(tutorial && tutorial->GetCountryId() == kSwed);
     FUZZ_CHECK(tutorial->steps.size() == queue.size());
@@ -119,5 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       GetScheduler().Drain();
     }
   }
+  screen.End();
   return 0;
 }

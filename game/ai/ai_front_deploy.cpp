@@ -272,7 +272,7 @@ int32_t CAIFront::Deploy(int32_t provinceId) {
 void CAIFront::ReviewBattles() {
   if (!country_ || country_->IsMongol()) return;
   const CAIFrontPrefs& prefs = country_->GetAiPreferences().front;
-  const auto attackersIn = [this](const CProvince& p, bool computerOnly, CUnitList& into) {
+  const auto attackersIn = [](const CProvince& p, bool computerOnly, CUnitList& into) {
     CCountry* controller = p.GetController();
     for (CUnit* unit : LiveItems(p.GetUnits())) {
       if (unit->IsRetreating() || !unit->IsInCombat() || unit->IsDeleted()) continue;

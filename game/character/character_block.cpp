@@ -97,7 +97,13 @@ int CCharacter::Read(CParser& parser) {
     switch (parser.lhs.id) {
       case KW_ID: {
         CObjectId id;
-        ReadHandleValue(parser, id);
+        const int read = ReadHandleValue(parser, id);
+        // Only a character's handle finds him again: under another kind he would be listed, shown and
+        // saved, yet no lookup would answer him.
+        if (id.kind != ObjectKind::Character && id.kind < ObjectKind::RunTimeBase) {
+          parser.ReportError("illegal character id (character)");
+          return read == -1 ? -1 : -2;
+        }
         Register(id);
         break;
       }

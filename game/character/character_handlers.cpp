@@ -142,8 +142,10 @@ int CCharacter::OnCreateClaim(CQZEvent& event) {
   if (!ReadPayload(event, payload) || payload.titleId == 0 || payload.titleId > MaxTitleId) return 0;
   const CTitle* title = CTitle::Get(payload.titleId);
   if (!title || HasClaimOn(*title)) return 0;
-  // A handle already in use is another object's: no claim takes it over.
-  if (payload.claim.IsNull() || ResolveObjectId(payload.claim) || FindDynamicObject(payload.claim)) return 0;
+  // A handle already in use is another object's: no claim takes it over. Nor does one of a kind the
+  // database does not hold, which no lookup would answer.
+  if (!IsDatabaseKind(payload.claim.kind) || ResolveObjectId(payload.claim) || FindDynamicObject(payload.claim))
+    return 0;
   auto* claim = new CClaim(payload.titleId, GetId(), EventHooks().Today());
   if (!claim->Register(payload.claim)) {
     delete claim;

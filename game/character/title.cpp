@@ -1,5 +1,7 @@
 #include "character/title.h"
 
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -447,12 +449,20 @@ void GiveTitlesToHoldersAfterLoad() {
 }
 
 void FillVassalTitleListsAfterLoad() {
+  // What each liege's list holds, gathered once: a search of the list for each title made this
+  // quadratic in a liege's vassal titles, and a liege may have a thousand.
+  std::unordered_map<const CTitle*, std::unordered_set<uint64_t>> listed;
+  const auto key = [](const CObjectId& handle) { return uint64_t(handle.kind) << 32 | handle.id; };
   for (uint32_t id = 0; id < TitleIds::Count; ++id) {
     CTitle* title = CTitle::Get(id);
     if (!title) continue;
     CTitle* liege = title->GetHolderLiegeTitle();
-    if (liege && !liege->GetVassalTitles().Contains(title->GetHandle()))
-      liege->GetVassalTitles().AddTail(title->GetHandle());
+    if (!liege) continue;
+    auto [entry, fresh] = listed.try_emplace(liege);
+    if (fresh)
+      for (auto it = liege->GetVassalTitles().Begin(); !it.IsEnd(); it.PostIncrement())
+        entry->second.insert(key(it.GetElement()));
+    if (entry->second.insert(key(title->GetHandle())).second) liege->GetVassalTitles().AddTail(title->GetHandle());
   }
 }
 

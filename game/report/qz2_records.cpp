@@ -51,7 +51,7 @@ constexpr ImprovementShare kShares[44] = {
 };
 
 constexpr int32_t GrandPalace = 31;
-constexpr int32_t HillFort = 39, SmallCastle = 40, MediumCastle = 41, LargeCastle = 42, HugeCastle = 43;
+constexpr int32_t SmallCastle = 40, MediumCastle = 41, LargeCastle = 42, HugeCastle = 43;
 constexpr int32_t Republican = 1;
 
 // qz2 provinces that take a whole copy of another record: {to, from}, in this order.

@@ -292,8 +292,6 @@ public:
 // effect: struggling, poor, prosperous, rich.
 class CProsperityEffect : public CEffect {
 public:
-  static constexpr int32_t Struggling = 10;
-
   int ReadField(CParser& parser) override {
     if (parser.lhs.id != KW_VALUE) return CEffect::ReadField(parser);
     step_ = int32_t(std::atoi(parser.rhs.text));

@@ -83,6 +83,9 @@ using ConsoleCommand = std::function<void(CConsole& console, const char* line)>;
 // False for a name that is not one of those commands.
 bool SetConsoleCommand(const char* name, ConsoleCommand handler);
 void ClearConsoleCommands();
+// Whether the word, in any case, names a command the console runs (its own or the game's), as the
+// first word of a line entered in a game of one player.
+bool IsConsoleCommand(const char* word);
 
 // Fills the game's console slot, the shell's drawing and deletion and the event hooks' console input.
 void FillConsoleSlots();

@@ -311,6 +311,12 @@ bool SetConsoleCommand(const char* name, ConsoleCommand handler) {
   return false;
 }
 
+bool IsConsoleCommand(const char* word) {
+  for (const char* name : Names)
+    if (strcasecmp(word ? word : "", name) == 0) return true;
+  return false;
+}
+
 void ClearConsoleCommands() {
   for (ConsoleCommand& handler : g_gameCommands) handler = nullptr;
 }

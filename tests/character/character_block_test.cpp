@@ -168,6 +168,9 @@ TEST_F(CharacterBlocks, BadValuesAndKeysAreReported) {
       {" home = 1004", "illegal province id (character)", 0},
       {" location = -1", "illegal province id (character)", 0},
       {" court = 7", "illegal court position (character)", 0},
+      // Only a character's handle finds him: the block is passed over.
+      {" id = { type = 20 id = 8 } name = Y", "illegal character id (character)", -2},
+      {" id = { type = 4 id = 8 } name = Y", "illegal character id (character)", -2},
       {" name = Z", nullptr, 0},
   };
   for (const auto& c : cases) {

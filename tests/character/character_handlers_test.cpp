@@ -151,6 +151,11 @@ TEST_F(Handlers, ClaimsAreMadeOnceAndLostOnlyByTheirClaimant) {
   create(ruler, 78, first);
   EXPECT_EQ(CClaim::FromObjectId(second), nullptr);
   EXPECT_EQ(ruler->GetClaims().Count(), 0u);
+  // Nor does a handle of a kind the database does not hold: no lookup would find that claim.
+  create(ruler, 78, CObjectId(ObjectKind::Province, 5));
+  create(ruler, 78, CObjectId(0x0402, 0));
+  EXPECT_EQ(ruler->GetClaims().Count(), 0u);
+  EXPECT_EQ(CTitle::Get(78)->GetClaims().Count(), 0u);
 
   auto lose = [&](CCharacter* c, const CObjectId& handle) {
     CLoseClaimEvent e(c->GetId(), c->GetId(), handle);

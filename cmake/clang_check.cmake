@@ -1,0 +1,69 @@
+# scripts/fuzz.sh builds the game, its tools and the fuzz targets with clang and -Werror, and clang warns
+# about things g++ lets pass (an unused lambda capture, an unused constant, a structured binding a
+# lambda captures). This check keeps the ordinary build honest about them: every source of those
+# targets is parsed by clang++ -fsyntax-only with the project's warnings as errors, once per change of
+# the source or a header it includes (a stamp and a depfile per source). The standard headers come
+# from one precompiled header, which more than halves the cost of a check.
+
+find_program(VORDANE_CLANGXX clang++)
+set(VORDANE_CLANG_CHECK_DIR ${CMAKE_BINARY_DIR}/clang-check)
+# Defined for every checked source, and so in the precompiled header too, which must agree with them.
+set(VORDANE_CLANG_CHECK_DEFINES -D_REENTRANT -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)
+set(VORDANE_CLANG_CHECK_FLAGS -std=c++20 -Wall -Wextra -Werror ${VORDANE_CLANG_CHECK_DEFINES})
+
+# Adds the check of every C++ source of the targets that exist to the target clang_check, which the
+# default build runs.
+function(vordane_clang_check)
+  if(NOT VORDANE_CLANGXX)
+    message(STATUS "clang++ not found: the clang warning check is left out")
+    return()
+  endif()
+  set(header ${CMAKE_SOURCE_DIR}/cmake/clang_check_std.h)
+  set(pch ${VORDANE_CLANG_CHECK_DIR}/std.pch)
+  add_custom_command(
+    OUTPUT ${pch}
+    COMMAND ${VORDANE_CLANGXX} -x c++-header ${VORDANE_CLANG_CHECK_FLAGS} ${header} -o ${pch}
+    DEPENDS ${header}
+    COMMENT "Precompiling the standard headers for the clang check"
+    VERBATIM)
+  set(stamps)
+  set(seen)
+  foreach(target ${ARGN})
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+    # The project's folders as -I, the libraries' as -isystem as in the build, without the compiler's own.
+    set(own "$<FILTER:${includes},INCLUDE,^${CMAKE_SOURCE_DIR}/>")
+    set(others "$<FILTER:$<FILTER:${includes},EXCLUDE,^${CMAKE_SOURCE_DIR}/>,EXCLUDE,^/usr/include(/x86_64-linux-gnu)?$>")
+    set(defines "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+    foreach(source ${sources})
+      if(NOT source MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE)
+      # A source of several targets is checked once, with the first one's flags.
+      if(source IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${source})
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      set(stamp ${VORDANE_CLANG_CHECK_DIR}/${relative}.stamp)
+      add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${VORDANE_CLANGXX} -fsyntax-only ${VORDANE_CLANG_CHECK_FLAGS} -include-pch ${pch}
+                "$<$<BOOL:${own}>:-I$<JOIN:${own},;-I>>" "$<$<BOOL:${others}>:-isystem;$<JOIN:${others},;-isystem;>>"
+                "$<$<BOOL:${defines}>:-D$<JOIN:${defines},;-D>>"
+                -MD -MF ${stamp}.d -MT ${stamp} ${source}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${source} ${pch}
+        DEPFILE ${stamp}.d
+        COMMAND_EXPAND_LISTS
+        VERBATIM)
+      list(APPEND stamps ${stamp})
+    endforeach()
+  endforeach()
+  add_custom_target(clang_check ALL DEPENDS ${stamps})
+endfunction()
