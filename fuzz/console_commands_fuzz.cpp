@@ -136,14 +136,7 @@ CSampleConsoleRun& SetUp() {
 
 }  // namespace
 
-#ifndef VORDANE_FUZZ_TARGET
-// libFuzzer sets the process up before it times the inputs.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const FuzzRun run;
-  SetUp();
-  return 0;
-}
-#endif
+VORDANE_FUZZ_SET_UP_FIRST(SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRun run;

@@ -18,6 +18,19 @@
 #define LLVMFuzzerTestOneInput VORDANE_FUZZ_ENTRY(FuzzTarget_, VORDANE_FUZZ_TARGET)
 #endif
 
+// A target's set-up once per process, in a run of its own: libFuzzer makes it before it times the inputs
+// (LLVMFuzzerInitialize); the replay program, which times nothing, leaves it to the first input.
+#ifdef VORDANE_FUZZ_TARGET
+#define VORDANE_FUZZ_SET_UP_FIRST(setUp)
+#else
+#define VORDANE_FUZZ_SET_UP_FIRST(setUp)                  \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+    const FuzzRun run;                                   \
+    setUp();                                             \
+    return 0;                                            \
+  }
+#endif
+
 // One input's run. The first run of the process makes a fresh folder under the system's temporary
 // folder with the game folder inside it, makes the game folder the current directory, chooses the null
 // platform with its critical-error box answering Ignore and builds the keyword dictionary. At the end
