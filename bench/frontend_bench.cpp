@@ -143,7 +143,7 @@ static void BM_PlaylistUpdate(benchmark::State& state) {
   std::filesystem::current_path(folder);
   {
     CPlaylist playlist(std::make_unique<NullMusicOutput>());
-    if (playlist.GetState() != CMusicPlayerBase::Playing) state.SkipWithError("no song plays");
+    if (playlist.GetState() != CMusicInterface::Playing) state.SkipWithError("no song plays");
     for (auto _ : state) playlist.Update();
   }
   std::filesystem::current_path(previous);

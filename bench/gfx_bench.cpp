@@ -95,7 +95,7 @@
 #include "ui/ui_support.h"
 #include "character/coat_of_arms.h"
 #include "character/portrait.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "military/unit.h"
 
 namespace {
@@ -410,8 +410,8 @@ BENCHMARK(BM_PortraitsAndArmsLoaded)->Unit(benchmark::kMillisecond);
 namespace {
 
 // A ribbon of ten legs zig-zagging east from Paris, shown whole.
-std::unique_ptr<CMapOverlay> TenLegRibbon() {
-  auto ribbon = std::make_unique<CMapOverlay>(nullptr);
+std::unique_ptr<CPathArrows> TenLegRibbon() {
+  auto ribbon = std::make_unique<CPathArrows>(nullptr);
   const CPoint paris = CMapCamera::GetProvinceCentre(101);
   for (int32_t i = 0; i <= 10; ++i) ribbon->AddPoint({paris.x - 300 + i * 60, paris.y + (i % 2 ? 40 : -40)}, true);
   ribbon->Build();
@@ -429,7 +429,7 @@ static void BM_RibbonTenLegsDrawn(benchmark::State& state) {
   LoadMapArrows();
   const CPoint paris = CMapCamera::GetProvinceCentre(101);
   CMapCamera::SetMapScroll(paris.x, paris.y);
-  const std::unique_ptr<CMapOverlay> ribbon = TenLegRibbon();
+  const std::unique_ptr<CPathArrows> ribbon = TenLegRibbon();
   for (auto _ : state) ribbon->Draw(0);
   FreeMapArrows();
 }

@@ -19,7 +19,7 @@
 #include "core/text_helpers.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
@@ -121,7 +121,7 @@ private:
   }
   // The channel chosen in the dropdown: its open button, then its row.
   void Choose(const std::string& name) {
-    CDropdown& dropdown = *screen->GetChannelDropdown();
+    CDropDownList& dropdown = *screen->GetChannelDropdown();
     Click(dropdown.GetOpenButton()->GetX() + 8, dropdown.GetOpenButton()->GetY() + 8);
     screen->Draw(0);
     for (auto* node = dropdown.GetList()->GetHeadNode(); node; node = node->next)

@@ -38,7 +38,7 @@
 #include "fuzz_support.h"
 #include "net/net_session.h"
 #include "ui/chat_window.h"
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 #include "platform/timer.h"
 
 namespace {
@@ -88,7 +88,7 @@ void ResetEventSystem() {
 // Attach, the factory and the sender gate on one message; answers whether an event came of it that the
 // session takes.
 bool Rebuild(const std::vector<uint8_t>& bytes, uint32_t sender, const INetTransport& session, CNetSession& table,
-             CPauseWindow& pause, CChatDisplay& chat) {
+             CPauseRequestWindow& pause, CChatDisplay& chat) {
   CNetMessage message;
   const bool attached = message.Attach(bytes.data(), bytes.size(), sender);
   const size_t length = bytes.size() >= 2 ? size_t(bytes[0] | bytes[1] << 8) : 0;
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEventRouter router;
     CSessionReceiver receiver;
 
-    CPauseWindow pause(nullptr);
+    CPauseRequestWindow pause(nullptr);
     CChatDisplay chat([&table] { return &table; });
     uint32_t rebuilt = 0;
     while (!input.Empty()) {

@@ -15,7 +15,7 @@
 #include "events/input_event.h"
 #include "fuzz_support.h"
 #include "gfx/draw_image.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/font.h"
 #include "gfx/scroll_list.h"
 #include "gfx/scroll_text_view.h"
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < view.GetLineCount(); ++i) FUZZ_CHECK(view.GetLine(i).size() <= CScrollTextView::MaxLine);
   view.Draw(0);
 
-  CDropdown dropdown(60, 40, int32_t(width & 1));
+  CDropDownList dropdown(60, 40, int32_t(width & 1));
   std::vector<std::string> added;
   int32_t id = 0;
   for (const std::string& option : Split(fields[2], '\n')) {

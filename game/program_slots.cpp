@@ -19,7 +19,7 @@
 #include "gfx/display_slots.h"
 #include "gfx/draw_slots.h"
 #include "gfx/font.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "gfx/input_translator.h"
 #include "gfx/music_player.h"
 #include "gfx/video_player.h"
@@ -95,7 +95,7 @@ void FillProgramSlots() {
   FillUnitSlots();
   FillRemovalMarkerSlots();
   FillFloatingTextSlots();
-  FillMapOverlaySlots();
+  FillPathArrowsSlots();
   FillUnitListSlots();
   FillSpriteSlots();
   FillPercentBarSlots();

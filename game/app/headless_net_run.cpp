@@ -6,7 +6,7 @@
 #include "app/shell.h"
 #include "app/shell_hooks.h"
 #include "gfx/control.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/handler_group.h"
 #include "gfx/scroll_list.h"
 #include "gfx/screen_root.h"
@@ -153,7 +153,7 @@ void StepLobby(CLobbyScreen& lobby) {
     return;
   }
   const CNetRunOptions& options = Driver().options;
-  CDropdown& channels = *lobby.GetChannelDropdown();
+  CDropDownList& channels = *lobby.GetChannelDropdown();
   if (lobby.GetCurrentChannel() != options.channel) {
     if (channels.IsClosed()) {
       ClickControl(channels.GetOpenButton());

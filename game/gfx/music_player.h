@@ -8,12 +8,12 @@
 class IMusicOutput;
 
 // The music player's interface: 0 playing, 1 stopped, 2 paused.
-class CMusicPlayerBase {
+class CMusicInterface {
 public:
   enum State : uint32_t { Playing = 0, Stopped = 1, Paused = 2 };
 
-  CMusicPlayerBase() = default;
-  virtual ~CMusicPlayerBase() = default;
+  CMusicInterface() = default;
+  virtual ~CMusicInterface() = default;
   virtual bool Open(const char* fileName, bool flag) = 0;
   virtual bool Play(bool wait) = 0;
   virtual void Stop() = 0;
@@ -32,7 +32,7 @@ protected:
 };
 
 // One song at a time on the music output.
-class CMusicPlayer : public CMusicPlayerBase {
+class CMusicPlayer : public CMusicInterface {
 public:
   // The platform's output.
   CMusicPlayer();

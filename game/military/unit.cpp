@@ -8,7 +8,7 @@
 #include "core/logs.h"
 #include "core/text_database.h"
 #include "core/text_format.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "country/country.h"
 #include "country/country_hooks.h"
 #include "events/event_hooks.h"
@@ -81,7 +81,7 @@ CUnit::CUnit(CCountry* owner)
       flag_(std::make_unique<CSprite>()),
       flagPole_(std::make_unique<CSprite>("gfx\\map\\flagpole.bmp")),
       owner_(owner) {
-  arrows_ = std::make_unique<CMapOverlay>(this);
+  arrows_ = std::make_unique<CPathArrows>(this);
   // Its palette "flagpole_palette.bmp" is given where the pole is drawn.
   flagPole_->SetFrameCount(31);
   sprite_->SetKey(owner ? owner->GetTagCulture() : 0, 0, 0, 10, 1);

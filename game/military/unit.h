@@ -29,7 +29,7 @@ class CSpriteInstance;
 class CUnitList;
 class CUnitStrengthBar;
 
-class CMapOverlay;
+class CPathArrows;
 
 // The base of what stands on the map: a location and its picture there, a sprite instance made with the
 // default key.
@@ -181,7 +181,7 @@ public:
   CSprite& GetArmySprite() const { return *armySprite_; }
   CUnitStrengthBar& GetStrengthBar() const { return *strengthBar_; }
   // The ribbon along the move path: one point for the unit, then one per path province.
-  const CMapOverlay& GetPathArrows() const { return *arrows_; }
+  const CPathArrows& GetPathArrows() const { return *arrows_; }
 
   // --- Supply and attrition (unit_supply.cpp) ---
   float GetAttrition(CProvince* province);
@@ -228,7 +228,7 @@ private:
   uint8_t deleted_ = 0;
   uint8_t pathShown_ = 0;
   uint8_t noPicture_ = 0;
-  std::unique_ptr<CMapOverlay> arrows_;
+  std::unique_ptr<CPathArrows> arrows_;
   CAIAgent* agent_ = nullptr;
   std::vector<CAIAgent*> watchers_;
   State state_ = State::Normal;

@@ -3,7 +3,7 @@
 
 #include "core/culture.h"
 #include "country/country.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "gfx/sprite.h"
 #include "map/province.h"
 #include "map/terrain.h"

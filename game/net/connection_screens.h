@@ -7,7 +7,7 @@
 #include "net/front_end.h"
 
 class CControl;
-class CDropdown;
+class CDropDownList;
 class CGraphicElement;
 class CTextEntry;
 
@@ -93,7 +93,7 @@ public:
   void RemoveSession(const char* name);
 
   CControl* GetButton(int32_t i) const { return i >= 0 && i < Buttons ? buttons_[i].get() : nullptr; }
-  CDropdown* GetList() const { return list_.get(); }
+  CDropDownList* GetList() const { return list_.get(); }
   CGraphicElement* GetBox() const { return box_.get(); }
 
 private:
@@ -103,7 +103,7 @@ private:
   std::unique_ptr<CControl> buttons_[Buttons];
   std::unique_ptr<CGraphicElement> box_;
   int32_t nextId_ = -1;
-  std::unique_ptr<CDropdown> list_;
+  std::unique_ptr<CDropDownList> list_;
 };
 
 // Front-end screen 5: the address of a host, joined after a search there, or a session hosted here.

@@ -16,7 +16,7 @@
 #include "events/input_event.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/font.h"
 #include "gfx/rect.h"
 #include "gfx/scroll_list.h"
@@ -451,7 +451,7 @@ void CLobbyScreen::CreateWidgets() {
   entry_ = std::make_unique<CTextEntry>(64, 668, 440, MaxChat, CFontRegistry::GetFont(ListFont),
                                         CDisplayManager::GetFrameImage(), "");
   entry_->SetColourCode(ConnectionScreens::EntryColour);
-  channels_ = std::make_unique<CDropdown>(210, 108, CDropdown::Dark);
+  channels_ = std::make_unique<CDropDownList>(210, 108, CDropDownList::Dark);
   channels_->SetPosition(530, 132);
   headlineFont_ = CFontRegistry::GetFont(ConnectionScreens::EntryFont);
 }

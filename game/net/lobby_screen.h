@@ -12,7 +12,7 @@
 #include "net/front_end.h"
 
 class CControl;
-class CDropdown;
+class CDropDownList;
 class CFont;
 class CScrollList;
 class CTextEntry;
@@ -131,7 +131,7 @@ public:
   CScrollList* GetGamesList() const { return games_.get(); }
   CScrollList* GetGameInfoList() const { return info_.get(); }
   CTextEntry* GetChatEntry() const { return entry_.get(); }
-  CDropdown* GetChannelDropdown() const { return channels_.get(); }
+  CDropDownList* GetChannelDropdown() const { return channels_.get(); }
   CLobbyGameEntry* GetSelectedEntry() const { return selectedEntry_; }
   int32_t GetSelectedGameId() const { return selectedGameId_; }
   std::string GetCurrentChannel() const;
@@ -172,7 +172,7 @@ private:
   std::unique_ptr<CControl> host_, join_, back_;
   std::unique_ptr<CScrollList> players_, chat_, games_, info_;
   std::unique_ptr<CTextEntry> entry_;
-  std::unique_ptr<CDropdown> channels_;
+  std::unique_ptr<CDropDownList> channels_;
   CLobbyGameEntry* selectedEntry_ = nullptr;
   int32_t selectedGameId_ = -1;
   CFont* headlineFont_ = nullptr;

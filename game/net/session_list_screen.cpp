@@ -2,7 +2,7 @@
 
 #include "events/game_clock.h"
 #include "gfx/control.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/graphic_element.h"
 #include "net/connection_screens.h"
 #include "net/net_session.h"
@@ -22,7 +22,7 @@ CSessionListScreen::CSessionListScreen() : CFrontEndScreen(Background) {
   MakeButtonRow(ListButtonKeys, ListHotkeys, Buttons, buttons_);
   buttons_[Join]->Disable();
   box_ = MakeHeadedBox(TripleBox, "FETCPIPX_CHOOSEGAME", 520, 10);
-  list_ = std::make_unique<CDropdown>(box_->GetWidth() - 32, ListHeight, 0);
+  list_ = std::make_unique<CDropDownList>(box_->GetWidth() - 32, ListHeight, 0);
   list_->SetPosition(box_->GetX() + 14, box_->GetY() + 26);
   if (CGameClock* clock = GetGameClock()) clock->SetRunning(false);
   if (CNetwork* network = GetNetwork()) {

@@ -324,8 +324,8 @@ struct CMainInterfaceHooks {
   // The pause window made with the interface (and in a session the chat display); both go with it.
   Step createSessionWindows;
   std::function<void()> destroySessionWindows;
-  std::function<int(CQZEvent&)> pauseWindowInput;
-  std::function<void(int32_t layer)> pauseWindowDraw;
+  std::function<int(CQZEvent&)> pauseRequestWindowInput;
+  std::function<void(int32_t layer)> pauseRequestWindowDraw;
   std::function<void(CQZEvent&)> chatInput;
   std::function<void(int32_t layer)> chatDraw;
   // --- In-game menu, message log, hints, marker dots ---

@@ -365,7 +365,7 @@ int32_t CMainInterface::Draw(int32_t layer) {
       break;
     case 4:
       if (hooks.reportDraw) hooks.reportDraw(4);
-      if (hooks.pauseWindowDraw) hooks.pauseWindowDraw(4);
+      if (hooks.pauseRequestWindowDraw) hooks.pauseRequestWindowDraw(4);
       break;
     case 5:
       if (!(hooks.reportOpen && hooks.reportOpen())) DrawTopBar(*this);

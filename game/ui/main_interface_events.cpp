@@ -164,8 +164,8 @@ int CMainInterface::HandleEvent(CQZEvent& event) {
   const uint32_t type = event.GetType();
 
   // 1. The multiplayer pause request.
-  if (hooks.pauseWindowInput)
-    if (const int answer = hooks.pauseWindowInput(event)) return AsInterfaceAnswer(answer);
+  if (hooks.pauseRequestWindowInput)
+    if (const int answer = hooks.pauseRequestWindowInput(event)) return AsInterfaceAnswer(answer);
 
   // 2. The pause button pauses every machine of the game.
   if (pauseButton) {

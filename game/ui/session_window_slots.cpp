@@ -8,14 +8,14 @@
 #include "ui/chat_window.h"
 #include "ui/main_interface.h"
 #include "ui/message_log.h"
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 #include "ui/player_drop_dialog.h"
 #include "ui/session_windows.h"
 
 namespace {
 
-std::unique_ptr<CPauseWindow>& PauseWindow() {
-  static std::unique_ptr<CPauseWindow> window;
+std::unique_ptr<CPauseRequestWindow>& PauseRequestWindow() {
+  static std::unique_ptr<CPauseRequestWindow> window;
   return window;
 }
 std::unique_ptr<CChatWindow>& ChatWindow() {
@@ -61,7 +61,7 @@ void CloseChatWindow() {
 
 }  // namespace
 
-CPauseWindow* GetPauseWindow() { return PauseWindow().get(); }
+CPauseRequestWindow* GetPauseRequestWindow() { return PauseRequestWindow().get(); }
 CChatWindow* GetChatWindow() { return ChatWindow().get(); }
 CChatDisplay* GetChatDisplay() { return ChatDisplay().get(); }
 CPlayerDropDialog* GetPlayerDropDialog() { return DropDialog().alive.expired() ? nullptr : DropDialog().dialog; }
@@ -69,19 +69,19 @@ CPlayerDropDialog* GetPlayerDropDialog() { return DropDialog().alive.expired() ?
 void FillSessionWindowSlots() {
   CMainInterfaceHooks& hooks = MainInterfaceHooks();
   hooks.createSessionWindows = [](CMainInterface& owner) {
-    PauseWindow() = std::make_unique<CPauseWindow>(&owner);
+    PauseRequestWindow() = std::make_unique<CPauseRequestWindow>(&owner);
     if (SessionOpen()) ChatDisplay() = std::make_unique<CChatDisplay>(GameSession);
   };
   hooks.destroySessionWindows = [] {
     CloseChatWindow();
     ChatDisplay().reset();
-    PauseWindow().reset();
+    PauseRequestWindow().reset();
   };
-  hooks.pauseWindowInput = [](CQZEvent& event) { return PauseWindow() ? PauseWindow()->HandleEvent(event) : 0; };
-  hooks.pauseWindowDraw = [](int32_t layer) {
-    if (PauseWindow()) PauseWindow()->Draw(layer);
+  hooks.pauseRequestWindowInput = [](CQZEvent& event) { return PauseRequestWindow() ? PauseRequestWindow()->HandleEvent(event) : 0; };
+  hooks.pauseRequestWindowDraw = [](int32_t layer) {
+    if (PauseRequestWindow()) PauseRequestWindow()->Draw(layer);
   };
-  EventHooks().pauseBoxShowing = [] { return PauseWindow() && PauseWindow()->IsPaused(); };
+  EventHooks().pauseBoxShowing = [] { return PauseRequestWindow() && PauseRequestWindow()->IsPaused(); };
 
   // The chat: Tab opens the line (or takes the open one up again) and hides the log until it closes.
   hooks.chatEnabled = [] { return SessionOpen() && ChatDisplay() != nullptr; };

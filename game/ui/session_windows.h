@@ -2,14 +2,14 @@
 
 class CChatDisplay;
 class CChatWindow;
-class CPauseWindow;
+class CPauseRequestWindow;
 class CPlayerDropDialog;
 
 // The in-game windows of a session: the pause window (also alone), the chat line and display, and the
 // dialog that waits for a stalled player. Fills their slots of the main interface, the screen root, the
 // clock and the frames.
 void FillSessionWindowSlots();
-CPauseWindow* GetPauseWindow();
+CPauseRequestWindow* GetPauseRequestWindow();
 CChatWindow* GetChatWindow();
 CChatDisplay* GetChatDisplay();
 CPlayerDropDialog* GetPlayerDropDialog();

@@ -61,7 +61,7 @@ TEST_F(Playlist, TheFirstSongIsTheFirstLineAndShortLinesAreSkipped) {
     EXPECT_EQ(playlist->Songs(i), (std::vector<std::string>{"first", "second", "third", "fourth"}));
   EXPECT_EQ(Song(), "first.mp3");
   EXPECT_TRUE(out->IsPlaying());
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Playing));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Playing));
 }
 
 TEST_F(Playlist, MusicOffPlaysNothing) {
@@ -69,7 +69,7 @@ TEST_F(Playlist, MusicOffPlaysNothing) {
   auto playlist = Make();
   playlist->Update();
   EXPECT_EQ(out->Opens(), 0);
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Stopped));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Stopped));
 }
 
 TEST_F(Playlist, VolumePercentBecomesAttenuation) {
@@ -117,7 +117,7 @@ TEST_F(Playlist, AnEndedSongStartsAnotherWithoutTouchingTheGameGenerator) {
   EXPECT_EQ(out->Opens(), 1);  // still playing
   EXPECT_FALSE(playlist->CheckFinished());
   out->End();
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Playing));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Playing));
   playlist->Update();
   EXPECT_EQ(out->Opens(), 2);
   EXPECT_TRUE(out->IsPlaying());
@@ -130,14 +130,14 @@ TEST_F(Playlist, CheckFinishedAnswersOncePerEnd) {
   out->End();
   EXPECT_TRUE(playlist->CheckFinished());
   EXPECT_FALSE(playlist->CheckFinished());
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Playing));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Playing));
 }
 
 TEST_F(Playlist, AMissingFileIsRetriedEveryPassAlsoAfterASong) {
   std::filesystem::remove(dir.Path() / "music/first.mp3");
   auto playlist = Make();
   EXPECT_EQ(out->Opens(), 0);
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Stopped));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Stopped));
   // Every other song is there: some pass soon plays one.
   for (int pass = 0; pass < 50 && out->Opens() == 0; ++pass) playlist->Update();
   ASSERT_EQ(out->Opens(), 1);
@@ -146,7 +146,7 @@ TEST_F(Playlist, AMissingFileIsRetriedEveryPassAlsoAfterASong) {
   for (const char* song : {"second", "third", "fourth"}) std::filesystem::remove(dir.Path() / "music" / (std::string(song) + ".mp3"));
   out->End();
   playlist->Update();
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Stopped));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Stopped));
   dir.Write("music/first.mp3", "x");
   for (int pass = 0; pass < 50 && out->Opens() == 1; ++pass) playlist->Update();
   EXPECT_EQ(out->Opens(), 2);
@@ -157,15 +157,15 @@ TEST_F(Playlist, AMissingFileIsRetriedEveryPassAlsoAfterASong) {
 TEST_F(Playlist, TogglePauseSwitchesBetweenPlayingAndPaused) {
   auto playlist = Make();
   playlist->TogglePause();
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Paused));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Paused));
   EXPECT_FALSE(out->IsPlaying());
   playlist->Update();  // paused is not stopped: no new song
   EXPECT_EQ(out->Opens(), 1);
   playlist->TogglePause();
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Playing));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Playing));
   EXPECT_TRUE(out->IsPlaying());
   playlist->Stop();
-  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicPlayerBase::Stopped));
+  EXPECT_EQ(playlist->GetState(), uint32_t(CMusicInterface::Stopped));
   playlist->SetBalance(-300);
   int32_t balance = 0;
   playlist->GetBalance(balance);
@@ -191,7 +191,7 @@ TEST_F(Playlist, TheShellSlotsMakeUpdateAndDeleteThePlaylist) {
   CShellHooks& hooks = ShellHooks();
   hooks.createPlaylist();
   ASSERT_NE(GetPlaylist(), nullptr);
-  EXPECT_EQ(GetPlaylist()->GetState(), uint32_t(CMusicPlayerBase::Playing));
+  EXPECT_EQ(GetPlaylist()->GetState(), uint32_t(CMusicInterface::Playing));
   hooks.updatePlaylist();
   hooks.deletePlaylist();
   EXPECT_EQ(GetPlaylist(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(Playlist, TheMixerPlaysASongToItsEnd) {
     }
     EXPECT_TRUE(ended);
     EXPECT_FALSE(player.CheckFinished());
-    EXPECT_EQ(player.GetState(), uint32_t(CMusicPlayerBase::Playing));
+    EXPECT_EQ(player.GetState(), uint32_t(CMusicInterface::Playing));
     EXPECT_FALSE(player.Open("music/missing.mp3", false));
   }
   sound->Close();

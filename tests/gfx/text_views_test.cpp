@@ -10,7 +10,7 @@
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/font.h"
 #include "gfx/input_translator.h"
 #include "gfx/scroll_list.h"
@@ -213,7 +213,7 @@ TEST_P(TextViews, AViewWithoutArrowsBoundsItsLinesAndNeverShowsABar) {
 }
 
 TEST_P(TextViews, ANewDropdownShowsThatNothingIsChosenInRed) {
-  CDropdown dropdown(120, 100, 0);
+  CDropDownList dropdown(120, 100, 0);
   dropdown.SetPosition(20, 20);
   EXPECT_EQ(dropdown.GetSelectedId(), -1);
   EXPECT_EQ(dropdown.GetSelectedText(), nullptr);
@@ -226,7 +226,7 @@ TEST_P(TextViews, ANewDropdownShowsThatNothingIsChosenInRed) {
 }
 
 TEST_P(TextViews, TheDropdownChoosesItsFirstOptionAndIgnoresTheCaseOfTexts) {
-  CDropdown dropdown(120, 100, 1);
+  CDropDownList dropdown(120, 100, 1);
   dropdown.AddItem("abc", 5, true);
   dropdown.AddItem("def", 6, true);
   dropdown.AddItem("Abc", 7, true);
@@ -249,13 +249,13 @@ TEST_P(TextViews, TheListHeightIsCutToWholeLinesLessTheHeader) {
   CFont tall;
   delete g_fontRegistry;
   g_fontRegistry = new CFontRegistry;
-  ASSERT_TRUE(tall.Load(CDropdown::FontFile, 14));
-  CDropdown dropdown(120, 100, 0);
+  ASSERT_TRUE(tall.Load(CDropDownList::FontFile, 14));
+  CDropDownList dropdown(120, 100, 0);
   EXPECT_EQ(dropdown.GetList()->visibleHeight, 98 - 18 - 10);
 }
 
 TEST_P(TextViews, OnlyALeftPressOutsideClosesTheOpenList) {
-  CDropdown dropdown(120, 100, 0);
+  CDropDownList dropdown(120, 100, 0);
   dropdown.SetPosition(20, 20);
   dropdown.Draw(0);
   CControl& open = *dropdown.GetOpenButton();

@@ -23,7 +23,7 @@
 #include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/scheduler.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "events/simple_event.h"
 #include "events/unit_events.h"
 #include "events/unit_path_event.h"

@@ -18,7 +18,7 @@
 #include "events/game_clock.h"
 #include "network_screens.h"
 #include "gfx/control.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/handler_chain.h"
 #include "gfx/handler_group.h"
 #include "gfx/input_translator.h"
@@ -98,14 +98,14 @@ protected:
     while (entry.GetLength() > 0) Send(*Key(8));
     Type(keys);
   }
-  static std::vector<std::string> Listed(const CDropdown& dropdown) {
+  static std::vector<std::string> Listed(const CDropDownList& dropdown) {
     std::vector<std::string> names;
     for (auto* node = dropdown.GetList()->GetHeadNode(); node; node = node->next)
       names.push_back(static_cast<CTextLine*>(node->element)->GetFullText());
     return names;
   }
   // Opens the dropdown and clicks the row of that name.
-  static void Choose(CDropdown& dropdown, const std::string& name) {
+  static void Choose(CDropDownList& dropdown, const std::string& name) {
     ClickOn(*dropdown.GetOpenButton());
     ASSERT_FALSE(dropdown.IsClosed());
     FrontEnd().Draw(0);

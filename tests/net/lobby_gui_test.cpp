@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "core/settings.h"
 #include "gfx/control.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"

@@ -20,7 +20,7 @@
 #include "events/simple_event.h"
 #include "network_screens.h"
 #include "gfx/control.h"
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 #include "gfx/handler_chain.h"
 #include "gfx/handler_group.h"
 #include "gfx/screen_root.h"
@@ -156,7 +156,7 @@ protected:
   }
   // The channel chosen in the dropdown, the change over.
   void Choose(CLobbyScreen& screen, const std::string& name) {
-    CDropdown& dropdown = *screen.GetChannelDropdown();
+    CDropDownList& dropdown = *screen.GetChannelDropdown();
     ClickOn(*dropdown.GetOpenButton());
     ASSERT_FALSE(dropdown.IsClosed());
     FrontEnd().Draw(0);
@@ -478,7 +478,7 @@ TEST_F(LobbyScreenTest, TheScreenGoesWithinItsWaitsWhateverTheServersDo) {
     if (c.choose) {
       ASSERT_TRUE(Until([&] { return !screen->WorkersRunning(); }));
       for (uint32_t i = 0; i < CFrontEndScreen::InputLock; ++i) Frame();
-      CDropdown& dropdown = *screen->GetChannelDropdown();
+      CDropDownList& dropdown = *screen->GetChannelDropdown();
       ClickOn(*dropdown.GetOpenButton());
       FrontEnd().Draw(0);
       CTextWidget* alpha = dropdown.GetList()->GetHeadNode()->next->element;
@@ -500,7 +500,7 @@ TEST_F(LobbyScreenTest, ThreadsThatCannotStartLeaveALineOrABoxAndTheProgramRunsO
 
   // The channel thread starts, its connection's transport does not: the screen stays without a connection.
   CLobbyScreen& screen = Open();
-  CDropdown& dropdown = *screen.GetChannelDropdown();
+  CDropDownList& dropdown = *screen.GetChannelDropdown();
   ClickOn(*dropdown.GetOpenButton());
   FrontEnd().Draw(0);
   CTextWidget* alpha = dropdown.GetList()->GetHeadNode()->next->element;
@@ -549,7 +549,7 @@ TEST_F(LobbyScreenTest, ManyOpensAndClosesWithStallsAndRacingChannelChangesStayC
     CLobbyScreen* screen = Screen();
     ASSERT_NE(screen, nullptr);
     for (uint32_t i = 0; i < CFrontEndScreen::InputLock + random() % 4; ++i) Frame();
-    CDropdown& dropdown = *screen->GetChannelDropdown();
+    CDropDownList& dropdown = *screen->GetChannelDropdown();
     if (dropdown.GetList()->Count() > 1 && stall != 3) {
       ClickOn(*dropdown.GetOpenButton());
       FrontEnd().Draw(0);

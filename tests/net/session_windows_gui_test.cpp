@@ -29,7 +29,7 @@
 #include "support/scenario_input.h"
 #include "ui/chat_window.h"
 #include "ui/gui_game.h"
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 #include "ui/player_drop_dialog.h"
 #include "ui/scenario_info_box.h"
 #include "ui/session_windows.h"
@@ -163,7 +163,7 @@ private:
   }
 
   void Pause() {
-    const CPauseWindow* pause = GetPauseWindow();
+    const CPauseRequestWindow* pause = GetPauseRequestWindow();
     if (!pause) return;
     if (!pause->IsPaused() && inPhase_ % RetryFrames == 1) Key(VkPause);
     Rest();
@@ -189,7 +189,7 @@ private:
       return;
     }
     Rest();
-    if (GetChatWindow() || GetPauseWindow()->CurrentLine() != Countdown(ChatShotSeconds)) return;
+    if (GetChatWindow() || GetPauseRequestWindow()->CurrentLine() != Countdown(ChatShotSeconds)) return;
     run_.chatLine = display->GetLines().front().text;
     run_.chatShown = true;
     Shoot(run_.chat);

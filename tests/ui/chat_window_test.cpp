@@ -26,7 +26,7 @@
 #include "platform/random.h"
 #include "session_game.h"
 #include "support/damage.h"
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 #include "ui_support.h"
 
 namespace {
@@ -262,7 +262,7 @@ TEST_F(ChatDisplayTest, CutAndCorruptedChatAndPauseMessagesAreDroppedWithoutHarm
   GetScheduler().Clear();
   CValueEvent end(_CQZEVT_UNPAUSE_, BroadcastObjectId);
   mi->HandleEvent(end);
-  EXPECT_FALSE(GetPauseWindow()->IsPaused());
+  EXPECT_FALSE(GetPauseRequestWindow()->IsPaused());
 }
 
 }  // namespace

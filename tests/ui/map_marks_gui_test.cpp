@@ -10,7 +10,7 @@
 #include "character/portrait.h"
 #include "events/animation_tick_event.h"
 #include "gfx/font.h"
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 #include "gui_game.h"
 #include "map/floating_text.h"
 #include "map/map_view.h"
@@ -48,7 +48,7 @@ uint16_t PixelAt(const Frame565& frame, CPoint at) {
 MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
   FillGameScreenSlots();
   FillMinimapSlots();
-  FillMapOverlaySlots();
+  FillPathArrowsSlots();
   FillFloatingTextSlots();
   // The armies' routes and the receiver that sets them out.
   FillUnitSlots();
@@ -107,7 +107,7 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         holdHost();
         // Grown whole at once: the ticks of a real-time run differ between the platforms.
         CAnimationTickEvent grow(BroadcastObjectId, 1000);
-        const_cast<CMapOverlay&>(host->GetPathArrows()).HandleEvent(grow);
+        const_cast<CPathArrows&>(host->GetPathArrows()).HandleEvent(grow);
         MainInterfaceHooks().showEventOnMap(Paris, "The Great Fire");
         mi->atWar = 1;
         GetProvince(Paris)->SetControllerRecord(Countries[1]);
@@ -172,9 +172,9 @@ MarksRun RunMarksScenario(ScenarioInput& input, bool sdl, const TempDir& dir) {
         holdHost();
         if (frames < 12) return;
         // From where the host stands, through each province of its route: a point each, 20 steps a leg.
-        const CMapOverlay& ribbon = host->GetPathArrows();
+        const CPathArrows& ribbon = host->GetPathArrows();
         const size_t legs = ribbon.GetPoints().size() - 1;
-        run.ribbon = ribbon.IsShown() && legs >= 1 && ribbon.GetDrawn() == int32_t(legs) * CMapOverlay::StepsPerLeg;
+        run.ribbon = ribbon.IsShown() && legs >= 1 && ribbon.GetDrawn() == int32_t(legs) * CPathArrows::StepsPerLeg;
         run.screenshotWritten = CountScreenshots(dir) == screenshots + 1;
         MainWindow()->ReadFrame(run.frame);
         const CPoint centre = CMapCamera::GetProvinceCentre(Paris);

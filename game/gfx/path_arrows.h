@@ -27,15 +27,15 @@ struct RibbonStep {
 // The path of a marching army: a shaded ribbon along a smooth curve through its points, with a
 // shadow, an arrow at each point, lighter where the army has already got to on its leg. It can grow over
 // a few animation ticks when first shown. Drawn into the frame image from the handler chain.
-class CMapOverlay : public CDrawable {
+class CPathArrows : public CDrawable {
 public:
   static constexpr int32_t MapWidth = 9472;
   static constexpr int32_t StepsPerLeg = 20;
   static constexpr int32_t Priority = 350;
   static constexpr int32_t HalfWidth = 18;
 
-  explicit CMapOverlay(CUnit* unit);
-  ~CMapOverlay() override;
+  explicit CPathArrows(CUnit* unit);
+  ~CPathArrows() override;
 
   void Clear();
   void AddPoint(const CPoint& point, bool flag);
@@ -82,4 +82,4 @@ void FreeMapArrows();
 // The ramps as loaded; null before LoadMapArrows.
 const uint16_t* MapArrowRamp(bool light);
 // Fills the game's slots that load and free them.
-void FillMapOverlaySlots();
+void FillPathArrowsSlots();

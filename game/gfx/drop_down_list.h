@@ -17,8 +17,8 @@ class CScrollList;
 // A one-line choice field. Closed, it shows the chosen option (or, in red, that nothing is chosen) in a
 // framed box with a button at its right end; opened by that button, a taller box lists the options and
 // headings under the header, and a click on a selectable option chooses it and closes the list. The
-// connection and lobby screens use it, in a light and a dark style. Also known as CDropDownList.
-class CDropdown : public CDrawable {
+// connection and lobby screens use it, in a light and a dark style.
+class CDropDownList : public CDrawable {
 public:
   static constexpr const char* FontFile = "gfx\\fonts\\proforma12.bmp";
   static constexpr const char* LightButton = "gfx\\interface\\btn_dropdown.bmp";
@@ -26,8 +26,8 @@ public:
   static constexpr int32_t Dark = 1;
   static constexpr int32_t Away = -1000;
 
-  CDropdown(int32_t width, int32_t listHeight, int32_t style);
-  ~CDropdown() override;
+  CDropDownList(int32_t width, int32_t listHeight, int32_t style);
+  ~CDropDownList() override;
 
   // Nothing when an option of that text (letter case ignored) is there. The first option becomes the
   // selection.

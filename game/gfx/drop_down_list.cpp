@@ -1,4 +1,4 @@
-#include "gfx/dropdown.h"
+#include "gfx/drop_down_list.h"
 
 #include <strings.h>
 
@@ -26,7 +26,7 @@ bool SameText(const char* stored, const char* text) {
 
 }  // namespace
 
-CDropdown::CDropdown(int32_t width, int32_t listHeight, int32_t style) : style(style), width_(width) {
+CDropDownList::CDropDownList(int32_t width, int32_t listHeight, int32_t style) : style(style), width_(width) {
   font_ = CFontRegistry::GetFont(FontFile);
   const int32_t h = font_->GetHeight();
   const uint16_t pen = FormColour(0x732B, 0x398B);
@@ -59,9 +59,9 @@ CDropdown::CDropdown(int32_t width, int32_t listHeight, int32_t style) : style(s
   list_->SetTarget(GetFrameImage());
 }
 
-CDropdown::~CDropdown() = default;
+CDropDownList::~CDropDownList() = default;
 
-bool CDropdown::HasItem(const char* text) const {
+bool CDropDownList::HasItem(const char* text) const {
   for (auto* node = list_->GetHeadNode(); node; node = node->next) {
     const auto* line = dynamic_cast<const CTextLine*>(node->element);
     if (line && !node->deleted && SameText(line->GetFullText(), text)) return true;
@@ -69,7 +69,7 @@ bool CDropdown::HasItem(const char* text) const {
   return false;
 }
 
-void CDropdown::AddItem(const char* text, int32_t id, bool selectable) {
+void CDropDownList::AddItem(const char* text, int32_t id, bool selectable) {
   if (!text || HasItem(text)) return;
   auto* item = new CItemLine(font_, text, closedBox_->GetWidth() - 20, uint32_t(id), NullObjectId);
   item->shadow = 0;
@@ -81,7 +81,7 @@ void CDropdown::AddItem(const char* text, int32_t id, bool selectable) {
   list_->SetSelected(item);
 }
 
-void CDropdown::AddHeading(const char* text) {
+void CDropDownList::AddHeading(const char* text) {
   if (!text || HasItem(text)) return;
   auto* heading = new CTextLine(font_, text, closedBox_->GetWidth() - 20, FormColour(0x8410, 0x4210), false, true);
   heading->shadow = 0;
@@ -89,7 +89,7 @@ void CDropdown::AddHeading(const char* text) {
   list_->AddTail(heading);
 }
 
-void CDropdown::Remove(const std::function<bool(const CItemLine&)>& matches) {
+void CDropDownList::Remove(const std::function<bool(const CItemLine&)>& matches) {
   for (auto* node = list_->GetHeadNode(); node;) {
     auto* next = node->next;
     auto* item = dynamic_cast<CItemLine*>(node->element);
@@ -102,19 +102,19 @@ void CDropdown::Remove(const std::function<bool(const CItemLine&)>& matches) {
   }
 }
 
-void CDropdown::RemoveItem(int32_t id) {
+void CDropDownList::RemoveItem(int32_t id) {
   Remove([id](const CItemLine& item) { return item.value == uint32_t(id); });
 }
 
-void CDropdown::RemoveItemByText(const char* text) {
+void CDropDownList::RemoveItemByText(const char* text) {
   Remove([text](const CItemLine& item) { return SameText(item.GetFullText(), text); });
 }
 
-int32_t CDropdown::GetSelectedId() const { return selection_ ? int32_t(selection_->value) : -1; }
+int32_t CDropDownList::GetSelectedId() const { return selection_ ? int32_t(selection_->value) : -1; }
 
-const char* CDropdown::GetSelectedText() const { return selection_ ? selection_->GetFullText() : nullptr; }
+const char* CDropDownList::GetSelectedText() const { return selection_ ? selection_->GetFullText() : nullptr; }
 
-void CDropdown::SetPosition(int32_t x, int32_t y) {
+void CDropDownList::SetPosition(int32_t x, int32_t y) {
   x_ = x;
   y_ = y;
   const int32_t buttonX = x + closedBox_->GetWidth() - open_->GetWidth();
@@ -133,7 +133,7 @@ void CDropdown::SetPosition(int32_t x, int32_t y) {
   }
 }
 
-int32_t CDropdown::Draw(int32_t layer) {
+int32_t CDropDownList::Draw(int32_t layer) {
   SetPosition(x_, y_);
   if (closed) {
     closedBox_->Draw(layer);
@@ -150,7 +150,7 @@ int32_t CDropdown::Draw(int32_t layer) {
   return 0;
 }
 
-int CDropdown::HandleEvent(CQZEvent& event) {
+int CDropDownList::HandleEvent(CQZEvent& event) {
   if (const int answer = list_->HandleEvent(event)) {
     auto* chosen = dynamic_cast<CItemLine*>(list_->selected);
     if (chosen && chosen != selection_ && chosen->GetMark()) {

@@ -1,4 +1,4 @@
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 
 #include <algorithm>
 
@@ -67,11 +67,11 @@ bool IsPlayerIndexInGame(int64_t index) {
   return index >= 0 && index < players;
 }
 
-CPauseWindow::CPauseWindow(CMainInterface* owner) : CDrawable("pause"), owner_(owner) {}
+CPauseRequestWindow::CPauseRequestWindow(CMainInterface* owner) : CDrawable("pause"), owner_(owner) {}
 
-CPauseWindow::~CPauseWindow() = default;
+CPauseRequestWindow::~CPauseRequestWindow() = default;
 
-int CPauseWindow::HandleEvent(CQZEvent& event) {
+int CPauseRequestWindow::HandleEvent(CQZEvent& event) {
   const uint32_t type = event.GetType();
   if (type == _CQZEVT_UNPAUSE_) {
     if (paused_) {
@@ -106,7 +106,7 @@ int CPauseWindow::HandleEvent(CQZEvent& event) {
   return 3;
 }
 
-int CPauseWindow::HandleWhilePaused(CQZEvent& event) {
+int CPauseRequestWindow::HandleWhilePaused(CQZEvent& event) {
   if (event.GetType() == _CQZEVT_PAUSE_) {
     int64_t index = 0;
     if (EventIndex(event, index) && IsPlayerIndexInGame(index) && (index == pauser_ || !timer_))
@@ -137,7 +137,7 @@ int CPauseWindow::HandleWhilePaused(CQZEvent& event) {
   return 0;
 }
 
-std::string CPauseWindow::CurrentLine() const {
+std::string CPauseRequestWindow::CurrentLine() const {
   const auto& reportOpen = MainInterfaceHooks().reportOpen;
   if (reportOpen && reportOpen()) return {};
   const CPauseFlag& held = EventHooks().mainInterfacePause;
@@ -146,7 +146,7 @@ std::string CPauseWindow::CurrentLine() const {
   return text_;
 }
 
-int32_t CPauseWindow::Draw(int32_t) {
+int32_t CPauseRequestWindow::Draw(int32_t) {
   const std::string line = CurrentLine();
   if (line.empty()) return 0;
   if (CFont* font = CFontRegistry::GetFont(Font))

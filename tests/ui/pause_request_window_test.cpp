@@ -1,7 +1,7 @@
 // The pause window through the real main interface of the 1066 sample, alone and in a session faked
 // through the shell's session slots.
 
-#include "ui/pause_window.h"
+#include "ui/pause_request_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,17 @@
 
 namespace {
 
-class PauseWindowTest : public MainInterfaceGame {
+class PauseRequestWindowTest : public MainInterfaceGame {
 protected:
-  PauseWindowTest() : MainInterfaceGame([] { FillSessionWindowSlots(); }) {
-    window = GetPauseWindow();
+  PauseRequestWindowTest() : MainInterfaceGame([] { FillSessionWindowSlots(); }) {
+    window = GetPauseRequestWindow();
     GetScheduler().Clear();
     // A game under way: the clock may run again once nothing holds it.
     EventHooks().isGameRunning = [] { return true; };
     EventHooks().gameStartPending = [] { return false; };
     GetGameClock()->SetRunning(true);
   }
-  ~PauseWindowTest() override {
+  ~PauseRequestWindowTest() override {
     EventHooks().pauseBoxShowing = nullptr;
     ShellHooks().sessionInGame = nullptr;
     ShellHooks().localPlayerId = nullptr;
@@ -84,10 +84,10 @@ protected:
     return n;
   }
 
-  CPauseWindow* window = nullptr;
+  CPauseRequestWindow* window = nullptr;
 };
 
-TEST_F(PauseWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainLiftsIt) {
+TEST_F(PauseRequestWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainLiftsIt) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(Send(_CQZEVT_PAUSE_, 0), 3);
   EXPECT_TRUE(window->IsPaused());
@@ -101,7 +101,7 @@ TEST_F(PauseWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainLiftsIt)
   mi->Draw(4);
   const std::vector<uint8_t> drawn = FramePixels();
   frame->Fill(0);
-  CFontRegistry::GetFont(CPauseWindow::Font)
+  CFontRegistry::GetFont(CPauseRequestWindow::Font)
       ->DrawTextCentredShadowed("Game paused by player 0", 590, 40, frame, 0xFFFF);
   EXPECT_EQ(drawn, FramePixels());
   EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF), 0);
@@ -117,7 +117,7 @@ TEST_F(PauseWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainLiftsIt)
   EXPECT_EQ(window->CurrentLine(), "");
 }
 
-TEST_F(PauseWindowTest, ASessionPauseIsReservedForItsPauserForThirtySeconds) {
+TEST_F(PauseRequestWindowTest, ASessionPauseIsReservedForItsPauserForThirtySeconds) {
   InSession(1);
   const CDate day{4, 2, 1067};
   EXPECT_EQ(Send(_CQZEVT_PAUSE_, 1), 3);
@@ -160,7 +160,7 @@ TEST_F(PauseWindowTest, ASessionPauseIsReservedForItsPauserForThirtySeconds) {
   EXPECT_TRUE(GetGameClock()->IsRunning());
 }
 
-TEST_F(PauseWindowTest, OtherMachinesScheduleNothingAndStrayEventsAreNotTaken) {
+TEST_F(PauseRequestWindowTest, OtherMachinesScheduleNothingAndStrayEventsAreNotTaken) {
   InSession(2);
   // Unpaused: a lift is taken and changes nothing; a reminder for another record is passed on.
   EXPECT_EQ(Send(_CQZEVT_UNPAUSE_, 0), 3);

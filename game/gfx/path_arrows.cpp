@@ -1,4 +1,4 @@
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +34,8 @@ ArrowPictures& Arrows() {
 }  // namespace
 
 int32_t WrapMapDx(int32_t dx) {
-  if (dx > CMapOverlay::MapWidth / 2) return dx - CMapOverlay::MapWidth;
-  if (dx < -CMapOverlay::MapWidth / 2) return dx + CMapOverlay::MapWidth;
+  if (dx > CPathArrows::MapWidth / 2) return dx - CPathArrows::MapWidth;
+  if (dx < -CPathArrows::MapWidth / 2) return dx + CPathArrows::MapWidth;
   return dx;
 }
 
@@ -47,17 +47,17 @@ int32_t GetDirectionIndex(float dx, float dy) {
   return order[std::clamp(int32_t(std::floor((a + 157.5) / 45.0)), 0, 6)];
 }
 
-CMapOverlay::CMapOverlay(CUnit* unit) : unit_(unit) { SetName("d"); }
+CPathArrows::CPathArrows(CUnit* unit) : unit_(unit) { SetName("d"); }
 
-CMapOverlay::~CMapOverlay() { Hide(); }
+CPathArrows::~CPathArrows() { Hide(); }
 
-void CMapOverlay::Clear() {
+void CPathArrows::Clear() {
   points_.clear();
   ribbon_.clear();
   drawn_ = travelled_ = legs_ = 0;
 }
 
-void CMapOverlay::AddPoint(const CPoint& at, bool flag) {
+void CPathArrows::AddPoint(const CPoint& at, bool flag) {
   MapPathPoint point;
   point.x = at.x;
   point.y = at.y;
@@ -80,7 +80,7 @@ void CMapOverlay::AddPoint(const CPoint& at, bool flag) {
   points_.push_back(point);
 }
 
-void CMapOverlay::Build() {
+void CPathArrows::Build() {
   if (legs_ == 0) legs_ = int32_t(points_.size()) - 1;
   ribbon_.clear();
   if (points_.size() < 2) return;
@@ -110,33 +110,33 @@ void CMapOverlay::Build() {
   }
 }
 
-void CMapOverlay::Show(bool animate) {
+void CPathArrows::Show(bool animate) {
   if (shown_) return;
   drawn_ = animate ? 1 : int32_t(ribbon_.size());
   shown_ = 1;
   if (g_handlerChain) g_handlerChain->Insert(this, Priority, 0);
 }
 
-void CMapOverlay::Hide() {
+void CPathArrows::Hide() {
   if (!shown_) return;
   shown_ = 0;
   if (g_handlerChain) g_handlerChain->RemoveEntry(this, 0);
 }
 
-void CMapOverlay::RemoveFirstPoint() {
+void CPathArrows::RemoveFirstPoint() {
   if (points_.empty()) return;
   points_.erase(points_.begin());
   drawn_ = std::max(drawn_ - StepsPerLeg, 1);
   Build();
 }
 
-int CMapOverlay::HandleEvent(CQZEvent& event) {
+int CPathArrows::HandleEvent(CQZEvent& event) {
   if (const auto* tick = dynamic_cast<const CAnimationTickEvent*>(&event))
     UpdateProgress(int32_t(std::min<uint32_t>(tick->GetData().elapsedTicks, INT32_MAX)));
   return 0;
 }
 
-int32_t CMapOverlay::UpdateProgress(int32_t ticks) {
+int32_t CPathArrows::UpdateProgress(int32_t ticks) {
   const int32_t length = int32_t(ribbon_.size());
   drawn_ = int32_t(std::min<int64_t>(int64_t(drawn_) + ticks, length));
   const CGameClock* clock = GetGameClock();
@@ -163,7 +163,7 @@ int32_t CMapOverlay::UpdateProgress(int32_t ticks) {
   return 0;
 }
 
-int32_t CMapOverlay::Draw(int32_t layer) {
+int32_t CPathArrows::Draw(int32_t layer) {
   if (ribbon_.empty() || drawn_ < 2) return 0;
   const int32_t z = CMapCamera::GetMapZoom();
   DrawRibbon(4 >> z, 6 >> z);
@@ -172,7 +172,7 @@ int32_t CMapOverlay::Draw(int32_t layer) {
   return 0;
 }
 
-void CMapOverlay::DrawRibbon(int32_t dx, int32_t dy) {
+void CPathArrows::DrawRibbon(int32_t dx, int32_t dy) {
   CDrawImage* frame = GetFrameImage();
   const uint16_t* light = MapArrowRamp(true);
   const uint16_t* dark = MapArrowRamp(false);
@@ -212,7 +212,7 @@ void CMapOverlay::DrawRibbon(int32_t dx, int32_t dy) {
   }
 }
 
-void CMapOverlay::DrawDirectionArrows(int32_t layer) {
+void CPathArrows::DrawDirectionArrows(int32_t layer) {
   CGraphicElement* arrows = Arrows().arrows.get();
   if (!arrows) return;
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
@@ -251,7 +251,7 @@ const uint16_t* MapArrowRamp(bool light) {
   return light ? pictures.light.data() : pictures.dark.data();
 }
 
-void FillMapOverlaySlots() {
+void FillPathArrowsSlots() {
   CGameHooks& hooks = GameHooks();
   hooks.loadMapArrows = [] { LoadMapArrows(); };
   hooks.freeMapArrows = [] { FreeMapArrows(); };

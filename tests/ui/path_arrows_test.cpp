@@ -1,7 +1,7 @@
 // The ribbon along a marching army's path: its points, tangents and directions, the curve's steps, the
 // part drawn and the part travelled, and the Host of Paris's ribbon on the 1066 sample played as FRAN.
 
-#include "gfx/map_overlay.h"
+#include "gfx/path_arrows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,21 @@
 
 namespace {
 
-CMapOverlay& Path(CMapOverlay& overlay, std::initializer_list<CPoint> points) {
+CPathArrows& Path(CPathArrows& overlay, std::initializer_list<CPoint> points) {
   overlay.Clear();
   for (const CPoint& point : points) overlay.AddPoint(point, true);
   overlay.Build();
   return overlay;
 }
 
-class MapOverlay : public MainInterfaceGame {
+class PathArrows : public MainInterfaceGame {
 protected:
-  MapOverlay() : savedChain_(g_handlerChain) {
+  PathArrows() : savedChain_(g_handlerChain) {
     if (!g_handlerChain) g_handlerChain = &chain_;
     LoadMapArrows();
     CMapCamera::ResizeMapView(nullptr, nullptr);
   }
-  ~MapOverlay() override {
+  ~PathArrows() override {
     CMapCamera::FreeViewBuffers();
     FreeMapArrows();
     g_handlerChain = savedChain_;
@@ -49,14 +49,14 @@ protected:
 
 }  // namespace
 
-TEST(MapOverlayPath, DirectionsTangentsAndTheRibbonsSteps) {
+TEST(PathArrowsPath, DirectionsTangentsAndTheRibbonsSteps) {
   const struct {
     float dx, dy;
     int32_t direction;
   } directions[] = {{1, 0, 2}, {0, -1, 0}, {-1, 0, 6}, {-1, 1, 5}, {1, 1, 3}, {0, 1, 4}, {1, -1, 1}, {-1, -1, 7}};
   for (const auto& d : directions) EXPECT_EQ(GetDirectionIndex(d.dx, d.dy), d.direction) << d.dx << "," << d.dy;
 
-  CMapOverlay overlay(nullptr);
+  CPathArrows overlay(nullptr);
   EXPECT_TRUE(Path(overlay, {}).IsEmpty());
   EXPECT_TRUE(Path(overlay, {{100, 100}}).GetRibbon().empty());
   EXPECT_EQ(overlay.GetLegs(), 0);
@@ -89,8 +89,8 @@ TEST(MapOverlayPath, DirectionsTangentsAndTheRibbonsSteps) {
   EXPECT_EQ(overlay.GetRibbon().size(), 40u);
 }
 
-TEST(MapOverlayPath, ACurveOverTheSeamGoesTheShortWay) {
-  CMapOverlay overlay(nullptr);
+TEST(PathArrowsPath, ACurveOverTheSeamGoesTheShortWay) {
+  CPathArrows overlay(nullptr);
   Path(overlay, {{9400, 500}, {60, 500}});
   EXPECT_EQ(overlay.GetPoints()[0].direction, 2);  // east, across the seam
   for (const RibbonStep& step : overlay.GetRibbon()) {
@@ -102,8 +102,8 @@ TEST(MapOverlayPath, ACurveOverTheSeamGoesTheShortWay) {
   EXPECT_EQ(WrapMapDx(4736), 4736);
 }
 
-TEST(MapOverlayPath, ShownAnimatedItGrowsWithTheTicksAndAStepShortensIt) {
-  CMapOverlay overlay(nullptr);
+TEST(PathArrowsPath, ShownAnimatedItGrowsWithTheTicksAndAStepShortensIt) {
+  CPathArrows overlay(nullptr);
   Path(overlay, {{0, 0}, {200, 0}, {400, 0}});
   overlay.Show(true);
   EXPECT_EQ(overlay.GetDrawn(), 1);
@@ -128,7 +128,7 @@ TEST(MapOverlayPath, ShownAnimatedItGrowsWithTheTicksAndAStepShortensIt) {
   EXPECT_TRUE(overlay.IsEmpty());
 }
 
-TEST_F(MapOverlay, HalfWayThroughItsLegsTimeTheArmyHasTravelledTenSteps) {
+TEST_F(PathArrows, HalfWayThroughItsLegsTimeTheArmyHasTravelledTenSteps) {
   CUnit* host = HostOfParis();
   ASSERT_NE(host, nullptr);
   CGameClock& clock = *GetGameClock();
@@ -146,7 +146,7 @@ TEST_F(MapOverlay, HalfWayThroughItsLegsTimeTheArmyHasTravelledTenSteps) {
     from.AddDays(c.fromDay);
     to.AddDays(c.toDay);
     host->SetStepDates(from, to);
-    CMapOverlay overlay(host);
+    CPathArrows overlay(host);
     Path(overlay, {{0, 0}, {200, 0}});
     overlay.UpdateProgress(0);
     EXPECT_EQ(overlay.GetTravelled(), c.travelled) << c.fromDay << ".." << c.toDay;
@@ -157,19 +157,19 @@ TEST_F(MapOverlay, HalfWayThroughItsLegsTimeTheArmyHasTravelledTenSteps) {
   CDate arrival = today;
   arrival.AddDays(1000);
   host->SetStepDates(early, arrival);
-  CMapOverlay overlay(host);
+  CPathArrows overlay(host);
   Path(overlay, {{0, 0}, {200, 0}});
   overlay.UpdateProgress(0);
   EXPECT_EQ(overlay.GetTravelled(), 1);  // 100 of 1100 days from the start: 1.8 steps
   clock.SetDate(started);
 }
 
-TEST_F(MapOverlay, TheHostOfParisSentToVexinShowsItsRibbonUntilItArrives) {
+TEST_F(PathArrows, TheHostOfParisSentToVexinShowsItsRibbonUntilItArrives) {
   CUnit* host = HostOfParis();
   ASSERT_NE(host, nullptr);
   host->ShowPath();
   host->ApplyMovePath(true, {102, 103});
-  const CMapOverlay& ribbon = host->GetPathArrows();
+  const CPathArrows& ribbon = host->GetPathArrows();
   EXPECT_EQ(ribbon.GetPoints().size(), 3u);
   EXPECT_TRUE(ribbon.IsShown());
   EXPECT_EQ(ribbon.GetDrawn(), 1);  // a new order grows
@@ -183,7 +183,7 @@ TEST_F(MapOverlay, TheHostOfParisSentToVexinShowsItsRibbonUntilItArrives) {
   EXPECT_EQ(ribbon.GetDrawn(), 40);
   CMapCamera::SetMapScroll(ribbon.GetPoints()[1].x, ribbon.GetPoints()[1].y);
   CDisplayManager::GetFrameImage()->Fill(0);
-  const_cast<CMapOverlay&>(ribbon).Draw(0);
+  const_cast<CPathArrows&>(ribbon).Draw(0);
   EXPECT_GT(Inked(), 0);
 
   host->OnUnitMove(102);
@@ -194,7 +194,7 @@ TEST_F(MapOverlay, TheHostOfParisSentToVexinShowsItsRibbonUntilItArrives) {
   EXPECT_TRUE(ribbon.IsEmpty());
 }
 
-TEST_F(MapOverlay, TheShadowShowsSixRowsBelowTheRibbonAtZoomZeroAndThreeAtZoomOne) {
+TEST_F(PathArrows, TheShadowShowsSixRowsBelowTheRibbonAtZoomZeroAndThreeAtZoomOne) {
   const CPoint centre = CMapCamera::GetMapCentre();
   const int32_t savedZoom = CMapCamera::GetMapZoom();
   CDrawImage& frame = *CDisplayManager::GetFrameImage();
@@ -204,7 +204,7 @@ TEST_F(MapOverlay, TheShadowShowsSixRowsBelowTheRibbonAtZoomZeroAndThreeAtZoomOn
     CMapCamera::SetMapZoom(zoom);
     CMapCamera::SetMapScroll(centre.x, centre.y);
     const CPoint mid = CMapCamera::GetMapCentre();
-    CMapOverlay overlay(nullptr);
+    CPathArrows overlay(nullptr);
     Path(overlay, {{mid.x - 200, mid.y}, {mid.x + 200, mid.y}});
     overlay.Show(false);
     frame.Fill(white);

@@ -10,20 +10,20 @@ class CInfoText;
 class CMainInterface;
 
 // Pauses and resumes a running game, alone or for every machine of a session, and shows the pause line
-// at the top of the map. Also known as the pause-request window (CPauseRequestWindow). The main interface
-// makes it with itself as owner, offers it every event first and draws it in layer 4.
+// at the top of the map. The main interface makes it with itself as owner, offers it every event first
+// and draws it in layer 4.
 //
 // In a session anyone pauses the game for all; for the first 30 seconds only the pauser lifts it, then
 // anyone. The pausing machine schedules _CQZEVT_PAUSEADD_ for itself five years on.
-class CPauseWindow : public CDrawable {
+class CPauseRequestWindow : public CDrawable {
 public:
   static constexpr uint32_t ReservedSeconds = 30;
   static constexpr int32_t LineX = 590, LineY = 40;
   static constexpr const char* Font = "gfx\\fonts\\proformaB12.bmp";
 
   // Without an owner (a window standing alone) there is no pause button and no country of its own.
-  explicit CPauseWindow(CMainInterface* owner);
-  ~CPauseWindow() override;
+  explicit CPauseRequestWindow(CMainInterface* owner);
+  ~CPauseRequestWindow() override;
 
   // 3 for the pause events it takes, 0 for everything else.
   int HandleEvent(CQZEvent& event) override;
