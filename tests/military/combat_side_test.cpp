@@ -167,6 +167,10 @@ TEST_F(Sides, AnEmptiedDivisionDiesABattleDayLaterAndTakesItsUnit) {
   EXPECT_TRUE(combat->IsEnded());
   EXPECT_TRUE(combat->GetDefenders().HasGivenUp());
   EXPECT_FALSE(combat->GetAttackers().HasGivenUp());
+  // A side left with no division retreats from the battle's province; the winners stay.
+  EXPECT_TRUE(combat->GetDefenders().IsRetreating());
+  EXPECT_EQ(combat->GetDefenders().GetRetreatProvince(), combat->GetProvinceId());
+  EXPECT_FALSE(combat->GetAttackers().IsRetreating());
 }
 
 TEST_F(Sides, RemovingEveryUnitStopsAtAUnitThatStays) {
