@@ -36,8 +36,9 @@ namespace {
 
 constexpr const char* SaveFolder = "scenarios\\save games\\";
 constexpr uint32_t RunSpeed = 7;
-// A network run gives up when its days have not passed by then; the host waits this long for the
-// clients to leave after its save.
+// A network run gives up when no game began by then, or when no day has passed for as long: a loaded
+// machine may play slowly, a hung game not at all. The host waits this long for the clients to leave
+// after its save.
 constexpr std::chrono::seconds NetRunLimit{100};
 constexpr std::chrono::seconds HostWaitAfterSave{60};
 // A network run saves its last day once that day is this old here, nothing from the others has come
@@ -65,6 +66,7 @@ struct CRunState {
   int lastWriteAnswer = 0;
   CGameHooks::Step originalServe;
   Clock::time_point started;
+  Clock::time_point progressed;  // the game began or a day passed
   Clock::time_point saved;  // the network host's last save
   bool waitingForClients = false;
   Clock::time_point lastArrival;  // a network message other than a keep-alive last came
@@ -183,6 +185,7 @@ void AfterFrame() {
   const int32_t passed = TodayNumber() - state.startDay;
   if (passed > state.daysDone) {
     state.daysDone = passed;
+    state.progressed = Clock::now();
     if (!state.options.save.empty() && state.options.saveEvery > 0 && passed % state.options.saveEvery == 0)
       RequestSave(WithoutGameFileExtension(state.options.save) + "_" + std::to_string(passed) + ".qzg");
   }
@@ -202,7 +205,7 @@ void AfterFrame() {
   }
   // Far more frames than days: the clock does not run. A network game waits for the others: there the
   // time counts.
-  if (net ? Clock::now() - state.started > NetRunLimit : state.frames > 50 * (state.options.days + 10)) {
+  if (net ? Clock::now() - state.progressed > NetRunLimit : state.frames > 50 * (state.options.days + 10)) {
     std::fprintf(stderr, "headless run: the days did not pass\n");
     state.failed = true;
     Finish();
@@ -219,6 +222,7 @@ void AfterGameMade() {
   state.gameMade = true;
   state.errorsAtStart = ScriptErrorCount();
   state.startDay = TodayNumber();
+  state.progressed = Clock::now();
   CEventHooks& events = EventHooks();
   // The main interface's part for the clock: not paused, top speed, nobody plays here.
   events.mainInterfacePause.Set(0);

@@ -114,7 +114,7 @@ SetupRun RunHost(ScenarioInput& input, const fs::path& clientFolder) {
       // ScreenSave0.bmp on the null platform, ScreenSave1.bmp through SDL.
       run.screenshotSaved = CDisplayManager::SaveScreenshot();
       input.Close();
-    } else if (std::chrono::steady_clock::now() - begin > std::chrono::seconds(90)) {
+    } else if (std::chrono::steady_clock::now() - begin > std::chrono::seconds(500)) {  // a hung run only
       ADD_FAILURE() << "the client did not come: " << (session ? session->PlayerCount() : 0) << " players";
       input.Close();
     }

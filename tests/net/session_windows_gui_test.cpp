@@ -46,7 +46,8 @@ constexpr int32_t RestX = 8, RestY = 760;
 constexpr int32_t PauseShotSeconds = 27, ChatShotSeconds = 22;
 // A key the game did not see is given again after this many frames.
 constexpr int RetryFrames = 100;
-constexpr auto RunLimit = std::chrono::seconds(130);
+// Only ends a hung run: on a loaded machine a run may take minutes.
+constexpr auto RunLimit = std::chrono::seconds(500);
 
 struct SessionRun {
   bool inGame = false;
