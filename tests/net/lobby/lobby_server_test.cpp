@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +15,9 @@
 #include <vector>
 
 #include "lobby_fixture.h"
-#include "support/lobby_server_process.h"
 #include "net/lobby/ClientLobby.h"
+#include "net/lobby/lobby_framing.h"
+#include "support/lobby_server_process.h"
 
 namespace {
 
@@ -35,10 +37,10 @@ protected:
     LobbyTest::TearDown();
   }
 
-  // A client in the channel under the name, its welcome read.
-  std::unique_ptr<ClientLobby> Enter(const std::string& name) {
+  // A client in the channel under the name, its welcome read; by default on the fixture's server.
+  std::unique_ptr<ClientLobby> Enter(const std::string& name, int namePort = 0) {
     auto lobby = std::make_unique<ClientLobby>(10000);
-    EXPECT_EQ(lobby->ConnectToChannel("127.0.0.1", server.namePort, "Vordane", "Vordane"), 0u);
+    EXPECT_EQ(lobby->ConnectToChannel("127.0.0.1", namePort ? namePort : server.namePort, "Vordane", "Vordane"), 0u);
     EXPECT_TRUE(lobby->StartTransport());
     EXPECT_TRUE(lobby->WaitForIdentity(2000));
     lobby->EnterChannel(name);
@@ -94,7 +96,8 @@ TEST_F(LobbyServerTest, TwoClientsHostJoinChatAndLaunch) {
   }));
   bob->JoinLobbyGame(gameId);
   EXPECT_TRUE(WaitFor(*bob, {3, 0}));
-  EXPECT_TRUE(Eventually(*ann, [&](Gameprovider& p) { return p.FindGame(gameId) && p.FindGame(gameId)->memberCount() == 2; }));
+  EXPECT_TRUE(
+      Eventually(*ann, [&](Gameprovider& p) { return p.FindGame(gameId) && p.FindGame(gameId)->memberCount() == 2; }));
 
   ann->SendChat("hello");
   bob->SendChat("hey");
@@ -169,6 +172,95 @@ TEST_F(LobbyServerTest, TheServerSurvivesClientsThatVanishAtRandom) {
     if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(empty);
+  EXPECT_TRUE(server.Alive());
+}
+
+// A raw connection to one of the server's ports, its reads giving up after five seconds.
+std::unique_ptr<Bsocket> Open(int port) {
+  auto socket = std::make_unique<Bsocket>(0, 1);
+  if (socket->connect(port, "127.0.0.1") != 1 || !socket->setReceiveTimeout(5000)) return nullptr;
+  return socket;
+}
+
+// The next message the server sent, decoded; its id, or -1 when none came whole.
+int64_t ReadMessage(Bsocket& socket, std::vector<RpcValue>& values, FrameRecord& frame) {
+  RpcHeader header;
+  if (ReadRawFrame(socket, frame, 10000) < 1 || !DecodeRpcMessage(frame.payload.get(), frame.length, header, values))
+    return -1;
+  return header.id;
+}
+
+// The connection number of the server's welcome (message 14), or 0.
+uint32_t ReadWelcome(Bsocket& socket) {
+  std::vector<RpcValue> values;
+  FrameRecord frame;
+  return ReadMessage(socket, values, frame) == RpcConnectionNumber ? values[0].integer : 0;
+}
+
+void Send(Bsocket& socket, const std::string& bytes) {
+  ASSERT_EQ(socket._write(bytes.data(), int(bytes.size())), int(bytes.size()));
+}
+
+std::string Frame(const std::string& payload) {
+  return std::to_string(payload.size()) + std::string(1, '\0') + payload;
+}
+
+// What held before must hold: random bytes, lying sizes, frames cut short, calls under other identities
+// or out of turn, and thousands of connections opened and dropped leave the server up and serving.
+TEST_F(LobbyServerTest, HostileClientsLeaveTheServerServing) {
+  const MNIdentity stranger{ConnectionIdentityLow, 999999};
+  std::string lyingSize = BuildChat(stranger, "hi");
+  lyingSize[0] = char(0xFF);
+  uint32_t seed = 2024;
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) noise.push_back(char((seed = seed * 1103515245u + 12345u) >> 16));
+  const std::vector<std::string> channelBytes = {
+      noise,
+      std::string("99999999999\0xxxxxxxxxx", 22),
+      std::string(40, '7'),
+      std::string("-5\0", 3),
+      Frame(lyingSize),
+      Frame(BuildChat(stranger, "as another")),
+      Frame(BuildJoinGame(stranger, 4242)),
+      Frame(std::string(30, '\0')),
+      Frame(BuildHostGame(stranger, "G", "v", 8, "x")).substr(0, 30),
+  };
+  for (const std::string& bytes : channelBytes) {
+    auto socket = Open(server.channelPort);
+    ASSERT_TRUE(socket);
+    ASSERT_NE(ReadWelcome(*socket), 0u);
+    Send(*socket, bytes);
+  }
+  for (const std::string& bytes : {noise,
+                                   std::string("\0\0\0\x01"
+                                               "9999\0",
+                                               9),
+                                   std::string(3, '\0')}) {
+    auto socket = Open(server.namePort);
+    ASSERT_TRUE(socket);
+    Send(*socket, bytes);
+  }
+  // Requests out of turn from a client that never entered.
+  {
+    auto socket = Open(server.channelPort);
+    ASSERT_TRUE(socket);
+    const uint32_t number = ReadWelcome(*socket);
+    ASSERT_NE(number, 0u);
+    const MNIdentity self{ConnectionIdentityLow, number};
+    for (const std::string& request :
+         {BuildJoinGame(self, 1000), BuildBareRequest(self, RpcLeaveGame), BuildBareRequest(self, RpcCloseGame),
+          BuildBareRequest(self, RpcLaunchGame), BuildHostGame(self, "G", "v", 8, "x")})
+      Send(*socket, Frame(request));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    Bsocket socket(0, 1);
+    ASSERT_EQ(socket.connect(i % 2 ? server.channelPort : server.namePort, "127.0.0.1"), 1) << i;
+  }
+  ASSERT_TRUE(server.Alive());
+  auto ann = Enter("Ann");
+  std::vector<std::string> channels;
+  ListChannels("127.0.0.1", server.namePort, "Vordane", channels);
+  EXPECT_EQ(channels, std::vector<std::string>{"Vordane"});
   EXPECT_TRUE(server.Alive());
 }
 
