@@ -11,6 +11,7 @@
 //   --name-queries N  name-server connections at once (256)
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <cstdio>
@@ -88,7 +89,9 @@ int main(int argc, char** argv) {
   FitDescriptors(settings);
   Bsocket names(uint32_t(Number(words[0], 0, 65535)), 1);
   Bsocket clients(uint32_t(Number(words[1], 0, 65535)), 1);
-  if (names.listen(128) != 1 || clients.listen(128) != 1) {
+  // A full backlog drops new connections' first packets, which their clients resend only a second later:
+  // the backlog takes a burst of clients while the server's thread waits for a processor.
+  if (names.listen(SOMAXCONN) != 1 || clients.listen(SOMAXCONN) != 1) {
     std::fprintf(stderr, "vordane-lobby: cannot listen\n");
     return 1;
   }
