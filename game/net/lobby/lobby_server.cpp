@@ -4,10 +4,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
-
-#include "net/lobby/Bsocket.h"
-
 namespace {
 
 std::string Message(uint32_t id, uint32_t value) {
@@ -45,15 +41,6 @@ std::string LobbyPeerAddress(int handle) {
   if (::getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) return {};
   char text[INET_ADDRSTRLEN] = {};
   return ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) ? text : "";
-}
-
-LobbyServerConnection* LobbyServerContext::TakeFinished(int ms) {
-  std::unique_lock<std::mutex> hold(finishedMutex);
-  if (!finishedReady.wait_for(hold, std::chrono::milliseconds(ms), [this] { return !finished.empty(); }))
-    return nullptr;
-  LobbyServerConnection* connection = finished.front();
-  finished.pop_front();
-  return connection;
 }
 
 LobbyServerLobby::LobbyServerLobby(LobbyServerContext& context, LobbyOutlet& outlet, std::string peerAddress)
@@ -174,26 +161,6 @@ void LobbyServerLobby::OnLaunchGame() {
 
 void LobbyServerLobby::OnChat(const char* line) {
   Broadcast(RpcBuilder(LobbyIdentity, LobbyIdentity, RpcChatLine).Text(line).Finish());
-}
-
-void LobbyServerConnection::run() {
-  lobby_ = std::make_unique<LobbyServerLobby>(context_, *this, LobbyPeerAddress(socket().getHandle()));
-  const uint32_t number = NextIdentity().high;
-  lobby_->SetIdentity(ConnectionIdentityLow, number);
-  transport_.SetOwnTarget(lobby_.get());
-  lobby_->Welcome(number);
-  if (transport_.start()) {
-    transport_.joinReader();
-    transport_.joinWriter();
-  }
-  lobby_.reset();
-  transport_.Shutdown(0);
-  socket().close();
-  {
-    std::lock_guard<std::mutex> hold(context_.finishedMutex);
-    context_.finished.push_back(this);
-  }
-  context_.finishedReady.notify_one();
 }
 
 void RegisterRpcServerHandlers() {

@@ -1,20 +1,15 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
-#include "net/lobby/PThreadClient.h"
 #include "net/lobby/gameprovider.h"
 #include "net/lobby/mn_identity.h"
 #include "net/lobby/rpc_transport.h"
 
-class LobbyServerConnection;
 class LobbyServerLobby;
 
 // Where the server's messages to one client go: its own send queue, whatever carries it.
@@ -25,8 +20,8 @@ public:
   virtual bool Queue(std::string_view message) = 0;
 };
 
-// What the connections of one channel share: the channel, the lobby identity every message is sent
-// under, the welcomed clients, and the finished connections waiting for their owner to reap them.
+// What the clients of one channel share: the channel, the lobby identity every message is sent under,
+// and the welcomed clients.
 struct LobbyServerContext {
   static constexpr uint32_t MaxUsers = 10000;
   static constexpr uint32_t MaxGames = 1000;
@@ -37,12 +32,6 @@ struct LobbyServerContext {
   CMNIdentity lobbyIdentity;
   std::mutex connectionsMutex;
   std::list<LobbyServerLobby*> connections;
-  std::mutex finishedMutex;
-  std::condition_variable finishedReady;
-  std::deque<LobbyServerConnection*> finished;
-
-  // The next finished connection, waiting at most ms; null when none came.
-  LobbyServerConnection* TakeFinished(int ms);
 };
 
 // The server's side of one client: it bears the client's connection identity (3334, n) and carries out
@@ -80,23 +69,6 @@ private:
   LobbyOutlet& outlet_;
   std::string peerAddress_;
   LobbyUser* user_ = nullptr;
-};
-
-// One accepted connection, served on threads of its own (its transport's reader and writer).
-class LobbyServerConnection : public PThreadClient, public LobbyOutlet {
-public:
-  explicit LobbyServerConnection(LobbyServerContext& context) : context_(context) {}
-  ~LobbyServerConnection() override { stop(); }
-
-  void run() override;
-  bool Queue(std::string_view message) override { return QueueRpcMessage(transport_, message); }
-  RpcTransport& transport() { return transport_; }
-  LobbyServerLobby* lobby() const { return lobby_.get(); }
-
-private:
-  LobbyServerContext& context_;
-  RpcTransport transport_{socket(), 10000};
-  std::unique_ptr<LobbyServerLobby> lobby_;
 };
 
 // The IPv4 address of a connection's peer as text; empty for any other kind of socket.

@@ -208,8 +208,8 @@ LobbyService::LobbyService(int nameListener, int channelListener, std::string ga
         std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
       }) {
-  SetNonBlocking(nameListener_);
-  SetNonBlocking(channelListener_);
+  if (nameListener_ >= 0) SetNonBlocking(nameListener_);
+  if (channelListener_ >= 0) SetNonBlocking(channelListener_);
 }
 
 LobbyService::~LobbyService() {
@@ -239,15 +239,24 @@ void LobbyService::AcceptClients(Clock::time_point now) {
     }
     const int on = 1;
     ::setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    auto client = std::make_unique<Client>();
-    client->handle = handle;
-    client->accepted = now;
-    client->lobby = std::make_unique<LobbyServerLobby>(context_, *client, LobbyPeerAddress(handle));
-    const uint32_t number = NextIdentity().high;
-    client->lobby->SetIdentity(ConnectionIdentityLow, number);
-    client->lobby->Welcome(number);
-    clients_.push_back(std::move(client));
+    AddClient(handle, now);
   }
+}
+
+void LobbyService::Adopt(int handle) {
+  SetNonBlocking(handle);
+  AddClient(handle, Clock::now());
+}
+
+void LobbyService::AddClient(int handle, Clock::time_point now) {
+  auto client = std::make_unique<Client>();
+  client->handle = handle;
+  client->accepted = now;
+  client->lobby = std::make_unique<LobbyServerLobby>(context_, *client, LobbyPeerAddress(handle));
+  const uint32_t number = NextIdentity().high;
+  client->lobby->SetIdentity(ConnectionIdentityLow, number);
+  client->lobby->Welcome(number);
+  clients_.push_back(std::move(client));
 }
 
 void LobbyService::AcceptQueries(Clock::time_point now) {

@@ -59,7 +59,7 @@ class LobbyService {
 public:
   using Clock = std::chrono::steady_clock;
 
-  // Takes over two listening sockets; the channel is found at address and channelPort.
+  // Takes over two listening sockets (-1: none); the channel is found at address and channelPort.
   LobbyService(int nameListener, int channelListener, std::string game, std::string channel, std::string address,
                uint32_t channelPort, LobbyServiceSettings settings);
   ~LobbyService();
@@ -71,17 +71,22 @@ public:
   // One round: waits at most ms for traffic, serves it and closes what is overdue.
   void ServeOnce(int ms);
 
+  // Serves a connected socket as a channel client, welcomed at once; the service closes it.
+  void Adopt(int handle);
+
   // Lines for the log go here; standard error by default.
   void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   LobbyServiceCounts counts() const { return counts_; }
   size_t clients() const { return clients_.size(); }
   size_t nameQueries() const { return queries_.size(); }
+  LobbyServerContext& context() { return context_; }
 
 private:
   struct Client;
   struct Query;
 
   void AcceptClients(Clock::time_point now);
+  void AddClient(int handle, Clock::time_point now);
   void AcceptQueries(Clock::time_point now);
   // False once the client is to be closed.
   bool ReadClient(Client& client, Clock::time_point now);
