@@ -19,7 +19,7 @@
 
 namespace {
 
-// The longest frame a channel client may send, as the threaded connection reads them.
+// The longest frame a channel client may send, as long as the game's client reads from the server.
 constexpr int32_t ChannelFrameMax = 10000;
 // What waits for one slow client: past either, its new messages are dropped as a full transport does.
 constexpr size_t ClientQueueMessages = RpcTransport::MaxQueued;
