@@ -356,6 +356,16 @@ TEST_F(LobbyServerTest, AFrameLeftUnfinishedClosesItsClientAlone) {
   std::remove(log.c_str());
 }
 
+TEST_F(LobbyServerTest, ALookupPastTheNameServersCapWaitsForAPlaceInsteadOfFailing) {
+  LobbyServerProcess limited(VORDANE_LOBBY, "Vordane", "Vordane", {"--name-queries", "2", "--name-ms", "300"});
+  auto first = Open(limited.namePort);
+  auto second = Open(limited.namePort);
+  ASSERT_TRUE(first && second);
+  std::vector<std::string> channels;
+  ListChannels("127.0.0.1", limited.namePort, "Vordane", channels);
+  EXPECT_EQ(channels, std::vector<std::string>{"Vordane"});
+}
+
 // What held before must hold: random bytes, lying sizes, frames cut short, calls under other identities
 // or out of turn, and thousands of connections opened and dropped leave the server up and serving.
 TEST_F(LobbyServerTest, HostileClientsLeaveTheServerServing) {
