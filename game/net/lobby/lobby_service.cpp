@@ -260,17 +260,12 @@ void LobbyService::AddClient(int handle, Clock::time_point now) {
 }
 
 void LobbyService::AcceptQueries(Clock::time_point now) {
-  for (int round = 0; round < 256; ++round) {
+  for (int round = 0; round < 256 && queries_.size() < size_t(settings_.maxNameQueries); ++round) {
     const int handle = ::accept4(nameListener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (handle < 0) {
       if (OutOfDescriptors(errno)) queriesPausedUntil_ = now + AcceptPause;
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
-    }
-    if (queries_.size() >= size_t(settings_.maxNameQueries)) {
-      ::close(handle);
-      ++counts_.refusedQueries;
-      continue;
     }
     auto query = std::make_unique<Query>();
     query->handle = handle;
@@ -337,7 +332,7 @@ void LobbyService::ServeOnce(int ms) {
   auto now = Clock::now();
   std::vector<pollfd> polled;
   polled.reserve(2 + clients_.size() + queries_.size());
-  const bool queriesOpen = now >= queriesPausedUntil_;
+  const bool queriesOpen = now >= queriesPausedUntil_ && queries_.size() < size_t(settings_.maxNameQueries);
   const bool clientsOpen = now >= clientsPausedUntil_;
   polled.push_back({queriesOpen ? nameListener_ : -1, POLLIN, 0});
   polled.push_back({clientsOpen ? channelListener_ : -1, POLLIN, 0});
@@ -345,7 +340,7 @@ void LobbyService::ServeOnce(int ms) {
   for (const auto& client : clients_)
     polled.push_back({client->handle, short(POLLIN | (client->out.empty() ? 0 : POLLOUT)), 0});
   int waitMs = ms;
-  if (!queriesOpen || !clientsOpen) waitMs = std::min(waitMs, int(AcceptPause.count()));
+  if (now < queriesPausedUntil_ || !clientsOpen) waitMs = std::min(waitMs, int(AcceptPause.count()));
   if (::poll(polled.data(), polled.size(), waitMs) < 0 && errno != EINTR) return;
   now = Clock::now();
 
@@ -411,16 +406,14 @@ void LobbyService::LogCounts(Clock::time_point now) {
   const LobbyServiceCounts& c = counts_;
   const LobbyServiceCounts& l = logged_;
   const bool changed = c.refusedClients != l.refusedClients || c.idleClients != l.idleClients ||
-                       c.slowFrames != l.slowFrames || c.refusedQueries != l.refusedQueries ||
-                       c.slowQueries != l.slowQueries;
+                       c.slowFrames != l.slowFrames || c.slowQueries != l.slowQueries;
   if (!changed || now - loggedAt_ < std::chrono::seconds(1)) return;
-  char line[320];
+  char line[256];
   std::snprintf(line, sizeof line,
                 "vordane-lobby: channel clients refused past the cap of %d: %llu, closed idle: %llu, closed in an "
-                "unfinished frame: %llu; name queries refused past the cap of %d: %llu, closed unanswered: %llu",
+                "unfinished frame: %llu; name queries closed unanswered: %llu",
                 settings_.maxClients, static_cast<unsigned long long>(c.refusedClients),
                 static_cast<unsigned long long>(c.idleClients), static_cast<unsigned long long>(c.slowFrames),
-                settings_.maxNameQueries, static_cast<unsigned long long>(c.refusedQueries),
                 static_cast<unsigned long long>(c.slowQueries));
   log_(line);
   logged_ = counts_;

@@ -25,16 +25,16 @@ struct LobbyServiceSettings {
   int frameMs = 10000;
   // A name-server exchange, from accept to the last byte of the answer.
   int nameMs = 5000;
-  // Name-server connections at once; more are closed at once.
+  // Name-server connections at once; more wait in the listen backlog until one ends, so that a burst
+  // of lookups is answered late rather than refused.
   int maxNameQueries = 256;
 };
 
-// What the log counts: connections refused past a cap, and those closed at a deadline.
+// What the log counts: channel clients refused past the cap, and connections closed at a deadline.
 struct LobbyServiceCounts {
   uint64_t refusedClients = 0;
   uint64_t idleClients = 0;
   uint64_t slowFrames = 0;
-  uint64_t refusedQueries = 0;
   uint64_t slowQueries = 0;
 };
 

@@ -8,7 +8,7 @@
 //   --idle-ms MS      a client that has not entered the channel by then is closed (30000)
 //   --frame-ms MS     a frame begun must be whole by then (10000)
 //   --name-ms MS      a name-server exchange must be over by then (5000)
-//   --name-queries N  name-server connections at once (256)
+//   --name-queries N  name-server connections at once, more wait to be accepted (256)
 
 #include <sys/resource.h>
 #include <sys/socket.h>
