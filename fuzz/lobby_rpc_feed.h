@@ -1,7 +1,7 @@
 #pragma once
 
 // Feeds one peer's bytes to both ends of the lobby's remote calls: to a ClientLobby as if a lobby server
-// sent them, and to a server connection as if a client did (requests name the first connection
+// sent them, and to the program's own server as if a client did (requests name the first connection
 // identity, (3334, 1)). Each reads them as frames from one end of a socket pair whose other end wrote
 // them and closed. check(condition, what) is told each promise kept: the client's events are those the
 // lobby screen knows, and both channels stay consistent (every member a user in that game, every
@@ -16,6 +16,7 @@
 
 #include "net/lobby/ClientLobby.h"
 #include "net/lobby/lobby_server.h"
+#include "net/lobby/lobby_service.h"
 #include "net/lobby/mn_identity.h"
 
 // Writes the bytes into the socket and ends the sending side.
@@ -35,24 +36,27 @@ void FeedLobbyServer(std::string_view bytes, Check check) {
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return;
   {
-    LobbyServerContext context;
-    auto* connection = new LobbyServerConnection(context);
-    connection->socket().attach(pair[0]);
-    check(connection->start(), "the connection starts");
-    // What the server answers is read away, so that its writer never waits on a full socket.
+    LobbyService service(-1, -1, "Vordane", "Vordane", "127.0.0.1", 1, LobbyServiceSettings{});
+    service.SetLog([](const std::string&) {});
+    service.Adopt(pair[0]);
+    // What the server answers is read away, so that no answer waits on a full socket.
     std::thread drain([&] {
       char answer[4096];
       while (::recv(pair[1], answer, sizeof answer, 0) > 0) {
       }
     });
     SendAndShut(pair[1], bytes);
-    LobbyServerConnection* finished = context.TakeFinished(10000);
-    check(finished == connection, "the connection ends with its client");
-    delete connection;
+    for (int round = 0; round < 1000 && service.clients() > 0; ++round) service.ServeOnce(10);
+    check(service.clients() == 0, "the connection ends with its client");
+    LobbyServerContext& context = service.context();
+    {
+      MutexLock hold(context.provider.lock);
+      check(context.provider.Consistent(), "the server's channel stays consistent");
+      check(context.provider.users().count() == 0 && context.provider.games().empty(), "the server's channel empties");
+    }
+    // Closing the connection, when the check failed, ends the drain.
+    ::shutdown(pair[1], SHUT_RDWR);
     drain.join();
-    MutexLock hold(context.provider.lock);
-    check(context.provider.Consistent(), "the server's channel stays consistent");
-    check(context.provider.users().count() == 0 && context.provider.games().empty(), "the server's channel empties");
   }
   ::close(pair[1]);
   DestroyIdentityRegistry();
@@ -73,8 +77,8 @@ void FeedClientLobby(std::string_view bytes, Check check, Inspect inspect = null
     SendAndShut(pair[1], bytes);
     lobby.transport().joinReader();
     for (LobbyEvent event = lobby.PopEvent(); event.kind != -1; event = lobby.PopEvent()) {
-      const bool known = event.kind == 1 || event.kind == 3 || event.kind == 5 || event.kind == 7 ||
-                         event.kind == 11 || event.kind == 13 || event.kind == 21 ||
+      const bool known = event.kind == 1 || event.kind == 3 || event.kind == 5 || event.kind == 7 || event.kind == 11 ||
+                         event.kind == 13 || event.kind == 21 ||
                          ((event.kind == 19 || event.kind == 20) && event.value == 0);
       check(known, "an event the lobby screen knows");
     }

@@ -4,19 +4,21 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <chrono>
-
-#include "net/lobby/Bsocket.h"
-
 namespace {
 
-std::string Message(uint32_t id, uint32_t value) { return RpcBuilder(LobbyIdentity, LobbyIdentity, id).Int(value).Finish(); }
+std::string Message(uint32_t id, uint32_t value) {
+  return RpcBuilder(LobbyIdentity, LobbyIdentity, id).Int(value).Finish();
+}
 std::string Message(uint32_t id, uint32_t first, uint32_t second) {
   return RpcBuilder(LobbyIdentity, LobbyIdentity, id).Int(first).Int(second).Finish();
 }
 
 std::string UserEntered(const LobbyUser& user) {
-  return RpcBuilder(LobbyIdentity, LobbyIdentity, RpcUserEntered).Text(user.address).Text(user.name).Int(user.userId).Finish();
+  return RpcBuilder(LobbyIdentity, LobbyIdentity, RpcUserEntered)
+      .Text(user.address)
+      .Text(user.name)
+      .Int(user.userId)
+      .Finish();
 }
 
 std::string GameAdded(const LobbyGame& game) {
@@ -31,7 +33,9 @@ std::string GameAdded(const LobbyGame& game) {
       .Finish();
 }
 
-std::string PeerAddress(int handle) {
+}  // namespace
+
+std::string LobbyPeerAddress(int handle) {
   sockaddr_in peer{};
   socklen_t length = sizeof peer;
   if (::getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET) return {};
@@ -39,21 +43,14 @@ std::string PeerAddress(int handle) {
   return ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) ? text : "";
 }
 
-}  // namespace
-
-LobbyServerConnection* LobbyServerContext::TakeFinished(int ms) {
-  std::unique_lock<std::mutex> hold(finishedMutex);
-  if (!finishedReady.wait_for(hold, std::chrono::milliseconds(ms), [this] { return !finished.empty(); }))
-    return nullptr;
-  LobbyServerConnection* connection = finished.front();
-  finished.pop_front();
-  return connection;
-}
-
-LobbyServerLobby::LobbyServerLobby(LobbyServerContext& context, RpcTransport& transport, std::string peerAddress)
-    : context_(context), transport_(transport), peerAddress_(std::move(peerAddress)) {}
+LobbyServerLobby::LobbyServerLobby(LobbyServerContext& context, LobbyOutlet& outlet, std::string peerAddress)
+    : context_(context), outlet_(outlet), peerAddress_(std::move(peerAddress)) {}
 
 LobbyServerLobby::~LobbyServerLobby() {
+  {
+    std::lock_guard<std::mutex> hold(context_.connectionsMutex);
+    context_.connections.remove(this);
+  }
   {
     MutexLock hold(context_.provider.lock);
     if (user_) {
@@ -72,10 +69,9 @@ LobbyServerLobby::~LobbyServerLobby() {
 
 void LobbyServerLobby::Broadcast(const std::string& message, const LobbyGame* onlyMembers) {
   std::lock_guard<std::mutex> hold(context_.connectionsMutex);
-  for (LobbyServerConnection* connection : context_.connections) {
-    const LobbyServerLobby* lobby = connection->lobby();
-    if (onlyMembers && (!lobby || !lobby->user_ || !onlyMembers->members.Find(lobby->user_->userId))) continue;
-    QueueRpcMessage(connection->transport(), message);
+  for (LobbyServerLobby* lobby : context_.connections) {
+    if (onlyMembers && (!lobby->user_ || !onlyMembers->members.Find(lobby->user_->userId))) continue;
+    lobby->outlet_.Queue(message);
   }
 }
 
@@ -87,13 +83,13 @@ void LobbyServerLobby::SendChannel() {
   }
 }
 
-void LobbyServerLobby::Welcome(uint32_t connectionNumber, LobbyServerConnection* connection) {
+void LobbyServerLobby::Welcome(uint32_t connectionNumber) {
   Reply(Message(RpcConnectionNumber, connectionNumber));
   // Joining the broadcasts under the channel's lock: every change comes either in this picture or after.
   MutexLock hold(context_.provider.lock);
   {
     std::lock_guard<std::mutex> listed(context_.connectionsMutex);
-    context_.connections.push_back(connection);
+    context_.connections.push_back(this);
   }
   SendChannel();
 }
@@ -165,30 +161,6 @@ void LobbyServerLobby::OnLaunchGame() {
 
 void LobbyServerLobby::OnChat(const char* line) {
   Broadcast(RpcBuilder(LobbyIdentity, LobbyIdentity, RpcChatLine).Text(line).Finish());
-}
-
-void LobbyServerConnection::run() {
-  lobby_ = std::make_unique<LobbyServerLobby>(context_, transport_, PeerAddress(socket().getHandle()));
-  const uint32_t number = NextIdentity().high;
-  lobby_->SetIdentity(ConnectionIdentityLow, number);
-  transport_.SetOwnTarget(lobby_.get());
-  lobby_->Welcome(number, this);
-  if (transport_.start()) {
-    transport_.joinReader();
-    transport_.joinWriter();
-  }
-  {
-    std::lock_guard<std::mutex> hold(context_.connectionsMutex);
-    context_.connections.remove(this);
-  }
-  lobby_.reset();
-  transport_.Shutdown(0);
-  socket().close();
-  {
-    std::lock_guard<std::mutex> hold(context_.finishedMutex);
-    context_.finished.push_back(this);
-  }
-  context_.finishedReady.notify_one();
 }
 
 void RegisterRpcServerHandlers() {

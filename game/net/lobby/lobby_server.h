@@ -1,22 +1,27 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <list>
-#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
-#include "net/lobby/PThreadClient.h"
 #include "net/lobby/gameprovider.h"
 #include "net/lobby/mn_identity.h"
 #include "net/lobby/rpc_transport.h"
 
-class LobbyServerConnection;
+class LobbyServerLobby;
 
-// What the connections of one channel share: the channel, the lobby identity every message is sent
-// under, the live connections, and the finished ones waiting for their owner to reap them.
+// Where the server's messages to one client go: its own send queue, whatever carries it.
+class LobbyOutlet {
+public:
+  virtual ~LobbyOutlet() = default;
+  // False when the message was dropped (a malformed size field, or a full queue).
+  virtual bool Queue(std::string_view message) = 0;
+};
+
+// What the clients of one channel share: the channel, the lobby identity every message is sent under,
+// and the welcomed clients.
 struct LobbyServerContext {
   static constexpr uint32_t MaxUsers = 10000;
   static constexpr uint32_t MaxGames = 1000;
@@ -26,21 +31,16 @@ struct LobbyServerContext {
   Gameprovider provider{MaxGames, MaxUsers};
   CMNIdentity lobbyIdentity;
   std::mutex connectionsMutex;
-  std::list<LobbyServerConnection*> connections;
-  std::mutex finishedMutex;
-  std::condition_variable finishedReady;
-  std::deque<LobbyServerConnection*> finished;
-
-  // The next finished connection, waiting at most ms; null when none came.
-  LobbyServerConnection* TakeFinished(int ms);
+  std::list<LobbyServerLobby*> connections;
 };
 
 // The server's side of one client: it bears the client's connection identity (3334, n) and carries out
 // its requests against the shared channel, under "Gameprovider mutex".
 class LobbyServerLobby : public CMNIdentity {
 public:
-  LobbyServerLobby(LobbyServerContext& context, RpcTransport& transport, std::string peerAddress);
-  // Takes the client's user out of the channel, closing its game first, and tells the others.
+  LobbyServerLobby(LobbyServerContext& context, LobbyOutlet& outlet, std::string peerAddress);
+  // Leaves the broadcasts, takes the client's user out of the channel, closing its game first, and
+  // tells the others.
   ~LobbyServerLobby() override;
 
   void OnHostGame(const char* name, const char* version, uint32_t maximumPlayers, const char* extra);
@@ -51,12 +51,14 @@ public:
   void OnEnterChannel(const char* userName);
   void OnChat(const char* line);
 
-  // Message 14, then the connection joins the live ones and is sent the channel's users and games.
-  void Welcome(uint32_t connectionNumber, LobbyServerConnection* connection);
+  // Message 14, then the client joins the broadcasts and is sent the channel's users and games.
+  void Welcome(uint32_t connectionNumber);
   LobbyUser* user() const { return user_; }
+  // Whether the client's user is in the channel; read on the thread that runs the handlers.
+  bool entered() const { return user_ != nullptr; }
 
 private:
-  void Reply(const std::string& message) { QueueRpcMessage(transport_, message); }
+  void Reply(const std::string& message) { outlet_.Queue(message); }
   // To every live connection; with a game, to the connections of its members alone.
   void Broadcast(const std::string& message, const LobbyGame* onlyMembers = nullptr);
   void SendChannel();
@@ -64,26 +66,13 @@ private:
   void CloseAndTell(uint32_t status);
 
   LobbyServerContext& context_;
-  RpcTransport& transport_;
+  LobbyOutlet& outlet_;
   std::string peerAddress_;
   LobbyUser* user_ = nullptr;
 };
 
-// One accepted connection, served on a thread of its own.
-class LobbyServerConnection : public PThreadClient {
-public:
-  explicit LobbyServerConnection(LobbyServerContext& context) : context_(context) {}
-  ~LobbyServerConnection() override { stop(); }
-
-  void run() override;
-  RpcTransport& transport() { return transport_; }
-  LobbyServerLobby* lobby() const { return lobby_.get(); }
-
-private:
-  LobbyServerContext& context_;
-  RpcTransport transport_{socket(), 10000};
-  std::unique_ptr<LobbyServerLobby> lobby_;
-};
+// The IPv4 address of a connection's peer as text; empty for any other kind of socket.
+std::string LobbyPeerAddress(int handle);
 
 // Fills the server's slots of the handler table (0, 2, 4, 6, 10, 12, 22); a second call changes nothing.
 void RegisterRpcServerHandlers();
