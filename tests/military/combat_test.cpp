@@ -518,3 +518,72 @@ TEST_F(SeededBattles, AClientsCopyStepsAndCountsEachBattleDayAsTheHostFightsIt) 
   EXPECT_EQ(printed(*copy), hosts);
   turks->SetAgent(nullptr);
 }
+
+namespace {
+
+int32_t MenOf(CUnit* unit) {
+  int32_t men = 0;
+  for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement()) men += it.GetElement()->GetTotalMen();
+  return men;
+}
+
+bool AnyPending(CUnit* unit) {
+  for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CDivision& d = *it.GetElement();
+    if (d.GetPendingLosses().Total() != 0 || d.GetPendingMoraleLoss() != 0.0f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The weaker army routs between the day's fire and the day's end: the men it lost that day fall then and
+// count in this battle, not in the next one it fights.
+TEST_F(SeededBattles, ARoutedArmyTakesItsLastDaysLossesOutOfTheBattle) {
+  auto [byzantines, turks] = Armies();
+  const int32_t before[] = {MenOf(byzantines), MenOf(turks)};
+  GameRandom().Seed(1066);
+  CCombat* combat = Battle({byzantines}, {turks});
+  for (int day = 1; day <= 60 && !combat->IsEnded(); ++day) NextDay();
+  ASSERT_TRUE(combat->IsEnded());
+  ASSERT_TRUE(combat->GetDefenders().HasGivenUp());
+  NextDay();
+  EXPECT_FALSE(AnyPending(turks)) << "the routed army carries losses into its next battle";
+  EXPECT_FALSE(AnyPending(byzantines));
+  EXPECT_EQ(before[0] - MenOf(byzantines), combat->GetLosses(true).Total());
+  EXPECT_EQ(before[1] - MenOf(turks), combat->GetLosses(false).Total());
+  GetScheduler().Clear();
+  Delete(combat);
+}
+
+// A battle that ends in a rout: the client's copy, built from what the host sent, counts the same losses.
+TEST_F(SeededBattles, AClientsCopyOfARoutedBattleCountsTheHostsLosses) {
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  FakeNetwork::Machine& client = network.Join(false);
+  auto [byzantines, turks] = Armies();
+  FakeNetwork::Use(host);
+  GameRandom().Seed(1066);
+  CCombat* combat = Battle({byzantines}, {turks});
+  const CObjectId id = combat->GetId();
+  for (int day = 1; day <= 60 && !combat->IsEnded(); ++day) {
+    NextDay();
+    GetScheduler().FlushNetworkOut();
+  }
+  ASSERT_TRUE(combat->IsEnded());
+  ASSERT_TRUE(combat->GetDefenders().HasGivenUp());
+  const CMilitaryComposition hostAttackers = combat->GetLosses(true), hostDefenders = combat->GetLosses(false);
+  GetScheduler().Clear();
+  Delete(combat);
+
+  FakeNetwork::Use(client);
+  ReceiveEventMessages(client);
+  while (std::unique_ptr<CQZEvent> event = GetScheduler().PopDue()) RunEvent(std::move(event));
+  CCombat* copy = CCombat::Find(id);
+  ASSERT_NE(copy, nullptr);
+  for (int32_t type = 0; type < TroopTypeCount; ++type) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(copy->GetLosses(true).GetValue(type), hostAttackers.GetValue(type));
+    EXPECT_EQ(copy->GetLosses(false).GetValue(type), hostDefenders.GetValue(type));
+  }
+}
