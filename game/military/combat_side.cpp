@@ -38,6 +38,13 @@ void ForEachLiveUnit(CUnitList& units, Fn fn) {
     if (!node->deleted) fn(node->element);
 }
 
+bool HasPendingLosses(const CDivision& division) {
+  const CMilitaryComposition& men = division.GetPendingLosses();
+  for (int32_t type = 0; type < TroopTypeCount; ++type)
+    if (men.GetValue(type) != 0.0f) return true;
+  return division.GetPendingMoraleLoss() != 0.0f;
+}
+
 }  // namespace
 
 CCombatSide::~CCombatSide() = default;
@@ -220,8 +227,8 @@ void CCombatSide::FireStep(CCombatSide& target, int32_t type, float factor) {
     kills = std::clamp(kills, 0, hit.GetCount());
 
     victim->AddPendingMoraleLoss(moraleLoss);
+    // Counted when the division reports them, as the other machines count them.
     victim->AddPendingCasualties(u, kills);
-    if (combat_) combat_->GetLosses(!IsAttacker()).AddToType(u, float(kills));
   }
 }
 
@@ -306,6 +313,10 @@ void CCombatSide::RetreatNow(CUnit* unit) {
   CUnitList* units = GetUnits();
   if (!IsHost() || !combat_ || !units) return;
   auto leave = [&](CUnit* u) {
+    // The day's losses go with the army, reported while it still fights here: left pending, they would
+    // fall and be counted only in its next battle.
+    for (auto it = u->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
+      if (HasPendingLosses(*it.GetElement())) it.GetElement()->PostPendingLosses();
     const int32_t number = int32_t(u->GetId().id);
     uint32_t d = retreatProvince_;
     if (!u->CanRetreatTo(d)) {
