@@ -164,6 +164,12 @@ TEST_F(SessionTest, OnePollTakesEveryWaitingMessage) {
   CNetSession& client = Joined("Client");
   Use(host);
   host.EnumPlayers();
+  // The client has the host's table: a keep-alive goes out only under its own place in it.
+  Flush(host);
+  for (const auto& event : PollQueued(client))
+    if (event->GetType() == _CQZEVT_PLAYER_DATA_)
+      client.ApplyPlayerData(static_cast<CPlayerDataEvent&>(*event).GetData());
+  ASSERT_EQ(client.GetLocalIndex(), 1);
   GetScheduler().Clear();
   // Three messages that carry the client's own record index, 1, as the host takes them.
   const uint32_t types[3] = {_CQZEVT_PING_, _CQZEVT_PLAYER_START_, _CQZEVT_I_WANT_SCENARIO_};
