@@ -100,6 +100,12 @@ protected:
     EXPECT_NE(clientSave.find("\n    saved = GERM"), std::string::npos);
     const std::string a = WithoutSavedLine(hostSave), b = WithoutSavedLine(clientSave);
     EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
+    // Each machine sent only what was its own to send.
+    for (const fs::path& folder : {Host(), Client()}) {
+      const std::string log = ReadFile(folder / "savedebug.txt");
+      const size_t refused = log.find("refused");
+      EXPECT_EQ(refused, std::string::npos) << folder << ": " << log.substr(log.rfind('\n', refused) + 1, 200);
+    }
   }
 
   TempDir dir;
