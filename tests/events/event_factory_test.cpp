@@ -235,13 +235,20 @@ TEST_F(Factory, ARecordShorterThanEveryLayoutOfItsTypeIsRefused) {
     bool taken;
   };
   const Case cases[] = {
-      {_CQZEVT_CHANGE_COURT_POS_, 24, false},   {_CQZEVT_CHANGE_COURT_POS_, 28, false},
-      {_CQZEVT_CHANGE_COURT_POS_, 32, true},    {_CQZEVT_UNIT_FINISH_, 24, true},
-      {_CQZEVT_INCREASE_STABILITY_, 32, true},  {_CQZEVT_INCREASE_STABILITY_, 28, false},
-      {_CQZEVT_PROVCHANGEOWNER_, 24, true},     {_CQZEVT_PROVBATTLELOST_, 28, true},
-      {_CQZEVT_UNPAUSE_, 20, true},             {_CQZEVT_PRESTIGE_, 24, true},
-      {_CQZEVT_PRESTIGE_, 20, false},           {_CQZEVT_CREATE_DIVISION_, 100, false},
-      {_CQZEVT_CREATE_DIVISION_, 108, true},    {_CQZEVT_DIVISION_LOSSES_, 140, false},
+      {_CQZEVT_CHANGE_COURT_POS_, 24, false},
+      {_CQZEVT_CHANGE_COURT_POS_, 28, false},
+      {_CQZEVT_CHANGE_COURT_POS_, 32, true},
+      {_CQZEVT_UNIT_FINISH_, 24, true},
+      {_CQZEVT_INCREASE_STABILITY_, 32, true},
+      {_CQZEVT_INCREASE_STABILITY_, 28, false},
+      {_CQZEVT_PROVCHANGEOWNER_, 24, true},
+      {_CQZEVT_PROVBATTLELOST_, 28, true},
+      {_CQZEVT_UNPAUSE_, 20, true},
+      {_CQZEVT_PRESTIGE_, 24, true},
+      {_CQZEVT_PRESTIGE_, 20, false},
+      {_CQZEVT_CREATE_DIVISION_, 100, false},
+      {_CQZEVT_CREATE_DIVISION_, 108, true},
+      {_CQZEVT_DIVISION_LOSSES_, 140, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.size) + " bytes");
@@ -250,8 +257,8 @@ TEST_F(Factory, ARecordShorterThanEveryLayoutOfItsTypeIsRefused) {
     EXPECT_EQ(event != nullptr, c.taken);
     EXPECT_EQ(DebugLines(), before + (c.taken ? 0 : 1));
   }
-  EXPECT_NE(dir.Read("savedebug.txt").find("Event 66 (_CQZEVT_CHANGE_COURT_POS_) from player 101 dropped: a record of "
-                                           "24 bytes"),
+  const std::string log = dir.Read("savedebug.txt");
+  EXPECT_NE(log.find("Event 66 (_CQZEVT_CHANGE_COURT_POS_) from player 101 dropped: a record of 24 bytes"),
             std::string::npos);
 }
 

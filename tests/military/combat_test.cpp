@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle_world.h"
-#include "core/text_database.h"
 #include "core/save_node.h"
+#include "core/text_database.h"
 #include "events/event_factory.h"
 #include "events/net_message.h"
 #include "military/land_combat.h"
