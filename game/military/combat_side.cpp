@@ -38,13 +38,6 @@ void ForEachLiveUnit(CUnitList& units, Fn fn) {
     if (!node->deleted) fn(node->element);
 }
 
-bool HasPendingLosses(const CDivision& division) {
-  const CMilitaryComposition& men = division.GetPendingLosses();
-  for (int32_t type = 0; type < TroopTypeCount; ++type)
-    if (men.GetValue(type) != 0.0f) return true;
-  return division.GetPendingMoraleLoss() != 0.0f;
-}
-
 }  // namespace
 
 CCombatSide::~CCombatSide() = default;
@@ -256,8 +249,8 @@ void CCombatSide::SettleDay() {
       for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
         divisions.push_back(it.GetElement());
       for (CDivision* d : divisions) {
-        d->PostPendingLosses();
-        // Counted before today's losses arrive: an emptied division dies a battle day later.
+        // The day's losses went out after the fire (CCombat::FightDay). Counted before they arrive: an
+        // emptied division dies a battle day later.
         if (d->GetTotalMen() < 1 && unit->GetOwner()) unit->GetOwner()->IssueKillDivision(*d, 0, 0);
       }
       if (unit->GetDivisionCount() == 0) RemoveAndDeleteUnit(unit);
@@ -313,10 +306,6 @@ void CCombatSide::RetreatNow(CUnit* unit) {
   CUnitList* units = GetUnits();
   if (!IsHost() || !combat_ || !units) return;
   auto leave = [&](CUnit* u) {
-    // The day's losses go with the army, reported while it still fights here: left pending, they would
-    // fall and be counted only in its next battle.
-    for (auto it = u->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
-      if (HasPendingLosses(*it.GetElement())) it.GetElement()->PostPendingLosses();
     const int32_t number = int32_t(u->GetId().id);
     uint32_t d = retreatProvince_;
     if (!u->CanRetreatTo(d)) {

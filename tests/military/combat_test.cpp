@@ -524,6 +524,13 @@ TEST_F(SeededBattles, AClientsCopyStepsAndCountsEachBattleDayAsTheHostFightsIt) 
 
 namespace {
 
+int32_t MenOf(CUnit* unit) {
+  int32_t men = 0;
+  for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
+    men += it.GetElement()->GetStrength().Total();
+  return men;
+}
+
 bool AnyPending(CUnit* unit) {
   for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement()) {
     const CDivision& d = *it.GetElement();
@@ -538,6 +545,12 @@ bool AnyPending(CUnit* unit) {
 // this battle, not in the next one it fights.
 TEST_F(SeededBattles, ARoutedArmyTakesItsLastDaysLossesOutOfTheBattle) {
   auto [byzantines, turks] = Armies();
+  const int32_t before = MenOf(byzantines);
+  CMilitaryComposition recorded[2];  // defenders, attackers, as the result saw them
+  CombatHooks().recordResult = [&recorded](CCombat& c) {
+    recorded[0] = c.GetLosses(false);
+    recorded[1] = c.GetLosses(true);
+  };
   GameRandom().Seed(1066);
   CCombat* combat = Battle({byzantines}, {turks});
   for (int day = 1; day <= 60 && !combat->IsEnded(); ++day) NextDay();
@@ -546,6 +559,12 @@ TEST_F(SeededBattles, ARoutedArmyTakesItsLastDaysLossesOutOfTheBattle) {
   NextDay();
   EXPECT_FALSE(AnyPending(turks)) << "the routed army carries losses into its next battle";
   EXPECT_FALSE(AnyPending(byzantines));
+  // The result counts every man the battle took, the winners' last day too.
+  EXPECT_EQ(before - MenOf(byzantines), combat->GetLosses(true).Total());
+  for (int32_t type = 0; type < TroopTypeCount; ++type) {
+    EXPECT_EQ(recorded[1].GetValue(type), combat->GetLosses(true).GetValue(type)) << type;
+    EXPECT_EQ(recorded[0].GetValue(type), combat->GetLosses(false).GetValue(type)) << type;
+  }
   GetScheduler().Clear();
   Delete(combat);
 }
