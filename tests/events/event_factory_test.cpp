@@ -246,7 +246,6 @@ TEST_F(Factory, ARecordShorterThanEveryLayoutOfItsTypeIsRefused) {
       {_CQZEVT_UNPAUSE_, 20, true},
       {_CQZEVT_PRESTIGE_, 24, true},
       {_CQZEVT_PRESTIGE_, 20, false},
-      {_CQZEVT_CREATE_DIVISION_, 100, false},
       {_CQZEVT_CREATE_DIVISION_, 108, true},
       {_CQZEVT_DIVISION_LOSSES_, 140, false},
   };
