@@ -57,6 +57,8 @@ bool Take(const CRunInput& step) {
     if (in.click)
       in.click(dialog->GetX() + drop->GetX() + drop->GetWidth() / 2,
                dialog->GetY() + drop->GetY() + drop->GetHeight() / 2);
+  } else if (step.action == "stalled") {
+    return GetPlayerDropDialog() != nullptr;
   } else if (step.action == "stop") {
     std::ofstream("run.pid") << getpid() << '\n';
     std::fflush(stderr);
@@ -85,7 +87,8 @@ bool ParseRunInputs(const std::string& list, std::vector<CRunInput>& steps) {
     step.action = rest.substr(0, textAt);
     if (textAt != std::string::npos) step.text = rest.substr(textAt + 1);
     const bool known = step.action == "pause" || step.action == "drop" || step.action == "mark" ||
-                       step.action == "stop" || (step.action == "say" && !step.text.empty());
+                       step.action == "stalled" || step.action == "stop" ||
+                       (step.action == "say" && !step.text.empty());
     if (!timed || !known) {
       std::fprintf(stderr, "headless run: VORDANE_RUN_INPUTS cannot use \"%s\"\n", item.c_str());
       return false;
@@ -113,7 +116,10 @@ void StepRunInputs(int32_t daysDone) {
   const bool stop = step.action == "stop";
   if (stop) std::fprintf(stderr, "headless input: %s on day %d\n", step.action.c_str(), int(daysDone));
   if (!Take(step)) return;
-  if (!stop) std::fprintf(stderr, "headless input: %s on day %d\n", step.action.c_str(), int(daysDone));
+  if (step.action == "stalled")
+    std::fprintf(stderr, "headless input: stalled on day %d after %u ticks\n", int(daysDone), Ticks() - run.lastTick);
+  else if (!stop)
+    std::fprintf(stderr, "headless input: %s on day %d\n", step.action.c_str(), int(daysDone));
   run.lastTick = Ticks();
   ++run.next;
 }

@@ -12,6 +12,8 @@
 //   action: "pause"       the Pause key (pauses every machine, or asks to lift the pause)
 //           "say <text>"  Tab, the text typed, Enter: a chat line to every other player
 //           "drop"        waits for the drop dialog's drop-and-continue to be enabled and clicks it
+//           "stalled"     waits for the drop dialog that a silent player opens; its line adds
+//                         "after T ticks", the ticks since the step before it was taken
 //           "mark"        nothing: only its line below
 //           "stop"        the program writes its process id to run.pid and stops itself (SIGSTOP)
 // Each step taken writes "headless input: <action> on day D" on stderr. A step that cannot be read

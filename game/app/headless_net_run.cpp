@@ -5,13 +5,14 @@
 #include "app/game.h"
 #include "app/shell.h"
 #include "app/shell_hooks.h"
+#include "country/country_tag.h"
 #include "gfx/control.h"
 #include "gfx/drop_down_list.h"
 #include "gfx/handler_group.h"
-#include "gfx/scroll_list.h"
 #include "gfx/screen_root.h"
-#include "gfx/text_entry.h"
+#include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
+#include "gfx/text_entry.h"
 #include "gfx/text_windows.h"
 #include "net/connection_screens.h"
 #include "net/front_end.h"
@@ -102,15 +103,22 @@ void ChooseRealm(CGameSetupScreen& setup) {
   CRulerSelection* rulers = setup.GetRulerSelection();
   const uint32_t wanted = Driver().options.country;
   if (!rulers || setup.GetChosenCountry() == int32_t(wanted)) return;
+  std::string offered;
   for (const auto tier : {CRulerSelection::Kingdom, CRulerSelection::Duchy, CRulerSelection::County})
     for (auto* node = rulers->GetList(tier)->GetHeadNode(); node; node = node->next)
-      if (auto* row = dynamic_cast<CRulerRow*>(node->element); row && row->GetCountryId() == wanted) {
+      if (auto* row = dynamic_cast<CRulerRow*>(node->element)) {
+        if (row->GetCountryId() != wanted) {
+          offered += std::string(offered.empty() ? "" : " ") + IdToTag(row->GetCountryId());
+          continue;
+        }
         if (rulers->GetTier() != tier)
           ClickControl(rulers->GetTierButton(tier));
         else
           ClickRow(*rulers->GetList(tier), row, 40);
         return;
       }
+  // The lists are whole once the selection stands: waiting would never bring the realm.
+  if (Driver().options.realmNotOffered) Driver().options.realmNotOffered(offered);
 }
 
 void ChooseFile(CHostSetupScreen& host) {

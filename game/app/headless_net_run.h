@@ -19,6 +19,8 @@ struct CNetRunOptions {
   std::string name;         // the player's name
   bool lobby = false;       // met through the online lobby's channel rather than at an address
   std::string channel = "Alpha";
+  // The game file offers no such realm: told the tags it offers, in list order, kingdoms first.
+  std::function<void(const std::string& offered)> realmNotOffered;
 };
 
 // How the driver's input reaches the program: the null window's input queue, or what a test puts in.

@@ -302,6 +302,13 @@ bool InstallNetRun(const CHeadlessRunOptions& options) {
   net.run = options.run;
   net.players = options.players < 2 ? 2 : options.players;
   net.name = options.name.empty() ? (net.host ? "Host" : "Client") : options.name;
+  net.realmNotOffered = [tag = options.play](const std::string& offered) {
+    CRunState& run = State();
+    if (run.finished) return;
+    std::fprintf(stderr, "headless run: the game offers no realm %s, only: %s\n", tag.c_str(), offered.c_str());
+    run.failed = true;
+    Finish();
+  };
   InstallNetRunDriver(net);
   return true;
 }

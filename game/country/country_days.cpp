@@ -379,6 +379,8 @@ int CCountry::OnGameStarted(CQZEvent&) {
     else
       lastPeace = events.Today();
   }
-  AssignCourtPositions();
+  // The host fills every council and sends the changes; a client's orders for the other realms' courts
+  // would only be refused there.
+  if (events.IsHostOrSinglePlayer()) AssignCourtPositions();
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/logs.h"
+#include "events/event_catalogue.h"
 #include "events/event_header.h"
 #include "events/event_hooks.h"
 #include "events/net_transport.h"
@@ -77,6 +78,9 @@ std::mutex& NetlogMutex() {
 
 void SendEventMessage(INetTransport& session, const CNetMessage& message) {
   if (!message.GetBuffer()) return;
+  // A keep-alive names its sender by its place in the host's table: until the table lists this machine
+  // it would name another player, and be refused.
+  if (message.GetType() == _CQZEVT_PING_ && session.FindPlayer(session.OwnPlayerId()) < 0) return;
   std::lock_guard lock(NetlogMutex());
   DebugTrace("Sending event %u, %u bytes\n", unsigned(message.GetType()), unsigned(message.GetByteCount()));
   session.SendToAll(message.GetBuffer(), message.GetByteCount());

@@ -245,6 +245,9 @@ bool Decide(const CQZEvent& event, const INetTransport& session) {
 
 bool AcceptFromSender(const CQZEvent& event, const INetTransport& session) {
   if (event.senderPlayer == CQZEvent::NoSender) return true;
+  // A keep-alive may come just ahead of the table that lists its sender: it lowers nobody's lag and is
+  // nobody's fault, so it goes without a line.
+  if (event.GetType() == _CQZEVT_PING_ && session.FindPlayer(event.senderPlayer) < 0) return false;
   if (Decide(event, session)) return true;
   LogDebug("Event %d (%s) from player %u refused: not the sender's to send\n", int32_t(event.GetType()),
            event.TypeName(), event.senderPlayer);

@@ -19,6 +19,7 @@
 #include "military/combat_hooks.h"
 #include "military/combat_side.h"
 #include "military/combat_stats.h"
+#include "military/division.h"
 #include "military/land_combat.h"
 #include "military/receiver_support.h"
 #include "military/unit.h"
@@ -288,6 +289,10 @@ void CCombat::FightDay() {
     return;
   }
   FireAttacks();
+  // Every division reports the day's losses before anyone can leave or end the battle: an army that
+  // routs takes them along, counted here, and the result counts the winners' last day too.
+  for (CCombatSide* side : {attackers_.get(), defenders_.get()})
+    for (CDivision* d : side->GetAllDivisions()) d->PostPendingLosses();
   attackers_->UpdateDivisions();
   defenders_->UpdateDivisions();
   attackers_->SettleDay();

@@ -220,8 +220,8 @@ void CCombatSide::FireStep(CCombatSide& target, int32_t type, float factor) {
     kills = std::clamp(kills, 0, hit.GetCount());
 
     victim->AddPendingMoraleLoss(moraleLoss);
+    // Counted when the division reports them, as the other machines count them.
     victim->AddPendingCasualties(u, kills);
-    if (combat_) combat_->GetLosses(!IsAttacker()).AddToType(u, float(kills));
   }
 }
 
@@ -249,8 +249,8 @@ void CCombatSide::SettleDay() {
       for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
         divisions.push_back(it.GetElement());
       for (CDivision* d : divisions) {
-        d->PostPendingLosses();
-        // Counted before today's losses arrive: an emptied division dies a battle day later.
+        // The day's losses went out after the fire (CCombat::FightDay). Counted before they arrive: an
+        // emptied division dies a battle day later.
         if (d->GetTotalMen() < 1 && unit->GetOwner()) unit->GetOwner()->IssueKillDivision(*d, 0, 0);
       }
       if (unit->GetDivisionCount() == 0) RemoveAndDeleteUnit(unit);

@@ -265,6 +265,23 @@ void CDivision::AddPendingCasualties(int32_t type, int32_t n) {
   if (IsTroopType(type)) pendingLosses_.AddToType(type, float(n));
 }
 
+namespace {
+
+CMilitaryComposition LossesOf(const CDivisionLossesPayload& data) {
+  CMilitaryComposition losses;
+  for (int32_t type = 0; type < TroopTypeCount; ++type) losses.AddToType(type, data.losses[type]);
+  return losses;
+}
+
+// Every machine counts a battle's losses from the records the host reports, as it reports them: the host
+// when it sends one, the others when it arrives, into the battle the division's army fights then.
+void CountBattleLosses(const CDivision& division, const CDivisionLossesPayload& data) {
+  const CUnit* unit = division.unit;
+  if (unit && unit->GetCombat()) unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), LossesOf(data));
+}
+
+}  // namespace
+
 void CDivision::PostPendingLosses() {
   if (!EventHooks().IsHostOrSinglePlayer()) return;
   auto lossesEvent = [&] {
@@ -274,6 +291,7 @@ void CDivision::PostPendingLosses() {
     data.moraleLoss = pendingMoraleLoss_;
     return event;
   };
+  CountBattleLosses(*this, lossesEvent()->GetData());
   if (EventHooks().IsSessionActive()) {
     // The other machines get the losses at once, ahead of the kills and retreats the rest of the battle day
     // sends at once, so their copy of the battle still holds the unit when it counts them; here they land
@@ -308,14 +326,13 @@ int CDivision::HandleEvent(CQZEvent& event) {
       if (event.GetSize() < sizeof(CDivisionLossesPayload)) return HandlerAnswer::NotHandled;
       CDivisionLossesPayload data;
       std::memcpy(&data, event.GetPayload(), sizeof data);
-      CMilitaryComposition losses;
-      for (int32_t type = 0; type < TroopTypeCount; ++type) losses.AddToType(type, data.losses[type]);
-      // A client's copy of the battle counts them as the host counted them while firing (attrition never
-      // touches a unit in battle, so these are battle losses). The men fall where the host's own copy
-      // took them, through the queue behind the kills of the battle day: a division killed meanwhile
+      const CMilitaryComposition losses = LossesOf(data);
+      // A client's copy of the battle counts them as the host counted them when it sent them (attrition
+      // never touches a unit in battle, so these are battle losses). The men fall where the host's own
+      // copy took them, through the queue behind the kills of the battle day: a division killed meanwhile
       // takes home to its province the men the host's did.
       if (!EventHooks().IsHostOrSinglePlayer() && event.copyFlag && unit && unit->GetCombat()) {
-        unit->GetCombat()->CountReportedLosses(unit->IsAttacker(), losses);
+        CountBattleLosses(*this, data);
         auto local = std::make_unique<CDivisionLossesEvent>(GetId());
         local->GetData() = data;
         local->sendFlag = 0;

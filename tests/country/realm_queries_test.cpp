@@ -8,6 +8,8 @@
 #include "character/realm_epoch.h"
 #include "core/culture.h"
 #include "core/score_income.h"
+#include "events/event_catalogue.h"
+#include "events/simple_event.h"
 #include "map/province_flags.h"
 #include "realm_world.h"
 
@@ -213,6 +215,39 @@ TEST_F(RealmQueries, AHolderKeepsHisOfficeAgainstALessAptRivalWhereverHeStands) 
     fran->AssignCourtPositions();
     EXPECT_EQ(Facts(rival).postedPosition, k.rivalTakesIt ? int(Court::Chancellor) : -1);
     EXPECT_EQ(Facts(holder).postedPosition, -1);
+    Depopulate();
+  }
+}
+
+// The game's start fills each council once, where the game's orders are judged: on the host, which
+// sends the changes to the clients, or in single play. A client's orders for other realms' courts
+// would only be refused by the host.
+TEST_F(RealmQueries, TheCouncilIsFilledAtTheGamesStartOnTheHostAlone) {
+  const struct {
+    const char* machine;
+    bool session;
+    bool host;
+    bool fills;
+  } cases[] = {{"single play", false, false, true}, {"host", true, true, true}, {"client", true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.machine);
+    Populate();
+    EventHooks().sessionExists = [&c] { return c.session; };
+    EventHooks().sessionActive = [&c] { return c.session; };
+    EventHooks().sessionIsHost = [&c] { return c.host; };
+    CCharacter* soldier = Character(realm::FRAN);
+    soldier->courtPosition = Court::Courtier;
+    fran->RebuildCharacterList();
+    fran->RebuildCourt();
+    for (auto it = fran->GetCourt().Begin(); !it.IsEnd(); it.PostIncrement()) Facts(it.GetElement()) = {};
+    Facts(soldier).aptitude = {0, 0, 0, 0, 0.5f, 0, 0};
+
+    CSimpleEvent started(_CQZEVT_GAME_STARTED_, fran->GetId());
+    fran->OnGameStarted(started);
+    EXPECT_EQ(Facts(soldier).postedPosition, c.fills ? int(Court::Marshal) : -1);
+    EventHooks().sessionExists = nullptr;
+    EventHooks().sessionActive = nullptr;
+    EventHooks().sessionIsHost = nullptr;
     Depopulate();
   }
 }

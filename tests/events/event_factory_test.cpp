@@ -225,6 +225,42 @@ TEST_F(Factory, ARecordSomeCodeBuildsSmallerIsFilledOutWithZeros) {
   EXPECT_EQ(Rebuild(Wire(Payload(_CQZEVT_UNIT_FINISH_, 28))), nullptr);
 }
 
+// A record shorter than every layout built for its type is refused and logged, not filled out with
+// zeros: a court position of 24 bytes would put a character at position 0. The types some code builds
+// short on purpose come in at that size, every other type at its full record only.
+TEST_F(Factory, ARecordShorterThanEveryLayoutOfItsTypeIsRefused) {
+  struct Case {
+    uint32_t type;
+    uint16_t size;
+    bool taken;
+  };
+  const Case cases[] = {
+      {_CQZEVT_CHANGE_COURT_POS_, 24, false},
+      {_CQZEVT_CHANGE_COURT_POS_, 28, false},
+      {_CQZEVT_CHANGE_COURT_POS_, 32, true},
+      {_CQZEVT_UNIT_FINISH_, 24, true},
+      {_CQZEVT_INCREASE_STABILITY_, 32, true},
+      {_CQZEVT_INCREASE_STABILITY_, 28, false},
+      {_CQZEVT_PROVCHANGEOWNER_, 24, true},
+      {_CQZEVT_PROVBATTLELOST_, 28, true},
+      {_CQZEVT_UNPAUSE_, 20, true},
+      {_CQZEVT_PRESTIGE_, 24, true},
+      {_CQZEVT_PRESTIGE_, 20, false},
+      {_CQZEVT_CREATE_DIVISION_, 108, true},
+      {_CQZEVT_DIVISION_LOSSES_, 140, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " of " + std::to_string(c.size) + " bytes");
+    const size_t before = DebugLines();
+    std::unique_ptr<CQZEvent> event = Rebuild(Wire(Payload(c.type, c.size)));
+    EXPECT_EQ(event != nullptr, c.taken);
+    EXPECT_EQ(DebugLines(), before + (c.taken ? 0 : 1));
+  }
+  const std::string log = dir.Read("savedebug.txt");
+  EXPECT_NE(log.find("Event 66 (_CQZEVT_CHANGE_COURT_POS_) from player 101 dropped: a record of 24 bytes"),
+            std::string::npos);
+}
+
 TEST_F(Factory, TheWireCarriesTheLengthWordAndPadsToFourBytes) {
   struct Case {
     const char* name;

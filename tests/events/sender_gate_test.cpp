@@ -291,6 +291,27 @@ TEST_F(SenderGate, DamagedOrUnknownOrdersAreDroppedWithoutABox) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 
+// A keep-alive can come before the table that lists its sender (the host's, just ahead of its table): it
+// lowers nobody's lag and goes without a line. Any other message of a stranger is refused and logged.
+TEST_F(SenderGate, AKeepAliveFromAPlayerNotYetListedGoesQuietly) {
+  constexpr uint32_t Unlisted = 4242;
+  const struct {
+    std::unique_ptr<RawEvent> event;
+    size_t lines;
+  } cases[] = {{Ping(0), 0}, {WithU32(_CQZEVT_PAUSE_, BroadcastObjectId, 20, 0), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event->GetType());
+    FakeNetwork::Use(flanders);
+    const size_t before = DebugLines();
+    CNetMessage message(*c.event);
+    flanders.Deliver(Unlisted, std::vector<uint8_t>(message.GetBuffer(), message.GetBuffer() + message.GetByteCount()));
+    ReceiveEventMessages(flanders);
+    EXPECT_EQ(GetScheduler().QueueCount(), 0u);
+    EXPECT_EQ(DebugLines(), before + c.lines);
+    GetScheduler().Clear();
+  }
+}
+
 // The whole road of a client's order: sent by the client, let through on the host, decided by the host's
 // character receiver and sent back out to every machine.
 TEST_F(SenderGate, AClientsAssassinationIsDecidedOnTheHost) {

@@ -73,14 +73,16 @@ TEST_F(Sides, TheFireStepDrawsTargetThenStrengthThenTheOneKillChance) {
       combat->GetAttackers().FireStep(combat->GetDefenders(), TroopMilitia, 1.0f);
       EXPECT_EQ(GameRandom().State(), copy.State());
       EXPECT_EQ(target->GetPendingLosses().Get(TroopPikemen), expected);
-      EXPECT_EQ(combat->GetLosses(false).Get(TroopPikemen), expected);
-      EXPECT_EQ(combat->GetLosses(true).Total(), 0);
+      EXPECT_EQ(combat->GetLosses(false).Total(), 0) << "counted once the division reports them";
       // The shock: twice R x the shooter's shock value x the martial of the side's commander, in hundredths.
       const CCharacter* commander = combat->GetAttackers().GetLeadingCommander();
       ASSERT_NE(commander, nullptr);
       const float shock = shooter->GetShockValue(TroopMilitia) * float(commander->GetAttributes().GetMartialFactor());
       ASSERT_GT(shock, 0.0f);
       EXPECT_FLOAT_EQ(target->GetPendingMoraleLoss(), 2.0f * (float(r) * shock * 0.01f));
+      target->PostPendingLosses();
+      EXPECT_EQ(combat->GetLosses(false).Get(TroopPikemen), expected);
+      EXPECT_EQ(combat->GetLosses(true).Total(), 0);
 
       GetScheduler().Clear();
       Delete(combat);

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "battle_world.h"
-#include "core/text_database.h"
 #include "core/save_node.h"
+#include "core/text_database.h"
 #include "events/event_factory.h"
+#include "events/net_message.h"
 #include "military/land_combat.h"
 #include "support/fake_network.h"
 #include "support/script_files.h"
@@ -517,4 +520,96 @@ TEST_F(SeededBattles, AClientsCopyStepsAndCountsEachBattleDayAsTheHostFightsIt) 
   EXPECT_TRUE(copy->IsEnded());
   EXPECT_EQ(printed(*copy), hosts);
   turks->SetAgent(nullptr);
+}
+
+namespace {
+
+int32_t MenOf(CUnit* unit) {
+  int32_t men = 0;
+  for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
+    men += it.GetElement()->GetStrength().Total();
+  return men;
+}
+
+bool AnyPending(CUnit* unit) {
+  for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement()) {
+    const CDivision& d = *it.GetElement();
+    if (d.GetPendingLosses().Total() != 0 || d.GetPendingMoraleLoss() != 0.0f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The weaker army routs between the day's fire and the day's end: the men it lost that day fall then, in
+// this battle, not in the next one it fights.
+TEST_F(SeededBattles, ARoutedArmyTakesItsLastDaysLossesOutOfTheBattle) {
+  auto [byzantines, turks] = Armies();
+  const int32_t before = MenOf(byzantines);
+  CMilitaryComposition recorded[2];  // defenders, attackers, as the result saw them
+  CombatHooks().recordResult = [&recorded](CCombat& c) {
+    recorded[0] = c.GetLosses(false);
+    recorded[1] = c.GetLosses(true);
+  };
+  GameRandom().Seed(1066);
+  CCombat* combat = Battle({byzantines}, {turks});
+  for (int day = 1; day <= 60 && !combat->IsEnded(); ++day) NextDay();
+  ASSERT_TRUE(combat->IsEnded());
+  ASSERT_TRUE(combat->GetDefenders().HasGivenUp());
+  NextDay();
+  EXPECT_FALSE(AnyPending(turks)) << "the routed army carries losses into its next battle";
+  EXPECT_FALSE(AnyPending(byzantines));
+  // The result counts every man the battle took, the winners' last day too.
+  EXPECT_EQ(before - MenOf(byzantines), combat->GetLosses(true).Total());
+  for (int32_t type = 0; type < TroopTypeCount; ++type) {
+    EXPECT_EQ(recorded[1].GetValue(type), combat->GetLosses(true).GetValue(type)) << type;
+    EXPECT_EQ(recorded[0].GetValue(type), combat->GetLosses(false).GetValue(type)) << type;
+  }
+  GetScheduler().Clear();
+  Delete(combat);
+}
+
+// A battle that ends in a rout. The other machines count the losses the host reports for the armies in
+// it; the host counts the same records, so its totals are what it sent, the routed side's last day too.
+TEST_F(SeededBattles, TheHostCountsABattlesLossesAsItReportsThem) {
+  FakeNetwork network;
+  FakeNetwork::Machine& host = network.Join(true);
+  network.Join(false);
+  auto [byzantines, turks] = Armies();
+  std::map<uint32_t, bool> attacking;  // by division's handle
+  for (auto [unit, attacker] : {std::pair{byzantines, true}, std::pair{turks, false}})
+    for (auto it = unit->GetDivisions().Begin(); !it.IsEnd(); it.PostIncrement())
+      attacking[it.GetElement()->GetId().id] = attacker;
+  FakeNetwork::Use(host);
+  GameRandom().Seed(1066);
+  CCombat* combat = Battle({byzantines}, {turks});
+  for (int day = 1; day <= 60 && !combat->IsEnded(); ++day) {
+    NextDay();
+    GetScheduler().FlushNetworkOut();
+  }
+  ASSERT_TRUE(combat->IsEnded());
+  ASSERT_TRUE(combat->GetDefenders().HasGivenUp());
+
+  CMilitaryComposition reported[2];  // defenders, attackers
+  for (const std::vector<uint8_t>& bytes : host.sent) {
+    CNetMessage message;
+    ASSERT_TRUE(message.Attach(bytes.data(), bytes.size(), host.OwnPlayerId()));
+    if (message.GetType() != _CQZEVT_DIVISION_LOSSES_) continue;
+    std::unique_ptr<CQZEvent> event = CreateEventFromMessage(message);
+    ASSERT_NE(event, nullptr);
+    const auto side = attacking.find(event->GetHeader().target.id);
+    ASSERT_NE(side, attacking.end());
+    ASSERT_GE(event->GetSize(), sizeof(CDivisionLossesPayload));
+    CDivisionLossesPayload data;
+    std::memcpy(&data, event->GetPayload(), sizeof data);
+    for (int32_t type = 0; type < TroopTypeCount; ++type) reported[side->second].AddToType(type, data.losses[type]);
+  }
+  for (int32_t type = 0; type < TroopTypeCount; ++type) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(combat->GetLosses(true).GetValue(type), reported[1].GetValue(type));
+    EXPECT_EQ(combat->GetLosses(false).GetValue(type), reported[0].GetValue(type));
+  }
+  EXPECT_GT(reported[0].Total(), 0);
+  GetScheduler().Clear();
+  Delete(combat);
 }

@@ -164,6 +164,12 @@ TEST_F(SessionTest, OnePollTakesEveryWaitingMessage) {
   CNetSession& client = Joined("Client");
   Use(host);
   host.EnumPlayers();
+  // The client has the host's table: a keep-alive goes out only under its own place in it.
+  Flush(host);
+  for (const auto& event : PollQueued(client))
+    if (event->GetType() == _CQZEVT_PLAYER_DATA_)
+      client.ApplyPlayerData(static_cast<CPlayerDataEvent&>(*event).GetData());
+  ASSERT_EQ(client.GetLocalIndex(), 1);
   GetScheduler().Clear();
   // Three messages that carry the client's own record index, 1, as the host takes them.
   const uint32_t types[3] = {_CQZEVT_PING_, _CQZEVT_PLAYER_START_, _CQZEVT_I_WANT_SCENARIO_};
@@ -180,6 +186,39 @@ TEST_F(SessionTest, OnePollTakesEveryWaitingMessage) {
     EXPECT_EQ(queued[i]->senderPlayer, client.OwnPlayerId());
   }
   EXPECT_TRUE(PollQueued(host).empty());
+}
+
+// A keep-alive carries its sender's place in the host's table: a client that has not found itself there
+// yet sends none, which the host would refuse as another player's.
+TEST_F(SessionTest, AClientSendsNoKeepAliveBeforeTheTableListsIt) {
+  CNetSession& host = Hosted("Host");
+  CNetSession& client = Joined("Client");
+  PollQueued(host);
+  Use(host);
+  host.EnumPlayers();
+  auto keepAlive = [&client] {
+    CValueEvent ping(_CQZEVT_PING_, SessionReceiverId);
+    ping.GetData().value = uint32_t(client.GetLocalIndex());
+    SendEventMessage(client, CNetMessage(ping));
+  };
+  auto pings = [&host] {
+    std::vector<uint32_t> values;
+    for (const auto& event : PollQueued(host))
+      if (event->GetType() == _CQZEVT_PING_) values.push_back(static_cast<CValueEvent&>(*event).GetData().value);
+    return values;
+  };
+  keepAlive();
+  std::vector<uint8_t> bytes;
+  uint32_t sender = 0;
+  EXPECT_FALSE(host.Receive(bytes, sender)) << "sent under the host's place, " << bytes.size() << " bytes";
+
+  Flush(host);
+  for (const auto& event : PollQueued(client))
+    if (event->GetType() == _CQZEVT_PLAYER_DATA_)
+      client.ApplyPlayerData(static_cast<CPlayerDataEvent&>(*event).GetData());
+  ASSERT_EQ(client.GetLocalIndex(), 1);
+  keepAlive();
+  EXPECT_EQ(pings(), std::vector<uint32_t>{1});
 }
 
 TEST_F(SessionTest, AJoinInTheFrontEndIsAnnounced) {

@@ -97,6 +97,12 @@ protected:
     EXPECT_NE(clientSave.find("\n    saved = GERM"), std::string::npos);
     const std::string a = WithoutSavedLine(hostSave), b = WithoutSavedLine(clientSave);
     EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
+    // Each machine sent only what was its own to send.
+    for (const fs::path& folder : {Host(), Client()}) {
+      const std::string log = ReadFile(folder / "savedebug.txt");
+      const size_t refused = log.find("refused");
+      EXPECT_EQ(refused, std::string::npos) << folder << ": " << log.substr(log.rfind('\n', refused) + 1, 200);
+    }
   }
 
   TempDir dir;
@@ -218,7 +224,7 @@ TEST_F(TwoPrograms, APauseHoldsBothMachinesAndAChatLineReachesTheHost) {
 // long before the stall: it pauses on day 21 and waits there, and lifts its pause once the client is
 // dropped.
 TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
-  InputRuns runs = StartWithInputs(Host(), Client(), "@21 pause;+0 drop;+10 pause", "@20 stop");
+  InputRuns runs = StartWithInputs(Host(), Client(), "@21 pause;+0 stalled;+0 drop;+10 pause", "@20 stop");
   const ProgramRun hosted = runs.host.get();
   // The stopped client goes once the host is done.
   const std::string pid = ReadFile(Client() / "run.pid");
@@ -229,11 +235,19 @@ TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
   EXPECT_EQ(hosted.out, "headless run: 40 days, 1 files, 0 boxes, 0 script errors\n") << hosted.err;
   const std::string hostErr = ReadFile(Host() / "run.err");
   const std::vector<std::string> inputs = InputLines(hostErr);
-  ASSERT_EQ(inputs.size(), 3u) << hostErr.substr(0, 2000);
+  ASSERT_EQ(inputs.size(), 4u) << hostErr.substr(0, 2000);
   EXPECT_EQ(inputs[0].rfind("pause on day 2", 0), 0u) << inputs[0];
-  ASSERT_EQ(inputs[1].rfind("drop on day 2", 0), 0u) << inputs[1];
-  const std::string held = inputs[1].substr(std::string("drop ").size());
-  EXPECT_EQ(inputs[2], "pause " + held) << "the host's date moved before its pause was lifted";
+  // The dialog opens once the client's last keep-alive is 1,000 ticks old: it may have come up to a
+  // keep-alive interval before the stop, and the stop some frames after the host's pause.
+  const size_t after = inputs[1].find(" after ");
+  ASSERT_EQ(inputs[1].rfind("stalled on day 2", 0), 0u) << inputs[1];
+  ASSERT_NE(after, std::string::npos) << inputs[1];
+  const int ticks = std::stoi(inputs[1].substr(after + 7));
+  EXPECT_GE(ticks, 850) << inputs[1];
+  EXPECT_LE(ticks, 1500) << inputs[1];
+  ASSERT_EQ(inputs[2].rfind("drop on day 2", 0), 0u) << inputs[2];
+  const std::string held = inputs[2].substr(std::string("drop ").size());
+  EXPECT_EQ(inputs[3], "pause " + held) << "the host's date moved before its pause was lifted";
   // Like the host's, the client's stop may come a day late after a slow frame.
   EXPECT_NE(ReadFile(Client() / "run.err").find("headless input: stop on day 2"), std::string::npos);
   // The host's game went on alone: its save is of day 40, the client's never came.
@@ -241,11 +255,13 @@ TEST_F(TwoPrograms, TheHostDropsAClientThatStoppedAndPlaysOn) {
   EXPECT_TRUE(Saved(Client()).empty());
 }
 
-// Switches the run cannot use end it at once with 2 and a line on stderr that names the fault.
+// Switches the run cannot use end it at once with 2 and a line on stderr that names the fault. A realm
+// the game file does not offer is named with the realms it offers.
 TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
   const struct {
     const char* environment;
     const char* named;
+    const char* alsoNamed = "";
   } cases[] = {
       {"VORDANE_RUN_NET=serve VORDANE_PLAY=FRAN", "serve"},
       {"VORDANE_RUN_NET=join: VORDANE_PLAY=FRAN", "join:"},
@@ -254,11 +270,13 @@ TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\missing.qzg' VORDANE_PLAY=FRAN", "missing"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN=..\\outside.qzg' VORDANE_PLAY=FRAN", "outside"},
       {"VORDANE_RUN_NET=host 'VORDANE_RUN_INPUTS=@3 dance' VORDANE_PLAY=FRAN", "dance"},
+      {"VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\\sample_1066.qzg' VORDANE_PLAY=SELJ", "SELJ", "BYZA"},
   };
   for (const auto& c : cases) {
     const ProgramRun run = Start(Host(), c.environment);
     EXPECT_EQ(run.exitCode, 2) << c.environment;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << c.environment << ": " << run.err;
+    EXPECT_NE(run.err.find(c.alsoNamed), std::string::npos) << c.environment << ": " << run.err;
     EXPECT_EQ(run.out.rfind("headless run: 0 days, 0 files", 0), 0u) << run.out;
   }
 }
