@@ -215,6 +215,20 @@ TEST_F(Units, AskingForTheNameLeavesTheSavedUnitAlone) {
   }
 }
 
+// A commander from the unemployed pool joins the owner's court by the leader rule, kept alike on every
+// machine, not because a log or a panel asked for the army's name or commander.
+TEST_F(Units, AskingForTheCommanderMovesNobody) {
+  CCharacter* hired = Character(realm::NONE);
+  CUnit* unit = Unit(fran, 101);
+  CDivision* division = Division(unit, TroopMilitia, 100, hired);
+  EXPECT_EQ(unit->GetCommander(), hired);
+  unit->GetName();
+  EXPECT_EQ(division->GetLeader(), hired);
+  EXPECT_EQ(hired->GetCountryIndex(), realm::NONE);
+  division->ApplyLeaderRule();
+  EXPECT_EQ(hired->GetCountryIndex(), realm::FRAN);
+}
+
 TEST_F(Units, ABattleMidStepRemembersTheStepOnlyOnce) {
   CUnit* unit = Unit(fran, 101);
   GivePath(unit, {104, 114});
