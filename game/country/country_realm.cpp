@@ -1,9 +1,12 @@
 // What a realm answers about itself: tier and identity, name and colour, capital and distances, the
 // ruler's demesne and court, vassals, wars and claims, neighbours, and the lines of the budget.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "character/character.h"
@@ -103,18 +106,33 @@ void CCountry::CopyRealmSettings(const CCountry& other) {
 
 // --- Name and pictures ---
 
+namespace {
+
+// The text each country's GetName last answered for its ruler's title, held beside the countries: no
+// part of a country's state. A country's buffer stays where it is, as its stored name did: a caller may
+// still hold the text of the call before. Each answer is written before it is given, so a buffer a
+// deleted country left is only ever overwritten.
+std::unordered_map<const CCountry*, std::array<char, CCountryTag::TextSize>>& ShownNames() {
+  static std::unordered_map<const CCountry*, std::array<char, CCountryTag::TextSize>> names;
+  return names;
+}
+
+}  // namespace
+
 const char* CCountry::GetName() const {
+  // Asking, which only one side of a network game may do (a log, a tooltip), leaves the stored name
+  // alone: a country without ruler or title answers the name it was given.
   if (!ruler_) return displayName;
   if (GetCountryId() == RebelCountryId) return GetCountryName(RebelCountryId);
   const ICharacterWorld* world = CharacterWorld();
   const std::vector<CTitle*> titles = world ? world->GetTitleList(*ruler_) : std::vector<CTitle*>();
-  if (!titles.empty()) {
-    const std::string text =
-        world->GetTierText(*titles.front(), government, world->GetReligion(*ruler_), world->GetCulture(*ruler_));
-    // The name follows the ruler's main title; the stored name is part of the record, not of the query.
-    const_cast<CCountry*>(this)->SetName(text.c_str());
-  }
-  return displayName;
+  if (titles.empty()) return displayName;
+  // The name follows the ruler's main title, as long as a stored one.
+  const std::string text =
+      world->GetTierText(*titles.front(), government, world->GetReligion(*ruler_), world->GetCulture(*ruler_));
+  std::array<char, CCountryTag::TextSize>& shown = ShownNames()[this];
+  CopyString(text.c_str(), shown.data(), shown.size());
+  return shown.data();
 }
 
 void CCountry::SetName(const char* name) {

@@ -254,14 +254,15 @@ CCountry* CPapacy::GetPapalCountry() { return Countries[PapalCountryId]; }
 
 CCharacter* CPapacy::GetPope() {
   const CCountry* papa = GetPapalCountry();
-  if (!papa) {
-    controller_ = NullObjectId;
-    return nullptr;
-  }
-  return papa->GetRuler();
+  return papa ? papa->GetRuler() : nullptr;
 }
 
-CCharacter* CPapacy::GetController() const { return CCharacter::FromObjectId(controller_); }
+// Without PAPA nobody controls the papacy. That is answered here rather than by forgetting the handle
+// when the pope is asked for: only one side of a network game may ask (a log, the computer's
+// reasoning), and the handle is saved.
+CCharacter* CPapacy::GetController() const {
+  return GetPapalCountry() ? CCharacter::FromObjectId(controller_) : nullptr;
+}
 
 bool CPapacy::QualifiesAsController(const CCharacter& c) {
   ICharacterWorld* w = World();

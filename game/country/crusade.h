@@ -71,9 +71,9 @@ public:
 
   // The live country PAPA, or null.
   static CCountry* GetPapalCountry();
-  // The ruler of PAPA; without PAPA the controller is forgotten and null answered.
+  // The ruler of PAPA, or null without PAPA.
   CCharacter* GetPope();
-  // The character behind the controller handle, or null.
+  // The character behind the controller handle; null while there is no PAPA, whose handle is kept.
   CCharacter* GetController() const;
   const CObjectId& GetControllerId() const { return controller_; }
   void SetControllerId(const CObjectId& id) { controller_ = id; }

@@ -536,7 +536,7 @@ void CGlobals::RefreshLeaders() {
   RefreshLeadersAmong(all);
 }
 
-// A dead commander leaves his division, then every division of a real country looks up its leader. The
+// A dead commander leaves his division, then every division of a real country keeps its leader rule. The
 // walk over the divisions also notes the empty ones for phase 5 on the host: looking up a leader changes
 // no division's men.
 void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
@@ -555,7 +555,7 @@ void CGlobals::RefreshLeadersAmong(const std::vector<CCharacter*>& candidates) {
     if (const CCountry* ahead = Countries[id + FetchAhead]) __builtin_prefetch(&ahead->GetUnits());
     if (!IsRealCountry(id)) return;
     ForEachDivision(country, [&](CDivision& division) {
-      division.GetLeader();
+      division.ApplyLeaderRule();
       if (empty && division.GetTotalMen() < 1) empty->emplace_back(&country, &division);
     });
   });

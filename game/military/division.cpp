@@ -109,19 +109,23 @@ void CDivision::InitFromPayload(const CCreateDivisionPayload& payload) {
   moraleCapacity_ = capacity;
   morale_ = 1.0f;
   pendingMoraleLoss_ = 0.0f;
+  ApplyLeaderRule();
   if (CCharacter* real = GetLeader()) real->SetCommandedUnit(GetId());
 }
 
 // --- Leader ---
 
-CCharacter* CDivision::GetLeader() {
-  CCharacter* leader = CCharacter::FromObjectId(leader_);
+CCharacter* CDivision::GetLeader() const { return CCharacter::FromObjectId(leader_); }
+
+// Kept where every machine keeps it alike (reading a block, raising, the daily walk), never by whoever
+// asks for the leader: only one side of a network game may ask (a panel, a log, the computer's reasoning).
+void CDivision::ApplyLeaderRule() {
+  CCharacter* leader = GetLeader();
   if (!leader) {
     leader_ = AnonymousSoldierId;
-    return nullptr;
+    return;
   }
   if (!leader->IsPlaceholder() && leader->GetCountryIndex() == NoneCountryId && owner) leader->SetCountry(owner);
-  return leader;
 }
 
 CCharacter* CDivision::GetLeaderOrSoldier() {
@@ -456,6 +460,7 @@ int CDivision::ReadItem(CParser& parser) {
     case KW_LEADER: {
       const int answer = ReadHandleValue(parser, leader_);
       leaderRead_ = true;
+      ApplyLeaderRule();
       if (CCharacter* leader = GetLeader()) leader->SetCommandedUnit(GetId());
       return answer;
     }

@@ -69,9 +69,11 @@ public:
   // morale, and the leader's command.
   void InitFromPayload(const CCreateDivisionPayload& payload);
 
-  // The leader rule: a handle that resolves to no character becomes the anonymous soldier's and this
-  // call answers null; a leader from the unemployed pool first joins the owner's court.
-  CCharacter* GetLeader();
+  // The character behind the leader handle, or null. Asking changes nothing: the leader rule (a handle
+  // that resolves to no character becomes the anonymous soldier's, a leader from the unemployed pool
+  // joins the owner's court) is kept by ApplyLeaderRule, on reading and in the daily walk.
+  CCharacter* GetLeader() const;
+  void ApplyLeaderRule();
   // Null stores the anonymous soldier.
   void SetLeader(CCharacter* leader);
   const CObjectId& GetLeaderId() const { return leader_; }

@@ -1,6 +1,8 @@
 #include "military/unit.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "character/character.h"
@@ -33,6 +35,13 @@ constexpr uint32_t kLastProvince = 1003;
 constexpr uint32_t kSetMercenary = 98;
 
 int32_t liveUnits = 0;
+
+// The text each unit's GetName last answered, held beside the units: no part of a unit's state, and
+// nothing reads it back.
+std::unordered_map<const CUnit*, std::string>& ShownNames() {
+  static std::unordered_map<const CUnit*, std::string> names;
+  return names;
+}
 
 bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
 
@@ -89,6 +98,7 @@ CUnit::CUnit(CCountry* owner)
 }
 
 CUnit::~CUnit() {
+  ShownNames().erase(this);
   --liveUnits;
   for (CAIAgent* agent : watchers_)
     if (UnitHooks().agentUnitGone) UnitHooks().agentUnitGone(agent, this);
@@ -199,12 +209,17 @@ CCharacter* CUnit::GetCommander() const {
 }
 
 const char* CUnit::GetName() const {
-  // The name follows the commander: it is worked out again whenever it is asked for.
-  if (const CCharacter* commander = GetCommander()) {
-    auto* self = const_cast<CUnit*>(this);
-    self->SetName(FormatPattern(TextDatabase().GetText("ARMYNAME"), {commander->GetName()}).c_str());
-  }
-  return CNamedObject::GetName();
+  // The name follows the commander: it is worked out again whenever it is asked for, into the text
+  // answered only. The stored name, the one saved, stays as the scenario or a rename gave it: only one
+  // side of a network game may ask (a log, a tooltip).
+  const CCharacter* commander = GetCommander();
+  if (!commander) return CNamedObject::GetName();
+  const std::string name = FormatPattern(TextDatabase().GetText("ARMYNAME"), {commander->GetName()});
+  // Copied into the unit's buffer, kept where it is while the text fits: a caller may still hold the
+  // text of the call before, as it could the stored name.
+  std::string& shown = ShownNames()[this];
+  shown.assign(name);
+  return shown.c_str();
 }
 
 void CUnit::SetAgent(CAIAgent* agent) {

@@ -318,8 +318,13 @@ TEST_F(Christendom, TheSuccessorIsTheBestCandidateAPriestTenTimesOver) {
   Countries.Set(PAPA, nullptr);
   EXPECT_TRUE(papacy->GetPapalSuccessor().IsNull()) << "no papal country";
   EXPECT_EQ(papacy->GetPope(), nullptr);
-  EXPECT_TRUE(papacy->GetControllerId().IsNull()) << "asking for the pope without PAPA forgets the controller";
+  // Only one side of a network game may ask (a log, the computer's reasoning): asking changes nothing
+  // saved, and without PAPA nobody controls the papacy, asked or not.
+  EXPECT_EQ(papacy->GetControllerId(), king->GetId()) << "asking for the pope forgets nothing";
+  EXPECT_EQ(papacy->GetController(), nullptr);
+  EXPECT_EQ(CountryHooks().papalController(), nullptr);
   Countries.Set(PAPA, papa);
+  EXPECT_EQ(papacy->GetController(), king) << "the controller held meanwhile";
   for (CCharacter* c : {married, bride}) c->relations.RemoveAll();
   FreeRelationList();
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <string>
 
 #include "character/realm_epoch.h"
 #include "core/culture.h"
@@ -53,8 +54,16 @@ TEST_F(RealmQueries, IdentityAndTierByIdOrByLiveCountry) {
 
 TEST_F(RealmQueries, NamesFollowTheMainTitleButRebelsKeepTheirs) {
   Populate();
+  const std::string given = fran->displayName;
+  // One message may ask for a country's name twice: the first answer stays readable.
+  const char* first = fran->GetName();
   EXPECT_STREQ(fran->GetName(), "Realm of title 1278");
-  EXPECT_STREQ(fran->displayName, "Realm of title 1278") << "stored as it is answered";
+  EXPECT_STREQ(first, "Realm of title 1278");
+  // Only one side of a network game may ask (a log, a tooltip): the answer is no name given.
+  EXPECT_EQ(fran->displayName, given) << "asking stores nothing";
+  fran->SetRulerRecord(nullptr);
+  EXPECT_EQ(fran->GetName(), given) << "without ruler, the name given, asked before or not";
+  fran->SetRulerRecord(king);
   EXPECT_STREQ(rebe->GetName(), GetCountryName(realm::REBE)) << "even with a ruler";
   none->SetName("Nobody's land");
   EXPECT_STREQ(none->GetName(), "Nobody's land") << "without ruler, the stored name";

@@ -261,10 +261,15 @@ TEST_F(Divisions, AStaleLeaderTurnsIntoTheAnonymousSoldier) {
   leader->SetName("Robert");
   d.SetLeader(leader);
   EXPECT_EQ(d.Describe(), "Robert\nMen-at-arms: 40\nSiege train\n");
+  const CObjectId stale = leader->GetId();
   people.clear();
   EXPECT_EQ(d.GetLeader(), nullptr);
-  EXPECT_EQ(d.GetLeaderId(), AnonymousSoldierId);
   EXPECT_EQ(d.Describe(), "Nameless\nMen-at-arms: 40\nSiege train\n");
+  // Only one side of a network game may ask (a panel, a log): the handle changes by the rule alone.
+  EXPECT_EQ(d.GetLeaderId(), stale) << "asking changes nothing";
+  d.ApplyLeaderRule();
+  EXPECT_EQ(d.GetLeaderId(), AnonymousSoldierId);
+  EXPECT_EQ(d.GetLeader(), soldier);
   d.SetLeader(nullptr);
   EXPECT_EQ(d.GetLeader(), soldier);
   EXPECT_FALSE(soldier->IsCommanding());

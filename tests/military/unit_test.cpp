@@ -183,6 +183,52 @@ TEST_F(Units, TheHighestTitledLeaderCommandsAndNamesTheUnit) {
   EXPECT_EQ(pair->GetCommander(), courtier);
 }
 
+// Only one side of a network game logs an army's name: asking for it must leave the unit block as it
+// was, or the two sides save different games. The name follows the commander all the same.
+TEST_F(Units, AskingForTheNameLeavesTheSavedUnitAlone) {
+  struct Case {
+    const char* stored;
+    CCharacter* leader;
+  } cases[] = {{"Host", king}, {"", duke}, {"Host", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CUnit* unit = Unit(fran, 101);
+    unit->SetName(c.stored);
+    if (c.leader) Division(unit, TroopMilitia, 100, c.leader);
+    auto written = [&] {
+      CSaveNode* block = unit->Write();
+      const std::string text = PrintNode(dir, *block);
+      delete block;
+      return text;
+    };
+    const std::string before = written();
+    const char* first = unit->GetName();
+    const std::string asked = unit->GetName();
+    EXPECT_EQ(asked, "Army of " + std::string((c.leader ? c.leader : soldier)->GetName()));
+    EXPECT_EQ(first, asked) << "the answer before stays readable";
+    EXPECT_EQ(written(), before);
+    EXPECT_STREQ(unit->CNamedObject::GetName(), c.stored);
+    if (c.leader) {
+      c.leader->SetName("Renamed");
+      EXPECT_STREQ(unit->GetName(), "Army of Renamed") << "the name follows the commander";
+    }
+  }
+}
+
+// A commander from the unemployed pool joins the owner's court by the leader rule, kept alike on every
+// machine, not because a log or a panel asked for the army's name or commander.
+TEST_F(Units, AskingForTheCommanderMovesNobody) {
+  CCharacter* hired = Character(realm::NONE);
+  CUnit* unit = Unit(fran, 101);
+  CDivision* division = Division(unit, TroopMilitia, 100, hired);
+  EXPECT_EQ(unit->GetCommander(), hired);
+  unit->GetName();
+  EXPECT_EQ(division->GetLeader(), hired);
+  EXPECT_EQ(hired->GetCountryIndex(), realm::NONE);
+  division->ApplyLeaderRule();
+  EXPECT_EQ(hired->GetCountryIndex(), realm::FRAN);
+}
+
 TEST_F(Units, ABattleMidStepRemembersTheStepOnlyOnce) {
   CUnit* unit = Unit(fran, 101);
   GivePath(unit, {104, 114});
