@@ -119,7 +119,7 @@ CUnit* CCountry::CreateUnit(uint32_t province, const CObjectId& unitId, const CO
       if (CAIAgent* agent = find(agentId)) unit->SetAgent(agent);
   unit->SetInProvince(province);
   AddUnit(std::move(made));
-  RunEvent(std::make_unique<CUnitEvent>(_CQZEVT_UNIT_FINISH_, unitId, NullObjectId, 0));
+  RunEvent(std::make_unique<CUnitFinishEvent>(unitId, uint8_t(1)));
   if (IsHost() && GetCountryId() == RebelCountryId && place)
     if (const auto& notify = CountryHandlerHooks().notifyRebelProvince; notify) notify(*place);
   return unit;

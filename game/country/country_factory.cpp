@@ -238,8 +238,23 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
   if (hooks.stopShowing) hooks.stopShowing(*x);
   CCountry* none = Countries[NoneCountryId];
 
-  // 1.-3. The ruler: he keeps his country while he holds a county; otherwise he goes elsewhere.
+  // The wars of X's ruler end with X: its land and people go, its quarrels do not.
+  const auto endWars = [&](const std::vector<CWar*>& wars) {
+    for (CWar* war : wars) {
+      CCountry* attacker = CountryOf(*world, hooks.warAttacker ? hooks.warAttacker(war) : nullptr);
+      CCountry* defender = CountryOf(*world, hooks.warDefender ? hooks.warDefender(war) : nullptr);
+      if (attacker && defender) {
+        attacker->atWarWith[defender->GetCountryId()] = 0;
+        defender->atWarWith[attacker->GetCountryId()] = 0;
+      }
+      if (hooks.endWar) hooks.endWar(war);
+    }
+  };
+
+  // 1.-3. The ruler: he keeps his country while he holds a county; otherwise he goes elsewhere. An heir
+  // by will takes him along, once his wars have ended while he is still X's.
   if (r && x->willInherit) {
+    endWars(x->GetWars());
     world->SetCountry(*r, a);
   } else if (r) {
     for (CTitle* title : world->GetTitleList(*r)) {
@@ -252,17 +267,9 @@ void CCountry::DissolveInto(uint32_t countryId, uint8_t backdate) {
     }
     CCountry* destination = Destination(*world, *r, x);
     if (!destination || destination == x || destination == a) destination = none;
-    std::vector<CWar*> wars = x->GetWars();
+    const std::vector<CWar*> wars = x->GetWars();
     world->SetCountry(*r, destination);
-    for (CWar* war : wars) {
-      CCountry* attacker = CountryOf(*world, hooks.warAttacker ? hooks.warAttacker(war) : nullptr);
-      CCountry* defender = CountryOf(*world, hooks.warDefender ? hooks.warDefender(war) : nullptr);
-      if (attacker && defender) {
-        attacker->atWarWith[defender->GetCountryId()] = 0;
-        defender->atWarWith[attacker->GetCountryId()] = 0;
-      }
-      if (hooks.endWar) hooks.endWar(war);
-    }
+    endWars(wars);
   }
 
   // 4. The living characters of X; the court without the ruler.

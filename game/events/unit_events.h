@@ -41,8 +41,7 @@ public:
   using CWireEvent::CWireEvent;
 };
 
-// A unit's handle and one flag byte: _CQZEVT_UNITMOVECANCEL_ (46), _CQZEVT_UNITDELETE_ (51),
-// _CQZEVT_UNIT_FINISH_ (69).
+// A unit's handle and one flag byte: _CQZEVT_UNITMOVECANCEL_ (46), _CQZEVT_UNITDELETE_ (51).
 struct CUnitEventPayload {
   CEventHeader header;
   CObjectId unit;
@@ -52,6 +51,20 @@ struct CUnitEventPayload {
 
 class CUnitEvent : public CWireEvent<CUnitEventPayload, TypeGiven, 32, ArgAt<&CUnitEventPayload::unit, 20>,
                                      ArgAt<&CUnitEventPayload::flag, 28>> {
+public:
+  using CWireEvent::CWireEvent;
+};
+
+// _CQZEVT_UNIT_FINISH_ (69), addressed to the unit: its flag is the first byte after the header, where
+// the records above hold a handle. 1 marks a unit its country has just made, which another army of his
+// standing in the province must not have disbanded; 0 has it disbanded into such an army.
+struct CUnitFinishPayload {
+  CEventHeader header;
+  uint8_t made;
+  uint8_t padding[11];
+};
+
+class CUnitFinishEvent : public CWireEvent<CUnitFinishPayload, 69, 32, ArgAt<&CUnitFinishPayload::made, 20>> {
 public:
   using CWireEvent::CWireEvent;
 };

@@ -9,6 +9,7 @@
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/pause_holds.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
@@ -249,11 +250,14 @@ CPausingTextWindow::CPausingTextWindow(uint32_t messageType, uint32_t subject)
   const bool asked = current ? current(messageType)
                              : settings && messageType < CSettingsRecord::MessageTypeCount &&
                                    settings->record.pauseMessage[messageType];
-  if (asked && TextWindowMayPause() && Ask(ShellHooks().gameStarted)) EventHooks().mainInterfacePause.Set(1);
+  if (asked && TextWindowMayPause() && Ask(ShellHooks().gameStarted)) {
+    HoldGamePause();
+    paused_ = true;
+  }
 }
 
 CPausingTextWindow::~CPausingTextWindow() {
-  if (TextWindowMayPause()) EventHooks().mainInterfacePause.Set(0);
+  if (paused_) ReleaseGamePause();
 }
 
 // --- Text windows with controls ---

@@ -109,10 +109,13 @@ private:
 class CPausingTextWindow : public CTextWindow {
 public:
   CPausingTextWindow(uint32_t messageType, uint32_t subject);
-  // Resumes the game, whichever window paused it.
+  // Lets go of the game when this window paused it.
   ~CPausingTextWindow() override;
 
   uint32_t messageType;
+
+private:
+  bool paused_ = false;
 };
 
 // A text window with child controls of its own and hooks for the subclasses that react to them.

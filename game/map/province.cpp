@@ -50,6 +50,9 @@ void CProvince::Reset() {
   fortification_ = 0;
   secondFortification_ = 0;
   underConstruction_ = ImprovementTypeCount;
+  // The sites of the game before would stand in the next one.
+  while (!constructionSites_.IsEmpty() && constructionSites_.Remove(constructionSites_.begin()->get())) {
+  }
   shadeLevel_ = 15;
   buildingPositionCount_ = 0;
   riverCrossing_ = 0;

@@ -1,5 +1,6 @@
 #include "military/unit.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -392,9 +393,9 @@ void CUnit::OnUnitFinish(CQZEvent& event) {
   if (deleted_) return;
   if (UnitHooks().notifyAgentsUnitReady) UnitHooks().notifyAgentsUnitReady(this);
   NotifyAgents(0, this);
-  uint8_t joined = 0;
-  PayloadValue(event, 20, joined);
-  if (joined == 0 && owner_ && !owner_->IsComputerPlayed()) RequestDisbandIfJoined();
+  uint8_t made = 0;
+  PayloadValue(event, offsetof(CUnitFinishPayload, made), made);
+  if (made == 0 && owner_ && !owner_->IsComputerPlayed()) RequestDisbandIfJoined();
 }
 
 bool CUnit::RequestDisbandIfJoined() {

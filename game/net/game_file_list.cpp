@@ -91,7 +91,8 @@ bool FillGameFileList(CScrollList& list, const char* folder, const char* extensi
   // The file system's order differs between machines; the rows do not.
   std::sort(names.begin(), names.end(), FoldedLess);
   for (const std::string& name : names) {
-    const std::string shortName = name.substr(0, name.find('.'));
+    // Cut before the extension only: a saved game may be named "a.b".
+    const std::string shortName = name.substr(0, name.rfind('.'));
     if (shortName.empty()) continue;
     auto* row = new CGameFileItem(list.font, shortName.c_str(), folderPath.c_str(), uint32_t(-1));
     if (readNames)

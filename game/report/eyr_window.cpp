@@ -6,6 +6,7 @@
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/game_clock.h"
+#include "events/pause_holds.h"
 #include "events/qz_event.h"
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
@@ -101,17 +102,22 @@ void CEyrWindow::Open() {
   if (CCharacterSheet* sheet = FindCharacterSheet()) sheet->Close();
   chapters_[current_].ShowCurrent();
   SetReportOpen(true);
+  // Opened again while open, it holds the game once.
+  if (holding_) return;
   openedUnpaused_ = false;
-  if (ClockRuns() && !Multiplayer())
-    EventHooks().mainInterfacePause.Set(1);
-  else
+  if (ClockRuns() && !Multiplayer()) {
+    HoldGamePause();
+    holding_ = true;
+  } else {
     openedUnpaused_ = true;
+  }
 }
 
 void CEyrWindow::Close() {
   chapters_[current_].HideCurrent();
   SetReportOpen(false);
-  if (!openedUnpaused_) EventHooks().mainInterfacePause.Set(0);
+  if (holding_) ReleaseGamePause();
+  holding_ = false;
 }
 
 void CEyrWindow::SetChapter(int32_t chapter) {

@@ -8,6 +8,7 @@
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/pause_holds.h"
 #include "events/qz_event.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
@@ -51,7 +52,7 @@ CEventPopup::CEventPopup(CGameEvent* event)
     : CGroupTextWindow(GetMainInterface() ? GetMainInterface()->GetCountryId() : 0), event_(event) {
   Popups().push_back(this);
   if (TextWindowMayPause() && !HandsOffCheatSwitch) {
-    EventHooks().mainInterfacePause.Set(1);
+    HoldGamePause();
     paused_ = true;
   }
 }
@@ -60,7 +61,7 @@ CEventPopup::~CEventPopup() {
   std::erase(Popups(), this);
   // Only the pop-up that stopped the game lets it run: one opened in a session or with hands-off on
   // leaves another window's pause alone.
-  if (paused_) EventHooks().mainInterfacePause.Set(0);
+  if (paused_) ReleaseGamePause();
 }
 
 bool CEventPopup::ShowsActionInline() const {

@@ -12,6 +12,7 @@
 #include "core/text_database.h"
 #include "core/text_format.h"
 #include "events/event_hooks.h"
+#include "events/pause_holds.h"
 #include "events/posting.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
@@ -77,12 +78,15 @@ CEventWindow::CEventWindow(CScriptedEvent* event, const CEvaluationContext& cont
     : CGroupTextWindow(LocalCountry()), eventId_(event ? event->GetId() : CObjectId()), context_(context) {
   context_.SetRoot();
   OpenWindows().push_back(this);
-  if (TextWindowMayPause() && !HandsOffCheatSwitch) EventHooks().mainInterfacePause.Set(1);
+  if (TextWindowMayPause() && !HandsOffCheatSwitch) {
+    HoldGamePause();
+    paused_ = true;
+  }
 }
 
 CEventWindow::~CEventWindow() {
   std::erase(OpenWindows(), this);
-  if (TextWindowMayPause()) EventHooks().mainInterfacePause.Set(0);
+  if (paused_) ReleaseGamePause();
 }
 
 CScriptedEvent* CEventWindow::GetEvent() const {

@@ -77,6 +77,7 @@ public:
 private:
   CObjectId eventId_;
   CEvaluationContext context_;
+  bool paused_ = false;  // this window paused the game
   std::string tooltip_;
   std::string pictureName_;
   int32_t contentBottom_ = 0;

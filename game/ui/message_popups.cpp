@@ -7,6 +7,7 @@
 #include "core/text_database.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/pause_holds.h"
 #include "events/posting.h"
 #include "events/value_event.h"
 #include "gfx/draw_image.h"
@@ -170,7 +171,7 @@ CQuestionBox::CQuestionBox(const char* key, uint32_t questionId)
       key_(key ? key : ""),
       questionId_(questionId) {
   if (TextWindowMayPause()) {
-    EventHooks().mainInterfacePause.Set(1);
+    HoldGamePause();
     paused_ = true;
   }
   std::string text = KeyText(key_, "_HEADER") + ";" + KeyText(key_, "_1");
@@ -188,7 +189,7 @@ CQuestionBox::CQuestionBox(const char* key, uint32_t questionId)
 
 CQuestionBox::~CQuestionBox() {
   // Only while a game runs here: a box closed after the game ended never restarts the clock.
-  if (paused_ && TextWindowMayPause()) EventHooks().mainInterfacePause.Set(0);
+  if (paused_ && TextWindowMayPause()) ReleaseGamePause();
 }
 
 void CQuestionBox::Answer(uint32_t eventType) const {

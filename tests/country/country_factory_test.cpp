@@ -279,6 +279,34 @@ TEST_F(CountryFactory, TheLocalPlayerSeesTheWinnerAndKeepsHisCountry) {
   EXPECT_EQ(GetScheduler().NetworkOutCount(), 0u) << "not sent";
 }
 
+TEST_F(CountryFactory, ARealmDissolvedEndsItsWarsWhetherItsRulerLeavesOrPassesByWill) {
+  for (const bool byWill : {false, true}) {
+    SCOPED_TRACE(byWill ? "by will" : "ruler leaves");
+    Populate();
+    for (uint32_t id : {121u, 122u}) world->SetHolder(*world->GetTitle(id), king);
+    flan->willInherit = byWill ? 1 : 0;
+    // Flanders fights Normandy's duke.
+    struct War {
+      CCharacter* attacker;
+      CCharacter* defender;
+    } war{flanders, duke};
+    CountryHooks().wars = [&] { return std::vector<CWar*>{reinterpret_cast<CWar*>(&war)}; };
+    CountryHooks().warAttacker = [](const CWar* w) { return reinterpret_cast<const War*>(w)->attacker; };
+    CountryHooks().warDefender = [](const CWar* w) { return reinterpret_cast<const War*>(w)->defender; };
+    std::vector<CWar*> ended;
+    CountryHooks().endWar = [&](CWar* w) { ended.push_back(w); };
+    CCountry* dissolved = flan;
+    fran->DissolveInto(realm::FLAN, 0);
+    Forget(dissolved);
+    EXPECT_EQ(Countries[realm::FLAN], nullptr);
+    EXPECT_EQ(ended, std::vector<CWar*>{reinterpret_cast<CWar*>(&war)});
+    CountryHooks().wars = nullptr;
+    CountryHooks().warAttacker = CountryHooks().warDefender = nullptr;
+    CountryHooks().endWar = nullptr;
+    Depopulate();
+  }
+}
+
 TEST_F(CountryFactory, PendingEventsForTheDissolvedCountryLoseTheirTarget) {
   Populate();
   for (uint32_t id : {121u, 122u}) world->SetHolder(*world->GetTitle(id), king);

@@ -30,6 +30,7 @@ void ExpectStartValues(CProvince& p) {
   EXPECT_EQ(p.GetPort(), nullptr);
   EXPECT_EQ(p.GetController(), nullptr);
   EXPECT_FALSE(p.IsCoastal() || p.IsShore() || p.HasRiverCrossing());
+  EXPECT_EQ(p.GetConstructionSiteCount(), 0);
 }
 
 // Notes its own deletion.
@@ -81,6 +82,8 @@ TEST_F(Province, NewAndResetRecordsStartAlike) {
   fresh.SetControllerRecord(reinterpret_cast<CCountry*>(&fresh));
   fresh.SetNeighbourCount(1, 1);
   fresh.SetAdjacency(0, {18, 1, 0});
+  // A site of the game before must not stand in the next one.
+  fresh.AddConstructionSite(std::make_unique<CConstructionSite>());
   fresh.Reset();
   ExpectStartValues(fresh);
   EXPECT_EQ(fresh.GetTerrain(), TERRAIN_HILLS);  // the next row sets it again

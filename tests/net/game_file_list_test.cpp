@@ -45,7 +45,8 @@ TEST_F(GameFileList, GameFilesBecomeRowsInNameOrderByTheirOwnNames) {
   EXPECT_EQ(Shown(names), (std::vector<std::string>{"Alpha", "NOKEY", "n"}));
   CScrollList files(200, 200, false, 0);
   ASSERT_TRUE(FillGameFileList(files, "games", "qzg", false));
-  EXPECT_EQ(Shown(files), (std::vector<std::string>{"A", "b", "n"}));
+  // A name holding a dot is cut at its last one, before the extension, so that the row opens its file.
+  EXPECT_EQ(Shown(files), (std::vector<std::string>{"A", "b.c", "n"}));
   const auto* first = static_cast<CGameFileItem*>(files.GetHeadNode()->element);
   EXPECT_EQ(first->folder, "games");
   EXPECT_EQ(first->value, uint32_t(-1));

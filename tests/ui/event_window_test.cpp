@@ -261,14 +261,23 @@ TEST_F(EventWindows, TheClockStopsWhileAWindowIsOpenUnlessMultiplayerOrHandsOff)
   }
   ShellHooks().isMultiplayerGame = nullptr;
   HandsOffCheatSwitch = 0;
-  // Two windows share the one flag: closing either lets the game run.
+  // The pauses are counted: the game runs again only when the last window that paused it closes, and a
+  // window that never paused it (opened with hands-off on) leaves the others' pause alone.
   CEventWindow* first = Fire(1001, RulerContext());
   CEventWindow* second = Fire(1002, RulerContext());
   ASSERT_TRUE(first && second);
+  HandsOffCheatSwitch = 1;
+  CEventWindow* unpausing = Fire(1001, RulerContext());
+  ASSERT_NE(unpausing, nullptr);
+  HandsOffCheatSwitch = 0;
+  EXPECT_TRUE(Paused());
+  delete unpausing;
   EXPECT_TRUE(Paused());
   delete first;
-  EXPECT_FALSE(Paused());
+  EXPECT_TRUE(Paused());
   EXPECT_EQ(OpenEventWindowCount(), 1);
+  delete second;
+  EXPECT_FALSE(Paused());
 }
 
 TEST_F(EventWindows, ClosingAllWindowsSendsNoChoiceAndTheHeadlessRunAnswersTheFirstButtonAFrameLater) {

@@ -21,6 +21,7 @@
 #include "gfx/text_button.h"
 #include "main_interface_game.h"
 #include "map/province.h"
+#include "military/unit.h"
 #include "ui/mobilize_actions.h"
 
 namespace {
@@ -34,9 +35,6 @@ protected:
     FillRealmReceiverSlots();
     GameHooks().createRealmReceiver();
     CountryHooks().levyTotal = [](CProvince*, bool) { return 50.0f; };
-    // The rows are looked at here, not the armies: with the program's unit request receiver a player's
-    // army raised where another of his stands asks to be disbanded, and its division goes with it.
-    EventHooks().unitRequestReceiver = nullptr;
     GetScheduler().Clear();
   }
   ~Mobilization() override {
@@ -85,6 +83,14 @@ private:
 };
 
 TEST_F(Mobilization, TheKingRaisesHisDemesneThenCallsOnlyHisVassals) {
+  // The host of Paris stands in Paris: the levy raised beside it is an army of its own, not one to
+  // disband into it.
+  CProvince* capital = mi->GetCapitalProvince();
+  ASSERT_NE(capital, nullptr);
+  bool armyAtHome = false;
+  for (auto it = capital->GetUnits().Begin(); !it.IsEnd(); it.PostIncrement())
+    armyAtHome = armyAtHome || it.GetElement()->GetOwner() == mi;
+  ASSERT_TRUE(armyAtHome);
   EXPECT_EQ(Action(ActionKind::MobilizeHost).GetName(), Text("IW_MOBILIZE_HOST"));
   View(mi);
   ASSERT_TRUE(Action(ActionKind::MobilizeHost).IsAvailable());

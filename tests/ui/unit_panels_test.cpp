@@ -33,6 +33,7 @@
 #include "military/unit_request_receiver.h"
 #include "support/militia.h"
 #include "ui/army_choice_panel.h"
+#include "ui/army_panel.h"
 #include "ui/battle_panel.h"
 #include "ui/confirm_dialog.h"
 #include "ui/interface_buttons.h"
@@ -273,6 +274,32 @@ TEST_F(ReorganisationPanels, MergesCarriedOutAtOnceLeaveOneArmySelected) {
   EXPECT_EQ(host->GetDivisionCount(), 3);
   Nudge();
   EXPECT_EQ(mi->currentPanel, CPanelOwner::ArmyPanel);
+  GameHooks().deleteUnitRequestReceiver();
+}
+
+TEST_F(ReorganisationPanels, TheArmyPanelSplitsAnArmyInARunningGame) {
+  // The host judges the requests: the new army must not be disbanded into the one it was split from.
+  FillUnitRequestSlots();
+  GameHooks().createUnitRequestReceiver();
+  host->AddDivision(MilitiaDivision(Countries[FRAN], 300));
+  host->AddDivision(MilitiaDivision(Countries[FRAN], 200));
+  Select({host});
+  ASSERT_EQ(mi->currentPanel, CPanelOwner::ArmyPanel);
+  DrawPanel();
+  Nudge();
+  auto& panel = Panel<CArmyPanel>(CPanelOwner::ArmyPanel);
+  ASSERT_FALSE(panel.GetReorganiseButton().disabled);
+  const uint32_t before = Countries[FRAN]->GetUnitCount();
+  Click(panel.GetReorganiseButton());
+  while (GetScheduler().RunNext()) {
+  }
+  EXPECT_EQ(Countries[FRAN]->GetUnitCount(), before + 1);
+  ASSERT_EQ(mi->selection->Count(), 2u);
+  EXPECT_EQ(mi->selection->GetHeadNode()->element, host);
+  CUnit* split = mi->selection->GetTailNode()->element;
+  EXPECT_FALSE(split->IsDeleted());
+  EXPECT_EQ(split->GetLocationId(), host->GetLocationId());
+  EXPECT_EQ(mi->currentPanel, CPanelOwner::RegimentTransferPanel);
   GameHooks().deleteUnitRequestReceiver();
 }
 

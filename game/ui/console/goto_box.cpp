@@ -10,6 +10,7 @@
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/input_event.h"
+#include "events/pause_holds.h"
 #include "gfx/display_manager.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
@@ -74,7 +75,8 @@ std::optional<int32_t> CGotoBox::FindTarget(const char* text) {
 
 void CGotoBox::Close() {
   open_ = false;
-  EventHooks().mainInterfacePause.Set(0);
+  if (holding_) ReleaseGamePause();
+  holding_ = false;
 }
 
 uint32_t CGotoBox::HandleInput(CQZEvent& event) {
@@ -85,7 +87,10 @@ uint32_t CGotoBox::HandleInput(CQZEvent& event) {
     entry_->Clear();
     message_ = TextDatabase().GetText("GOTOBOX");
     open_ = true;
-    if (!IsMultiplayerGame()) EventHooks().mainInterfacePause.Set(1);
+    if (!IsMultiplayerGame()) {
+      HoldGamePause();
+      holding_ = true;
+    }
     return 3;
   }
   // The box has one field: it keeps the keys whatever was clicked.
