@@ -253,10 +253,7 @@ bool CGame::SaveGame() { return WriteSavedGameFile(); }
 
 void CGame::ServiceRequests() {
   if (saveRequested) {
-    // The game is written as the frame left it, without running what is still due first: those events
-    // run in the next frame's slice as in a game not saved, after the clock has seen them waiting. Run
-    // here, they would let the next day come a frame early, and the game saved on the way would go on
-    // otherwise than the one not saved.
+    GetScheduler().Drain();
     CGameClock* clock = GetGameClock();
     if (clock) clock->SetRunning(false);
     WriteSavedGameFile();

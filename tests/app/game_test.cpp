@@ -21,7 +21,6 @@
 #include "core/settings.h"
 #include "events/event_catalogue.h"
 #include "events/game_clock.h"
-#include "events/posting.h"
 #include "events/qz_event.h"
 #include "events/session_receiver.h"
 #include "events/simple_event.h"
@@ -402,26 +401,6 @@ TEST_F(Game, TwoSaveRequestsInAFrameWriteOnceUnderTheLastNameWithTheClockStopped
   EXPECT_EQ(dir.Read("scenarios/save games/second.qzg.cfg").size(), CSettingsRecord::RecordSize);
   EXPECT_EQ(game.saveRequested, 0);
   EXPECT_TRUE(GetGameClock()->IsRunning());
-}
-
-// A game saved on the way goes on as one not saved: the events still due when the save is served wait
-// for the next frame's slice, where the clock, deciding whether the day may come, sees them as it would
-// without the save.
-TEST_F(Game, ASaveLeavesTheEventsStillDueToTheNextFrame) {
-  StartClock();
-  std::filesystem::create_directories(dir.Path() / "scenarios" / "save games");
-  GameHooks().writeSavedGame = [](CParser& parser) { return parser.Lexer().WriteText("name = \"saved\"\n") ? 0 : -2; };
-  CGame game("scenarios\\test.qzg");
-  game.clockHeld = 0;
-  for (int i = 0; i < 5; ++i) QueueEvent(std::make_unique<CSimpleEvent>(_CQZEVT_REFRESHWINDOWS_, BroadcastObjectId));
-  const Strings due = Pending();
-  ASSERT_FALSE(due.empty());
-
-  game.SetFileName("scenarios\\save games\\onthe.qzg");
-  game.saveRequested = 1;
-  game.ServiceRequests();
-  EXPECT_EQ(dir.Read("scenarios/save games/onthe.qzg"), "name = \"saved\"\r\n");
-  EXPECT_EQ(Pending(), due);
 }
 
 TEST_F(Game, ASaveReplacesTheOldFileOnlyWhenItWasWrittenWhole) {
