@@ -17,6 +17,7 @@
 #include "character/character_hooks.h"
 #include "core/logs.h"
 #include "core/settings.h"
+#include "core/text_database.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
@@ -517,6 +518,51 @@ TEST_F(Messages, TheWorldsSlotsReachTheSendersByTheTypesTable) {
   EXPECT_EQ(GetMessageLog()->GetEntries().back()->firstTarget, 101);
 }
 
+namespace {
+
+// The sample's own texts, without the fixture's.
+class SampleMessages : public Messages {
+protected:
+  SampleMessages() { TextDatabase().Load(0); }
+
+  static bool Whole(const std::string& text) { return text.find("UNKNOWN STRING WANTED") == std::string::npos; }
+};
+
+}  // namespace
+
+// Every type of the sample, shown as a box where it has one: the line, the box's lines and its buttons
+// all find their texts, and so do the question boxes.
+TEST_F(SampleMessages, EveryBoxAndLineFindsItsTexts) {
+  for (uint32_t type = 0; type < CMessageType::Count; ++type) {
+    const CMessageType& record = *MessageType(type);
+    SCOPED_TRACE(record.key);
+    const bool boxed = record.kind == MessageKind::OneButton || record.kind == MessageKind::GoTo;
+    ApplyChoice(type, boxed ? MessageChoice::Box : MessageChoice::Log);
+    const size_t before = GetMessageLog()->Count();
+    CountryHandlerHooks().sendMessage(type, FRAN, "a", "b", "c", "d", 101);
+    ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+    EXPECT_TRUE(Whole(Lines().back())) << Lines().back();
+    CMessagePopup* popup = Newest<CMessagePopup>();
+    ASSERT_EQ(popup != nullptr, boxed);
+    if (!popup) continue;
+    EXPECT_TRUE(Whole(Columns(*popup))) << Columns(*popup);
+    EXPECT_TRUE(Whole(popup->GetCloseButton()->GetName()));
+    if (auto* goTo = dynamic_cast<CMessageGotoPopup*>(popup)) {
+      EXPECT_TRUE(Whole(goTo->GetGoToButton()->GetName()));
+    }
+    delete popup;
+  }
+  for (const char* key : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT"}) {
+    SCOPED_TRACE(key);
+    NetHooks().questionBox(key, 0);
+    CQuestionBox* box = Newest<CQuestionBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Whole(Columns(*box))) << Columns(*box);
+    EXPECT_TRUE(Whole(box->GetFirstButton()->GetName()) && Whole(box->GetSecondButton()->GetName()));
+    delete box;
+  }
+}
+
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
 // the log values, the box texts together the box values, in order.
 TEST(MessagesFile, EveryTextCarriesItsSendersConversions) {
@@ -576,6 +622,33 @@ TEST(MessagesFile, EveryTextCarriesItsSendersConversions) {
   for (const char* key : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT"})
     for (const char* suffix : {"_HEADER", "_1", "_BTN1", "_BTN2"})
       EXPECT_TRUE(texts.contains(std::string(key) + suffix)) << key << suffix;
+}
+
+// A key in two language files keeps one text of the two, and which one is not defined: the sample's files
+// name each key once.
+TEST(LanguageFiles, NoKeyIsDefinedTwice) {
+  std::map<std::string, std::string> seen;
+  for (const char* name : CTextDatabase::LanguageFiles) {
+    std::string path = std::string(VORDANE_FIXTURES) + "/../../data/" + name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) continue;
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+    for (size_t start = 0; start < bytes.size();) {
+      size_t end = bytes.find('\n', start);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string key = bytes.substr(start, std::min(bytes.find(';', start), end) - start);
+      start = end + 1;
+      if (key == "#EOF") break;
+      if (key.size() <= 1 || key[0] == '#' || key.back() == '\r') continue;
+      const auto [at, added] = seen.emplace(key, name);
+      EXPECT_TRUE(added) << key << " in " << at->second << " and " << name;
+    }
+  }
+  EXPECT_GT(seen.size(), 1000u);
 }
 
 // Damaged copies of the messages file and of config.qz: the game starts on them and every type's
