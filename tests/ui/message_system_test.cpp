@@ -20,6 +20,7 @@
 #include "core/text_database.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/input_event.h"
@@ -38,6 +39,7 @@
 #include "net/net_hooks.h"
 #include "platform/random.h"
 #include "support/damage.h"
+#include "support/raw_event.h"
 #include "ui/message_log.h"
 #include "ui/message_popups.h"
 #include "ui/message_settings.h"
@@ -561,6 +563,48 @@ TEST_F(SampleMessages, EveryBoxAndLineFindsItsTexts) {
     EXPECT_TRUE(Whole(box->GetFirstButton()->GetName()) && Whole(box->GetSecondButton()->GetName()));
     delete box;
   }
+}
+
+// The boxes of a lost battle, a pregnancy and a birth, with the arguments as the game passes them: each
+// name stands where the sentence puts its bearer.
+TEST_F(SampleMessages, BattlesAndBirthsNameEachPartyInItsPlace) {
+  const auto shown = [] {
+    CMessagePopup* popup = Newest<CMessagePopup>();
+    const std::string text = popup ? Columns(*popup) : "no box";
+    delete popup;
+    return text;
+  };
+  // FRAN's attack on Brugge fails: Flanders wins the battle.
+  CCountry& flanders = *Countries[FLAN];
+  RawEvent battle(_CQZEVT_PROVBATTLEWON_, 32, flanders.GetId());
+  battle.PutU32(20, 121);
+  battle.PutU16(24, 1);
+  battle.PutU32(28, FRAN);
+  flanders.HandleEvent(battle);
+  const std::string beaten = std::string(flanders.GetName()) + " beat us at Brugge";
+  EXPECT_EQ(shown(), "Defeat;" + beaten);
+  EXPECT_EQ(Lines().back().substr(0, beaten.size()), beaten);
+
+  // The king's wife is with child by him: the father comes first.
+  CCharacter& king = *Countries[FRAN]->GetRuler();
+  CCharacter* queen = king.GetSpouse();
+  ASSERT_NE(queen, nullptr);
+  ASSERT_FALSE(queen->IsPregnant());
+  CImpregnationEvent conceived(queen->GetId(), queen->GetId(), king.GetId(), EventHooks().Today());
+  queen->HandleEvent(conceived);
+  const std::string withChild =
+      std::string(king.GetName()) + " is to be a father: " + queen->GetName() + " is with child";
+  EXPECT_EQ(shown(), "Pregnancy;" + withChild + ".");
+  EXPECT_EQ(Lines().back(), withChild);
+
+  // Their daughter is born: father, mother, the child's word and pronoun and her name, as the birth
+  // passes them.
+  const CTextDatabase& texts = TextDatabase();
+  CharacterHooks().sendMessage5(33, FRAN, "", king.GetName(), queen->GetName(), texts.GetText("FEMALE_CHILD"),
+                                texts.GetText("FEMALE_PRONOM"), "Adele");
+  const std::string parents = std::string(king.GetName()) + " and " + queen->GetName();
+  EXPECT_EQ(shown(), "Birth;" + parents + " have a child;A daughter is born: she is named Adele.");
+  EXPECT_EQ(Lines().back(), parents + ": a daughter is born, she is named Adele");
 }
 
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
