@@ -15,11 +15,14 @@
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "character/character_hooks.h"
+#include "character/title.h"
 #include "core/logs.h"
 #include "core/settings.h"
 #include "core/text_database.h"
+#include "core/text_format.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "country/country_tag.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -605,6 +608,35 @@ TEST_F(SampleMessages, BattlesAndBirthsNameEachPartyInItsPlace) {
   const std::string parents = std::string(king.GetName()) + " and " + queen->GetName();
   EXPECT_EQ(shown(), "Birth;" + parents + " have a child;A daughter is born: she is named Adele.");
   EXPECT_EQ(Lines().back(), parents + ": a daughter is born, she is named Adele");
+}
+
+// Titles taken abroad: the game names the taker and the title and leaves the third text empty, a vacant
+// title having no holder to take it from.
+TEST_F(SampleMessages, TitlesTakenAbroadNameTheTakerAndTheTitle) {
+  CCountry& sweden = *Countries[CountryIdOfTag("SWED")];
+  CCharacter& king = *sweden.GetRuler();
+  const CTitle& burgundy = *CTitle::Get(BOUR);
+  const CTitle& gotaland = *CTitle::Get(CountryIdOfTag("GOTL"));
+  ASSERT_NE(burgundy.GetCurrentHolder(), nullptr) << "a title grabbed or usurped has a holder";
+  const struct {
+    uint32_t command;
+    const CTitle& title;
+    const char* verb;
+  } cases[] = {{_CQZEVT_GRABTITLE_, burgundy, " grabs "},
+               {_CQZEVT_USURPTITLE_, burgundy, " usurps "},
+               {_CQZEVT_CLAIMTITLE_, gotaland, " claims "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    const std::string expected = king.FormatDisplayName() + c.verb + c.title.FormatHolderTitle(&king);
+    RawEvent command(c.command, 40, sweden.GetId());
+    command.PutU32(20, sweden.GetCountryId());
+    command.PutId(24, king.GetId());
+    command.PutId(32, CObjectId(ObjectKind::Title, c.title.GetId()));
+    const size_t before = GetMessageLog()->Count();
+    sweden.HandleEvent(command);
+    ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+    EXPECT_EQ(Lines().back(), expected);
+  }
 }
 
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
