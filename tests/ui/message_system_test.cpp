@@ -23,6 +23,7 @@
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
+#include "country/crusade.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -637,6 +638,24 @@ TEST_F(SampleMessages, TitlesTakenAbroadNameTheTakerAndTheTitle) {
     ASSERT_EQ(GetMessageLog()->Count(), before + 1);
     EXPECT_EQ(Lines().back(), expected);
   }
+}
+
+// Two choices of one day may name the same man: the Holy See's new hand is told once.
+TEST_F(SampleMessages, TheHolySeeIsAnnouncedOnceForEachNewController) {
+  CCharacter& king = *Countries[GERM]->GetRuler();
+  CCharacter& other = *Countries[FRAN]->GetRuler();
+  const auto choose = [](const CCharacter& controller) {
+    CCharacterIdEvent chosen(_CQZEVT_SETPAPALCONTROLLER_, CObjectId(), controller.GetId());
+    GetPapacy()->HandleEvent(chosen);
+  };
+  const size_t before = GetMessageLog()->Count();
+  choose(king);
+  choose(king);
+  ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+  EXPECT_EQ(Lines().back(), "The Holy See is in the hand of " + king.FormatDisplayName());
+  choose(other);
+  choose(king);
+  EXPECT_EQ(GetMessageLog()->Count(), before + 3);
 }
 
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
