@@ -16,6 +16,7 @@
 #include "app/shell_slots.h"
 #include "character/character_hooks.h"
 #include "character/title.h"
+#include "character/trait_ids.h"
 #include "core/logs.h"
 #include "core/settings.h"
 #include "core/text_database.h"
@@ -656,6 +657,15 @@ TEST_F(SampleMessages, TheHolySeeIsAnnouncedOnceForEachNewController) {
   choose(other);
   choose(king);
   EXPECT_EQ(GetMessageLog()->Count(), before + 3);
+}
+
+// Texts the game fills with a name and a word of the sample's tables.
+TEST_F(SampleMessages, TraitChangesReadAsSentences) {
+  const char* pneumonia = GetTrait(TRAIT_PNEUMONIA)->GetNameText();
+  EXPECT_EQ(FormatPattern(TextDatabase().GetText("EE_CHAR_GAIN_TRAIT"), {"Adele", pneumonia}),
+            std::string("Adele gains the trait ") + pneumonia + "\r\n");
+  EXPECT_EQ(FormatPattern(TextDatabase().GetText("EE_CHAR_LOSE_TRAIT"), {"Adele", pneumonia}),
+            std::string("Adele loses the trait ") + pneumonia + "\r\n");
 }
 
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
