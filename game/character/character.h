@@ -542,6 +542,9 @@ bool CompareTitleTier(const CTitle* a, const CTitle* b);
 // The titles in runs that share a rank text, each run as its first title's holder holds it: "Duke of
 // Anjou, Maine and Tours. King of France. "; the empty text for an empty list.
 std::string FormatTitleList(const CList<CTitle*>& titles);
+// The same runs inside a sentence: joined by ", ", with no full stop ("Duke of Anjou, Maine and Tours, King
+// of France").
+std::string FormatTitlePhrase(const CList<CTitle*>& titles);
 
 // Inserts the id before the first entry born later (sons counted 10000 days earlier, so all sons come
 // first); equal keys keep insertion order. An id that resolves to no character goes to the end, and

@@ -144,9 +144,10 @@ std::string CCharacterSummary::FormatText(const CCharacter& heir) const {
       if (CTitle* title = claim->GetTitle()) claimed.AddTail(title);
 
   const bool hasTitles = !titles_.IsEmpty(), hasClaims = !claims_.IsEmpty(), hasWars = !wars_.IsEmpty();
-  if (hasTitles) append(std::string(texts.GetText("MSG_TITLES")) + " " + FormatTitleList(SortedByTier(titles)));
+  // The lists run on inside the sentence: "the titles Count of Campania and 57 gold", without a run's full stop.
+  if (hasTitles) append(std::string(texts.GetText("MSG_TITLES")) + " " + FormatTitlePhrase(SortedByTier(titles)));
   if (hasTitles && hasClaims) append("; ");
-  if (hasClaims) append(std::string(texts.GetText("MSG_CLAIMS")) + " " + FormatTitleList(SortedByTier(claimed)));
+  if (hasClaims) append(std::string(texts.GetText("MSG_CLAIMS")) + " " + FormatTitlePhrase(SortedByTier(claimed)));
   if (hasWars && (hasTitles || hasClaims)) append("; ");
   if (hasWars) {
     append(std::string(texts.GetText("MSG_WARS")) + " ");

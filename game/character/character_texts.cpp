@@ -21,11 +21,13 @@ const CDynasty* DynastyOf(const CCharacter& character) {
 }
 
 // The runs of a title list. With a holder every rank is his; without, each run takes the current
-// holder of its first title.
-std::string FormatTitleRuns(const CList<CTitle*>& titles, const CCharacter* holder, bool ownTitles) {
+// holder of its first title. Each run ends in ". "; inside a sentence the runs are joined by ", " instead.
+std::string FormatTitleRuns(const CList<CTitle*>& titles, const CCharacter* holder, bool ownTitles,
+                            bool inSentence = false) {
   std::string text;
   auto it = titles.Begin();
   while (!it.IsEnd()) {
+    if (inSentence && !text.empty()) text += ", ";
     const CTitle* first = it.PostIncrement().GetElement();
     const CCharacter* runHolder = ownTitles ? holder : first->GetCurrentHolder();
     const std::string rank = first->FormatHolderRank(runHolder);
@@ -39,7 +41,7 @@ std::string FormatTitleRuns(const CList<CTitle*>& titles, const CCharacter* hold
         text += std::string(" ") + Text("AND") + " ";
       text += title->GetName();
     }
-    text += ". ";
+    if (!inSentence) text += ". ";
   }
   return text;
 }
@@ -47,6 +49,8 @@ std::string FormatTitleRuns(const CList<CTitle*>& titles, const CCharacter* hold
 }  // namespace
 
 std::string FormatTitleList(const CList<CTitle*>& titles) { return FormatTitleRuns(titles, nullptr, false); }
+
+std::string FormatTitlePhrase(const CList<CTitle*>& titles) { return FormatTitleRuns(titles, nullptr, false, true); }
 
 std::string CCharacter::FormatFullName() const {
   if (const CDynasty* line = DynastyOf(*this)) return std::string(GetName()) + " " + line->GetName();

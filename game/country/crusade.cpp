@@ -349,6 +349,8 @@ int CPapacy::HandleEvent(CQZEvent& event) {
   // Only a character may hold the papacy; any other handle leaves it as it is.
   const CCharacter* controller = CCharacter::FromObjectId(id);
   if (!controller) return 0;
+  // A pope's death may choose twice in a day, the heir's turn and the new ruler's: the same man is told once.
+  if (id == controller_) return 0;
   controller_ = id;
   const auto& send = CountryHandlerHooks().sendMessage;
   const CCountry* country = controller->GetCountry();

@@ -185,20 +185,19 @@ TEST_F(ShareText, TitlesByTierThenClaimsThenEachWarsEnemy) {
   share.AddWar(War(1, heir, harold));  // his own war: the defender is the enemy
   share.AddWar(War(2, sweyn, heir));
   EXPECT_EQ(share.FormatText(*heir),
-            "titles King of France. Count of Paris. ; claims Duke of Anjou. ; wars Harold plus Sweyn plus 12 gold");
+            "titles King of France, Count of Paris; claims Duke of Anjou; wars Harold plus Sweyn plus 12 gold");
 
   share.AddWar(War(3, olaf, harold));
   share.AddWar(CObjectId(ObjectKind::RunTimeBase, 99));  // ended: no name
-  EXPECT_EQ(
-      share.FormatText(*heir),
-      "titles King of France. Count of Paris. ; claims Duke of Anjou. ; wars Harold, Sweyn plus Olaf plus 12 gold");
+  EXPECT_EQ(share.FormatText(*heir),
+            "titles King of France, Count of Paris; claims Duke of Anjou; wars Harold, Sweyn plus Olaf plus 12 gold");
 
   CCharacterSummary warsOnly;
   warsOnly.AddWar(War(1, heir, harold));
   EXPECT_EQ(warsOnly.FormatText(*heir), "wars Harold plus 0 gold");
   CCharacterSummary claimsOnly;
   claimsOnly.AddClaim(claim->GetId());
-  EXPECT_EQ(claimsOnly.FormatText(*heir), "claims Duke of Anjou.  plus 0 gold");
+  EXPECT_EQ(claimsOnly.FormatText(*heir), "claims Duke of Anjou plus 0 gold");
 }
 
 TEST_F(ShareText, ALongShareIsCutWithElevenDots) {

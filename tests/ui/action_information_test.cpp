@@ -269,6 +269,21 @@ TEST_F(ActionInformation, ClaimsOnTitlesNobodyHoldsAreLeftOut) {
             FormatPattern(Text("AINFO_THEIRCLAIMS").c_str(), {emperor->FormatFullName()}) + Holding(122, emperor));
 }
 
+// The ruler's own counties read as a figure, one county as well as many.
+TEST_F(ActionInformation, TheTopLineReadsForARulerOfOneCounty) {
+  int tried = 0;
+  for (uint32_t id = 0; id < CountryTagCount; ++id) {
+    if (!Countries[id] || !Countries[id]->GetRuler() || Countries[id]->GetRulerDemesne().size() != 1) continue;
+    SCOPED_TRACE(Name(id));
+    const std::vector<std::string> sections = Info(id);
+    ASSERT_FALSE(sections.empty());
+    EXPECT_EQ(sections[0], TopLine(*Countries[id]));
+    EXPECT_EQ(sections[0].find(" 1 counties"), std::string::npos) << sections[0];
+    ++tried;
+  }
+  EXPECT_GT(tried, 0) << "the sample has realms of one county";
+}
+
 TEST_F(ActionInformation, ARealmWithoutRulerIsToldWithAnEmptyName) {
   CCountry& flanders = *Countries[FLAN];
   CCharacter* count = flanders.GetRuler();

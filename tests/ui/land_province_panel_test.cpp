@@ -522,6 +522,25 @@ TEST_F(LandProvincePanels, TheSiegeViewCountsTheHostileArmiesAndKeepsItsPortrait
   paris.RemoveUnit(army);
 }
 
+// Every part of the breakdown stands on a line of its own: the total too, before the improvements' yields.
+TEST_F(LandProvincePanels, TheIncomeBreakdownEndsEachLineAndTheTotalReadsAsAPercentage) {
+  for (int32_t id : {101, 102, 121}) {
+    const std::string text = CLandProvincePanel::IncomeBreakdown(Province(id));
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const size_t total = text.find("Total effect: ");
+    ASSERT_NE(total, std::string::npos);
+    std::string line = text.substr(total, text.find('\n', total) - total);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The font shows a percent sign after a backslash.
+    const std::string figure = line.substr(std::strlen("Total effect: "));
+    ASSERT_GE(figure.size(), 3u) << line;
+    EXPECT_EQ(figure.substr(figure.size() - 2), "\\%");
+    EXPECT_EQ(figure.find_first_not_of("-0123456789"), figure.size() - 2) << line;
+  }
+}
+
 TEST_F(LandProvincePanels, TheIncomeBreakdownListsOnlyFactorsThatDiffer) {
   CLandProvincePanel& panel = Show(102);
   const std::string text = CLandProvincePanel::IncomeBreakdown(Province(102));

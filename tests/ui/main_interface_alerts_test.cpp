@@ -61,9 +61,9 @@ const AlertCase kAlertCases[] = {
     // Aubert, dead, still stands in the court's list.
     {"NobodyToMarry", DisownRulersKin, 1, false, ""},
     {"DemesneWithinTheLimit", AsLoaded, 2, false,
-     "Demesne efficiency 100%: 6 counties held, the limit is 8\nRuler's intrigue: limit 4\r\nKingdom: limit x2\r\n"},
+     "Demesne efficiency 100%: counties held 6, the limit is 8\nRuler's intrigue: limit 4\r\nKingdom: limit x2\r\n"},
     {"DemesneBeyondTheLimit", [](CMainInterface& mi) { SetIntrigue(*mi.GetRuler(), 0); }, 2, true,
-     "Demesne efficiency 50%: 6 counties held, the limit is 1\nRuler's intrigue: limit 0\r\nKingdom: limit x2\r\n"},
+     "Demesne efficiency 50%: counties held 6, the limit is 1\nRuler's intrigue: limit 0\r\nKingdom: limit x2\r\n"},
     // Anjou's duchy is vacant; Angers and Tours both belong to it and it is named once.
     {"AVacantDuchyOfTwoProvinces", AsLoaded, 3, true, "You could create these titles:\n - Duke of Anjou"},
     {"AHeldDuchyNeverCounts",

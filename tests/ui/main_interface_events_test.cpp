@@ -15,6 +15,7 @@
 #include "app/scenario_info.h"
 #include "core/logs.h"
 #include "core/score_triple.h"
+#include "core/text_database.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/input_event.h"
@@ -145,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
                     AutosaveCase{"NeverOnAClient", 1, true, true, false, {}},
                     AutosaveCase{"NeverInATutorial", 1, true, false, true, {}}),
     [](const testing::TestParamInfo<AutosaveCase>& info) { return std::string(info.param.name); });
+
+// The options' labels name the years the game saves in.
+TEST_F(PlayingFran, TheAutosaveLabelsNameTheYearsOfEachChoice) {
+  for (uint32_t option = 0; option <= 4; ++option) {
+    Settings().record.autosave = option;
+    const int32_t years = CMainInterface::AutosaveYears();
+    const std::string label = TextDatabase().GetText(("FEOPT_AUTOSAVE" + std::to_string(option + 1)).c_str());
+    const std::string expected = years < 0    ? "Never"
+                                 : years == 1 ? "Every year"
+                                              : "Every " + std::to_string(years) + " years";
+    EXPECT_EQ(label, expected) << "option " << option;
+  }
+}
 
 class AutosaveFiles : public PlayingFran {
 protected:

@@ -15,10 +15,17 @@
 #include "app/shell_hooks.h"
 #include "app/shell_slots.h"
 #include "character/character_hooks.h"
+#include "character/title.h"
+#include "character/trait_ids.h"
 #include "core/logs.h"
 #include "core/settings.h"
+#include "core/text_database.h"
+#include "core/text_format.h"
 #include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
+#include "country/country_tag.h"
+#include "country/crusade.h"
+#include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/input_event.h"
@@ -37,6 +44,7 @@
 #include "net/net_hooks.h"
 #include "platform/random.h"
 #include "support/damage.h"
+#include "support/raw_event.h"
 #include "ui/message_log.h"
 #include "ui/message_popups.h"
 #include "ui/message_settings.h"
@@ -517,6 +525,149 @@ TEST_F(Messages, TheWorldsSlotsReachTheSendersByTheTypesTable) {
   EXPECT_EQ(GetMessageLog()->GetEntries().back()->firstTarget, 101);
 }
 
+namespace {
+
+// The sample's own texts, without the fixture's.
+class SampleMessages : public Messages {
+protected:
+  SampleMessages() { TextDatabase().Load(0); }
+
+  static bool Whole(const std::string& text) { return text.find("UNKNOWN STRING WANTED") == std::string::npos; }
+};
+
+}  // namespace
+
+// Every type of the sample, shown as a box where it has one: the line, the box's lines and its buttons
+// all find their texts, and so do the question boxes.
+TEST_F(SampleMessages, EveryBoxAndLineFindsItsTexts) {
+  for (uint32_t type = 0; type < CMessageType::Count; ++type) {
+    const CMessageType& record = *MessageType(type);
+    SCOPED_TRACE(record.key);
+    const bool boxed = record.kind == MessageKind::OneButton || record.kind == MessageKind::GoTo;
+    ApplyChoice(type, boxed ? MessageChoice::Box : MessageChoice::Log);
+    const size_t before = GetMessageLog()->Count();
+    CountryHandlerHooks().sendMessage(type, FRAN, "a", "b", "c", "d", 101);
+    ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+    EXPECT_TRUE(Whole(Lines().back())) << Lines().back();
+    CMessagePopup* popup = Newest<CMessagePopup>();
+    ASSERT_EQ(popup != nullptr, boxed);
+    if (!popup) continue;
+    EXPECT_TRUE(Whole(Columns(*popup))) << Columns(*popup);
+    EXPECT_TRUE(Whole(popup->GetCloseButton()->GetName()));
+    if (auto* goTo = dynamic_cast<CMessageGotoPopup*>(popup)) {
+      EXPECT_TRUE(Whole(goTo->GetGoToButton()->GetName()));
+    }
+    delete popup;
+  }
+  for (const char* key : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT"}) {
+    SCOPED_TRACE(key);
+    NetHooks().questionBox(key, 0);
+    CQuestionBox* box = Newest<CQuestionBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Whole(Columns(*box))) << Columns(*box);
+    EXPECT_TRUE(Whole(box->GetFirstButton()->GetName()) && Whole(box->GetSecondButton()->GetName()));
+    delete box;
+  }
+}
+
+// The boxes of a lost battle, a pregnancy and a birth, with the arguments as the game passes them: each
+// name stands where the sentence puts its bearer.
+TEST_F(SampleMessages, BattlesAndBirthsNameEachPartyInItsPlace) {
+  const auto shown = [] {
+    CMessagePopup* popup = Newest<CMessagePopup>();
+    const std::string text = popup ? Columns(*popup) : "no box";
+    delete popup;
+    return text;
+  };
+  // FRAN's attack on Brugge fails: Flanders wins the battle.
+  CCountry& flanders = *Countries[FLAN];
+  RawEvent battle(_CQZEVT_PROVBATTLEWON_, 32, flanders.GetId());
+  battle.PutU32(20, 121);
+  battle.PutU16(24, 1);
+  battle.PutU32(28, FRAN);
+  flanders.HandleEvent(battle);
+  const std::string beaten = std::string(flanders.GetName()) + " beat us at Brugge";
+  EXPECT_EQ(shown(), "Defeat;" + beaten);
+  EXPECT_EQ(Lines().back().substr(0, beaten.size()), beaten);
+
+  // The king's wife is with child by him: the father comes first.
+  CCharacter& king = *Countries[FRAN]->GetRuler();
+  CCharacter* queen = king.GetSpouse();
+  ASSERT_NE(queen, nullptr);
+  ASSERT_FALSE(queen->IsPregnant());
+  CImpregnationEvent conceived(queen->GetId(), queen->GetId(), king.GetId(), EventHooks().Today());
+  queen->HandleEvent(conceived);
+  const std::string withChild =
+      std::string(king.GetName()) + " is to be a father: " + queen->GetName() + " is with child";
+  EXPECT_EQ(shown(), "Pregnancy;" + withChild + ".");
+  EXPECT_EQ(Lines().back(), withChild);
+
+  // Their daughter is born: father, mother, the child's word and pronoun and her name, as the birth
+  // passes them.
+  const CTextDatabase& texts = TextDatabase();
+  CharacterHooks().sendMessage5(33, FRAN, "", king.GetName(), queen->GetName(), texts.GetText("FEMALE_CHILD"),
+                                texts.GetText("FEMALE_PRONOM"), "Adele");
+  const std::string parents = std::string(king.GetName()) + " and " + queen->GetName();
+  EXPECT_EQ(shown(), "Birth;" + parents + " have a child;A daughter is born: she is named Adele.");
+  EXPECT_EQ(Lines().back(), parents + ": a daughter is born, she is named Adele");
+}
+
+// Titles taken abroad: the game names the taker and the title and leaves the third text empty, a vacant
+// title having no holder to take it from.
+TEST_F(SampleMessages, TitlesTakenAbroadNameTheTakerAndTheTitle) {
+  CCountry& sweden = *Countries[CountryIdOfTag("SWED")];
+  CCharacter& king = *sweden.GetRuler();
+  const CTitle& burgundy = *CTitle::Get(BOUR);
+  const CTitle& gotaland = *CTitle::Get(CountryIdOfTag("GOTL"));
+  ASSERT_NE(burgundy.GetCurrentHolder(), nullptr) << "a title grabbed or usurped has a holder";
+  const struct {
+    uint32_t command;
+    const CTitle& title;
+    const char* verb;
+  } cases[] = {{_CQZEVT_GRABTITLE_, burgundy, " grabs "},
+               {_CQZEVT_USURPTITLE_, burgundy, " usurps "},
+               {_CQZEVT_CLAIMTITLE_, gotaland, " claims "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verb);
+    const std::string expected = king.FormatDisplayName() + c.verb + c.title.FormatHolderTitle(&king);
+    RawEvent command(c.command, 40, sweden.GetId());
+    command.PutU32(20, sweden.GetCountryId());
+    command.PutId(24, king.GetId());
+    command.PutId(32, CObjectId(ObjectKind::Title, c.title.GetId()));
+    const size_t before = GetMessageLog()->Count();
+    sweden.HandleEvent(command);
+    ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+    EXPECT_EQ(Lines().back(), expected);
+  }
+}
+
+// Two choices of one day may name the same man: the Holy See's new hand is told once.
+TEST_F(SampleMessages, TheHolySeeIsAnnouncedOnceForEachNewController) {
+  CCharacter& king = *Countries[GERM]->GetRuler();
+  CCharacter& other = *Countries[FRAN]->GetRuler();
+  const auto choose = [](const CCharacter& controller) {
+    CCharacterIdEvent chosen(_CQZEVT_SETPAPALCONTROLLER_, CObjectId(), controller.GetId());
+    GetPapacy()->HandleEvent(chosen);
+  };
+  const size_t before = GetMessageLog()->Count();
+  choose(king);
+  choose(king);
+  ASSERT_EQ(GetMessageLog()->Count(), before + 1);
+  EXPECT_EQ(Lines().back(), "The Holy See is in the hand of " + king.FormatDisplayName());
+  choose(other);
+  choose(king);
+  EXPECT_EQ(GetMessageLog()->Count(), before + 3);
+}
+
+// Texts the game fills with a name and a word of the sample's tables.
+TEST_F(SampleMessages, TraitChangesReadAsSentences) {
+  const char* pneumonia = GetTrait(TRAIT_PNEUMONIA)->GetNameText();
+  EXPECT_EQ(FormatPattern(TextDatabase().GetText("EE_CHAR_GAIN_TRAIT"), {"Adele", pneumonia}),
+            std::string("Adele gains the trait ") + pneumonia + "\r\n");
+  EXPECT_EQ(FormatPattern(TextDatabase().GetText("EE_CHAR_LOSE_TRAIT"), {"Adele", pneumonia}),
+            std::string("Adele loses the trait ") + pneumonia + "\r\n");
+}
+
 // Every text of the sample's messages file carries exactly the values its sender fills in: the log text
 // the log values, the box texts together the box values, in order.
 TEST(MessagesFile, EveryTextCarriesItsSendersConversions) {
@@ -576,6 +727,33 @@ TEST(MessagesFile, EveryTextCarriesItsSendersConversions) {
   for (const char* key : {"QUIT", "QUITHOST", "QUITCLIENT", "HOST_DROP_MSG_CLIENT"})
     for (const char* suffix : {"_HEADER", "_1", "_BTN1", "_BTN2"})
       EXPECT_TRUE(texts.contains(std::string(key) + suffix)) << key << suffix;
+}
+
+// A key in two language files keeps one text of the two, and which one is not defined: the sample's files
+// name each key once.
+TEST(LanguageFiles, NoKeyIsDefinedTwice) {
+  std::map<std::string, std::string> seen;
+  for (const char* name : CTextDatabase::LanguageFiles) {
+    std::string path = std::string(VORDANE_FIXTURES) + "/../../data/" + name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) continue;
+    std::string bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+    std::fclose(file);
+    for (size_t start = 0; start < bytes.size();) {
+      size_t end = bytes.find('\n', start);
+      if (end == std::string::npos) end = bytes.size();
+      const std::string key = bytes.substr(start, std::min(bytes.find(';', start), end) - start);
+      start = end + 1;
+      if (key == "#EOF") break;
+      if (key.size() <= 1 || key[0] == '#' || key.back() == '\r') continue;
+      const auto [at, added] = seen.emplace(key, name);
+      EXPECT_TRUE(added) << key << " in " << at->second << " and " << name;
+    }
+  }
+  EXPECT_GT(seen.size(), 1000u);
 }
 
 // Damaged copies of the messages file and of config.qz: the game starts on them and every type's

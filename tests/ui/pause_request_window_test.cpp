@@ -93,7 +93,7 @@ TEST_F(PauseRequestWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainL
   EXPECT_TRUE(window->IsPaused());
   EXPECT_FALSE(GetGameClock()->IsRunning());
   EXPECT_TRUE(EventHooks().pauseBoxShowing());
-  EXPECT_EQ(window->CurrentLine(), "Game paused by player 0");
+  EXPECT_EQ(window->CurrentLine(), "Game paused");
 
   // The line as drawn, centred at (590, 40) in white with its shadow.
   CDrawImage* frame = CDisplayManager::GetFrameImage();
@@ -101,8 +101,7 @@ TEST_F(PauseRequestWindowTest, AlonePauseStopsTheClockShowsTheLineAndPauseAgainL
   mi->Draw(4);
   const std::vector<uint8_t> drawn = FramePixels();
   frame->Fill(0);
-  CFontRegistry::GetFont(CPauseRequestWindow::Font)
-      ->DrawTextCentredShadowed("Game paused by player 0", 590, 40, frame, 0xFFFF);
+  CFontRegistry::GetFont(CPauseRequestWindow::Font)->DrawTextCentredShadowed("Game paused", 590, 40, frame, 0xFFFF);
   EXPECT_EQ(drawn, FramePixels());
   EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF), 0);
 
@@ -136,7 +135,7 @@ TEST_F(PauseRequestWindowTest, ASessionPauseIsReservedForItsPauserForThirtySecon
   EXPECT_EQ(reminder->GetType(), uint32_t(_CQZEVT_PAUSEADD_));
   EXPECT_EQ(CDate(reminder->GetHeader().dueDate).ToDayNumber(), CDate(4, 2, 1072).ToDayNumber());
   EXPECT_EQ(static_cast<CValueEvent*>(reminder)->GetData().value, 1u);
-  EXPECT_EQ(window->CurrentLine(), "Game paused by player 1");
+  EXPECT_EQ(window->CurrentLine(), "Game paused");
 
   Tick();
   EXPECT_EQ(window->CurrentLine(), "Paused: only its player may resume for 30 seconds");
@@ -151,7 +150,7 @@ TEST_F(PauseRequestWindowTest, ASessionPauseIsReservedForItsPauserForThirtySecon
   EXPECT_EQ(Queued(_CQZEVT_UNPAUSE_), 0u);
   timer_->Advance(1400);
   Tick();
-  EXPECT_EQ(window->CurrentLine(), "Game paused by player 1");
+  EXPECT_EQ(window->CurrentLine(), "Game paused");
   EXPECT_EQ(window->GetTimer(), nullptr);
   EXPECT_EQ(Send(_CQZEVT_PAUSE_, 2), 3);
   EXPECT_EQ(Queued(_CQZEVT_UNPAUSE_), 1u);
