@@ -136,8 +136,9 @@ TEST_P(TextWindows, PausingWindowsPauseASinglePlayerGameOnly) {
     EXPECT_FALSE(pause.AllowsGameTicks());
     auto second = std::make_unique<CPausingTextWindow>(3, 0);
     second.reset();
-    EXPECT_TRUE(pause.AllowsGameTicks()) << "closing any pausing window resumes";
+    EXPECT_FALSE(pause.AllowsGameTicks()) << "the first window still holds the pause";
   }
+  EXPECT_TRUE(pause.AllowsGameTicks()) << "the last pausing window closed";
   CPausingTextWindow unasked(4, 0);
   EXPECT_TRUE(pause.AllowsGameTicks());
   multiplayer = true;
