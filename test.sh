@@ -7,7 +7,7 @@ scripts/install-deps.sh
 # Warnings are errors here, clang's too (the clang check parses what scripts/fuzz.sh builds): none comes
 # back unseen.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORDANE_SANITIZE=ON -DVORDANE_BENCH=ON \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVORDANE_CLANG_CHECK=ON >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVORDANE_CLANG_CHECK=ON -DVORDANE_UNITY_TESTS=ON >/dev/null
 cmake --build build-test
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"

@@ -12,6 +12,9 @@
 #include "military/unit.h"
 
 namespace {
+namespace ai_agent_test {
+
+namespace {
 
 class AIAgentTest : public AIWorld {
 protected:
@@ -365,4 +368,7 @@ TEST_F(AIAgentTest, PoolsAndProvincesMoveToTheReceiver) {
   EXPECT_EQ(GetProvince(101)->GetAIAgent(), taker);
 }
 
+}  // namespace
+
+}  // namespace ai_agent_test
 }  // namespace

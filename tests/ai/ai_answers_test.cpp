@@ -22,6 +22,9 @@
 #include "military/sue_for_peace_request.h"
 
 namespace {
+namespace ai_answers_test {
+
+namespace {
 
 // A request of no particular kind: the answers read only its two countries.
 class PlainRequest : public CDiplomaticRequest {
@@ -450,4 +453,7 @@ TEST_F(Answers, AFosterlingIsScoredByTheSendersRuler) {
   EXPECT_EQ(Sent(), std::vector<uint32_t>{0});
 }
 
+}  // namespace
+
+}  // namespace ai_answers_test
 }  // namespace

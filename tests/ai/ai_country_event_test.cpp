@@ -15,6 +15,9 @@
 #include "scriptevents/scripted_event_messages.h"
 
 namespace {
+namespace ai_country_event_test {
+
+namespace {
 
 class AICountryEventTest : public ProbeWorld {
 protected:
@@ -68,4 +71,7 @@ TEST_F(AICountryEventTest, TheChoiceByWeightGoesToTheEventManager) {
   EXPECT_EQ(seen, (std::set<uint32_t>{1, 2})) << "the draws pick both actions of weight, never the one of none";
 }
 
+}  // namespace
+
+}  // namespace ai_country_event_test
 }  // namespace

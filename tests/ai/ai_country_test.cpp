@@ -28,6 +28,9 @@
 #include "platform/random.h"
 
 namespace {
+namespace ai_country_test {
+
+namespace {
 
 constexpr uint32_t Ours = 1300, Sender = 1301, Other = 1302;
 
@@ -452,4 +455,7 @@ TEST_F(AICountryTest, ShutDownLeavesNoUnitOrProvincePointingAtAnAgent) {
   EXPECT_EQ(CAIAgent::GetLiveCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace ai_country_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "military/combat_stats.h"
 
 namespace {
+namespace ai_front_test {
+
+namespace {
 
 // FRAN (with NORM under it) at war with FLAN; FLAN borders FRAN's 103 and NORM's 106 by land.
 class Fronts : public AIWorld {
@@ -600,4 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReviewCase{"mongol", {100}, {100, 100}, {100, 100}, {100}, 101, 36, false, false}),
     [](const testing::TestParamInfo<ReviewCase>& info) { return std::string(info.param.name); });
 
+}  // namespace
+
+}  // namespace ai_front_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "military/war_list.h"
 
 namespace {
+namespace ai_garrison_test {
+
+namespace {
 
 class Garrison : public AIWorld {
 protected:
@@ -192,4 +195,7 @@ TEST_F(Garrison, TheKnightlyOrdersAlwaysSendArmiesWhileAMuslimEnemyStandsInTheCa
   }
 }
 
+}  // namespace
+
+}  // namespace ai_garrison_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "map/territory_block.h"
 
 namespace {
+namespace ai_invasion_test {
+
+namespace {
 
 // A province plan whose worth for each province comes from a table (-1.0 for the others); it takes
 // every army offered.
@@ -398,4 +401,7 @@ TEST_F(Invasions, ALostCoastGetsAnInvasionThatTheKingsArmiesJoin) {
   EXPECT_EQ(king->runningInvasions, 0);
 }
 
+}  // namespace
+
+}  // namespace ai_invasion_test
 }  // namespace

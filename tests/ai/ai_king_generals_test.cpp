@@ -12,6 +12,9 @@
 #include "map/territory_block.h"
 
 namespace {
+namespace ai_king_generals_test {
+
+namespace {
 
 class KingGenerals : public AIWorld {
 protected:
@@ -143,4 +146,7 @@ TEST_F(KingGenerals, AfterDeactivateNoArmyHasAnAgent) {
   ProcessQueued();
 }
 
+}  // namespace
+
+}  // namespace ai_king_generals_test
 }  // namespace

@@ -14,6 +14,9 @@
 #include "military/unit.h"
 
 namespace {
+namespace ai_king_test {
+
+namespace {
 
 class AIKingTest : public AIWorld {
 protected:
@@ -240,4 +243,7 @@ TEST_F(AIKingTest, ADeletedKingLeavesNoProvinceOrArmyPointingAtItAndTakesItsAgen
   Days(21);
 }
 
+}  // namespace
+
+}  // namespace ai_king_test
 }  // namespace

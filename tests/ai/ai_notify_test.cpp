@@ -15,6 +15,9 @@
 #include "military/military_hooks.h"
 
 namespace {
+namespace ai_notify_test {
+
+namespace {
 
 // An agent that notes every notice it gets, by its name, into a log it shares with the others.
 class ListeningAgent : public CAIAgent {
@@ -156,4 +159,7 @@ TEST_F(Notifications, EachListHearsItsOwnNewsAndAClientHearsNothing) {
   EXPECT_TRUE(log.empty());
 }
 
+}  // namespace
+
+}  // namespace ai_notify_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "events/value_event.h"
 
 namespace {
+namespace ai_object_test {
+
+namespace {
 
 // An object that counts its thinks; whether it is active is the test's choice.
 class Sleeper : public CAIObject {
@@ -226,4 +229,7 @@ TEST_F(AIObjectTest, AKillFromAPeerIsNeverRebuiltWhileOneMadeHereDeletesTheAgent
   EXPECT_FALSE(Alive(id));
 }
 
+}  // namespace
+
+}  // namespace ai_object_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "ai_world.h"
 
 namespace {
+namespace ai_plan_test {
+
+namespace {
 
 // A plan of the type the test gives it.
 class TypedPlan : public CAIProvincePlan {
@@ -108,4 +111,7 @@ TEST_F(AIPlanTest, AProvincePlanWithoutItsOwnConstructorMakesNoneAndInitSetsItsP
   EXPECT_EQ(plan->GetPriority(), 1.0f);
 }
 
+}  // namespace
+
+}  // namespace ai_plan_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "map/territory_block.h"
 
 namespace {
+namespace ai_pools_test {
+
+namespace {
 
 // A province plan of a chosen type and priority that holds money, armies and provinces of its own and
 // takes every army offered.
@@ -327,4 +330,7 @@ TEST_F(Pools, RequestsStartAsTheirKindSaysAndNeverGoBelowZero) {
   }
 }
 
+}  // namespace
+
+}  // namespace ai_pools_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace ai_preferences_test {
+
+namespace {
 
 template <class T>
 std::vector<T> Items(const CList<T>& list) {
@@ -195,4 +198,7 @@ TEST_F(AiPreferences, DamagedSampleFilesRaiseAtMostOneBoxEach) {
   }
 }
 
+}  // namespace
+
+}  // namespace ai_preferences_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "realm_choices_world.h"
 
 namespace {
+namespace armies_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -222,3 +225,6 @@ TEST_F(Armies, PeaceIsOfferedOnlyInWarsOldEnoughWithoutAPendingRequest) {
   us->AddPendingRequest(std::make_unique<PlainRequest>(us->GetCountryId(), enemy->GetCountryId()));
   EXPECT_EQ(offers(1081), 0u) << "a request to them still waits";
 }
+
+}  // namespace armies_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "events/scheduler.h"
 
 namespace {
+namespace diplomatic_ai_test {
+
+namespace {
 
 using Diplomacy = DiplomaticWorld;
 
@@ -681,3 +684,6 @@ TEST_F(Diplomacy, AHumanOfIllReputeIsAWorstEnemyCandidateWhereverHisCapitalLies)
     EXPECT_EQ(us->GetWorstEnemy(), c.worst ? c.worst->GetRuler() : nullptr);
   }
 }
+
+}  // namespace diplomatic_ai_test
+}  // namespace

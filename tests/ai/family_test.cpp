@@ -27,6 +27,9 @@
 #include "realm_choices_world.h"
 
 namespace {
+namespace family_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -968,3 +971,6 @@ TEST_F(Family, AWomanWhoLeavesTheMonthsListIsNoLongerWeighedAndTheMonthsTurnBrin
     ExpectDrawsAndAsked(*us, step.draws, step.chosen < 0 ? nullptr : women[size_t(step.chosen)]);
   }
 }
+
+}  // namespace family_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/keywords.h"
 
 namespace {
+namespace realm_management_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -286,3 +289,6 @@ TEST_F(RealmManagement, EachVassalIsWeighedAtHisPlaceAmongHisLordsHeirs) {
   EXPECT_EQ(scutageSent(), ChooseScutage(std::fmin(0.01f, later[1])));
   EXPECT_LT(later[1], first[1] - 0.001f);
 }
+
+}  // namespace realm_management_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace realm_rows_test {
+
+namespace {
 
 class RealmRows : public RealmChoicesWorld {
 protected:
@@ -154,3 +157,6 @@ TEST_F(RealmRows, CountAChangeOnlyWhenARowComesOutOtherThanItWas) {
     changed = RealmRowsChanged();
   }
 }
+
+}  // namespace realm_rows_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "realm_choices_world.h"
 
 namespace {
+namespace titles_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -170,3 +173,6 @@ TEST_F(Titles, AVacantDeJureDuchyOfOurLandsIsClaimed) {
   us->ClaimVacantTitles();
   EXPECT_TRUE(Commands(_CQZEVT_CLAIMTITLE_).empty());
 }
+
+}  // namespace titles_test
+}  // namespace

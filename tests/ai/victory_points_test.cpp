@@ -13,6 +13,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace victory_points_test {
+
+namespace {
 
 std::vector<float> Values(const CVictoryPoints& points) {
   return std::vector<float>(std::begin(points.base), std::end(points.base));
@@ -85,4 +88,7 @@ TEST(VictoryPoints, ReportsChangeNothingAndTheWriterHoldsTheSevenValues) {
   EXPECT_STREQ(CVictoryPoints::CategoryKey(7), "NONE");
 }
 
+}  // namespace
+
+}  // namespace victory_points_test
 }  // namespace

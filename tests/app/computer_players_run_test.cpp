@@ -16,6 +16,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace computer_players_run_test {
+
+namespace {
 
 int64_t CharacterIdOf(const SaveNode* reference) { return reference ? std::atoll(reference->Text("id").c_str()) : 0; }
 
@@ -77,4 +80,7 @@ TEST_P(ComputerPlayersRun, EveryKingThinksAndAComputerPlayedRulerBeginsAWar) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ComputerPlayersRun, testing::Range(1, 6));
 
+}  // namespace
+
+}  // namespace computer_players_run_test
 }  // namespace

@@ -26,6 +26,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace computer_players_year_run_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -231,4 +234,7 @@ TEST_F(RealmChoicesRun, FiveComputerPlayedYearsSetBudgetsGrantCountiesRaiseAndDi
   EXPECT_GT(peacefulRealms, 0);
 }
 
+}  // namespace
+
+}  // namespace computer_players_year_run_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace court_and_loyalty_run_test {
+
+namespace {
 
 struct Person {
   std::string tag;
@@ -80,4 +83,7 @@ TEST_P(CourtAndLoyaltyRun, CouncilsFillLoyaltyMovesAndPrestigeChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CourtAndLoyaltyRun, testing::Values(1, 2, 3));
 
+}  // namespace
+
+}  // namespace court_and_loyalty_run_test
 }  // namespace

@@ -19,6 +19,9 @@
 
 #include "support/temp_dir.h"
 
+namespace {
+namespace crash_handler_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -234,3 +237,7 @@ TEST(CrashLog, TextsKeepWideAddressesAndStayInsideTheirBuffers) {
   EXPECT_EQ(FormatCrashFolder(0, std::string(300, 'n').c_str(), small, sizeof small), 15u);
   EXPECT_STREQ(small, "logs/Crash 1970");
 }
+
+}  // namespace crash_handler_test
+}  // namespace
+#undef CRASH_FUNCTION

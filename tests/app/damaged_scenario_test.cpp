@@ -12,6 +12,9 @@
 #include "support/damage.h"
 #include "support/sample_world.h"
 
+namespace {
+namespace damaged_scenario_test {
+
 TEST_F(AppTest, DamagedScenariosReadToAnEnd) {
   const std::string files[] = {"scenarios/sample_1066.qzg", "db/dynasties.txt", "db/events.txt"};
   CopySampleWorld(dir);
@@ -41,3 +44,6 @@ TEST_F(AppTest, DamagedScenariosReadToAnEnd) {
     }
   }
 }
+
+}  // namespace damaged_scenario_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace display_wiring_test {
+
+namespace {
 
 // The program's entry with the display in its slots, in-process on the null platform in a copy of the
 // sample world.
@@ -101,3 +104,6 @@ TEST_F(DisplayWiring, ADisplayModeThatCannotBeSetEndsTheRun) {
   EXPECT_NE(dir.Read("savedebug.txt").find("Failed to initialize video."), std::string::npos);
   EXPECT_EQ(CDisplayManager::GetFrameImage(), nullptr);
 }
+
+}  // namespace display_wiring_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace draw_wiring_test {
+
+namespace {
 
 // Writes "name:layer" when drawn and "name<type" when offered an event.
 class Drawer : public CDrawable {
@@ -83,3 +86,6 @@ TEST_F(DrawWiring, FramesDrawTheChainByPriorityAndShutDownEmptiesIt) {
   EXPECT_EQ(GetPlaceholderElement(), nullptr);
   EXPECT_EQ(CPictureCache::EntryCount(), 0);
 }
+
+}  // namespace draw_wiring_test
+}  // namespace

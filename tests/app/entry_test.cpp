@@ -23,6 +23,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace entry_test {
+
+namespace {
 
 // The program's entry in-process on the null platform, in a copy of the sample world.
 class Entry : public ShellTest {
@@ -189,3 +192,6 @@ TEST_F(MainLoop, ADisplayThatFailsWhenAGameBeginsEndsTheRunWithAFailure) {
   EXPECT_TRUE(Shell().quitRequested);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 2);  // the video box and the timer's
 }
+
+}  // namespace entry_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "headless_run_fixture.h"
 
 namespace {
+namespace event_answers_run_test {
+
+namespace {
 
 // The log's line of an event answered by its first button, as history.txt keeps it: "<date>: <action> -
 // <event>".
@@ -43,3 +46,6 @@ TEST_P(EventAnswersRun, FourHundredDaysAsFranAnswerHisEventsAndSaveLoadSaveAlike
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EventAnswersRun, testing::Range(1, 4));
+
+}  // namespace event_answers_run_test
+}  // namespace

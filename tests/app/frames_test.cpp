@@ -23,6 +23,9 @@
 #include "shell_fixture.h"
 
 namespace {
+namespace frames_test {
+
+namespace {
 
 // The frames on a clock that the test advances. With no game running every broadcast reaches the front
 // end:
@@ -273,3 +276,6 @@ TEST_F(Frames, TheFrontEndFrameDrainsEverythingAndPingsOnlyFromTheSetupScreens) 
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"269:3", "269:3"}));
 }
+
+}  // namespace frames_test
+}  // namespace

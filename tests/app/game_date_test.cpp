@@ -14,6 +14,9 @@
 #include "shell_fixture.h"
 
 namespace {
+namespace game_date_test {
+
+namespace {
 
 class GameDate : public ShellTest {
 protected:
@@ -98,3 +101,6 @@ TEST_F(GameDate, TheLanguageChoosesThePatternOnceItsTextsAreLoaded) {
   FormatGameDate(buffer, sizeof buffer, {4, 2, 1070});
   EXPECT_STREQ(buffer, "5 March 1070");
 }
+
+}  // namespace game_date_test
+}  // namespace

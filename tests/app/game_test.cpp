@@ -33,6 +33,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace game_test {
+
+namespace {
 
 using Strings = std::vector<std::string>;
 
@@ -529,3 +532,6 @@ TEST_F(Game, TheShellBeginsServesAndEndsTheGameThroughItsSlots) {
   EXPECT_EQ(GetGame(), nullptr);
   Shell() = CShellState();
 }
+
+}  // namespace game_test
+}  // namespace

@@ -28,6 +28,9 @@
 #include "test_screen_scenario.h"
 
 namespace {
+namespace gui_test {
+
+namespace {
 
 // The program's entry on the real platform (./test.sh runs it under Xvfb, where there is no audio
 // device): the SDL window opens, the sounds load through SDL2_mixer's stand-in, and closing the window
@@ -197,3 +200,6 @@ TEST_F(GuiShell, TheTestScreenOnSdlShowsWhatTheNullRunShows) {
     differing += sdl.lastFrame.pixels[i] != null.lastFrame.pixels[i];
   EXPECT_EQ(differing, 0u);
 }
+
+}  // namespace gui_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace headless_run_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -196,3 +199,6 @@ TEST_P(HeadlessComputerPlayers, EveryGarrisonTicksAtLeastSixTimesAndTheGameSaves
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HeadlessComputerPlayers, testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace headless_run_test
+}  // namespace

@@ -23,6 +23,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace input_wiring_test {
+
+namespace {
 
 struct Seen {
   uint32_t type;
@@ -275,3 +278,6 @@ TEST_F(InputWiring, StartUpMakesTheInputObjectFramesPollItAndShutDownDeletesIt) 
   EXPECT_EQ(secondFrame, std::vector<uint32_t>{_CQZEVT_MOUSEMOVE_});
   EXPECT_EQ(GetInputDevice(), nullptr);
 }
+
+}  // namespace input_wiring_test
+}  // namespace

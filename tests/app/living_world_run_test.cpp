@@ -12,6 +12,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace living_world_run_test {
+
+namespace {
 
 struct Snapshot {
   std::map<std::string, std::string> births;  // character id -> date "YYYYMMDD"
@@ -98,4 +101,7 @@ TEST_F(LivingWorld, TwentyYearsSeeDeathsBirthsAndNewRulersAtACourtsRates) {
   EXPECT_GE(NewRulers(snapshots[0], snapshots[1]) + NewRulers(snapshots[1], snapshots[2]), 5);
 }
 
+}  // namespace
+
+}  // namespace living_world_run_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "shell_fixture.h"
 
 namespace {
+namespace main_window_test {
+
+namespace {
 
 // An input event as the screen root's input operation receives it.
 struct Seen {
@@ -282,3 +285,6 @@ TEST_F(MainWindowProc, AWindowThatCannotBeMadeIsReportedInAStopBox) {
   EXPECT_EQ(NullPlatformMessageBox().LastText(), "Error Creating Window!");
   EXPECT_EQ(NullPlatformMessageBox().LastIcon(), MessageBoxIcon::Stop);
 }
+
+}  // namespace main_window_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace messages_run_test {
+
+namespace {
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -53,3 +56,6 @@ TEST_F(HeadlessRun, FortyDaysAsFranLogEachWarDeclaredOnceAndAReloadedGameStartsW
   EXPECT_TRUE(Saved("fran.qzg") == played) << FirstDifference(played, Saved("fran.qzg"));
   EXPECT_EQ(Count(ReadFile(dir.Path() / "history.txt"), ", 1066"), 0u);
 }
+
+}  // namespace messages_run_test
+}  // namespace

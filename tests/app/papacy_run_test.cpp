@@ -9,6 +9,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace papacy_run_test {
+
+namespace {
 
 // The character block of the handle's id, or null.
 const SaveNode* CharacterOf(const SaveNode& save, const std::string& id) {
@@ -59,4 +62,7 @@ TEST_F(HeadlessRun, ThePapalControllerIsALivingCatholicFeudalRulerKeptInTheSave)
   EXPECT_EQ(ControllerOf(ReadSave(Saved("again.qzg"))), controller);
 }
 
+}  // namespace
+
+}  // namespace papacy_run_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace province_economy_run_test {
+
+namespace {
 
 float Number(const SaveNode* node, const std::string& key) { return node ? std::strtof(node->Text(key).c_str(), nullptr) : 0; }
 
@@ -124,4 +127,7 @@ TEST_F(HeadlessRun, FourHundredDaysPayTheRulersAndByzantiumsLevyHoldsNikaia) {
     }
 }
 
+}  // namespace
+
+}  // namespace province_economy_run_test
 }  // namespace

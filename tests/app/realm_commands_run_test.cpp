@@ -9,6 +9,9 @@
 #include "save_tree.h"
 
 namespace {
+namespace realm_commands_run_test {
+
+namespace {
 
 size_t Armies(const SaveNode& save) {
   size_t armies = 0;
@@ -55,3 +58,6 @@ TEST_F(HeadlessRun, TheChurchUnderWayInParisRisesWithinFourHundredDays) {
   // Whatever the realm builds there next, the church is no longer under way.
   EXPECT_NE(paris->Text("under_construction"), "large_church");
 }
+
+}  // namespace realm_commands_run_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "core/keyword_ids.h"
 
 namespace {
+namespace saved_game_writer_test {
+
+namespace {
 
 // A block { n = <value> } for the fake sections.
 CSaveNode* Numbered(int32_t value) {
@@ -151,3 +154,6 @@ TEST_F(SavedGameWriter, TheGameKeepsItsOldFileWhenTheSaveCannotBeWritten) {
   EXPECT_TRUE(game.SaveGame("scenarios\\kept.qzg"));
   EXPECT_EQ(dir.Read("scenarios/kept.qzg").substr(0, 19), "name = \"Test world\"");
 }
+
+}  // namespace saved_game_writer_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace scenario_info_test {
+
+namespace {
 
 using Strings = std::vector<std::string>;
 
@@ -240,3 +243,6 @@ TEST_F(Header, ReadingWhatItWritesGivesTheSameHeader) {
   for (uint32_t id = 0; id < ScenarioInfo::ProvinceCount; ++id) ASSERT_EQ(read.provinceOwners[id], id * 7 % 1423);
   EXPECT_TRUE(ReportedErrors().empty());
 }
+
+}  // namespace scenario_info_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace scenario_reader_test {
+
+namespace {
 
 using Strings = std::vector<std::string>;
 
@@ -236,3 +239,6 @@ TEST_F(ScenarioReader, TheInterfaceBlockRestoresTheViewAndGroupsOfLiveUnits) {
   EXPECT_EQ(LoadScenarioFile(parser), -2);
   EXPECT_EQ(ReportedErrors().back(), "unknown interface data");
 }
+
+}  // namespace scenario_reader_test
+}  // namespace

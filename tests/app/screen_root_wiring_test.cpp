@@ -19,6 +19,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace screen_root_wiring_test {
+
+namespace {
 
 // The program's own slots of the display, the chain, the input object and the windows and root, on the
 // null platform in the sample world.
@@ -109,3 +112,6 @@ TEST_F(ScreenRootWiring, TheRootTakesTheInputAndDrawsTheWindowsEachFrame) {
   EXPECT_FALSE(stillDragging);
   EXPECT_EQ(shown, surfacePixel) << "the frame shows the window at its new place";
 }
+
+}  // namespace screen_root_wiring_test
+}  // namespace

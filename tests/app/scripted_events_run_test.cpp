@@ -7,6 +7,9 @@
 #include "headless_run_fixture.h"
 
 namespace {
+namespace scripted_events_run_test {
+
+namespace {
 
 // The sample world for 400 days with the debug log on, once for each seed (chosen up front; a failing
 // seed shows a fault, never a reason to pick another): the event server runs every day, events of the
@@ -44,4 +47,7 @@ TEST_P(ScriptedEventsRun, SampleEventsFireAndTheGameSavesAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedEventsRun, testing::Values(1, 2, 3));
 
+}  // namespace
+
+}  // namespace scripted_events_run_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "shell_fixture.h"
 
 namespace {
+namespace shutdown_test {
+
+namespace {
 
 using Shutdown = ShellTest;
 
@@ -87,3 +90,6 @@ TEST_F(Shutdown, WithoutAClockTheTimerMessageShowsOnceAndTheRestStillGoes) {
   EXPECT_EQ(log.back(), "deleteNetwork");
   EXPECT_FALSE(std::filesystem::exists("config.qz"));  // no settings object was made
 }
+
+}  // namespace shutdown_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace skin_wiring_test {
+
+namespace {
 
 class SkinWiring : public ShellTest {
 protected:
@@ -38,3 +41,6 @@ TEST_F(SkinWiring, SkinsLiveFromStartUpToShutDown) {
   EXPECT_FALSE(LargeButtonSkin().IsLoaded() || SmallButtonSkin().IsLoaded());
   EXPECT_EQ(CPictureCache::EntryCount(), 0);
 }
+
+}  // namespace skin_wiring_test
+}  // namespace

@@ -20,6 +20,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace startup_test {
+
+namespace {
 
 using Startup = ShellTest;
 
@@ -232,3 +235,6 @@ TEST_F(Startup, ATimerThatWillNotStartIsReportedAndLoadingGoesOn) {
   EXPECT_TRUE(frontEnd);
   EXPECT_NE(dir.Read("savedebug.txt").find("MainInit failed!"), std::string::npos);
 }
+
+}  // namespace startup_test
+}  // namespace

@@ -7,6 +7,9 @@
 #include "test_screen_scenario.h"
 
 namespace {
+namespace test_screen_test {
+
+namespace {
 
 class TestScreen : public ShellTest {
 protected:
@@ -39,3 +42,6 @@ TEST_F(TestScreen, InputThroughTheNullWindowDragsScrollsAndClicks) {
   EXPECT_TRUE(result.listChangedOnScreen);
   EXPECT_EQ(result.lastFrame.width, 1024);
 }
+
+}  // namespace test_screen_test
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "support/temp_dir.h"
 
+namespace {
+namespace version_test {
+
 TEST(Checksum, FollowsTheWordRuleOverTheFileBytes) {
   TempDir dir;
   struct Case {
@@ -41,3 +44,6 @@ TEST(Checksum, TheVersionRecordSumsBothDatabasesThroughOneWord) {
   EXPECT_EQ(record.dataChecksum, uint32_t(0x55575966 + 2 * word));
   EXPECT_NE(record.dataChecksum, ChecksumFile("db\\province.csv") + ChecksumFile("db\\country.csv"));
 }
+
+}  // namespace version_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace attributes_test {
+
+namespace {
 
 void ExpectValues(const CAttributes& a, const std::array<int32_t, 6>& want) {
   for (int i = 0; i < CAttributes::Count; ++i) EXPECT_EQ(a.Get(i), want[size_t(i)]) << "index " << i;
@@ -169,3 +172,6 @@ TEST_F(Attributes, NamesComeFromTheTexts) {
   EXPECT_EQ(AttributeName(6), nullptr);
   UnloadTexts(dir);
 }
+
+}  // namespace attributes_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace birth_sync_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, GERM = 1280;
 constexpr uint32_t Husband = 1, Wife = 2, King = 3, Fosterling = 4, Duke = 5;
@@ -185,4 +188,7 @@ TEST_F(HostAndClient, BothMachinesMoveTheSameCharactersToTheSameCourts) {
   EXPECT_EQ(CCharacter::FromObjectId(CObjectId(ObjectKind::Character, Fosterling))->GetCountryIndex(), GERM);
 }
 
+}  // namespace
+
+}  // namespace birth_sync_test
 }  // namespace

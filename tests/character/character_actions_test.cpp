@@ -22,6 +22,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace character_actions_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, BOUR = 1041, FLAN = 1080;
 
@@ -288,3 +291,6 @@ TEST_F(Actions, AnInheritanceRunsAtOnceAndCarriesTheShare) {
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(GetScheduler().NetworkOutCount(), 1u);
 }
+
+}  // namespace character_actions_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "events/event_catalogue.h"
 
 namespace {
+namespace character_birth_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, FLAN = 1080;
 
@@ -429,4 +432,7 @@ TEST_F(Birth, ACreationEventMakesTheCharacterUnderItsHandle) {
   EXPECT_TRUE(messages.empty());
 }
 
+}  // namespace
+
+}  // namespace character_birth_test
 }  // namespace

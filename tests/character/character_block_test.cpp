@@ -15,6 +15,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace character_block_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -247,3 +250,6 @@ TEST_F(CharacterBlocks, TheBuiltInRuler) {
   EXPECT_TRUE(ruler->IsPlaceholder());
   EXPECT_TRUE(ruler->dynasty.IsNull()) << "no dynasty read";
 }
+
+}  // namespace character_block_test
+}  // namespace

@@ -21,6 +21,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace character_creation_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149;
 
@@ -452,4 +455,7 @@ TEST_F(Creation, DamagedRecordsAreRefused) {
   EXPECT_FALSE(CreationRecordIsValid(shortOne));
 }
 
+}  // namespace
+
+}  // namespace character_creation_test
 }  // namespace

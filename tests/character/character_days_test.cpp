@@ -17,6 +17,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace character_days_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, GERM = 1280;
 
@@ -294,4 +297,7 @@ TEST_F(QuietDayWalk, AChangeOrTheKeptDayBringsAPassedCharacterBack) {
   }
 }
 
+}  // namespace
+
+}  // namespace character_days_test
 }  // namespace

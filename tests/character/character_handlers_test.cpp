@@ -20,6 +20,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace character_handlers_test {
+
+namespace {
 
 constexpr uint32_t Realm = 1278;
 
@@ -251,3 +254,6 @@ TEST_F(Handlers, CutShortCommandsChangeNothing) {
   EXPECT_EQ(man->GetCourtPosition(), Court::Steward);
   EXPECT_FLOAT_EQ(man->GetLoyalty(), 1.0f);
 }
+
+}  // namespace character_handlers_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace character_queries_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, PAPA = 1323;
 
@@ -218,3 +221,6 @@ TEST_F(Queries, VassalPermissionsFollowLoyalty) {
     EXPECT_FALSE(independent->MayRecruit());
   }
 }
+
+}  // namespace character_queries_test
+}  // namespace

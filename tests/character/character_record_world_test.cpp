@@ -13,6 +13,9 @@
 #include "country/country.h"
 
 namespace {
+namespace character_record_world_test {
+
+namespace {
 
 // The country records asking the character records: FRAN's king, NORM's duke below him, FLAN free.
 class RecordWorld : public CourtWorld {
@@ -123,3 +126,6 @@ TEST_F(RecordWorld, ClaimsAreReadThroughTheirHandles) {
   delete second;
   EXPECT_FALSE(world->HasClaimOn(*king, *CTitle::Get(105)));
 }
+
+}  // namespace character_record_world_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/sample_tables.h"
 
 namespace {
+namespace character_summary_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, C107 = 107;
 
@@ -211,3 +214,6 @@ TEST_F(ShareText, ALongShareIsCutWithElevenDots) {
   EXPECT_EQ(text.substr(text.size() - 12), "x...........");
   EXPECT_EQ(text.find("gold"), std::string::npos);
 }
+
+}  // namespace character_summary_test
+}  // namespace

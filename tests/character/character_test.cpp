@@ -25,6 +25,9 @@
 #include "support/script_files.h"
 #include "support/texts.h"
 
+namespace {
+namespace character_test {
+
 using Characters = CourtWorld;
 
 namespace {
@@ -704,3 +707,6 @@ TEST_F(Characters, FlatOrderOfAllCharactersFollowsEveryChangeOfTheList) {
     EXPECT_EQ(list.InOrder(), nodes()) << what;
   }
 }
+
+}  // namespace character_test
+}  // namespace

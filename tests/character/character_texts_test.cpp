@@ -15,6 +15,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace character_texts_test {
+
+namespace {
 
 class CharacterTexts : public TextWorld {
 protected:
@@ -201,3 +204,6 @@ TEST_F(CharacterTexts, CharacterLabelsReadTheTexts) {
   EXPECT_EQ(gfx.characterFullName(other), "") << "not a character";
   GfxHooks() = CGfxHooks();
 }
+
+}  // namespace character_texts_test
+}  // namespace

@@ -7,6 +7,9 @@
 
 #include "title_world.h"
 
+namespace {
+namespace claim_test {
+
 using titles::Day;
 using titles::Ids;
 
@@ -129,3 +132,6 @@ TEST_F(Claims, NewClaimantTakesItOverAndTheTitleListStays) {
   EXPECT_EQ(orphan->GetClaimant(), nullptr);
   EXPECT_EQ(ClaimsOf(T(6)), std::vector<CClaim*>{orphan});
 }
+
+}  // namespace claim_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "platform/random.h"
 
 namespace {
+namespace court_placement_test {
+
+namespace {
 
 struct SentMessage {
   uint32_t type;
@@ -438,4 +441,7 @@ TEST_F(PlacementOnEveryMachine, HostAndClientAgreeWithoutDrawing) {
   EXPECT_EQ(GameRandom().State(), 77u);
 }
 
+}  // namespace
+
+}  // namespace court_placement_test
 }  // namespace

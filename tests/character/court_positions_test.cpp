@@ -12,6 +12,9 @@
 #include "events/scheduler.h"
 
 namespace {
+namespace court_positions_test {
+
+namespace {
 
 constexpr uint32_t Realm = 1278;
 
@@ -126,3 +129,6 @@ TEST_F(CourtPositions, TheOldHolderIsPostedBackFirst) {
   GetScheduler().Drain();
   EXPECT_EQ(Appointments(), (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}})) << "p = 1 demotes nobody";
 }
+
+}  // namespace court_positions_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "title_world.h"
 
 namespace {
+namespace damaged_titles_test {
+
+namespace {
 
 class DamagedTitles : public TitleWorld {
 protected:
@@ -72,3 +75,6 @@ TEST_F(DamagedTitles, CopiesReadToAnEndAndAreReported) {
   }
   EXPECT_GT(reports, 0);
 }
+
+}  // namespace damaged_titles_test
+}  // namespace

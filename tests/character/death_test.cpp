@@ -11,6 +11,9 @@
 #include "military/division.h"
 
 namespace {
+namespace death_test {
+
+namespace {
 
 constexpr uint32_t Duchy = 1000, Kingdom = 1300;
 
@@ -407,4 +410,7 @@ TEST_F(Bishop, AnOrthodoxBishopOrThePopeHasNoNominee) {
   EXPECT_EQ(Successor(), 40);
 }
 
+}  // namespace
+
+}  // namespace death_test
 }  // namespace

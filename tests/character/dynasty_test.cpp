@@ -20,6 +20,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace dynasty_test {
+
+namespace {
 
 class Dynasties : public testing::Test {
 protected:
@@ -186,3 +189,6 @@ TEST_F(Dynasties, AFullNameAddsTheDynastyOnlyWhenItResolves) {
     EXPECT_EQ(person.FormatFullName(), c.name);
   }
 }
+
+}  // namespace dynasty_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace first_names_test {
+
+namespace {
 
 constexpr uint32_t Male = 0;
 constexpr uint32_t Female = 1;
@@ -150,3 +153,6 @@ TEST_F(FirstNames, TheSampleFileHasTwoOfEachAndIsReadWhenDamaged) {
     for (uint32_t culture = 0; culture < 50; ++culture) (void)RandomFirstName(culture, n & 1);
   }
 }
+
+}  // namespace first_names_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "people_world.h"
 
 namespace {
+namespace heirs_test {
+
+namespace {
 
 class Heirs : public PeopleWorld {
 protected:
@@ -222,3 +225,6 @@ TEST_F(Heirs, AChildOfTwoParentsOfTheFamilyIsWalkedOnce) {
   }
   EXPECT_EQ(HeirsOf(root, Law::Popular, 1000), expected);
 }
+
+}  // namespace heirs_test
+}  // namespace

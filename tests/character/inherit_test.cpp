@@ -10,6 +10,9 @@
 #include "military/battle_result.h"
 
 namespace {
+namespace inherit_test {
+
+namespace {
 
 constexpr uint32_t PapacyTitle = 1323;
 
@@ -223,4 +226,7 @@ TEST_F(Inherit, ClaimsPassAndTheDeadsVassalsMeetTheirEventOnTheHostOnly) {
   EXPECT_TRUE(triggered.empty());
 }
 
+}  // namespace
+
+}  // namespace inherit_test
 }  // namespace

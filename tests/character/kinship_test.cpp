@@ -11,6 +11,9 @@
 #include "core/culture.h"
 
 namespace {
+namespace kinship_test {
+
+namespace {
 
 using Kinship = PeopleWorld;
 
@@ -140,3 +143,6 @@ TEST_F(Kinship, DynastyKinThroughOwnOrSpousesLine) {
   EXPECT_FALSE(stranger->IsDynastyKin(*king));
   EXPECT_FALSE(rootless->IsDynastyKin(*rootless2)) << "an unresolved dynasty is shared with nobody";
 }
+
+}  // namespace kinship_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace law_test {
+
+namespace {
 
 class Laws : public testing::Test {
 protected:
@@ -193,3 +196,6 @@ TEST_F(Laws, SetBlocksReadAndWrite) {
     }
   }
 }
+
+}  // namespace law_test
+}  // namespace

@@ -5,6 +5,9 @@
 #include "character/character.h"
 #include "support/texts.h"
 
+namespace {
+namespace loyalty_level_test {
+
 TEST(LoyaltyLevel, ThresholdsFromTheTopDown) {
   TempDir dir;
   std::vector<std::pair<std::string, std::string>> texts;
@@ -25,3 +28,6 @@ TEST(LoyaltyLevel, ThresholdsFromTheTopDown) {
     EXPECT_STREQ(c.GetLoyaltyLevelText(), e.level) << e.loyalty;
   }
 }
+
+}  // namespace loyalty_level_test
+}  // namespace

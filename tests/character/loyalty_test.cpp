@@ -12,6 +12,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace loyalty_test {
+
+namespace {
 
 constexpr uint32_t Kingdom = 10;
 constexpr uint32_t Duchy = 20;
@@ -304,3 +307,6 @@ TEST_F(Loyalty, TheMonthlyPassFollowsTheFamilyFromMonthToMonth) {
   dukesSon->deathDate = CDate(0, 0, 1090);
   month({sons[1], dukesSon});
 }
+
+}  // namespace loyalty_test
+}  // namespace

@@ -18,6 +18,9 @@
 #include "military/war_list.h"
 
 namespace {
+namespace marriage_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, GERM = 1280, FLAN = 1080, NORM = 1149;
 
@@ -358,4 +361,7 @@ TEST_F(Wedding, BreakingATruceCostsTenWithAVassalAtWarWithHimElseAHundred) {
   EXPECT_EQ(cost.GetPiety(), 0.0f);
 }
 
+}  // namespace
+
+}  // namespace marriage_test
 }  // namespace

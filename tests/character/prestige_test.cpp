@@ -8,6 +8,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace prestige_test {
+
+namespace {
 
 constexpr float Month = 0.083333336f;
 constexpr uint32_t County = 50;
@@ -153,3 +156,6 @@ TEST_F(Prestige, ThePopeGainsTheControllersChange) {
   CountryHooks().papalController = [pope] { return pope; };
   EXPECT_FLOAT_EQ(pope->GetMonthlyPrestigeChange(), Month);
 }
+
+}  // namespace prestige_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace relation_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, NORM = 1149, GERM = 1280;
 
@@ -397,3 +400,6 @@ TEST_F(Relations, ARelationDroppedDuringAWalkOfTheListLivesUntilTheWalkEnds) {
   list.ForEachOtherThanMarriage(dropTruces);
   EXPECT_TRUE(visited.empty());
 }
+
+}  // namespace relation_test
+}  // namespace

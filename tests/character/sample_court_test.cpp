@@ -34,6 +34,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace sample_court_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -99,4 +102,7 @@ TEST_F(SampleCourts, TheFrenchKingsDeathHandsHisRealmToHisFirstHeir) {
   EXPECT_FALSE(Countries[FRAN]->GetCharacters().Contains(king));
 }
 
+}  // namespace
+
+}  // namespace sample_court_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sample_laws_test {
+
+namespace {
 
 class SampleLaws : public ShellTest {
 protected:
@@ -67,3 +70,6 @@ TEST_F(SampleLaws, DamagedFilesAreReadToAnEnd) {
     }
   }
 }
+
+}  // namespace sample_laws_test
+}  // namespace

@@ -31,6 +31,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace sample_people_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, PAPA = 1323, BYZA = 1271, CUMA = 1274, SELJ = 1395, NORM = 1149;
 
@@ -333,3 +336,6 @@ TEST_F(SamplePeople, LinkingTwiceAfterLoadAttachesEachRelationOnce) {
   EXPECT_EQ(king->allies.Count(), 1u);
   EXPECT_EQ(emperor->allies.Count(), 1u);
 }
+
+}  // namespace sample_people_test
+}  // namespace

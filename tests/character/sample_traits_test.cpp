@@ -17,6 +17,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sample_traits_test {
+
+namespace {
 
 class SampleTraits : public ShellTest {
 protected:
@@ -79,3 +82,6 @@ TEST_F(SampleTraits, DamagedFilesAreReadToAnEnd) {
     (void)all.GetAttributeModifiers();
   }
 }
+
+}  // namespace sample_traits_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace scenario_check_test {
+
+namespace {
 
 // Provinces 101 (plains) and 901 (sea) with their ids, in a world of countries and characters.
 class ScenarioCheck : public CountryWorld {
@@ -62,3 +65,6 @@ TEST_F(ScenarioCheck, AnOwnedProvinceWithoutControllerIsControlledByItsOwner) {
   EXPECT_EQ(GetProvince(102)->GetController(), bour);
   EXPECT_EQ(GetProvince(901)->GetController(), nullptr);
 }
+
+}  // namespace scenario_check_test
+}  // namespace

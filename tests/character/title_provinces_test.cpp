@@ -18,6 +18,9 @@
 #include "support/live_country.h"
 
 namespace {
+namespace title_provinces_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, GERM = 1280, NORM = 1149, BOUR = 1041;
 
@@ -149,3 +152,6 @@ TEST_F(TitleProvinces, DuchySplitEvenlyGoesBelowTheKingdomListedFirst) {
   ReassignLiegeTitles(T(FRAN), ListOf({FRAN, GERM, NORM}));
   EXPECT_EQ(T(NORM)->GetLiegeTitleId(), GERM);
 }
+
+}  // namespace title_provinces_test
+}  // namespace

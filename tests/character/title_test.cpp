@@ -13,6 +13,9 @@
 #include "core/title_tier.h"
 #include "title_world.h"
 
+namespace {
+namespace title_test {
+
 using titles::Day;
 using titles::Ids;
 
@@ -414,3 +417,6 @@ TEST_F(Titles, LinksAfterLoadGiveTitlesAttachClaimsAndFillVassalLists) {
   EXPECT_EQ(unheld.size(), TitleIds::Count - 2);
   EXPECT_EQ(std::count(unheld.begin(), unheld.end(), 6u), 1);
 }
+
+}  // namespace title_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "core/text_format.h"
 
 namespace {
+namespace title_texts_test {
+
+namespace {
 
 enum : uint32_t { Feudal = 0, Republican = 1, Ecclesiastical = 2, KnightOrder = 3 };
 enum : uint32_t { Catholic = 0, Orthodox = 1, Muslim = 2, Jewish = 3, Pagan = 4 };
@@ -223,3 +226,6 @@ TEST_F(TitleTexts, SampleLanguageFilesNameEveryRankAndTier) {
   EXPECT_EQ(CTitle::Get(Papacy)->GetTierText(Ecclesiastical, Catholic, 1), " Papal States");
   EXPECT_EQ(CTitle::Get(101)->FormatHolderTitle(Holder(2, 0, Feudal, Pagan, true)), "Chieftess of Paris");
 }
+
+}  // namespace title_texts_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace trait_test {
+
+namespace {
 
 class Traits : public testing::Test {
 protected:
@@ -305,3 +308,6 @@ TEST_F(Traits, OpinionRowsSumAlikeOnlyWhenWhole) {
     EXPECT_FALSE(CTraitSet::OpinionSumsAreWhole());
   }
 }
+
+}  // namespace trait_test
+}  // namespace

@@ -11,6 +11,9 @@
 
 #include "support/temp_dir.h"
 
+namespace {
+namespace bz2_library_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -251,3 +254,6 @@ TEST_F(Bz2Library, NamesLongerThan259CharactersAreRefused) {
   EXPECT_FALSE(bz2.CompressFile(tooLong, false));
   EXPECT_FALSE(Exists((tooLong + ".bz2").c_str()));
 }
+
+}  // namespace bz2_library_test
+}  // namespace

@@ -12,6 +12,9 @@
 #include "support/script_files.h"
 #include "support/texts.h"
 
+namespace {
+namespace culture_test {
+
 TEST(Culture, RowsOfTheTable) {
   const struct {
     const char* name;
@@ -160,3 +163,6 @@ TEST_F(CultureScript, EmptyRecordSavesNothingAndSkipsItsBlock) {
   EXPECT_EQ(record.Read(*cut), -1);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
+
+}  // namespace culture_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace damaged_input_test {
+
+namespace {
 
 std::string ReadSample(const std::string& relative) {
   const auto data = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data";
@@ -97,3 +100,6 @@ TEST_F(DamagedInput, SettingsTextReadsLineByLineToItsEnd) {
     EXPECT_LT(lines, 1000);
   }
 }
+
+}  // namespace damaged_input_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace date_test {
+
+namespace {
 
 struct Ymd {
   int year, month, day;
@@ -221,3 +224,6 @@ TEST(Date, GameTicksCountWholeDaysFromTheStartDate) {
   d.SetFromTicks(D(1200, 7, 3).TicksSinceStart(start, 266), start, 266);
   ExpectDate(d, {1200, 7, 3});
 }
+
+}  // namespace date_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace file_test {
+
+namespace {
 
 struct Line {
   std::string text;
@@ -259,3 +262,6 @@ TEST_F(File, WildcardSearchGoesInNameOrder) {
   EXPECT_STREQ(FindMatchingFile(out, "scenarios\\*.qzg", 4, false), "");
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 3);
 }
+
+}  // namespace file_test
+}  // namespace

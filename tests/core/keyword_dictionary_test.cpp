@@ -6,6 +6,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace keyword_dictionary_test {
+
+namespace {
 
 class KeywordDictionary : public testing::Test {
 protected:
@@ -51,3 +54,6 @@ TEST_F(KeywordDictionary, DuplicateNameRaisesTheBoxAndTheFirstNumberStays) {
   dictionary.Insert("maybe", "maybe", 7);  // the tree stays usable
   EXPECT_EQ(dictionary.FindNumber("MAYBE"), 7);
 }
+
+}  // namespace keyword_dictionary_test
+}  // namespace

@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "support/keywords.h"
 
+namespace {
+namespace keyword_table_test {
+
 TEST(KeywordTable, TokenTextOfFixedTokensAndKeywords) {
   const struct {
     uint32_t id;
@@ -83,3 +86,6 @@ TEST(KeywordTable, DictionaryFindsEveryKeywordInAnyCase) {
   EXPECT_EQ(dictionary.FindNumber("no"), 142);
   for (const char* other : {"yess", "ye", "years_", "10th", ""}) EXPECT_EQ(dictionary.FindNumber(other), -1) << other;
 }
+
+}  // namespace keyword_table_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "support/keywords.h"
 #include "support/temp_dir.h"
 
+namespace {
+namespace lexer_test {
+
 // The directive marker; kept apart so that a following hex letter is not read into the escape.
 #define DIR "\xA4"
 
@@ -377,3 +380,7 @@ TEST(Token, BuildersOfTheWriter) {
   EXPECT_EQ(std::string(CToken::FromText(longText.c_str()).text), longText.substr(0, 511));
   EXPECT_EQ(std::string(CToken::FromFloat(3.0e38f).text).size(), 43u);  // the widest float still fits
 }
+
+}  // namespace lexer_test
+}  // namespace
+#undef DIR

@@ -7,6 +7,9 @@
 #include "core/id_scratch.h"
 
 namespace {
+namespace list_test {
+
+namespace {
 
 template <class T>
 std::vector<T> Elements(const CList<T>& list) {
@@ -236,3 +239,6 @@ TEST(IdScratch, NestedBorrowersGetTheirOwnListsAndListsAreReused) {
   EXPECT_TRUE(second->empty());
   EXPECT_TRUE(&*again == first || &*second == first) << "a returned list is lent again";
 }
+
+}  // namespace list_test
+}  // namespace

@@ -7,6 +7,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace logs_test {
+
+namespace {
 
 class Logs : public testing::Test {
 protected:
@@ -96,3 +99,6 @@ TEST(LogsDeathTest, AbortEndsTheProcessWithCodeThree) {
       },
       testing::ExitedWithCode(3), "Critical error!");
 }
+
+}  // namespace logs_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace named_flag_list_test {
+
+namespace {
 
 std::unique_ptr<CNamedFlag> Entry(const char* tag, const char* text, uint8_t flag) {
   return std::make_unique<CNamedFlag>(tag, text, flag);
@@ -110,3 +113,6 @@ TEST(NamedFlagList, ReadKeepsTheFirstOptionOfATag) {
   EXPECT_STREQ(flags.Find("fog")->text, "first");
   EXPECT_EQ(flags.GetFlag("fog"), 1);
 }
+
+}  // namespace named_flag_list_test
+}  // namespace

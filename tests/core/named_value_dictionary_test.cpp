@@ -11,6 +11,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace named_value_dictionary_test {
+
+namespace {
 
 class NamedValues : public testing::Test {
 protected:
@@ -175,3 +178,6 @@ TEST_F(NamedValues, PlainNamesKeepTheirBytes) {
             "{ \r\n    \xC9t\xE9 = 3 \r\n    1066 = 3 \r\n    alpha = 3 \r\n    beta = -1 \r\n    gold = 3 \r\n"
             "    under_score = 3 \r\n    } ");
 }
+
+}  // namespace named_value_dictionary_test
+}  // namespace

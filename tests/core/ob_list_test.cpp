@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace {
+namespace ob_list_test {
+
+namespace {
 
 int g_destroyed = 0;
 
@@ -98,3 +101,6 @@ TEST_F(ObList, DestroysTheElementsInUseOnly) {
   holders.AddTail(std::make_unique<TextHolder>());
   holders.AddTail(std::make_unique<TextHolder>());
 }
+
+}  // namespace ob_list_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "platform/platform.h"
 #include "support/script_files.h"
 
+namespace {
+namespace object_id_test {
+
 TEST(ObjectId, EqualityNeedsKindAndId) {
   EXPECT_TRUE(CObjectId().IsNull());
   EXPECT_EQ(CObjectId(), NullObjectId);
@@ -99,3 +102,6 @@ TEST_F(ObjectIdScript, CountryAndTitleHandlesAreWrittenAsTheirTag) {
   EXPECT_EQ(PrintNode(dir, *title), "NOR ");
   delete title;
 }
+
+}  // namespace object_id_test
+}  // namespace

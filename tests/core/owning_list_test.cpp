@@ -11,6 +11,9 @@
 #include "events/simple_event.h"
 
 namespace {
+namespace owning_list_test {
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -192,3 +195,6 @@ TEST(OwningList, TheListDeletesItsElementsOnlyWhenItSaysSo) {
   EXPECT_TRUE(log.empty());
   delete survivor;
 }
+
+}  // namespace owning_list_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace parser_test {
+
+namespace {
 
 class Parser : public testing::Test {
 protected:
@@ -331,3 +334,6 @@ TEST_F(Parser, SkippedBlocksEndAtTheirOwnBraceWhateverTheyHold) {
     EXPECT_EQ(cut->ReadStatement(), STATEMENT_INPUT_END);
   }
 }
+
+}  // namespace parser_test
+}  // namespace

@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace registry_test {
+
+namespace {
 
 class Registry : public testing::Test {
 protected:
@@ -231,3 +234,6 @@ TEST(IdRegistry, AFarHandleIsFoundBeforeAndAfterTheTableGrowsPastIt) {
   for (const auto& handle : filling) EXPECT_TRUE(registry.Remove(handle.get()));
   EXPECT_EQ(registry.Count(), 0u);
 }
+
+}  // namespace registry_test
+}  // namespace

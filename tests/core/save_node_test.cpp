@@ -19,6 +19,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace save_node_test {
+
+namespace {
 
 std::string Lines(int indents) { return "\r\n" + std::string(size_t(indents) * 4, ' '); }
 
@@ -397,3 +400,6 @@ TEST_F(SaveTree, WrittenReadBackAndWrittenAgainGivesTheSameBytes) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
+
+}  // namespace save_node_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace score_triple_test {
+
+namespace {
 
 void ExpectTriple(const CScoreBase& score, float gold, float prestige, float piety) {
   EXPECT_FLOAT_EQ(score.GetGold(), gold);
@@ -219,3 +222,6 @@ TEST_F(Score, IncomeReadAnswers) {
     EXPECT_FLOAT_EQ(income.GetEntry(CScoreIncome::TaxNobles).GetGold(), c.noblesGold);
   }
 }
+
+}  // namespace score_triple_test
+}  // namespace

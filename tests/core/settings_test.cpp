@@ -10,6 +10,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace settings_test {
+
+namespace {
 
 uint32_t Get32(const std::string& bytes, size_t offset) {
   uint32_t value = 0;
@@ -172,3 +175,6 @@ TEST_F(Settings, SaveAndLoadFromAnOptionFile) {
   other.LoadFrom("missing.qzs");
   EXPECT_EQ(other.record.gameSpeed, 3u);
 }
+
+}  // namespace settings_test
+}  // namespace

@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace {
+namespace small_blocks_test {
+
+namespace {
 
 struct SizeCase {
   size_t size;
@@ -85,4 +88,7 @@ TEST(SmallBlocks, AClassDeletedThroughItsBaseGoesBackToItsOwnSize) {
   EXPECT_EQ(SmallBlocks::KeptFor(sizeof(Larger)), before + (SmallBlocks::Keeping ? 1 : 0));
 }
 
+}  // namespace
+
+}  // namespace small_blocks_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace {
+namespace string_tree_test {
+
+namespace {
 
 // A value that counts its deletions.
 struct Value {
@@ -178,3 +181,6 @@ TEST(StringTreeOwnership, OwningDictionaryTakesBackReplacedValues) {
   }
   EXPECT_EQ(deleted, 2);
 }
+
+}  // namespace string_tree_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace table_reader_test {
+
+namespace {
 
 struct Field {
   std::string text;
@@ -170,3 +173,6 @@ TEST_F(TableReader, MissingFileShowsOnceAndReadsAsEmpty) {
     EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
   }
 }
+
+}  // namespace table_reader_test
+}  // namespace

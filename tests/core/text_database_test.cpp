@@ -10,6 +10,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace text_database_test {
+
+namespace {
 
 // A language-file line: the key and the ten columns "<prefix>0" .. "<prefix>9", then the filler.
 std::string Line(const std::string& key, const std::string& prefix) {
@@ -221,3 +224,6 @@ TEST_F(TextDatabase, SampleLanguageFilesHoldTheCharacterSheetTexts) {
   }
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
+
+}  // namespace text_database_test
+}  // namespace

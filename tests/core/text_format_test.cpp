@@ -5,6 +5,9 @@
 #include "core/text_format.h"
 
 namespace {
+namespace text_format_test {
+
+namespace {
 
 TEST(FormatPattern, FillsConversionsThatMatchTheArguments) {
   EXPECT_EQ(FormatPattern("Stewardship: %d", {7}), "Stewardship: 7");
@@ -39,4 +42,7 @@ TEST(FormatPattern, AnyOtherPatternShowsLiterally) {
   EXPECT_EQ(FormatPattern(nullptr, {3}), "");
 }
 
+}  // namespace
+
+}  // namespace text_format_test
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+namespace {
+namespace text_helpers_test {
+
 TEST(TextHelpers, ConvertPathSeparatorsDoublesBackslashes) {
   EXPECT_EQ(ConvertPathSeparators("a/b/c"), "a\\\\b\\\\c");
   EXPECT_EQ(ConvertPathSeparators("db\\x.csv"), "db\\x.csv");
@@ -76,3 +79,6 @@ TEST(TextHelpers, AppendFormattedAddsTextsOfAnyLength) {
   AppendFormatted(out, "%s", "");
   EXPECT_EQ(out.size(), 12u + 20002u);
 }
+
+}  // namespace text_helpers_test
+}  // namespace

@@ -6,6 +6,9 @@
 #include "core/token.h"
 #include "support/texts.h"
 
+namespace {
+namespace title_tier_test {
+
 TEST(TitleTier, EachTierAndItsKeyword) {
   const struct {
     const CTitleTier* tier;
@@ -58,3 +61,6 @@ TEST(TitleTier, NamesFollowTheLoadedLanguage) {
   EXPECT_EQ(GetCountyTier()->GetName(), CTextDatabase::UnknownText);
   UnloadTexts(dir);
 }
+
+}  // namespace title_tier_test
+}  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace trig_tables_test {
+
+namespace {
 
 class TrigTables : public testing::Test {
 protected:
@@ -53,3 +56,6 @@ TEST_F(TrigTables, RotatePointTurnsClockwiseAndTruncates) {
     EXPECT_EQ(y, c.wantY) << c.x << "," << c.y << " by " << c.angle;
   }
 }
+
+}  // namespace trig_tables_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace army_commands_test {
+
+namespace {
 
 using ArmyCommands = ArmyHandlerWorld;
 
@@ -408,3 +411,6 @@ TEST_F(ArmyCommands, TheDayDisbandsEmptyDivisionsOnTheHostOnly) {
   }
   Globals().EndOfGameCleanup();
 }
+
+}  // namespace army_commands_test
+}  // namespace

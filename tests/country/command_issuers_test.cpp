@@ -21,6 +21,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace command_issuers_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -246,3 +249,6 @@ TEST_F(Issuers, OnTheHostACommandTakesEffectInTheFrameThatDrainsIt) {
   }
   GameHooks().deleteRealmReceiver();
 }
+
+}  // namespace command_issuers_test
+}  // namespace

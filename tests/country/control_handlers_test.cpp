@@ -17,6 +17,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace control_handlers_test {
+
+namespace {
 
 class ControlHandlers : public RealmWorld {
 protected:
@@ -170,4 +173,7 @@ TEST_F(ControlHandlers, ABattleWonTellsTheHumanLoserAndTheWinner) {
   }
 }
 
+}  // namespace
+
+}  // namespace control_handlers_test
 }  // namespace

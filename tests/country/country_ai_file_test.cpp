@@ -12,6 +12,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace country_ai_file_test {
+
+namespace {
 
 class CountryAiFile : public CountryWorld {
 protected:
@@ -82,4 +85,7 @@ TEST_F(CountryAiFile, OnlyPlainNamesAreOpened) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace country_ai_file_test
 }  // namespace

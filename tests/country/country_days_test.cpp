@@ -22,6 +22,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace country_days_test {
+
+namespace {
 
 class CountryDays : public RealmWorld {
 protected:
@@ -382,4 +385,7 @@ TEST_F(CountryDays, ADayRunsTheGlobalPhasesThenEachCountryInFull) {
   EXPECT_EQ(trace, "123456KaKbKcKdKeFaFbFcFdFe");
 }
 
+}  // namespace
+
+}  // namespace country_days_test
 }  // namespace

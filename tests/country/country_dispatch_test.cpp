@@ -14,6 +14,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace country_dispatch_test {
+
+namespace {
 
 class Request : public CDiplomaticRequest {
 public:
@@ -367,4 +370,7 @@ TEST_F(CountryDispatch, EventsReachTheCountryByItsHandleAndAsReceiverOfBroadcast
   receivers.RemoveAll();
 }
 
+}  // namespace
+
+}  // namespace country_dispatch_test
 }  // namespace

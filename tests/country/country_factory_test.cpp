@@ -16,6 +16,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace country_factory_test {
+
+namespace {
 
 std::vector<uint32_t> Ids(const CList<uint32_t>& list) {
   std::vector<uint32_t> ids;
@@ -484,4 +487,7 @@ TEST_F(CountryFactory, GameSetUpMakesTheFixedCountriesAndHoldersCountries) {
   EXPECT_TRUE(fran->controlledProvinces.Contains(101));
 }
 
+}  // namespace
+
+}  // namespace country_factory_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "country/country_flag_row.h"
 
 namespace {
+namespace country_flag_row_test {
+
+namespace {
 
 struct Write {
   uint16_t id;
@@ -50,4 +53,7 @@ TEST(CountryFlagRow, SetIdsAreWhatAScanOfTheRowFinds) {
   }
 }
 
+}  // namespace
+
+}  // namespace country_flag_row_test
 }  // namespace

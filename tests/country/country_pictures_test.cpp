@@ -19,6 +19,9 @@
 #include "support/map_pictures.h"
 
 namespace {
+namespace country_pictures_test {
+
+namespace {
 
 using namespace map_pictures;
 
@@ -181,4 +184,7 @@ TEST_F(CountryPictures, NewCountriesTakeTheirFlagAndCounter) {
   saxoColour = kept[1];
 }
 
+}  // namespace
+
+}  // namespace country_pictures_test
 }  // namespace

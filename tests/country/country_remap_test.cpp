@@ -7,6 +7,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace country_remap_test {
+
+namespace {
 
 constexpr uint32_t OldId = 1149;
 constexpr uint32_t NewId = 1400;
@@ -101,4 +104,7 @@ TEST_F(CountryRemapTest, FieldsBeyondTheSizeAreNeverTouched) {
   EXPECT_EQ(kept, 0x1234);
 }
 
+}  // namespace
+
+}  // namespace country_remap_test
 }  // namespace

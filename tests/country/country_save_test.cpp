@@ -17,6 +17,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace country_save_test {
+
+namespace {
 
 const char* TagOf(uint32_t id) {
   switch (id) {
@@ -235,3 +238,6 @@ TEST_F(CountrySave, TheAiFileIsReadAfterTheBlockOnTheHostOnly) {
   ASSERT_EQ(ReadInto(*client, "}"), 0);
   EXPECT_NE(client->GetAiPreferences().war, 77);
 }
+
+}  // namespace country_save_test
+}  // namespace

@@ -21,6 +21,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace country_tag_test {
+
+namespace {
 
 constexpr const char* kHeader = "tag;colour;culture;top;bottom;x\r\n";
 
@@ -246,3 +249,6 @@ TEST_F(CountryTags, CountiesTakeTheCulturesOfTheirProvinces) {
   CloseProvinceTable();
   FreeProvinceArray();
 }
+
+}  // namespace country_tag_test
+}  // namespace

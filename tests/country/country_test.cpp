@@ -24,6 +24,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace country_test {
+
+namespace {
 
 using Country = CountryWorld;
 
@@ -602,4 +605,7 @@ TEST_F(Country, IssueWithSendDateRunsTheSendDateFirst) {
   EXPECT_EQ(fran->sent, CDate(5, 3, 1066));
 }
 
+}  // namespace
+
+}  // namespace country_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace crusade_test {
+
+namespace {
 
 constexpr uint32_t PAPA = CPapacy::PapalCountryId;
 constexpr uint32_t CHURCH = 1100;  // a bishopric of the mini world
@@ -505,4 +508,7 @@ TEST_F(Christendom, SetUpChoosesAControllerOnlyWhenNoneResolves) {
   EXPECT_TRUE(Chosen().IsNull());
 }
 
+}  // namespace
+
+}  // namespace crusade_test
 }  // namespace

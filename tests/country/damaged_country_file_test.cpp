@@ -17,6 +17,9 @@
 #include "support/temp_dir.h"
 #include "support/texts.h"
 
+namespace {
+namespace damaged_country_file_test {
+
 TEST(DamagedCountryFile, RecordsStayInRange) {
   TempDir dir;
   CopySampleWorld(dir);
@@ -42,3 +45,6 @@ TEST(DamagedCountryFile, RecordsStayInRange) {
   SetTagToIdHook(nullptr);
   SetIdToTagHook(nullptr);
 }
+
+}  // namespace damaged_country_file_test
+}  // namespace

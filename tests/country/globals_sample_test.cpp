@@ -41,6 +41,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace globals_sample_test {
+
+namespace {
 
 class SampleGlobals : public SamplePeopleWorld {
 protected:
@@ -374,4 +377,7 @@ TEST_F(SampleGlobals, ACountryDeletedAsTheProgramExitsStillFindsTheDriftTable) {
       testing::ExitedWithCode(0), "");
 }
 
+}  // namespace
+
+}  // namespace globals_sample_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace globals_test {
+
+namespace {
 
 // A ruler's vassal list, as handles in its order.
 std::vector<CObjectId> VassalHandles(const CCharacter* c) {
@@ -861,4 +864,7 @@ TEST_F(GlobalData, DamagedCopiesOfTheSampleBlockReadWithoutHarm) {
   }
 }
 
+}  // namespace
+
+}  // namespace globals_test
 }  // namespace

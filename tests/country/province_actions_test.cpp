@@ -11,6 +11,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace province_actions_test {
+
+namespace {
 
 constexpr int32_t Church = 26, Theater = 30, HugeCastle = 43;
 
@@ -125,4 +128,7 @@ TEST_F(ProvinceActions, TheSupportTextNamesTheBaseTheTerrainAndEachBuildingThatF
   EXPECT_EQ(p->GetSupportInfoText(), text) << "asked twice, the same text";
 }
 
+}  // namespace
+
+}  // namespace province_actions_test
 }  // namespace

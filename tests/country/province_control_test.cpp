@@ -9,6 +9,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace province_control_test {
+
+namespace {
 
 using ProvinceControl = RealmWorld;
 
@@ -211,4 +214,7 @@ TEST_F(ProvinceControl, FogAndShadeKeepTheirRanges) {
   EXPECT_EQ(p->GetShadeLevel(), 0);
 }
 
+}  // namespace
+
+}  // namespace province_control_test
 }  // namespace

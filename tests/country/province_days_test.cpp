@@ -16,6 +16,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace province_days_test {
+
+namespace {
 
 // A construction site that counts the events offered to it.
 class FakeSite : public CConstructionSite {
@@ -377,3 +380,6 @@ TEST_F(ProvinceDays, ANewGameFillsTheLevyASavedGameKeepsIt) {
     EXPECT_TRUE(fran->controlledProvinces.Contains(p->GetId()));
   }
 }
+
+}  // namespace province_days_test
+}  // namespace

@@ -8,6 +8,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace province_economy_test {
+
+namespace {
 
 class ProvinceEconomy : public RealmWorld {
 protected:
@@ -148,4 +151,7 @@ TEST_F(ProvinceEconomy, TheLevyRefillsUpToItsMaximumAndLoyaltyDrifts) {
   for (int e = 0; e < 4; ++e) EXPECT_NEAR(p->GetRawLoyalty().Get(e), expected[e], 1e-6f) << "estate " << e;
 }
 
+}  // namespace
+
+}  // namespace province_economy_test
 }  // namespace

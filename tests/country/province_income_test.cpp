@@ -9,6 +9,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace province_income_test {
+
+namespace {
 
 class ProvinceIncome : public RealmWorld {
 protected:
@@ -86,3 +89,6 @@ TEST_F(ProvinceIncome, TheBudgetLinesReadTheProvincesCombinedModifier) {
   CountryHooks().provinceIncome = nullptr;
   EXPECT_FLOAT_EQ(fran->GetCensusTax(), 0);
 }
+
+}  // namespace province_income_test
+}  // namespace

@@ -26,6 +26,9 @@
 #include "events/scheduler.h"
 
 namespace {
+namespace realm_commands_test {
+
+namespace {
 
 std::unique_ptr<RawEvent> TwoWords(uint32_t type, uint32_t first, uint32_t second, uint16_t size = 28) {
   auto event = std::make_unique<RawEvent>(type, size);
@@ -814,4 +817,7 @@ TEST_F(Assassinations, OnlyAnExposedKinslayerIsBrandedAndVanishedCharactersChang
   EXPECT_EQ(fran->assassinationAttempts, 0u);
 }
 
+}  // namespace
+
+}  // namespace realm_commands_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "realm_world.h"
 
 namespace {
+namespace realm_queries_test {
+
+namespace {
 
 using RealmQueries = RealmWorld;
 
@@ -518,4 +521,7 @@ TEST_F(RealmQueries, PietyStrengthAndRanking) {
   EXPECT_EQ(fran->GetRankingScore(), 60.0f + 40 + 7 + 10);
 }
 
+}  // namespace
+
+}  // namespace realm_queries_test
 }  // namespace

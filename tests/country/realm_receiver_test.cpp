@@ -31,6 +31,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace realm_receiver_test {
+
+namespace {
 
 using namespace payload_copy;
 
@@ -432,3 +435,6 @@ TEST_F(RealmReceiver, TheHostTakesFromAClientOnlyCommandsOnItsOwnCountryAndLand)
     EXPECT_EQ(AcceptFromSender(*c.event, host), c.taken);
   }
 }
+
+}  // namespace realm_receiver_test
+}  // namespace

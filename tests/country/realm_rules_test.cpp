@@ -15,6 +15,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace realm_rules_test {
+
+namespace {
 
 using RealmRules = RealmWorld;
 
@@ -620,4 +623,7 @@ TEST_F(RealmRules, RebelCountiesBecomeCountries) {
   EventHooks().sessionExists = nullptr;
 }
 
+}  // namespace
+
+}  // namespace realm_rules_test
 }  // namespace

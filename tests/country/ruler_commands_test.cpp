@@ -17,6 +17,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace ruler_commands_test {
+
+namespace {
 
 constexpr uint32_t GERM = 1280;
 
@@ -256,3 +259,6 @@ TEST_F(RulerCommands, RandomCousinIsMadeUnderTheHandleOfTheEvent) {
   EXPECT_EQ(AllCharacters()->characters.Count(), before + 1);
   EXPECT_EQ(CCharacter::FromObjectId(other), nullptr);
 }
+
+}  // namespace ruler_commands_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/temp_dir.h"
 #include "support/texts.h"
 
+namespace {
+namespace sample_countries_test {
+
 TEST(SampleCountries, EveryLineNamesARealmWithACultureAndAName) {
   TempDir dir;
   CopySampleWorld(dir);
@@ -46,3 +49,6 @@ TEST(SampleCountries, EveryLineNamesARealmWithACultureAndAName) {
   SetTagToIdHook(nullptr);
   SetIdToTagHook(nullptr);
 }
+
+}  // namespace sample_countries_test
+}  // namespace

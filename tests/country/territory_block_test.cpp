@@ -18,6 +18,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace territory_block_test {
+
+namespace {
 
 // Every invariant the blocks keep between updates over these provinces and countries; the first one
 // broken, or "".
@@ -320,3 +323,6 @@ TEST_F(SampleMapBlocks, InvariantsHoldAfterManyRandomChanges) {
     ASSERT_EQ(broken, "") << "after step " << step << ", province " << p->GetId();
   }
 }
+
+}  // namespace territory_block_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace title_commands_test {
+
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -285,3 +288,6 @@ TEST_F(CountryCommands, RefreshingTheMapKeepsItsModeAndRedrawsIt) {
   EXPECT_EQ(CurrentMapMode(), 0);
   EXPECT_GT(CMapCamera::MapRedrawCounter(), before);
 }
+
+}  // namespace title_commands_test
+}  // namespace

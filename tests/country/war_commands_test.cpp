@@ -23,6 +23,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace war_commands_test {
+
+namespace {
 
 // A country that notes the wars it hears of and the province changes it is asked to carry out.
 class ListeningCountry : public CCountry {
@@ -424,3 +427,6 @@ TEST_F(WarCommands, AnnexationDissolvesTheOtherCountryAndRedrawsTheMap) {
   EXPECT_EQ(Countries[realm::NORM], norm);
   EXPECT_EQ(refreshed, 1);
 }
+
+}  // namespace war_commands_test
+}  // namespace

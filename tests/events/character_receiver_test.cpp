@@ -25,6 +25,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace character_receiver_test {
+
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -591,3 +594,6 @@ TEST_F(CharacterRequests, TheRulerOrdersAnAssassinationForTheHostToDecide) {
     EXPECT_EQ(order->executeFlag, onHost ? 1 : 0);
   }
 }
+
+}  // namespace character_receiver_test
+}  // namespace

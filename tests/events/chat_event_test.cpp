@@ -7,6 +7,9 @@
 #include "core/object_id.h"
 #include "payload_bytes.h"
 
+namespace {
+namespace chat_event_test {
+
 TEST(ChatEvent, LengthCountsTheNulAndSizeFollowsIt) {
   struct Case {
     std::string text;
@@ -39,3 +42,6 @@ TEST(ChatEvent, OverlongTextIsCutToFitASixteenBitMessage) {
   EXPECT_EQ(event.GetSize() + 2u, 0xFFFFu);
   EXPECT_EQ(FirstNonZero(event, 26 + length, event.GetSize() + 2u), -1);
 }
+
+}  // namespace chat_event_test
+}  // namespace

@@ -18,6 +18,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace combat_event_test {
+
+namespace {
 
 class CombatEvents : public EventSystem {
 protected:
@@ -163,3 +166,6 @@ TEST_F(CombatEvents, TheHostDropsAHostsEventThatAClientSent) {
   received->Process();
   EXPECT_EQ(dir.Read("savedebug.txt").substr(before.size()).find("refused"), std::string::npos);
 }
+
+}  // namespace combat_event_test
+}  // namespace

@@ -23,6 +23,9 @@
 #include "military/unit_hooks.h"
 
 namespace {
+namespace early_fill_test {
+
+namespace {
 
 template <class Slot>
 void Fill(Slot& slot) {
@@ -84,4 +87,7 @@ TEST(EarlyFill, WhatStaticInitialisersPutInPlaceIsStillThere) {
   EXPECT_EQ(lost, std::vector<std::string>{});
 }
 
+}  // namespace
+
+}  // namespace early_fill_test
 }  // namespace

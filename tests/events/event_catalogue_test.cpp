@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+namespace event_catalogue_test {
+
+namespace {
 
 const CEventTypeInfo& Row(uint32_t type) {
   const CEventTypeInfo* info = FindEventType(type);
@@ -256,3 +259,6 @@ TEST(EventCatalogue, InputEventsAreTheMouseAndKeyTypes) {
   for (uint32_t type : {11u, 22u, 0u, 505u, 0xFFFFFFFFu}) EXPECT_FALSE(IsInputEvent(type)) << type;
   for (uint32_t type : {12u, 16u, 21u}) EXPECT_TRUE(IsInputEvent(type)) << type;
 }
+
+}  // namespace event_catalogue_test
+}  // namespace

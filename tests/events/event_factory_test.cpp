@@ -39,6 +39,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace event_factory_test {
+
+namespace {
 
 // A message as the wire carries it: the length word, two unused bytes, the payload, padding.
 std::vector<uint8_t> Wire(const std::vector<uint8_t>& payload) {
@@ -366,3 +369,6 @@ TEST_F(Factory, TwoMachinesExchangeACommandByteForByte) {
   GetScheduler().Drain();
   EXPECT_EQ(senders, std::vector<uint32_t>{client.OwnPlayerId()});
 }
+
+}  // namespace event_factory_test
+}  // namespace

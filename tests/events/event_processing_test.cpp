@@ -27,6 +27,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace event_processing_test {
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -467,3 +470,6 @@ TEST_F(Targets, KillDeletesOnlyRunTimeObjects) {
   EXPECT_EQ(log, (Log{"generated", "province", "router"}));
   EXPECT_EQ(ResolveObjectId(CObjectId(4712, 2)), &generated);
 }
+
+}  // namespace event_processing_test
+}  // namespace

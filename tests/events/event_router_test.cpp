@@ -14,6 +14,9 @@
 #include "events/simple_event.h"
 
 namespace {
+namespace event_router_test {
+
+namespace {
 
 // The six family receivers write down their id and answer 10 + id.
 class Router : public EventSystem {
@@ -96,3 +99,6 @@ TEST_F(Router, ItHoldsItsHandleAndLeavesTheTablesWhenItGoes) {
   EXPECT_EQ(Send(RealmReceiverId), 0);
   EXPECT_EQ(reached, Ids{});
 }
+
+}  // namespace event_router_test
+}  // namespace

@@ -24,6 +24,9 @@
 #include "platform/timer.h"
 
 namespace {
+namespace game_clock_test {
+
+namespace {
 
 // A clock on a timer that the test advances, in a running game with a main interface that is not
 // paused, at the speed the test sets. Animation ticks and broadcasts are recorded.
@@ -353,3 +356,6 @@ TEST_F(Clock, TheClockFillsItsHooksAndDestroyingItWithoutATimerOrWithoutAClockSh
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 2);
   EXPECT_NE(NullPlatformMessageBox().LastText().find("Timer didn't shut down properly"), std::string::npos);
 }
+
+}  // namespace game_clock_test
+}  // namespace

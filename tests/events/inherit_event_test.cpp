@@ -8,6 +8,9 @@
 #include "payload_bytes.h"
 
 namespace {
+namespace inherit_event_test {
+
+namespace {
 
 constexpr uint32_t Inherit = 446;
 
@@ -59,3 +62,6 @@ TEST(InheritEvent, FieldsAndHandlesSitAtTheirOffsets) {
   EXPECT_EQ(FirstNonZero(event, 70, 72), -1);
   EXPECT_EQ(FirstNonZero(event, 72 + 8 * 3, event.GetSize() + 2u), -1);
 }
+
+}  // namespace inherit_event_test
+}  // namespace

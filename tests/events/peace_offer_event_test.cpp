@@ -9,6 +9,9 @@
 #include "payload_bytes.h"
 
 namespace {
+namespace peace_offer_event_test {
+
+namespace {
 
 constexpr uint32_t SueForPeace = 479;
 
@@ -75,3 +78,6 @@ TEST(PeaceOfferEvent, FieldsAndHandlesSitAtTheirOffsets) {
   EXPECT_EQ(FirstNonZero(event, 90, 92), -1);
   EXPECT_EQ(FirstNonZero(event, 92 + 8 * 6, event.GetSize() + 2u), -1);
 }
+
+}  // namespace peace_offer_event_test
+}  // namespace

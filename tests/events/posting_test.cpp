@@ -16,6 +16,9 @@
 #include "events/simple_event.h"
 
 namespace {
+namespace posting_test {
+
+namespace {
 
 class Posting : public EventSystem {
 protected:
@@ -217,3 +220,6 @@ TEST_F(Posting, OnASessionHostACommandSentWhileTheDaysRunRunsAfterThem) {
     EXPECT_EQ(sent.size(), c.session ? 1u : 0u) << "the command is sent once";
   }
 }
+
+}  // namespace posting_test
+}  // namespace

@@ -22,6 +22,9 @@
 #include "events/value_event.h"
 #include "payload_bytes.h"
 
+namespace {
+namespace qz_event_test {
+
 TEST(EventHeader, FieldsSitAtTheirWireOffsets) {
   CSimpleEvent event(0x1F8, CObjectId(0xBEEF, 0x89ABCDEF));
   event.GetHeader().dueDate = CDate(29, 11, -1066);
@@ -164,3 +167,6 @@ TEST(Events, ForwardersHandTheEventToTheirBaseAndPassTheAnswerBack) {
     EXPECT_EQ(identified.seen, std::vector<const CQZEvent*>{&event});
   }
 }
+
+}  // namespace qz_event_test
+}  // namespace

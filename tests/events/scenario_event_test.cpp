@@ -7,6 +7,9 @@
 #include "core/object_id.h"
 #include "payload_bytes.h"
 
+namespace {
+namespace scenario_event_test {
+
 TEST(ScenarioEvent, AnnouncesToEverybodyAtFixedOffsets) {
   CScenarioEvent event(3, "scenarios\\1066.eug", 123456, 0xFFFFFF80u);
   EXPECT_EQ(event.GetType(), 2u);
@@ -26,3 +29,6 @@ TEST(ScenarioEvent, LongNameIsCutTo127Characters) {
   EXPECT_EQ(U8At(event, 24 + 127), 0u);
   EXPECT_EQ(U32At(event, 152), 0u);
 }
+
+}  // namespace scenario_event_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "platform/random.h"
 
 namespace {
+namespace scheduler_test {
+
+namespace {
 
 // A value event tagged with its posting number, due at the given date.
 std::unique_ptr<CQZEvent> Tagged(uint32_t tag, const CDate& due = CDate()) {
@@ -367,3 +370,6 @@ TEST_F(Scheduler, AClientsOwnEventsRunAheadOfTheHostsNextDayItHoldsAlready) {
   scheduler.Post(Tagged(53), 1);
   EXPECT_EQ(PopAll(scheduler), (std::vector<uint32_t>{6, 102, 53}));
 }
+
+}  // namespace scheduler_test
+}  // namespace

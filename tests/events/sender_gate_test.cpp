@@ -32,6 +32,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace sender_gate_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, NORM = 1149;
 
@@ -337,4 +340,7 @@ TEST_F(SenderGate, AClientsAssassinationIsDecidedOnTheHost) {
   EXPECT_EQ(normandy.inbox.size(), 2u) << "the order, then the host's decision";
 }
 
+}  // namespace
+
+}  // namespace sender_gate_test
 }  // namespace

@@ -24,6 +24,9 @@
 #include "support/fake_network.h"
 
 namespace {
+namespace session_receiver_test {
+
+namespace {
 
 struct WinnerPayload {
   CEventHeader header;
@@ -183,3 +186,6 @@ TEST_F(Session, TheNewestReceiverTakesTheHooksAndEmptiesThemWhenItGoes) {
   EXPECT_EQ(EventHooks().sessionReceiver, nullptr);
   EXPECT_EQ(GetSessionReceiver(), nullptr);
 }
+
+}  // namespace session_receiver_test
+}  // namespace

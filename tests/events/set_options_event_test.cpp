@@ -7,6 +7,9 @@
 #include "core/object_id.h"
 #include "payload_bytes.h"
 
+namespace {
+namespace set_options_event_test {
+
 TEST(SetOptionsEvent, FlagBytesFollowTheCountInListOrder) {
   const std::vector<uint8_t> flags = {1, 0, 0xFF, 1};
   CSetOptionsEvent event(BroadcastObjectId, flags);
@@ -22,3 +25,6 @@ TEST(SetOptionsEvent, NoFlagsGiveSize26) {
   EXPECT_EQ(event.GetSize(), 26);
   EXPECT_EQ(FirstNonZero(event, 20, 28), -1);
 }
+
+}  // namespace set_options_event_test
+}  // namespace

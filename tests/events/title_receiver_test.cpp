@@ -21,6 +21,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace title_receiver_test {
+
+namespace {
 
 // A country that keeps a copy of every event handed to it.
 class RecordingCountry : public CCountry {
@@ -408,3 +411,6 @@ TEST_F(TitleReceiverTest, TheReceiverIsTheRoutersAndTheGameEndDeletesWhatIsPendi
   GameHooks().createTitleReceiver();
   EXPECT_TRUE(GetTitleReceiver()->IsEmpty());
 }
+
+}  // namespace title_receiver_test
+}  // namespace

@@ -7,6 +7,9 @@
 #include "core/object_id.h"
 #include "payload_bytes.h"
 
+namespace {
+namespace unit_path_event_test {
+
 TEST(UnitPathEvent, ProvincesFollowTheFlagAndCount) {
   const std::vector<uint16_t> path = {301, 7, 1003};
   CUnitPathEvent event(CObjectId(4712, 40), 1, path);
@@ -29,3 +32,6 @@ TEST(UnitPathEvent, EmptyPathGivesSize38) {
   EXPECT_EQ(event.GetSize(), 38);
   EXPECT_EQ(FirstNonZero(event, 20, 40), -1);
 }
+
+}  // namespace unit_path_event_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace bitmap_file_test {
+
+namespace {
 
 uint16_t PixelAt(CBitmapFile& picture, int x, int y) {
   uint16_t value;
@@ -158,3 +161,6 @@ TEST_F(DisplayTest, PaletteTablesAreReadFromBitmapFiles) {
   EXPECT_EQ(CBitmapFile::ReadBmpPalette("short.bmp", read), 0);
   EXPECT_EQ(CBitmapFile::ReadBmpPalette("missing.bmp", read), 0);
 }
+
+}  // namespace bitmap_file_test
+}  // namespace

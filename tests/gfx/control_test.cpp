@@ -12,6 +12,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace control_test {
+
+namespace {
 
 constexpr int kSide = 10;
 constexpr int kAt = 20;  // every control stands at (20, 20)
@@ -284,3 +287,6 @@ TEST_P(Controls, CaptionIsWrittenCentredInEachFramesColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, Controls, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace control_test
+}  // namespace

@@ -20,6 +20,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace country_palettes_test {
+
+namespace {
 
 class CountryPalettes : public DisplayTest {
 protected:
@@ -71,3 +74,6 @@ TEST_F(CountryPalettes, AColourThatNamesAPathNeverReachesTheCache) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0) << NullPlatformMessageBox().LastText();
   ExpectEntries(GetCountryTag(TagToId("FRAN"))->flag, "flag_top_green_regular.bmp", 142, 255);
 }
+
+}  // namespace country_palettes_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace display_test {
+
+namespace {
 
 uint16_t FramePixel(const Frame565& frame, int x, int y) {
   return frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)];
@@ -277,3 +280,6 @@ TEST_F(DisplayTest, ScreenshotsInBothFormats) {
   std::filesystem::create_symlink("no/such/folder/file", dir.Path() / "ScreenSave2.bmp");
   EXPECT_FALSE(CDisplayManager::SaveScreenshot());
 }
+
+}  // namespace display_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace draw_image_test {
+
+namespace {
 
 using Points = std::set<std::pair<int, int>>;
 
@@ -220,3 +223,6 @@ TEST_P(Primitives, ShadedTrianglesRampAcrossCounterClockwiseCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Primitives, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace draw_image_test
+}  // namespace

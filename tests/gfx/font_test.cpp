@@ -21,6 +21,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace font_test {
+
+namespace {
 
 constexpr uint16_t kBackground = 0x1111;
 constexpr uint16_t kColour = 0x0841;
@@ -426,3 +429,6 @@ TEST_P(Fonts, TheGeneratedFontsOfTheSampleWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Fonts, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace font_test
+}  // namespace

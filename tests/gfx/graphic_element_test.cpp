@@ -12,6 +12,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace graphic_element_test {
+
+namespace {
 
 // Pictures in a game folder: an 8 x 4 strip of two 4-pixel frames, red on the left frame and blue on the
 // right, with a green (colour-key) pixel at (1, 1); and the placeholder.
@@ -229,3 +232,6 @@ TEST_P(Elements, APrivatePaletteComesFromThePicturesFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Elements, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace graphic_element_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/sample_world.h"
 #include "support/temp_dir.h"
 
+namespace {
+namespace gui_test {
+
 // The real display in a small window (./test.sh runs it under Xvfb): generated pictures drawn into the
 // frame and presented read back from the screen as their RGB565 pixels.
 TEST(Gui, RealDisplayShowsGeneratedPictures) {
@@ -106,3 +109,6 @@ TEST(Gui, FontTextReadsBackAsOnTheNullPlatform) {
   EXPECT_EQ(shown.pixels, expected);
   window.Close();
 }
+
+}  // namespace gui_test
+}  // namespace

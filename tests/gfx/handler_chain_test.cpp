@@ -11,6 +11,9 @@
 #include "gfx/handler_group.h"
 
 namespace {
+namespace handler_chain_test {
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -198,3 +201,6 @@ TEST(NamedObject, DefaultsOfTheBases) {
   EXPECT_EQ(drawable.Draw(0), 0);
   EXPECT_EQ(drawable.GetWidth(), 0);
 }
+
+}  // namespace handler_chain_test
+}  // namespace

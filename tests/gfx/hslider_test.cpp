@@ -12,6 +12,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace hslider_test {
+
+namespace {
 
 // A 200 x 8 track at (100, 50) with 10 x 10 buttons and thumb: the thumb's middle row is y 53, the
 // decrement button spans x 90..99 and the increment button 300..309.
@@ -234,3 +237,6 @@ TEST_P(HSliders, ADoubleClickLocksTheThumbAndTheButtons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, HSliders, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace hslider_test
+}  // namespace

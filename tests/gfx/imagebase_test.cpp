@@ -9,6 +9,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace imagebase_test {
+
+namespace {
 
 // Pixels row by row, without the pitch.
 template <class T>
@@ -296,3 +299,6 @@ TEST_F(DisplayTest, PicturesWithoutASurfaceOrALock) {
   EXPECT_TRUE(source.Blit(0, 0, &target));
   EXPECT_EQ(Read<uint16_t>(target), std::vector<uint16_t>(16, 9));
 }
+
+}  // namespace imagebase_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace list_box_test {
+
+namespace {
 
 constexpr int kTop = 12;
 constexpr int kHeight = 10;
@@ -277,3 +280,6 @@ TEST_P(ListBoxes, MovingAndRetargetingTheBoxTakeEveryElementAlong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ListBoxes, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace list_box_test
+}  // namespace

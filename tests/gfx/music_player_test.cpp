@@ -24,6 +24,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace music_player_test {
+
+namespace {
 
 // A music folder of four songs in music.txt, all present unless a test removes one.
 class Playlist : public ::testing::Test {
@@ -293,4 +296,7 @@ TEST_F(Playlist, TheMixerPlaysTheSampleWorldsFirstSong) {
   sound->Close();
 }
 
+}  // namespace
+
+}  // namespace music_player_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace palette_test {
+
+namespace {
 
 // 256 red, green, blue triples; colour i is made by the function.
 std::string ActTable(const std::function<Rgb(int)>& colour) {
@@ -136,3 +139,6 @@ TEST_F(DisplayTest, NearestColourNeverAnswersIndexZero) {
   dark.colours[0] = {255, 255, 255, 0};
   EXPECT_EQ(dark.FindNearestColour(255, 255, 255), 1);
 }
+
+}  // namespace palette_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace radio_group_test {
+
+namespace {
 
 constexpr int kSide = 10;
 constexpr int kOriginX = 20, kOriginY = 30;  // where the group's surface stands on the screen
@@ -203,3 +206,6 @@ TEST_P(RadioGroups, PaletteButtonsShowTheirStatesAsShadesOfOneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, RadioGroups, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace radio_group_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace run_length_test {
+
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -219,3 +222,6 @@ TEST_P(RunLength, ElementsDrawRunLengthPicturesTranslucentBelowFullOpacity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RunLength, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace run_length_test
+}  // namespace

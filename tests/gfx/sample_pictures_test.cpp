@@ -14,6 +14,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sample_pictures_test {
+
+namespace {
 
 class SamplePictures : public DisplayTest {
 protected:
@@ -250,3 +253,6 @@ TEST_F(SamplePictures, DamagedCopiesOfThePicturesAndPalettes) {
     }
   }
 }
+
+}  // namespace sample_pictures_test
+}  // namespace

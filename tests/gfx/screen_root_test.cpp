@@ -36,6 +36,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace screen_root_test {
+
+namespace {
 
 using Log = std::vector<std::string>;
 
@@ -518,3 +521,6 @@ TEST_F(ScreenRoot, ButtonIdAtFindsTheOldestButtonHit) {
   EXPECT_EQ(root->ButtonIdAt(300, 300), -1);
   EXPECT_EQ(root->ButtonIdAt(-5, 705), -1);
 }
+
+}  // namespace screen_root_test
+}  // namespace

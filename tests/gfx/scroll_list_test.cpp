@@ -21,6 +21,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace scroll_list_test {
+
+namespace {
 
 // Row i's text "r<i>" (built without string concatenation, which GCC 12 warns about when inlined).
 std::string RowText(int i) {
@@ -439,3 +442,6 @@ TEST_P(ScrollLists, DamagedArrowPicturesGiveTheDummyPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, ScrollLists, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace scroll_list_test
+}  // namespace

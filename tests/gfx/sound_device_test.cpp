@@ -24,6 +24,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace sound_device_test {
+
+namespace {
 
 constexpr const char* kAdvance = "sfx\\wave\\Combat_Advance.wav";
 
@@ -505,3 +508,6 @@ TEST_F(SoundDevice, WithoutADeviceObjectPlaysDoNothing) {
   EXPECT_FALSE(device->IsPlaying(32));
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
 }
+
+}  // namespace sound_device_test
+}  // namespace

@@ -22,6 +22,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sprite_test {
+
+namespace {
 
 // Index 5 red and 6 blue in the palette "sprite test.bmp"; 0 is transparent.
 std::string TestPalette() {
@@ -399,3 +402,6 @@ TEST_F(Sprites, TheSampleSpriteFilesLoadWholeAndDamaged) {
     for (const auto& [name, bytes] : whole) dir.Write("gfx/map/units/" + name, bytes);
   }
 }
+
+}  // namespace sprite_test
+}  // namespace

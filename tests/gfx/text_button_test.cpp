@@ -15,6 +15,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace text_button_test {
+
+namespace {
 
 constexpr const char* kFixtureFont = "gfx\\fonts\\fixture4.bmp";
 
@@ -221,3 +224,6 @@ TEST(ButtonSkinSlots, StartUpLoadsAndShutDownFreesTheSkins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, TextButtons, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace text_button_test
+}  // namespace

@@ -20,6 +20,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace text_views_test {
+
+namespace {
 
 constexpr const char* Wide10 = "gfx\\fonts\\wide10.bmp";
 constexpr const char* UpArrow = "gfx\\interface\\btn_pil_up.bmp";
@@ -273,4 +276,7 @@ TEST_P(TextViews, OnlyALeftPressOutsideClosesTheOpenList) {
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, TextViews, testing::Values(0x07E0u, 0x03E0u), FormatName);
 
+}  // namespace
+
+}  // namespace text_views_test
 }  // namespace

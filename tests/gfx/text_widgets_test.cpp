@@ -15,6 +15,9 @@
 #include "gfx_support.h"
 
 namespace {
+namespace text_widgets_test {
+
+namespace {
 
 constexpr uint16_t kKey = 0;
 constexpr uint16_t kInk = 0x0841;
@@ -213,3 +216,6 @@ TEST_P(Widgets, CharacterLabelsResolveTheirCharacterAtEveryUse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Widgets, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace text_widgets_test
+}  // namespace

@@ -24,6 +24,9 @@
 #include "toolkit_support.h"
 
 namespace {
+namespace text_windows_test {
+
+namespace {
 
 // Cut down to whole 16-pixel tiles.
 int32_t Tiles(int32_t size) { return size / 16 * 16; }
@@ -254,4 +257,7 @@ TEST_P(TextWindows, AGroupWindowsButtonsAnswerThroughItsHooks) {
   EXPECT_EQ(window.GetChildrenHeight(), 2 * (button + 4));
 }
 
+}  // namespace
+
+}  // namespace text_windows_test
 }  // namespace

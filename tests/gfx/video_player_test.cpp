@@ -19,6 +19,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace video_player_test {
+
+namespace {
 
 constexpr const char* Clip = "avi\\qzintro.avi";
 
@@ -153,4 +156,7 @@ TEST_F(VideoPlayer, FilesThatAreNoClipAreRefusedAndDamagedClipsEndQuietly) {
   }
 }
 
+}  // namespace
+
+}  // namespace video_player_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace window_test {
+
+namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -392,3 +395,6 @@ TEST_P(Window, DamagedFramePicturesGiveTheDummy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, Window, testing::Values(0x07E0u, 0x03E0u), FormatName);
+
+}  // namespace window_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace advance_combat_test {
+
+namespace {
 
 // The text of the token after a read; "" at the end of input.
 std::string NextText(CParser& parser) {
@@ -172,3 +175,6 @@ TEST_F(AdvanceCombat, TooltipsListTheirLinesUnderTheirLabels) {
   EXPECT_NE(out.find("\n%s%s%n vs Levy +50\\% \n"), std::string::npos);
   UnloadTexts(dir);
 }
+
+}  // namespace advance_combat_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace advance_test {
+
+namespace {
 
 class Advances : public testing::Test {
 protected:
@@ -320,3 +323,6 @@ TEST_F(Advances, TooltipListsCombatLinesImprovementsAndThenTheSiege) {
   EXPECT_EQ(GetAdvance(36)->GetInfoText(), "Pikes attack +3\nPikes defence +1\nGold +10\\%\nSiege +2\n");
   UnloadTexts(dir);
 }
+
+}  // namespace advance_test
+}  // namespace

@@ -23,6 +23,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace construction_site_test {
+
+namespace {
 
 constexpr int32_t Fran = 7;
 const CDate Start(0, 2, 1100);  // day 0 of march 1100
@@ -250,4 +253,7 @@ TEST_F(ConstructionSites, TheProvinceTicksDrawsAndExpiresItsSitesAndTheSlotsReac
   EXPECT_EQ(p->GetConstructionSites().begin()->get(), &first);
 }
 
+}  // namespace
+
+}  // namespace construction_site_test
 }  // namespace

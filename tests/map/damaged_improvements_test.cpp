@@ -18,6 +18,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace damaged_improvements_test {
+
+namespace {
 
 // On a display: the pictures load into its cache.
 class SampleImprovements : public DisplayTest {
@@ -86,4 +89,7 @@ TEST_F(SampleImprovements, DamagedCopiesReadWithoutHarm) {
   }
 }
 
+}  // namespace
+
+}  // namespace damaged_improvements_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace damaged_map_tables_test {
+
+namespace {
 
 class DamagedMapTables : public MapTest {
 protected:
@@ -101,4 +104,7 @@ TEST_F(DamagedMapTables, EachLightMapLevelIsReadWholeOrRefusedWithOneBox) {
   }
 }
 
+}  // namespace
+
+}  // namespace damaged_map_tables_test
 }  // namespace

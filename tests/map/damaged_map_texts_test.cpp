@@ -16,6 +16,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace damaged_map_texts_test {
+
+namespace {
 
 class DamagedMapTexts : public MapTest {
 protected:
@@ -64,4 +67,7 @@ TEST_F(DamagedMapTexts, SpreadNeighboursNameMapProvincesOnly) {
   }
 }
 
+}  // namespace
+
+}  // namespace damaged_map_texts_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace damaged_tables_test {
+
+namespace {
 
 class DamagedTables : public MapTest {
 protected:
@@ -74,3 +77,6 @@ TEST_F(DamagedTables, ProvinceRowsKeepEveryIndexInRange) {
     }
   }
 }
+
+}  // namespace damaged_tables_test
+}  // namespace

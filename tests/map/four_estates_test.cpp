@@ -14,6 +14,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace four_estates_test {
+
+namespace {
 
 void ExpectEstates(const CFourEstates& e, float peasants, float burghers, float clergy, float nobles) {
   EXPECT_FLOAT_EQ(e.GetPeasants(), peasants);
@@ -117,3 +120,6 @@ TEST_F(FourEstates, BlockReadAnswers) {
     }
   }
 }
+
+}  // namespace four_estates_test
+}  // namespace

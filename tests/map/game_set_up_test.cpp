@@ -20,6 +20,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace game_set_up_test {
+
+namespace {
 
 class GameSetUp : public AppTest {
 protected:
@@ -69,3 +72,6 @@ TEST_F(GameSetUp, TheRowsAreReadAgainAndTheScenarioFindsItsTagsInTheTable) {
   EXPECT_EQ(GetProvince(101)->GetPort(), nullptr);
   EXPECT_EQ(GetProvince(101)->GetTerrain(), TERRAIN_PLAINS);
 }
+
+}  // namespace game_set_up_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace geography_test {
+
+namespace {
 
 std::vector<uint32_t> Ids(const CList<CProvince*>& list) {
   std::vector<uint32_t> ids;
@@ -151,3 +154,6 @@ TEST_F(Geography, AreaNeighboursComeFromLandMovementNeighboursOfOtherAreas) {
   EXPECT_TRUE(AreaHasProvinceOf(seine, b));
   EXPECT_FALSE(AreaHasProvinceOf(AreaCount, a));
 }
+
+}  // namespace geography_test
+}  // namespace

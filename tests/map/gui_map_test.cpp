@@ -26,6 +26,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace gui_map_test {
+
+namespace {
 
 constexpr int Width = 512;
 constexpr int Height = 384;
@@ -109,3 +112,6 @@ TEST(GuiMap, TheSampleMapScrollsAndZoomsOnTheWindow) {
   SetIdToTagHook(nullptr);
   window.Close();
 }
+
+}  // namespace gui_map_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace improvement_test {
+
+namespace {
 
 constexpr int32_t Church = 26, LargeChurch = 27, DomedChurch = 28, Cathedral = 29, Windmills = 11, Mine = 8;
 constexpr int32_t GrandPalace = 31, Moneylenders = 24, HillFort = 39, SmallCastle = 40;
@@ -158,4 +161,7 @@ TEST_F(Improvements, PicturePathsStayInTheInstallationFolder) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 3);
 }
 
+}  // namespace
+
+}  // namespace improvement_test
 }  // namespace

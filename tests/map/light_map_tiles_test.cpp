@@ -15,6 +15,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace light_map_tiles_test {
+
+namespace {
 
 // Level 0 with the given tiles (by tile index); every other tile is `rest`.
 CLightMapLevel LevelOf(const std::map<int32_t, std::string>& tiles, const std::string& rest) {
@@ -210,4 +213,7 @@ TEST_F(LightMapTilesTest, DamagedCopiesOfALevelDecodeSafely) {
   }
 }
 
+}  // namespace
+
+}  // namespace light_map_tiles_test
 }  // namespace

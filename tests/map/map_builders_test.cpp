@@ -12,6 +12,9 @@
 #include "map/terrain.h"
 
 namespace {
+namespace map_builders_test {
+
+namespace {
 
 using Rows = std::vector<std::vector<CIdRun>>;
 
@@ -90,4 +93,7 @@ TEST(MapBuilders, BoxesKeepTheirLeftInTheEastAcrossTheWrap) {
   EXPECT_EQ(boxes[9].Centre().x, 9436);
 }
 
+}  // namespace
+
+}  // namespace map_builders_test
 }  // namespace

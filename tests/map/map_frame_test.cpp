@@ -27,6 +27,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace map_frame_test {
+
+namespace {
 
 class MapFrame : public DisplayTest, public testing::WithParamInterface<uint32_t> {
 protected:
@@ -101,4 +104,7 @@ TEST_P(MapFrame, TheSampleMapInThePoliticalModeAtAFixedCamera) {
 
 INSTANTIATE_TEST_SUITE_P(Rgb, MapFrame, testing::Values(0x07E0u, 0x03E0u));
 
+}  // namespace
+
+}  // namespace map_frame_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace map_loading_test {
+
+namespace {
 
 class MapLoading : public MapTest {
 protected:
@@ -118,4 +121,7 @@ TEST_F(MapLoading, ExtraLinksAndSpreadNeighboursComeWithEveryLoad) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace map_loading_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "sample_map_start.h"
 
 namespace {
+namespace map_modes_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, BOUR = 1041, C107 = 107, FLAN = 1080, GERM = 1280, PAPA = 1323,
                    SELJ = 1395;
@@ -179,4 +182,7 @@ TEST_F(MapModesTest, OptionsAndTheMainInterfacesCountry) {
   EXPECT_EQ(Code(131), 11u);
 }
 
+}  // namespace
+
+}  // namespace map_modes_test
 }  // namespace

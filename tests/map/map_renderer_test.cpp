@@ -21,6 +21,9 @@
 #include "platform/random.h"
 
 namespace {
+namespace map_renderer_test {
+
+namespace {
 
 // A scale whose four rows are white at 10, black at 20 and 30, red at 40, for every colour scale.
 std::string Scales() {
@@ -264,4 +267,7 @@ TEST_P(MapRendererTest, ScrollingRendersOnlyWhatItUncoversAndMatchesAFreshFrame)
 
 INSTANTIATE_TEST_SUITE_P(Rgb, MapRendererTest, testing::Values(0x07E0u, 0x03E0u));
 
+}  // namespace
+
+}  // namespace map_renderer_test
 }  // namespace

@@ -22,6 +22,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace map_table_builders_test {
+
+namespace {
 
 using Rows = std::vector<std::vector<CIdRun>>;
 
@@ -260,3 +263,6 @@ TEST(MapTableBuilders, MapbuildOnTheProvincePictureMakesTheSampleWorldsTables) {
   EXPECT_EQ(std::filesystem::file_size(dir.Path() / "out" / "incgrid.tbl"), uint64_t(296) * 189 * 8);
   EXPECT_NE(ReadAll(dir.Path() / "report.txt").find("\nMax adjacencies (prov "), std::string::npos);
 }
+
+}  // namespace map_table_builders_test
+}  // namespace

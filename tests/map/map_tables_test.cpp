@@ -16,6 +16,9 @@
 #include "platform/platform.h"
 
 namespace {
+namespace map_tables_test {
+
+namespace {
 
 using Rows = std::vector<std::vector<CIdRun>>;
 
@@ -337,4 +340,7 @@ TEST_F(MapTablesTest, TileIndexIsReadWholeOrNotAtAll) {
   FreeTileIndex();
 }
 
+}  // namespace
+
+}  // namespace map_tables_test
 }  // namespace

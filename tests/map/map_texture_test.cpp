@@ -20,6 +20,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace map_texture_test {
+
+namespace {
 
 class MapTexture : public DisplayTest {
 protected:
@@ -95,4 +98,7 @@ TEST_F(MapTexture, DamagedCopiesDrawWithoutHarm) {
   }
 }
 
+}  // namespace
+
+}  // namespace map_texture_test
 }  // namespace

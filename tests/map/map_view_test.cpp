@@ -27,6 +27,9 @@
 #include "platform/window.h"
 
 namespace {
+namespace map_view_test {
+
+namespace {
 
 class MapViewTest : public testing::TestWithParam<uint32_t> {
 protected:
@@ -335,4 +338,7 @@ TEST_P(MapViewTest, TheViewTakesItsPlacesInTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Rgb, MapViewTest, testing::Values(0x07E0u, 0x03E0u));
 
+}  // namespace
+
+}  // namespace map_view_test
 }  // namespace

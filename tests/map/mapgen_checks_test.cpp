@@ -19,6 +19,9 @@
 #include "sample_map.h"
 
 namespace {
+namespace mapgen_checks_test {
+
+namespace {
 
 // The map of the id runs, its provinces on plains but where the rows say otherwise.
 CGeneratedMap MapOfRuns(const std::vector<std::vector<CIdRun>>& runs, const std::vector<CMapProvinceRow>& rows) {
@@ -378,4 +381,7 @@ TEST(MapgenLightmap, TheReliefRoughensFromPlainsToMountainsAndWaterIsFlat) {
   EXPECT_EQ(BuildLightmapTile(map, 1, 50, 51, errors), first);
 }
 
+}  // namespace
+
+}  // namespace mapgen_checks_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace minimap_test {
+
+namespace {
 
 constexpr int32_t W = 100, H = 60;
 constexpr int32_t Left = CMinimap::Origin.x, Top = CMinimap::Origin.y;
@@ -189,4 +192,7 @@ TEST_F(Minimap, TheSamplePictureAndDamagedCopiesOfIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace minimap_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace modifier_test {
+
+namespace {
 
 class Modifier : public testing::Test {
 protected:
@@ -200,3 +203,6 @@ TEST(ImprovementCost, FillsTheConstructionEntryAlone) {
   ExpectTriple(cost.GetEntry(CScoreIncome::ImprovementCost), 100, 5, 0);
   ExpectTriple(cost.GetTotal(), 100, 5, 0);
 }
+
+}  // namespace modifier_test
+}  // namespace

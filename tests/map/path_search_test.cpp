@@ -25,6 +25,9 @@
 #include "sample_map_start.h"
 
 namespace {
+namespace path_search_test {
+
+namespace {
 
 // One province of a fixture: row k of the table is province k, so places are listed as ids 1, 2, ...
 struct Place {
@@ -514,4 +517,7 @@ TEST_F(SampleContinent, ArmiesMarchFromTheWestCoastOverTheStraitToTheEast) {
   ExpectAllClear();
 }
 
+}  // namespace
+
+}  // namespace path_search_test
 }  // namespace

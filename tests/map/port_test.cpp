@@ -19,6 +19,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace port_test {
+
+namespace {
 
 class Ports : public MapTest {
 protected:
@@ -127,3 +130,6 @@ TEST_F(Ports, DamagedCopiesOfTheSpriteTableNeverCountPastTheirRows) {
     EXPECT_LE(total, std::count(copy.begin(), copy.end(), '\n')) << n;
   }
 }
+
+}  // namespace port_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace province_effect_test {
+
+namespace {
 
 class ProvinceEffects : public testing::Test {
 protected:
@@ -152,3 +155,6 @@ TEST_F(ProvinceEffects, TheSampleFileReadsCleanAndDamagedCopiesReadToAnEnd) {
   }
   UnloadTexts(dir);
 }
+
+}  // namespace province_effect_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace province_modifier_test {
+
+namespace {
 
 class ProvinceModifier : public testing::Test {
 protected:
@@ -92,3 +95,6 @@ TEST_F(ProvinceModifier, TheMonthAndTheGameStartRebuildIt) {
     EXPECT_FLOAT_EQ(p->GetModifier().supportable, 4);
   }
 }
+
+}  // namespace province_modifier_test
+}  // namespace

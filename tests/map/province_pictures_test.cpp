@@ -22,6 +22,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace province_pictures_test {
+
+namespace {
 
 using namespace map_pictures;
 
@@ -246,4 +249,7 @@ TEST_F(ProvincePictures, TheMapsSlotsReachTheProvincePictures) {
   EXPECT_FALSE(UnitHooks().drawnAsStack(p));
 }
 
+}  // namespace
+
+}  // namespace province_pictures_test
 }  // namespace

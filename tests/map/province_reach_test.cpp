@@ -12,6 +12,9 @@
 #include "map_world.h"
 
 namespace {
+namespace province_reach_test {
+
+namespace {
 
 class ProvinceReach : public MapTest {
 protected:
@@ -97,4 +100,7 @@ TEST_F(ProvinceReach, ExposureCountsNeighboursBlockAndForeignControllers) {
   EXPECT_EQ(GetProvince(1)->GetExposure(), 0);
 }
 
+}  // namespace
+
+}  // namespace province_reach_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace province_save_test {
+
+namespace {
 
 // Provinces 9 (plains) and 901 (sea) read from a small table, then their blocks written and read.
 class ProvinceSave : public MapTest {
@@ -186,3 +189,6 @@ TEST(ImprovementSet, KeywordsFollowTheTypeOrderAndNoRemovesAType) {
   auto cut = ParserOver(dir, "roadnet = yes", "cut.txt");
   EXPECT_EQ(set.Read(*cut), -1);
 }
+
+}  // namespace province_save_test
+}  // namespace

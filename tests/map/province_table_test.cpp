@@ -18,6 +18,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace province_table_test {
+
+namespace {
 
 class ProvinceRows : public MapTest {
 protected:
@@ -161,3 +164,6 @@ TEST_F(ProvinceRows, APassNeedsTheArrayAndTheTable) {
   ReadProvinceRows();  // reads as an empty table
   EXPECT_EQ(GetProvince(1)->GetId(), 0u);
 }
+
+}  // namespace province_table_test
+}  // namespace

@@ -11,6 +11,9 @@
 #include "map_world.h"
 
 namespace {
+namespace province_test {
+
+namespace {
 
 void ExpectStartValues(CProvince& p) {
   for (int e = 0; e < CFourEstates::Count; ++e) {
@@ -154,3 +157,6 @@ TEST_F(Province, SetsHoldTheirTypesAndNothingOutsideThem) {
   EXPECT_TRUE(p.HasImprovement(12) && p.HasEffect(2) && p.HasAdvance(100));
   EXPECT_FALSE(p.HasImprovement(13) || p.HasEffect(3) || p.HasAdvance(101));
 }
+
+}  // namespace province_test
+}  // namespace

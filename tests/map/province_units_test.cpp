@@ -16,6 +16,9 @@
 #include "military/unit_list.h"
 
 namespace {
+namespace province_units_test {
+
+namespace {
 
 class ProvinceUnits : public MapTest {
 protected:
@@ -136,4 +139,7 @@ TEST_F(ProvinceUnits, AResetProvinceDeletesTheBattlesStillRunningInIt) {
   EXPECT_EQ(deletedCombats.size(), 2u);
 }
 
+}  // namespace
+
+}  // namespace province_units_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sample_advances_test {
+
+namespace {
 
 class SampleAdvances : public ShellTest {
 protected:
@@ -101,3 +104,6 @@ TEST_F(SampleAdvances, DamagedFilesAreReadToAnEnd) {
     }
   }
 }
+
+}  // namespace sample_advances_test
+}  // namespace

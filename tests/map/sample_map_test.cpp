@@ -20,6 +20,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace sample_map_test {
+
+namespace {
 
 class SampleMap : public MapTest {
 protected:
@@ -160,4 +163,7 @@ TEST_F(SampleMap, ASecondGameFindsTheSameNeighboursAndSpreadLists) {
   EXPECT_LE(pairs, 2 * 6);
 }
 
+}  // namespace
+
+}  // namespace sample_map_test
 }  // namespace

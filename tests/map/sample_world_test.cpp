@@ -25,6 +25,9 @@
 #include "sample_map_start.h"
 
 namespace {
+namespace sample_world_test {
+
+namespace {
 
 class SampleWorld : public MapTest {
 protected:
@@ -139,3 +142,6 @@ TEST_F(SampleWorld, ASecondPassLeavesTheSameWorld) {
   EXPECT_EQ(Ids(GetAreaProvinces(AreaIndexFromName("schelde"))), (std::vector<uint32_t>{121, 122}));
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 0);
 }
+
+}  // namespace sample_world_test
+}  // namespace

@@ -23,6 +23,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace start_up_test {
+
+namespace {
 
 class StartUp : public ShellTest {
 protected:
@@ -65,3 +68,6 @@ TEST_F(StartUp, ReadsTheWorldsTablesInOrderAndLetsTheProvincesGoAtExit) {
   EXPECT_EQ(GetProvince(0), nullptr);
   EXPECT_FALSE(IsProvinceTableOpen());
 }
+
+}  // namespace start_up_test
+}  // namespace

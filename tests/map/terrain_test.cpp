@@ -10,6 +10,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace terrain_test {
+
+namespace {
 
 class Terrain : public testing::Test {
 protected:
@@ -62,3 +65,6 @@ TEST_F(Terrain, MissingTableShowsTheReadersError) {
   EXPECT_EQ(NullPlatformMessageBox().ShownCount(), 1);
   EXPECT_NE(NullPlatformMessageBox().LastText().find("excel file not found"), std::string::npos);
 }
+
+}  // namespace terrain_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace battle_result_test {
+
+namespace {
 
 CMilitaryComposition Militia(float men) {
   CMilitaryComposition c;
@@ -161,3 +164,6 @@ TEST_F(BattleResults, ReadKeepsDefaultsTakesOnlyYesAndReportsWhatItDoesNotKnow) 
     }
   }
 }
+
+}  // namespace battle_result_test
+}  // namespace

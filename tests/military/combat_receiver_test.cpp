@@ -20,6 +20,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace combat_receiver_test {
+
+namespace {
 
 class CombatReceiver : public ReceiverWorld {
 protected:
@@ -281,4 +284,7 @@ TEST_F(CombatReceiver, TheGameMakesItAndTheRouterHandsItItsFamily) {
   EXPECT_EQ(Combats(103).size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace combat_receiver_test
 }  // namespace

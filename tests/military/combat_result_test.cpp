@@ -27,6 +27,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace combat_result_test {
+
+namespace {
 
 // A realm that keeps the battle notices it is sent: the type, and the decisive flag of a defeat.
 class NoticeCountry : public BattleCountry {
@@ -405,3 +408,6 @@ TEST_F(CombatBlocks, DamagedCopiesOfTheFixtureReadWithoutHarm) {
     }
   }
 }
+
+}  // namespace combat_result_test
+}  // namespace

@@ -10,6 +10,9 @@
 #include "military/land_combat.h"
 
 namespace {
+namespace combat_side_test {
+
+namespace {
 
 class Sides : public BattleWorld {
 protected:
@@ -235,3 +238,6 @@ TEST_F(Sides, AWholeSideRetreatsToWhereEachUnitMayGoOrDies) {
   EXPECT_FALSE(combat->GetAttackers().HasGivenUp());
   EXPECT_FALSE(home->IsInCombat());
 }
+
+}  // namespace combat_side_test
+}  // namespace

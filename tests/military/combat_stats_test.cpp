@@ -16,6 +16,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace combat_stats_test {
+
+namespace {
 
 std::string SampleCombatFile() {
   const auto path = std::filesystem::path(VORDANE_FIXTURES).parent_path().parent_path() / "data" / "db" / "combat.txt";
@@ -133,4 +136,7 @@ TEST_F(CombatStatsFile, DamagedCopiesOfTheSampleReadWithoutHarm) {
   }
 }
 
+}  // namespace
+
+}  // namespace combat_stats_test
 }  // namespace

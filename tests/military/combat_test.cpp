@@ -18,6 +18,9 @@
 #include "support/script_files.h"
 
 namespace {
+namespace combat_test {
+
+namespace {
 
 class Combats : public BattleWorld {
 protected:
@@ -613,3 +616,6 @@ TEST_F(SeededBattles, TheHostCountsABattlesLossesAsItReportsThem) {
   GetScheduler().Clear();
   Delete(combat);
 }
+
+}  // namespace combat_test
+}  // namespace

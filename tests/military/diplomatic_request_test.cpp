@@ -15,6 +15,9 @@
 #include "events/scheduler.h"
 
 namespace {
+namespace diplomatic_request_test {
+
+namespace {
 
 constexpr uint32_t Sender = 1300, Recipient = 1301;
 constexpr uint32_t NoneId = 1401, RebelId = 1422;
@@ -178,3 +181,6 @@ TEST_F(DiplomaticRequests, RequestsAndAnswersGoWhereAndHowTheyShould) {
   plain.Deliver();
   EXPECT_TRUE(TakeQueued().empty());
 }
+
+}  // namespace diplomatic_request_test
+}  // namespace

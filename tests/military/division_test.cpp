@@ -27,6 +27,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace division_test {
+
+namespace {
 
 class Divisions : public testing::Test {
 protected:
@@ -522,3 +525,6 @@ TEST_F(Divisions, TheRealmAsksDivisionsForHomeAndUpkeep) {
   EXPECT_EQ(CountryHooks().divisionUpkeep(&other), 0.0f);
   CountryHooks() = CCountryHooks();
 }
+
+}  // namespace division_test
+}  // namespace

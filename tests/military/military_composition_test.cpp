@@ -12,6 +12,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace military_composition_test {
+
+namespace {
 
 // The text of the token after a read; "" at the end of input.
 std::string NextText(CParser& parser) {
@@ -195,3 +198,6 @@ TEST_F(Compositions, WriteLeavesOutOnlyExactZeroInItsOwnOrder) {
   EXPECT_EQ(back.Read(*parser), 0);
   EXPECT_EQ(Values(back), Values(all));
 }
+
+}  // namespace military_composition_test
+}  // namespace

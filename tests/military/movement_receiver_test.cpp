@@ -24,6 +24,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace movement_receiver_test {
+
+namespace {
 
 // Every terrain a tenth: each step between neighbours costs 1 and takes a day.
 class Movement : public ReceiverWorld {
@@ -392,4 +395,7 @@ TEST(SessionMarchTest, AHostAndAClientEndAMarchAndABattleWithTheSameArmyPosition
   }
 }
 
+}  // namespace
+
+}  // namespace movement_receiver_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "peace_world.h"
 
 namespace {
+namespace peace_terms_test {
+
+namespace {
 
 struct Message {
   uint32_t type;
@@ -344,4 +347,7 @@ TEST_F(Peace, CourtPrestigeScoresAskedOfManyByTheirHomesMatchEachPairsScoreBothW
   }
 }
 
+}  // namespace
+
+}  // namespace peace_terms_test
 }  // namespace

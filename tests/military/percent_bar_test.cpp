@@ -12,6 +12,9 @@
 #include "gfx/palette.h"
 
 namespace {
+namespace percent_bar_test {
+
+namespace {
 
 // A bar palette with black at 3, the five level colours at 10..14 and a country's colour at 20; the
 // empty colour 255 grey.
@@ -130,3 +133,6 @@ TEST_F(PercentBars, LevelsAndCountriesTakeTheNearestColours) {
   EXPECT_TRUE(bar.wholeRectangleHits);
   ShellHooks().fillPercentBarColours = nullptr;
 }
+
+}  // namespace percent_bar_test
+}  // namespace

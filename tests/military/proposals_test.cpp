@@ -19,6 +19,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace proposals_test {
+
+namespace {
 
 class Proposals : public PeaceWorld {
 protected:
@@ -171,3 +174,6 @@ TEST_F(Proposals, TheRealmsCallMobilisesItselfAndEachVassalItMayCall) {
   EXPECT_EQ(static_cast<CTwoWordEvent&>(*posted[0]).GetData().second, 3u);
   EXPECT_EQ(HostRequests(posted), (std::vector<uint32_t>{realm::NORM, realm::C107}));
 }
+
+}  // namespace proposals_test
+}  // namespace

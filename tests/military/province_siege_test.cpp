@@ -8,6 +8,9 @@
 #include "military/province_siege.h"
 
 namespace {
+namespace province_siege_test {
+
+namespace {
 
 class ProvinceSiege : public BattleWorld {
 protected:
@@ -131,4 +134,7 @@ TEST_F(ProvinceSiege, TheGarrisonPushesBackOnTheHost) {
   EXPECT_LT(strikes, 40);
 }
 
+}  // namespace
+
+}  // namespace province_siege_test
 }  // namespace

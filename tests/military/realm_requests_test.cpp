@@ -40,6 +40,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace realm_requests_test {
+
+namespace {
 
 using Events = std::vector<std::unique_ptr<CQZEvent>>;
 
@@ -665,4 +668,7 @@ TEST_F(Requests, ARefusalCostsTheLiegeAndMayBringWarFromAComputerLiege) {
   EXPECT_EQ(GameRandom().State(), 7u);
 }
 
+}  // namespace
+
+}  // namespace realm_requests_test
 }  // namespace

@@ -27,6 +27,9 @@
 #include "sample_diplomacy_world.h"
 
 namespace {
+namespace sample_peace_test {
+
+namespace {
 
 constexpr uint32_t BYZA = 1271, SELJ = 1395;
 const CObjectId Sultan(ObjectKind::Character, 145), Emperor(ObjectKind::Character, 123);
@@ -98,4 +101,7 @@ TEST_F(SamplePeace, AnUnansweredSuitIsDeclinedTheDayAfterItsAnswerDateAndChanges
   ExpectState(Now(), before);
 }
 
+}  // namespace
+
+}  // namespace sample_peace_test
 }  // namespace

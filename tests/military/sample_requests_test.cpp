@@ -8,6 +8,9 @@
 #include "sample_diplomacy_world.h"
 
 namespace {
+namespace sample_requests_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, GERM = 1280, C113 = 113;
 const CObjectId Raoul(ObjectKind::Character, 5), Irmgard(ObjectKind::Character, 192);
@@ -67,4 +70,7 @@ TEST_F(SampleRequests, RaoulOfFranceMarriesIrmgardOfGermanyAndTheKingsMakeATruce
   check();
 }
 
+}  // namespace
+
+}  // namespace sample_requests_test
 }  // namespace

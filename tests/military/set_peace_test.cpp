@@ -4,6 +4,9 @@
 #include "events/character_events.h"
 #include "peace_world.h"
 
+namespace {
+namespace set_peace_test {
+
 using realm::FLAN;
 using realm::FRAN;
 
@@ -45,3 +48,6 @@ TEST_F(SetPeace, TheLastWarFoundEndsFirstThenTheRealmsMakePeace) {
   MakePeace(king, duke);
   EXPECT_EQ(GetWarList().TakenOffCount(), 3u);
 }
+
+}  // namespace set_peace_test
+}  // namespace

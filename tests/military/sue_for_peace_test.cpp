@@ -32,6 +32,9 @@
 #include "peace_world.h"
 
 namespace {
+namespace sue_for_peace_test {
+
+namespace {
 
 class SueForPeace : public PeaceWorld {
 protected:
@@ -489,4 +492,7 @@ TEST_F(SueForPeace, TheSampleTextsTakeExactlyTheirValues) {
   }
 }
 
+}  // namespace
+
+}  // namespace sue_for_peace_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "unit_world.h"
 
 namespace {
+namespace unit_display_test {
+
+namespace {
 
 // Without a display every picture is the placeholder; positions are map points, the camera's origin
 // at (0, 0).
@@ -186,3 +189,6 @@ TEST_F(UnitDisplay, BarsAreHandedOutAndHitByProvince) {
   mine.DrawAllProvinces(renderer, nullptr);
   EXPECT_EQ(handed, (std::vector<CUnit*>{away, stack[1], stack[0], stack[1]}));
 }
+
+}  // namespace unit_display_test
+}  // namespace

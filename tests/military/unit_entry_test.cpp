@@ -7,6 +7,9 @@
 #include "unit_world.h"
 
 namespace {
+namespace unit_entry_test {
+
+namespace {
 
 class UnitEntry : public UnitWorld {
 protected:
@@ -162,3 +165,6 @@ TEST_F(UnitEntry, ARetreatPrefersTheCapitalBlockAndElseTheFirstNeighbour) {
   EventHooks().sessionActive = [] { return true; };
   EXPECT_EQ(unit->ChooseRetreatProvince(), 0u);
 }
+
+}  // namespace unit_entry_test
+}  // namespace

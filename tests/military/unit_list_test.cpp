@@ -13,6 +13,9 @@
 #include "unit_world.h"
 
 namespace {
+namespace unit_list_test {
+
+namespace {
 
 class UnitLists : public UnitWorld {
 protected:
@@ -204,3 +207,6 @@ TEST_F(UnitLists, TheMapAndTheRealmReachTheUnitsThroughTheirSlots) {
   fran->GetUnits().RemoveAll();
   flan->GetUnits().RemoveAll();
 }
+
+}  // namespace unit_list_test
+}  // namespace

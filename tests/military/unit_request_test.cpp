@@ -25,6 +25,9 @@
 #include "unit_world.h"
 
 namespace {
+namespace unit_request_test {
+
+namespace {
 
 // A country that notes every event it receives, with the handles at 20 and 28.
 class RecordingCountry : public CCountry {
@@ -273,3 +276,6 @@ TEST_F(UnitRequests, CommandIssuersPostTheirRecords) {
   posted->Process();
   EXPECT_EQ(owner->Types(), std::vector<uint32_t>{_CQZEVT_DISBAND_UNIT_});
 }
+
+}  // namespace unit_request_test
+}  // namespace

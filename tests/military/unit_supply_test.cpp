@@ -7,6 +7,9 @@
 #include "unit_world.h"
 
 namespace {
+namespace unit_supply_test {
+
+namespace {
 
 class UnitSupply : public UnitWorld {
 protected:
@@ -141,3 +144,6 @@ TEST_F(UnitSupply, PathAttritionTruncatesAfterEveryStep) {
   EXPECT_EQ(unit->GetPathAttrition(), 1) << "0 + 0.3 -> 0, 0 + 0.9 -> 0, 0 + 1.5 -> 1";
   unit->ApplyMovePath(true, {});
 }
+
+}  // namespace unit_supply_test
+}  // namespace

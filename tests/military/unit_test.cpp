@@ -44,6 +44,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace unit_test {
+
+namespace {
 
 // An event the unit posted, as the scheduler holds it.
 struct Posted {
@@ -820,4 +823,7 @@ TEST_F(UnitWalk, AFrankishArmyWalksTwoProvincesDayByDay) {
   GetProvince(int32_t(c))->SetControllerRecord(nullptr);
 }
 
+}  // namespace
+
+}  // namespace unit_test
 }  // namespace

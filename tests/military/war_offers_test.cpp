@@ -8,6 +8,9 @@
 #include "military/diplomatic_request.h"
 #include "peace_world.h"
 
+namespace {
+namespace war_offers_test {
+
 using realm::FLAN;
 using realm::NORM;
 
@@ -128,3 +131,6 @@ TEST_F(WarOffers, AnAttackerWithoutHisOwnLandLosesHisTotalVictoryTermsWithoutGol
   }
   EXPECT_FLOAT_EQ(war->GetScore(), -held - value);
 }
+
+}  // namespace war_offers_test
+}  // namespace

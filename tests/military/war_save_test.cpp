@@ -28,6 +28,9 @@
 #include "war_world.h"
 
 namespace {
+namespace war_save_test {
+
+namespace {
 
 class WarFiles : public WarWorld {
 protected:
@@ -297,3 +300,6 @@ TEST_F(WarFiles, AResultFromAClientOrForAProvinceOutsideTheMapIsDropped) {
   EXPECT_NE(log.find("Event 485 (_CQZEVT_BATTLE_RESULT_EVENT_) from player 101 refused"), std::string::npos);
   EXPECT_NE(log.find("Battle result from player 100 dropped: province 1004"), std::string::npos);
 }
+
+}  // namespace war_save_test
+}  // namespace

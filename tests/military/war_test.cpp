@@ -18,6 +18,9 @@
 #include "war_world.h"
 
 namespace {
+namespace war_test {
+
+namespace {
 
 using Wars = WarWorld;
 
@@ -296,3 +299,6 @@ TEST_F(Wars, TheRealmReachesTheListThroughItsSlots) {
   CountryHooks().endWar(war);
   EXPECT_TRUE(fran->GetWars().empty());
 }
+
+}  // namespace war_test
+}  // namespace

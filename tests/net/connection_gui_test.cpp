@@ -22,6 +22,9 @@
 #include "ui/gui_game.h"
 
 namespace {
+namespace connection_gui_test {
+
+namespace {
 
 struct AddressRun {
   bool nameScreen = false;
@@ -153,4 +156,7 @@ TEST_F(GuiConnection, NobodyAtTheAddressShowsTheFailureBoxOnSdlAsOnTheNullPlatfo
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_address_failure.bmp");
 }
 
+}  // namespace
+
+}  // namespace connection_gui_test
 }  // namespace

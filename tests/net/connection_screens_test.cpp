@@ -35,6 +35,9 @@
 #include "platform/timer.h"
 
 namespace {
+namespace connection_screens_test {
+
+namespace {
 
 // A port pair of its own for each ENet use of each process, so that parallel runs do not meet.
 uint16_t FreshBasePort() {
@@ -323,4 +326,7 @@ TEST_F(ConnectionScreenTest, ASessionOfAnotherProcessIsListedAndJoinedOverEnet) 
   waitpid(child, nullptr, 0);
 }
 
+}  // namespace
+
+}  // namespace connection_screens_test
 }  // namespace

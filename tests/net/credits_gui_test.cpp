@@ -16,6 +16,9 @@
 #include "ui/gui_game.h"
 
 namespace {
+namespace credits_gui_test {
+
+namespace {
 
 struct CreditsRun {
   bool creditsShown = false;
@@ -99,3 +102,6 @@ TEST_F(GuiCredits, TheCreditsOnSdlShowWhatTheNullRunShowsAndAClickReturnsToTheMe
   EXPECT_EQ(DifferingPixels(runs[0].menu, runs[1].menu), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_credits.bmp");
 }
+
+}  // namespace credits_gui_test
+}  // namespace

@@ -16,6 +16,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace credits_screen_test {
+
+namespace {
 
 class Credits : public FrontEndScreenTest {
 protected:
@@ -101,4 +104,7 @@ TEST_F(Credits, DrawsOnBlackAndSurvivesDamagedFiles) {
   }
 }
 
+}  // namespace
+
+}  // namespace credits_screen_test
 }  // namespace

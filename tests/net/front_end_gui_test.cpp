@@ -21,6 +21,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace front_end_gui_test {
+
+namespace {
 
 struct FrontEndRun {
   Frame565 atProgress45;
@@ -111,3 +114,6 @@ TEST_F(GuiFrontEnd, TheLoadingBarAndTheFrontEndOnSdlShowWhatTheNullRunShows) {
       std::filesystem::copy_file(dir.Path() / name, std::filesystem::temp_directory_path() / "vordane_front_end.bmp",
                                  std::filesystem::copy_options::overwrite_existing, ignored);
 }
+
+}  // namespace front_end_gui_test
+}  // namespace

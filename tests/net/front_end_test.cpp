@@ -28,6 +28,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace front_end_test {
+
+namespace {
 
 // A screen whose answers the test sets; it counts the events that get past the input lock.
 class FakeScreen : public CFrontEndScreen {
@@ -268,4 +271,7 @@ TEST_P(ButtonLabel, EachFrameIsLabelledInItsColour) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, ButtonLabel, testing::Values(0x07E0u, 0x03E0u), FormatName);
 
+}  // namespace
+
+}  // namespace front_end_test
 }  // namespace

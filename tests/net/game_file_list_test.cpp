@@ -19,6 +19,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace game_file_list_test {
+
+namespace {
 
 class GameFileList : public FrontEndScreenTest {
 protected:
@@ -129,4 +132,7 @@ TEST_F(GameFileList, DamagedScenariosAreListedWithoutReadingThem) {
   GameHooks() = CGameHooks();
 }
 
+}  // namespace
+
+}  // namespace game_file_list_test
 }  // namespace

@@ -26,6 +26,9 @@
 #include "support/fake_network.h"
 
 namespace {
+namespace game_options_window_test {
+
+namespace {
 
 class OptionsWindow : public FrontEndScreenTest {
 protected:
@@ -245,4 +248,7 @@ TEST_F(OptionsWindow, InASessionTheHostSendsAndAClientOnlyLooks) {
   EXPECT_EQ(named.GetFlags()[1], 0);
 }
 
+}  // namespace
+
+}  // namespace game_options_window_test
 }  // namespace

@@ -28,6 +28,9 @@
 #include "host_program.h"
 
 namespace {
+namespace host_setup_gui_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -144,4 +147,7 @@ TEST_F(GuiHostSetup, TwoPlayersTheirRealmsAndAChatLineOnSdlAsOnTheNullPlatform) 
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_host_setup.bmp");
 }
 
+}  // namespace
+
+}  // namespace host_setup_gui_test
 }  // namespace

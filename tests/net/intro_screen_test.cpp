@@ -14,6 +14,9 @@
 #include "platform/sound_output.h"
 
 namespace {
+namespace intro_screen_test {
+
+namespace {
 
 class Intro : public FrontEndScreenTest {
 protected:
@@ -57,4 +60,7 @@ TEST_F(Intro, TheFilmPlaysInItsOwnModeAndTheGameComesBackAfterIt) {
   EXPECT_NE(GetSoundDevice(), nullptr) << "the menu keeps its sounds";
 }
 
+}  // namespace
+
+}  // namespace intro_screen_test
 }  // namespace

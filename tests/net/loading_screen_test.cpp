@@ -13,6 +13,9 @@
 #include "gfx/gfx_support.h"
 
 namespace {
+namespace loading_screen_test {
+
+namespace {
 
 class LoadingScreen : public BothFormats {
 protected:
@@ -127,4 +130,7 @@ TEST_P(LoadingScreen, TheStatusTextIsCentredOnTheBar) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, LoadingScreen, testing::Values(0x07E0u, 0x03E0u), FormatName);
 
+}  // namespace
+
+}  // namespace loading_screen_test
 }  // namespace

@@ -32,6 +32,9 @@
 #include "ui/gui_game.h"
 
 namespace {
+namespace lobby_gui_test {
+
+namespace {
 
 using Fake = FakeChannelServer;
 
@@ -183,4 +186,7 @@ TEST_F(GuiLobby, TheLobbyInAChannelWithAGameChosenOnSdlShowsWhatTheNullRunShows)
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_lobby.bmp");
 }
 
+}  // namespace
+
+}  // namespace lobby_gui_test
 }  // namespace

@@ -42,6 +42,9 @@
 #include "support/fake_name_server.h"
 
 namespace {
+namespace lobby_screen_test {
+
+namespace {
 
 using Fake = FakeChannelServer;
 using Clock = std::chrono::steady_clock;
@@ -567,4 +570,7 @@ TEST_F(LobbyScreenTest, ManyOpensAndClosesWithStallsAndRacingChannelChangesStayC
   EXPECT_EQ(PThread::LiveCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace lobby_screen_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "ui/gui_game.h"
 
 namespace {
+namespace main_menu_gui_test {
+
+namespace {
 
 struct MenuRun {
   int exitCode = -1;
@@ -208,3 +211,6 @@ TEST_F(GuiMainMenu, TheListsAndTheOptionsWindowTakeClicksOnSdlAsOnTheNullPlatfor
   EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_options_window.bmp");
 }
+
+}  // namespace main_menu_gui_test
+}  // namespace

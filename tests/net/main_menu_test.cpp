@@ -17,6 +17,9 @@
 #include "net/network.h"
 
 namespace {
+namespace main_menu_test {
+
+namespace {
 
 using MainMenu = FrontEndScreenTest;
 
@@ -141,4 +144,7 @@ TEST_P(MainMenuWidth, TheVersionTextEndsTwoPixelsFromTheRightEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, MainMenuWidth, testing::Values(1024, 1280));
 
+}  // namespace
+
+}  // namespace main_menu_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace net_session_test {
+
+namespace {
 
 std::string ChatText(const CQZEvent& event) { return static_cast<const CChatEvent&>(event).GetText(); }
 uint32_t ChatValue(const CQZEvent& event) { return static_cast<const CChatEvent&>(event).GetData().value; }
@@ -352,4 +355,7 @@ TEST_F(SessionTest, TheHostRunsAClientsOrderOnlyForItsOwnCountry) {
   EXPECT_EQ(queued[0]->GetHeader().target, CObjectId(ObjectKind::Country, 1080));
 }
 
+}  // namespace
+
+}  // namespace net_session_test
 }  // namespace

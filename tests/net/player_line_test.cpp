@@ -11,6 +11,9 @@
 #include "gfx/scroll_list.h"
 
 namespace {
+namespace player_line_test {
+
+namespace {
 
 class PlayerLine : public FrontEndScreenTest {
 protected:
@@ -95,4 +98,7 @@ TEST_F(PlayerLine, AReleaseInsideTheRowSelectsIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace player_line_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace ruler_selection_test {
+
+namespace {
 
 constexpr const char* Sample = "scenarios\\sample_1066";
 
@@ -205,3 +208,6 @@ TEST_F(RulerSelection, CutAndDamagedHeadersNeverBreakTheListsAndOfferOnlyWholeNa
   EXPECT_EQ(cut.GetRealmCount(), 2u);
   EXPECT_EQ(Names(*cut.GetList(CRulerSelection::Kingdom)), (std::vector<std::string>{"France", "Germany"}));
 }
+
+}  // namespace ruler_selection_test
+}  // namespace

@@ -24,6 +24,9 @@
 #include "support/fake_network.h"
 #include "support/temp_dir.h"
 
+namespace {
+namespace scenario_transfer_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -394,4 +397,7 @@ TEST_F(ScenarioTransfer, TransferMessagesComeOnlyFromThoseWhoMaySendThem) {
   }
 }
 
+}  // namespace
+
+}  // namespace scenario_transfer_test
 }  // namespace

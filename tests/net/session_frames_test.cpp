@@ -15,6 +15,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace session_frames_test {
+
+namespace {
 
 namespace F = SessionFrames;
 
@@ -118,4 +121,7 @@ TEST_F(SessionTest, CutGameMessagesAreDroppedByTheSession) {
   for (const auto& event : queued) EXPECT_EQ(event->senderPlayer, client.OwnPlayerId());
 }
 
+}  // namespace
+
+}  // namespace session_frames_test
 }  // namespace

@@ -20,6 +20,9 @@
 #include "platform/session_transport.h"
 
 namespace {
+namespace session_transport_test {
+
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -468,3 +471,6 @@ TEST(EnetTransport, SearchesAskTheNetworkAtMostEveryHalfSecond) {
   EXPECT_EQ(queries(), 1) << "a new address is asked at once";
   close(listener);
 }
+
+}  // namespace session_transport_test
+}  // namespace

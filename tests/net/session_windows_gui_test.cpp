@@ -35,6 +35,9 @@
 #include "ui/session_windows.h"
 
 namespace {
+namespace session_windows_gui_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -289,3 +292,6 @@ TEST_F(GuiSessionWindows, PauseChatAndTheDropDialogOfAStoppedClientOnSdlAsOnTheN
   ExpectTheSameFramesOnBothPlatforms(runs, {&SessionRun::pause, &SessionRun::chat, &SessionRun::drop}, dir,
                                      {"vordane_session_pause.bmp", "vordane_session_chat.bmp", "vordane_session_drop.bmp"});
 }
+
+}  // namespace session_windows_gui_test
+}  // namespace

@@ -23,6 +23,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace setup_messages_test {
+
+namespace {
 
 constexpr int32_t FRAN = 1278;
 
@@ -227,4 +230,7 @@ TEST(SetupMessages, SmallerPayloadsAreRebuiltInTheirOwnClass) {
   EXPECT_EQ(static_cast<CCountryChoiceEvent&>(*rebuilt).GetData().country, FRAN);
 }
 
+}  // namespace
+
+}  // namespace setup_messages_test
 }  // namespace

@@ -41,6 +41,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace setup_screens_test {
+
+namespace {
 
 class SetupScreens : public RulerScreenTest {
 protected:
@@ -395,4 +398,7 @@ TEST_F(SetupScreens, TheFrontEndOpensBothSetupScreens) {
   CFrontEnd::Makers()[7] = nullptr;
 }
 
+}  // namespace
+
+}  // namespace setup_screens_test
 }  // namespace

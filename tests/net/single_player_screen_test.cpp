@@ -22,6 +22,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace single_player_screen_test {
+
+namespace {
 
 class SinglePlayer : public RulerScreenTest {
 protected:
@@ -215,3 +218,6 @@ TEST_F(SinglePlayer, BackLeavesWithoutStarting) {
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(screen->forward, 0);
 }
+
+}  // namespace single_player_screen_test
+}  // namespace

@@ -24,6 +24,9 @@
 #include "net_session_support.h"
 
 namespace {
+namespace start_handshake_test {
+
+namespace {
 
 constexpr int32_t FRAN = 1278, GERM = 1280, SWED = 1298;
 
@@ -407,4 +410,7 @@ TEST_F(Handshake, TheShellReachesTheNetworkThroughItsSlots) {
   ScreenRootHooks() = CScreenRootHooks();
 }
 
+}  // namespace
+
+}  // namespace start_handshake_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "ui/gui_game.h"
 
 namespace {
+namespace tutorial_gui_test {
+
+namespace {
 
 struct TutorialRun {
   bool chaptersShown = false;
@@ -84,3 +87,6 @@ TEST_F(GuiTutorial, TheChaptersOnSdlShowWhatTheNullRunShowsAndTheLastButtonLeads
   EXPECT_EQ(DifferingPixels(runs[0].chapters, runs[1].chapters), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_tutorial_chapters.bmp");
 }
+
+}  // namespace tutorial_gui_test
+}  // namespace

@@ -13,6 +13,9 @@
 #include "gfx/control.h"
 
 namespace {
+namespace tutorial_screen_test {
+
+namespace {
 
 constexpr uint32_t REBE = 1422;
 
@@ -91,4 +94,7 @@ TEST_F(Tutorial, EveryChapterIsATutorialOfSwedenAlone) {
   }
 }
 
+}  // namespace
+
+}  // namespace tutorial_screen_test
 }  // namespace

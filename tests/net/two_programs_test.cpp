@@ -25,6 +25,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace two_programs_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -285,4 +288,7 @@ TEST_F(TwoPrograms, SwitchesTheNetworkRunCannotUseEndItWith2) {
   }
 }
 
+}  // namespace
+
+}  // namespace two_programs_test
 }  // namespace

@@ -17,6 +17,9 @@
 #include "platform/random.h"
 
 namespace {
+namespace victory_conditions_test {
+
+namespace {
 
 class VictoryConditions : public FrontEndScreenTest {
 protected:
@@ -184,4 +187,7 @@ TEST_F(Flame, SparksAtBothEndsOfTheWalkStayInsideTheBuffer) {
   }
 }
 
+}  // namespace
+
+}  // namespace victory_conditions_test
 }  // namespace

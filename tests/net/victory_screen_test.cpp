@@ -16,6 +16,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace victory_screen_test {
+
+namespace {
 
 class EndScreens : public RulerScreenTest {
 protected:
@@ -79,3 +82,6 @@ TEST_F(EndScreens, TheEndOfASessionGameLeavesTheSession) {
   EndWith(8, "GAME_END_WINNER");
   EXPECT_FALSE(session.IsActive());
 }
+
+}  // namespace victory_screen_test
+}  // namespace

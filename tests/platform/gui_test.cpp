@@ -4,6 +4,9 @@
 
 #include "platform/sdl_window.h"
 
+namespace {
+namespace gui_test {
+
 // Runs the real window under a display (./test.sh starts it under Xvfb).
 TEST(Gui, RealWindowShowsAFrameOfAKnownColour) {
   SdlWindow window;
@@ -21,3 +24,6 @@ TEST(Gui, RealWindowShowsAFrameOfAKnownColour) {
   EXPECT_FALSE(window.IsCloseRequested());
   window.Close();
 }
+
+}  // namespace gui_test
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include "support/temp_dir.h"
 
+namespace {
+namespace paths_test {
+
 TEST(Paths, GamePathsFindFilesWhateverTheCaseAndSeparators) {
   TempDir dir;
   dir.Write("db/Province.csv", "x");
@@ -66,3 +69,6 @@ TEST(Paths, OutsideNamesStayInTheirFolder) {
   EXPECT_FALSE(MapOutsideName("scenarios", "save games\\autosave.qzg"));
   EXPECT_EQ(MapOutsideName("scenarios", "save games\\autosave.qzg", true), "scenarios/save games/Autosave.qzg");
 }
+
+}  // namespace paths_test
+}  // namespace

@@ -12,6 +12,9 @@
 #include "platform/timer.h"
 #include "platform/window.h"
 
+namespace {
+namespace services_test {
+
 TEST(Random, FollowsTheFifteenBitRule) {
   CRandom random;
   random.Seed(1);
@@ -114,3 +117,6 @@ TEST(Window, NullWindowKeepsTheLastFrameAndClosesOnRequest) {
   window.RequestClose();
   EXPECT_TRUE(window.IsCloseRequested());
 }
+
+}  // namespace services_test
+}  // namespace

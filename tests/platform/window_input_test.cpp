@@ -13,6 +13,9 @@
 #include "platform/windows1252.h"
 
 namespace {
+namespace window_input_test {
+
+namespace {
 
 std::vector<WindowInput> Translated(const std::vector<SDL_Event>& events) {
   SdlWindow window;  // never opened: only its translation is used
@@ -153,3 +156,6 @@ TEST(WindowInput, TheNullWindowHandsOverWhatATestInjectsAndCanRefuseToOpen) {
   NullRefusals().window = true;
   EXPECT_FALSE(NullWindow().Open({"Vordane", 4, 2, false}));
 }
+
+}  // namespace window_input_test
+}  // namespace

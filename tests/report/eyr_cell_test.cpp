@@ -7,6 +7,9 @@
 #include "report/eyr_picture_cells.h"
 
 namespace {
+namespace eyr_cell_test {
+
+namespace {
 
 struct CellCase {
   const char* name;
@@ -109,4 +112,7 @@ TEST(EyrCellArray, KeepsUpToItsCapacityAndDeletesARefusedCell) {
   EXPECT_EQ(g_alive, 0);
 }
 
+}  // namespace
+
+}  // namespace eyr_cell_test
 }  // namespace

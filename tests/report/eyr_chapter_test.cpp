@@ -12,6 +12,9 @@
 #include "report/eyr_page.h"
 
 namespace {
+namespace eyr_chapter_test {
+
+namespace {
 
 // Notes every call into one log shared by the chapter's pages: "show 2", "hide 0", "year 1" ...
 class RecordingPage : public CEyrPageBase {
@@ -107,4 +110,7 @@ TEST_F(EyrChapterTest, RefusesPagesPastItsCapacity) {
   EXPECT_EQ(chapter.GetPage(999), chapter.GetPage(0));
 }
 
+}  // namespace
+
+}  // namespace eyr_chapter_test
 }  // namespace

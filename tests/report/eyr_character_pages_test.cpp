@@ -13,6 +13,9 @@
 #include "report_game.h"
 
 namespace {
+namespace eyr_character_pages_test {
+
+namespace {
 
 class EyrCharacterPages : public ReportGame {
 protected:
@@ -232,4 +235,7 @@ TEST_F(EyrCharacterPages, TheWindowMakesThemAndADoubleClickOpensTheSheet) {
   EXPECT_EQ(noted.size(), 1u);
 }
 
+}  // namespace
+
+}  // namespace eyr_character_pages_test
 }  // namespace

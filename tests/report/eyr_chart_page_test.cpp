@@ -14,6 +14,9 @@
 #include "report_support.h"
 
 namespace {
+namespace eyr_chart_page_test {
+
+namespace {
 
 using EyrChart = ReportScreenTest;
 
@@ -175,4 +178,7 @@ TEST_F(EyrCountryChart, APageLinkMeasuresItsNameAndShowsItsPage) {
   EXPECT_EQ(window->GetCurrentPageNumber(), 9);
 }
 
+}  // namespace
+
+}  // namespace eyr_chart_page_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace eyr_damaged_save_test {
+
+namespace {
 
 constexpr size_t LongName = 300;
 
@@ -123,4 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, EyrDamagedSave,
                                          DamagedCopy{People, 5}, DamagedCopy{Whole, 0}, DamagedCopy{Whole, 1},
                                          DamagedCopy{Whole, 2}));
 
+}  // namespace
+
+}  // namespace eyr_damaged_save_test
 }  // namespace

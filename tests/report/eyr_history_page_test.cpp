@@ -11,6 +11,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace eyr_history_page_test {
+
+namespace {
 
 std::vector<std::string> Lines(const CEyrTextPage& page) {
   std::vector<std::string> lines;
@@ -161,4 +164,7 @@ TEST_F(EyrHistoryPage, DamagedCopiesOfAWrittenHistoryReadWithoutHarm) {
   }
 }
 
+}  // namespace
+
+}  // namespace eyr_history_page_test
 }  // namespace

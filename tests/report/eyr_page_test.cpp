@@ -8,6 +8,9 @@
 #include "report_support.h"
 
 namespace {
+namespace eyr_page_test {
+
+namespace {
 
 struct Entry {
   const char* name;
@@ -193,4 +196,7 @@ TEST_F(EyrPage, APlainPageWithoutColumnsShowsDrawsAndHidesNothing) {
   page.Hide();
 }
 
+}  // namespace
+
+}  // namespace eyr_page_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "report_game.h"
 
 namespace {
+namespace eyr_province_pages_test {
+
+namespace {
 
 class EyrProvincePages : public ReportGame {
 protected:
@@ -194,4 +197,7 @@ TEST_F(EyrProvincePages, TheWindowMakesThemAndADoubleClickShowsTheProvince) {
   EXPECT_EQ(noted, (std::vector<std::string>{"select " + std::to_string(row.provinceId), "panel 5", "close"}));
 }
 
+}  // namespace
+
+}  // namespace eyr_province_pages_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "ui/character_sheet.h"
 
 namespace {
+namespace eyr_row_actions_test {
+
+namespace {
 
 // One row on the armies page: a province, a character or a unit, with the matching standard action.
 class ActionPage : public CEyrPage {
@@ -206,4 +209,7 @@ TEST_F(EyrPictureCells, APageFilledAndHiddenManyTimesHoldsNoMorePictures) {
   EXPECT_EQ(static_cast<CEyrPage*>(window->GetPage(8))->GetRows().Count(), 0u);
 }
 
+}  // namespace
+
+}  // namespace eyr_row_actions_test
 }  // namespace

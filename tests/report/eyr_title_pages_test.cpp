@@ -16,6 +16,9 @@
 #include "report_game.h"
 
 namespace {
+namespace eyr_title_pages_test {
+
+namespace {
 
 class EyrTitlePages : public ReportGame {
 protected:
@@ -172,4 +175,7 @@ TEST_F(EyrTitlePages, InheritancesGiveTheFirstPlaceOfOurDynastyAndNoVacantTitle)
   EXPECT_TRUE(Filled<CEyrInheritancePage>()->GetRowList().empty());
 }
 
+}  // namespace
+
+}  // namespace eyr_title_pages_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "ui/ui_hooks.h"
 
 namespace {
+namespace eyr_window_test {
+
+namespace {
 
 // Notes the year ends and tag changes it receives.
 class NotedPage : public CEyrPage {
@@ -187,4 +190,7 @@ TEST_F(EyrWindowTest, DrawsOverTheWholeGameOnlyWhileOpen) {
   EXPECT_NE(Pixel(*frame, 1023, 700), 0x1234);
 }
 
+}  // namespace
+
+}  // namespace eyr_window_test
 }  // namespace

@@ -33,6 +33,9 @@
 #include "ui/ui_support.h"
 
 namespace {
+namespace qz2_export_game_test {
+
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -247,3 +250,6 @@ TEST_F(Qz2ExportGame, AFolderThatCannotBeWrittenShowsTheBoxAndKeepsTheOlderFile)
   EXPECT_NE(NullPlatformMessageBox().LastText().find(ExportPath), std::string::npos);
   EXPECT_TRUE(Exported() == older);
 }
+
+}  // namespace qz2_export_game_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace qz2_export_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, BOUR = 1041, C107 = 107;
 
@@ -648,3 +651,6 @@ TEST(Qz2Writer, KnownProvincesAndCopiedFilesAreWrittenAsTheyAre) {
   for (char c : known) blanks += c == ' ';
   EXPECT_EQ(blanks, (350 - 17) + 4 + 1 + 4) << "350 ids on 17 lines; two lines lead with four blanks, one ends in one";
 }
+
+}  // namespace qz2_export_test
+}  // namespace

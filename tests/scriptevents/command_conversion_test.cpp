@@ -14,6 +14,9 @@
 #include "scriptevents/keyword/command_conversion.h"
 
 namespace {
+namespace command_conversion_test {
+
+namespace {
 
 // What the conversion posted, in order.
 struct Posted {
@@ -333,4 +336,7 @@ TEST_F(CommandConversion, ListRunsInOrderThroughTheEnginesSlot) {
   EXPECT_EQ(types, (std::vector<uint32_t>{338, 111, 112, 296}));
 }
 
+}  // namespace
+
+}  // namespace command_conversion_test
 }  // namespace

@@ -13,6 +13,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace condition_test {
+
+namespace {
 
 class ConditionTest : public ProbeWorld {
 protected:
@@ -172,4 +175,7 @@ TEST_F(ConditionTest, DamagedFixtureReadsWithoutACrash) {
   }
 }
 
+}  // namespace
+
+}  // namespace condition_test
 }  // namespace

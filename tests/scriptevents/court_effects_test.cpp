@@ -27,6 +27,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace court_effects_test {
+
+namespace {
 
 // The king (60) of 1278; his vassal the duke (80) of 1041, who also holds counties 3 and 4; the duke's
 // vassal the count (90) of 50, and the count's the baron (95) of 51. The king's courtier (61) and the
@@ -343,4 +346,7 @@ TEST_F(CourtEffectsTest, ClaimsIndependenceDefectionAndFaith) {
             "FAITH " + Name(countess) + " her " + ReligionDisplayName(RELIGION_MUSLIM) + "|");
 }
 
+}  // namespace
+
+}  // namespace court_effects_test
 }  // namespace

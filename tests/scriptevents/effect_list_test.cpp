@@ -17,6 +17,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace effect_list_test {
+
+namespace {
 
 class EffectTest : public ProbeWorld {
 protected:
@@ -221,4 +224,7 @@ TEST_F(EffectTest, DamagedFixtureReadsWithoutACrash) {
   }
 }
 
+}  // namespace
+
+}  // namespace effect_list_test
 }  // namespace

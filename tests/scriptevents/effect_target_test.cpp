@@ -21,6 +21,9 @@
 #include "scriptevents/script_world.h"
 
 namespace {
+namespace effect_target_test {
+
+namespace {
 
 // A character whose opinions of others the test sets; 0.5 of anyone else.
 class CJudge : public CCharacter {
@@ -336,4 +339,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NeighbourTest, testing::ValuesIn(NeighbourCases)
                            return "Case" + std::to_string(info.index);
                          });
 
+}  // namespace
+
+}  // namespace effect_target_test
 }  // namespace

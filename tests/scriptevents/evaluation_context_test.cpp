@@ -11,6 +11,9 @@
 #include "scriptevents/script_world.h"
 
 namespace {
+namespace evaluation_context_test {
+
+namespace {
 
 using ContextTest = ScriptWorld;
 
@@ -172,4 +175,7 @@ TEST_F(ContextTest, ReadKeepsPaddingOutOfTheHandles) {
   EXPECT_EQ(context.GetProvince(), nullptr);  // kind 0xFFFF resolves to nothing
 }
 
+}  // namespace
+
+}  // namespace evaluation_context_test
 }  // namespace

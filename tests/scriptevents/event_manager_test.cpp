@@ -35,6 +35,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace event_manager_test {
+
+namespace {
 
 class CChoosingCountry : public CCountry {
 public:
@@ -459,4 +462,7 @@ TEST_F(EventManagerTest, DamagedCopiesOfTheSampleEventFilesReadSafely) {
   }
 }
 
+}  // namespace
+
+}  // namespace event_manager_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include "scriptevents/keyword_world.h"
 
 namespace {
+namespace keyword_commands_test {
+
+namespace {
 
 using KeywordCommandsTest = KeywordWorld;
 
@@ -216,4 +219,7 @@ TEST_F(KeywordCommandsTest, DescriptionsFillTheirPatternsWithNames) {
   EXPECT_STREQ(out, "Triggers The Tournament");
 }
 
+}  // namespace
+
+}  // namespace keyword_commands_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "scriptevents/keyword_tables.h"
 
 namespace {
+namespace keyword_conditions_test {
+
+namespace {
 
 using namespace keyword_tables;
 
@@ -656,4 +659,7 @@ TEST_F(KeywordConditionTest, TheFactoryMakesEachKeywordInTheScopesThatListIt) {
       [](uint32_t scope, uint32_t keyword) { return CreateCondition(scope, keyword) != nullptr; });
 }
 
+}  // namespace
+
+}  // namespace keyword_conditions_test
 }  // namespace

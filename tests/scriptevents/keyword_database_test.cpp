@@ -13,6 +13,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace keyword_database_test {
+
+namespace {
 
 class KeywordDatabaseTest : public KeywordWorld {
 protected:
@@ -281,4 +284,7 @@ TEST_F(KeywordDatabaseTest, DamagedCopiesOfTheFixturesReadAndFireSafely) {
   }
 }
 
+}  // namespace
+
+}  // namespace keyword_database_test
 }  // namespace

@@ -10,6 +10,9 @@
 #include "scriptevents/keyword_world.h"
 
 namespace {
+namespace keyword_events_test {
+
+namespace {
 
 class KeywordEventsTest : public KeywordWorld {
 protected:
@@ -187,4 +190,7 @@ TEST_F(KeywordEventsTest, InvalidCommandsBlockARandomEventAndAreDroppedFromOther
   EXPECT_EQ(plain->GetAction(0).Commands()[1]->which, 2);
 }
 
+}  // namespace
+
+}  // namespace keyword_events_test
 }  // namespace

@@ -21,6 +21,9 @@
 #include "scriptevents/random_effects.h"
 
 namespace {
+namespace keyword_tables_test {
+
+namespace {
 
 using namespace keyword_tables;
 
@@ -71,4 +74,7 @@ TEST_F(KeywordTablesTest, TheSampleEventFilesUseEveryKeyword) {
     for (const char* word : *list) EXPECT_TRUE(used.count(word)) << word << " is used by no sample event";
 }
 
+}  // namespace
+
+}  // namespace keyword_tables_test
 }  // namespace

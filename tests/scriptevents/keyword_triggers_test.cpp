@@ -9,6 +9,9 @@
 #include "scriptevents/keyword_world.h"
 
 namespace {
+namespace keyword_triggers_test {
+
+namespace {
 
 class KeywordTriggersTest : public KeywordWorld {
 protected:
@@ -175,4 +178,7 @@ TEST_F(KeywordTriggersTest, AnUnknownKeywordIsReportedAndReadingGoesOn) {
   EXPECT_TRUE(trigger->Test(Country(KeywordFran)));
 }
 
+}  // namespace
+
+}  // namespace keyword_triggers_test
 }  // namespace

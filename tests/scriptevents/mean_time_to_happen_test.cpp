@@ -9,6 +9,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace mean_time_to_happen_test {
+
+namespace {
 
 class MeanTimeTest : public ProbeWorld {
 protected:
@@ -126,4 +129,7 @@ TEST_F(MeanTimeTest, DamagedFixtureReadsWithoutACrash) {
   }
 }
 
+}  // namespace
+
+}  // namespace mean_time_to_happen_test
 }  // namespace

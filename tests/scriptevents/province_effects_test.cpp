@@ -28,6 +28,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace province_effects_test {
+
+namespace {
 
 // The king (60) of 1278 holds provinces 1 (his capital) and 2; his vassal the duke (80) of 1041 holds
 // province 3. Every text is its key and its placeholders; the sample advances are loaded.
@@ -330,4 +333,7 @@ TEST_F(ProvinceEffectsTest, CharacterScopeEffectsActOnAProvinceOfTheRealm) {
   EXPECT_EQ(posted[0].At<uint32_t>(24), 1u);
 }
 
+}  // namespace
+
+}  // namespace province_effects_test
 }  // namespace

@@ -11,6 +11,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace random_effects_test {
+
+namespace {
 
 class RandomEffectsTest : public ProbeWorld {
 protected:
@@ -164,4 +167,7 @@ TEST_F(RandomEffectsTest, BadEntriesAreDroppedOrCountNothing) {
   EXPECT_EQ(random2->Weight(CEvaluationContext(GetProvince(5))), 0.0f);
 }
 
+}  // namespace
+
+}  // namespace random_effects_test
 }  // namespace

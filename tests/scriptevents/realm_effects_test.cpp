@@ -34,6 +34,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace realm_effects_test {
+
+namespace {
 
 // The king (60) of 1278 rules provinces 1 (his capital, france) and 2 (germany); the countess (70) of
 // 60, a muslim, rules province 5; the count (90) of 50, a catholic, province 4; the duke (80) of 1041 is
@@ -383,4 +386,7 @@ TEST_F(RealmEffectsTest, RegimentsRemovedDefectingAndSiegesWon) {
   EXPECT_EQ(Describe(*siege, K), std::string("EE_WIN_SIEGE ") + GetProvince(2)->GetName() + "|");
 }
 
+}  // namespace
+
+}  // namespace realm_effects_test
 }  // namespace

@@ -24,6 +24,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace scripted_event_test {
+
+namespace {
 
 // A country that records what its scripted-event slot is handed.
 class CRecordingCountry : public CCountry {
@@ -333,4 +336,7 @@ TEST_F(ScriptedEventTest, DamagedFixtureReadsWithoutACrash) {
   }
 }
 
+}  // namespace
+
+}  // namespace scripted_event_test
 }  // namespace

@@ -23,6 +23,9 @@
 #include "support/texts.h"
 
 namespace {
+namespace value_effects_test {
+
+namespace {
 
 // What one effect posted to the character receiver.
 struct Posted {
@@ -284,4 +287,7 @@ TEST_F(ValueEffectsTest, TheSampleTextsFillEveryDescription) {
   }
 }
 
+}  // namespace
+
+}  // namespace value_effects_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "ui/action_information.h"
 
 namespace {
+namespace action_information_test {
+
+namespace {
 
 constexpr uint32_t C107 = 107;
 constexpr uint32_t BYZA = 1271;
@@ -324,4 +327,7 @@ TEST_F(ActionInformation, ThePapacyNamesItsControllerWhileThereIsOne) {
   EXPECT_EQ(shown, FormatPattern(Text("AINFO_PAPACY").c_str(), {king->FormatFullName(), Name(FRAN)}));
 }
 
+}  // namespace
+
+}  // namespace action_information_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace actions_window_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr uint32_t FLAN = 1080;
@@ -186,3 +189,6 @@ TEST_F(GuiActions, FlandersArmsTheDeclareWarRowAndItsButtonShowTheViewAndTheWarO
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_actions_declare_war.bmp");
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_actions_at_war.bmp");
 }
+
+}  // namespace actions_window_gui_test
+}  // namespace

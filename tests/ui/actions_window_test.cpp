@@ -28,6 +28,9 @@
 #include "ui/character_action.h"
 
 namespace {
+namespace actions_window_test {
+
+namespace {
 
 constexpr uint32_t BYZA = 1271;
 constexpr uint32_t SELJ = 1395;
@@ -515,3 +518,6 @@ TEST_F(ActionsWindowRows, ATitleRowGreysAsThePlayersCountryAnswersForItsKind) {
   EXPECT_FALSE(CTitleRow(flanders, nullptr, CTitleRow::Plain).IsGreyed());
   mi->SetRulerRecord(ruler);
 }
+
+}  // namespace actions_window_test
+}  // namespace

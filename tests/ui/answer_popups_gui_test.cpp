@@ -19,6 +19,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace answer_popups_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, NORM = 1149, GERM = 1280;
 
@@ -102,3 +105,6 @@ TEST_F(GuiAnswers, NormandysCallToArmsOpensAndAcceptJoinsTheWarOnSdlAsOnTheNullP
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_call_to_arms.bmp");
 }
+
+}  // namespace answer_popups_gui_test
+}  // namespace

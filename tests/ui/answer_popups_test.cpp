@@ -34,6 +34,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace answer_popups_test {
+
+namespace {
 
 int Offer(CQZEvent& event) { return GetScreenRoot()->GetWindows().HandleEvent(event); }
 
@@ -313,4 +316,7 @@ TEST_F(AnswerPopups, AnAnswerToThePlayersRequestIsShownToHimThenApplied) {
   EXPECT_EQ(calls, (std::vector<std::string>{"show 1", "apply 1"}));
 }
 
+}  // namespace
+
+}  // namespace answer_popups_test
 }  // namespace

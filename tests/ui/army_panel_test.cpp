@@ -17,6 +17,9 @@
 #include "ui/army_panel.h"
 
 namespace {
+namespace army_panel_test {
+
+namespace {
 
 // The army panel at its place in the column, FRAN's army (one regiment, in Paris) selected.
 class ArmyPanels : public SampleGameTest {
@@ -191,3 +194,6 @@ TEST_F(ArmyPanels, TooltipsOfTheGridTheButtonTheRowsAndTheAttrition) {
   EXPECT_EQ(panel.RolloverText(600, 600), "");
   EXPECT_EQ(panel.SecondRolloverText(600, 600), "");
 }
+
+}  // namespace army_panel_test
+}  // namespace

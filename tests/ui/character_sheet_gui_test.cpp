@@ -24,6 +24,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace character_sheet_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -161,3 +164,6 @@ TEST_F(GuiSheet, ThePortraitsAndBackOnSdlShowWhatTheNullRunShows) {
   EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_character_sheet.bmp");
 }
+
+}  // namespace character_sheet_gui_test
+}  // namespace

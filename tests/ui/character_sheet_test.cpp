@@ -22,6 +22,9 @@
 #include "ui/portrait_icon.h"
 
 namespace {
+namespace character_sheet_test {
+
+namespace {
 
 // The handles of the portraits of a box, in the box's order.
 std::vector<CObjectId> Shown(const CListBox* box) {
@@ -393,3 +396,6 @@ TEST_F(Sheet, TheRulersOfTheSampleStartWithTheTreasureOfTheirRank) {
     EXPECT_EQ(score.GetPiety(), c.piety);
   }
 }
+
+}  // namespace character_sheet_test
+}  // namespace

@@ -30,6 +30,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace chat_window_test {
+
+namespace {
 
 constexpr uint32_t SWED = 1298, BYZA = 1271, THES = 1208, CUMA = 1274, SELJ = 1395;
 
@@ -265,4 +268,7 @@ TEST_F(ChatDisplayTest, CutAndCorruptedChatAndPauseMessagesAreDroppedWithoutHarm
   EXPECT_FALSE(GetPauseRequestWindow()->IsPaused());
 }
 
+}  // namespace
+
+}  // namespace chat_window_test
 }  // namespace

@@ -16,6 +16,9 @@
 #include "ui/excommunication_actions.h"
 
 namespace {
+namespace church_actions_test {
+
+namespace {
 
 constexpr uint32_t Vexin = 103, PAPA = 1323;
 
@@ -194,4 +197,7 @@ TEST_F(Papacy, TheExcommunicatedAreListedInCourtOrderWithTheRulerLast) {
   EXPECT_EQ(Entries(Absolve().GetCandidates()), expected);
 }
 
+}  // namespace
+
+}  // namespace church_actions_test
 }  // namespace

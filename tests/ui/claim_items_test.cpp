@@ -20,6 +20,9 @@
 #include "ui/ui_hooks.h"
 
 namespace {
+namespace claim_items_test {
+
+namespace {
 
 class ClaimRows : public MainInterfaceGame {
 protected:
@@ -100,4 +103,7 @@ TEST_F(ClaimRows, TheSheetsClaimSlotMakesHolderRows) {
   EXPECT_EQ(static_cast<CClaimItem&>(*row).GetClaimId(), claim.GetId());
 }
 
+}  // namespace
+
+}  // namespace claim_items_test
 }  // namespace

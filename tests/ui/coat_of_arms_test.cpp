@@ -13,6 +13,9 @@
 #include "sample_game.h"
 
 namespace {
+namespace coat_of_arms_test {
+
+namespace {
 
 using Arms = SampleGameTest;
 
@@ -108,3 +111,6 @@ TEST_F(Arms, DamagedArmsAndMasksFallBackAndNothingIsDrawnFromThePlaceholder) {
   const uint16_t key = uint16_t(CDisplayManager::GetColourKey());
   EXPECT_NE(PixelOf(*arms.GetImage(), 64, 80), key);
 }
+
+}  // namespace coat_of_arms_test
+}  // namespace

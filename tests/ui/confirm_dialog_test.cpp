@@ -26,6 +26,9 @@
 #include "ui/confirm_dialog.h"
 
 namespace {
+namespace confirm_dialog_test {
+
+namespace {
 
 // A dialog with a question of its own that counts its orders.
 class CountingDialog : public CConfirmDialog {
@@ -244,4 +247,7 @@ TEST_F(ConfirmDialogs, ARulerlessOwnerPaysNothing) {
   EXPECT_TRUE(GoldSent().empty());
 }
 
+}  // namespace
+
+}  // namespace confirm_dialog_test
 }  // namespace

@@ -38,6 +38,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace console_game_commands_test {
+
+namespace {
 
 class ConsoleGameTest : public SampleGameTest {
 protected:
@@ -244,4 +247,7 @@ TEST_F(ConsoleGameTest, InASessionTheGameCommandsAreUnknown) {
   EXPECT_FALSE(NoFogCheatSwitch);
 }
 
+}  // namespace
+
+}  // namespace console_game_commands_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "ui/console/console_game_commands.h"
 
 namespace {
+namespace console_test {
+
+namespace {
 
 std::string Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -374,4 +377,7 @@ TEST_F(ConsoleSessionTest, NetworkCommandsGoThroughTheSessionAndGameCommandsAreU
   EXPECT_EQ(players[2].rfind("%070guest        %770GERM       %707", 0), 0u) << players[2];
 }
 
+}  // namespace
+
+}  // namespace console_test
 }  // namespace

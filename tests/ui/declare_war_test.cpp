@@ -43,6 +43,9 @@
 #include "ui/title_items.h"
 
 namespace {
+namespace declare_war_test {
+
+namespace {
 
 constexpr uint32_t SELJ = 1395;
 constexpr uint32_t PAPA = 1323;
@@ -424,4 +427,7 @@ TEST_F(DeclareWar, TheStrengthsCountUnitsAndFreeLeviesByRealm) {
             "Our men under arms: " + std::to_string(s.ours) + ". Theirs: " + std::to_string(s.theirs) + ".");
 }
 
+}  // namespace
+
+}  // namespace declare_war_test
 }  // namespace

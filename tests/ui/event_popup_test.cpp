@@ -30,6 +30,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace event_popup_test {
+
+namespace {
 
 int Offer(CQZEvent& event) { return GetScreenRoot()->GetWindows().HandleEvent(event); }
 
@@ -233,4 +236,7 @@ TEST_F(EventPopups, DamagedCopiesOfTheKeywordFixturesOpenConvertAndPageSafely) {
   DeleteEventDatabase();
 }
 
+}  // namespace
+
+}  // namespace event_popup_test
 }  // namespace

@@ -33,6 +33,9 @@
 #include "ui/sue_for_peace_action.h"
 
 namespace {
+namespace event_window_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080;
 
@@ -209,3 +212,6 @@ TEST_F(GuiEventAnswers, TheFeastsSecondButtonAnAllianceAcceptedAndPeaceSuedOnSdl
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_event_window.bmp");
 }
+
+}  // namespace event_window_gui_test
+}  // namespace

@@ -42,6 +42,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace event_window_test {
+
+namespace {
 
 constexpr int32_t Paris = 101;
 
@@ -387,4 +390,7 @@ TEST_F(EventWindows, DamagedCopiesOfTheSampleEventFilesOpenWindowsSafely) {
   }
 }
 
+}  // namespace
+
+}  // namespace event_window_test
 }  // namespace

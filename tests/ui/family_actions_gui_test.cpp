@@ -37,6 +37,9 @@
 #include "ui/send_assassin_action.h"
 
 namespace {
+namespace family_actions_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, GERM = 1280, SWED = 1298, C113 = 113;
 const CObjectId Raoul(ObjectKind::Character, 5), Irmgard(ObjectKind::Character, 192);
@@ -385,3 +388,6 @@ TEST_F(GuiFamilyActions, GermanyOffersSwedenAnAllianceAndIsAcceptedOnSdlAsOnTheN
     EXPECT_TRUE(run.allied) << "Ortwin allied with Sweden's king";
   }
 }
+
+}  // namespace family_actions_gui_test
+}  // namespace

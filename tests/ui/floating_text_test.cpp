@@ -18,6 +18,9 @@
 #include "main_interface_game.h"
 
 namespace {
+namespace floating_text_test {
+
+namespace {
 
 constexpr int32_t Paris = 101;
 
@@ -115,3 +118,6 @@ TEST_F(FloatingText, HeadlessNothingIsMade) {
   EXPECT_EQ(CFloatingText::LiveCount(), 0);
   g_handlerChain = &chain_;
 }
+
+}  // namespace floating_text_test
+}  // namespace

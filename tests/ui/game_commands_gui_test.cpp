@@ -37,6 +37,9 @@
 #include "ui/windows/options_window.h"
 
 namespace {
+namespace game_commands_gui_test {
+
+namespace {
 
 constexpr int32_t Uppsala = 151;
 constexpr uint32_t MenuButton = 14;
@@ -276,3 +279,6 @@ TEST_F(GuiGameCommands, GoldGotoHintsAndOptionsOnSdlAsOnTheNullPlatform) {
   ExpectTheSameFramesOnBothPlatforms(runs, {&CommandsRun::hints, &CommandsRun::options}, dir,
                                      {"vordane_hint_window.bmp", "vordane_options_window.bmp"});
 }
+
+}  // namespace game_commands_gui_test
+}  // namespace

@@ -63,6 +63,9 @@
 #include "ui/message_log.h"
 
 namespace {
+namespace game_start_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr uint32_t FLAN = 1080;
@@ -634,3 +637,6 @@ TEST_F(GuiGameStart, FromTheMainMenuToAMarchAndBackOnSdlAsOnTheNullPlatform) {
   KeepScreenshot(dir, "ScreenSave5.bmp", "vordane_report_history.bmp");
   KeepScreenshot(dir, "ScreenSave6.bmp", "vordane_defeat.bmp");
 }
+
+}  // namespace game_start_gui_test
+}  // namespace

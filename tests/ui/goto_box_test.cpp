@@ -25,6 +25,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace goto_box_test {
+
+namespace {
 
 constexpr uint32_t Enter = 13, Escape = 14;
 
@@ -142,4 +145,7 @@ TEST_F(GotoBoxTest, DrawingAnOpenBoxDoesNotDisturbTheSearch) {
   EXPECT_FALSE(Box().IsOpen());
 }
 
+}  // namespace
+
+}  // namespace goto_box_test
 }  // namespace

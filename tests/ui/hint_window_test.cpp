@@ -21,6 +21,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace hint_window_test {
+
+namespace {
 
 class HintWindowTest : public SampleGameTest {
 protected:
@@ -158,4 +161,7 @@ TEST_F(HintWindowTest, WithoutAnyPageTheWindowShowsTheFirstPlaceEmpty) {
   EXPECT_EQ(Pages("pn"), (std::vector<int32_t>{1, 1}));
 }
 
+}  // namespace
+
+}  // namespace hint_window_test
 }  // namespace

@@ -49,6 +49,9 @@
 #include "ui/single_player_rows.h"
 
 namespace {
+namespace in_game_menu_gui_test {
+
+namespace {
 
 constexpr int FrameLimit = 3000;
 constexpr uint32_t MenuButton = 14;
@@ -427,3 +430,6 @@ TEST_F(GuiMenu, TheHostsWordOfFrancesVictoryShowsTheEndBoxWhoseButtonEndsOnTheVi
   EXPECT_EQ(DifferingPixels(BoxPart(runs[1]), BoxPart(runs[0])), 0u);
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_end_of_game_box.bmp");
 }
+
+}  // namespace in_game_menu_gui_test
+}  // namespace

@@ -39,6 +39,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace in_game_menu_test {
+
+namespace {
 
 int Offer(CQZEvent& event) { return EventHooks().inGameMenu ? EventHooks().inGameMenu(event) : 0; }
 
@@ -399,4 +402,7 @@ TEST_F(FileDialogTest, NamesThatWouldLeaveTheFolderAndOverlongStepsAreRefused) {
   EXPECT_EQ(fits->GetChosenPath().size(), CFileDialog::MaxPath);
 }
 
+}  // namespace
+
+}  // namespace in_game_menu_test
 }  // namespace

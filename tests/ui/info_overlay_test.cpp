@@ -21,6 +21,9 @@
 #include "ui/interface_buttons.h"
 
 namespace {
+namespace info_overlay_test {
+
+namespace {
 
 class InfoOverlayTest : public SampleGameTest {
 protected:
@@ -171,4 +174,7 @@ TEST_F(InfoOverlayTest, AProvinceArrowIsKeptOnTheScreenAndAButtonArrowEndsWithIt
   EXPECT_EQ(Offer(*arrow), 1) << "pressing the button ends it";
 }
 
+}  // namespace
+
+}  // namespace info_overlay_test
 }  // namespace

@@ -15,6 +15,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace info_panel_test {
+
+namespace {
 
 // The panels' pictures from the sample world, on a 1024 x 768 display.
 class InfoPanels : public DisplayTest {
@@ -122,3 +125,6 @@ TEST_F(InfoPanels, ThePlainPanelShowsNothingButHasTheColumnsSize) {
   EXPECT_EQ(panel.GetWidth(), 244);
   EXPECT_EQ(panel.GetDirectionArrow().GetFrameCount(), 30);
 }
+
+}  // namespace info_panel_test
+}  // namespace

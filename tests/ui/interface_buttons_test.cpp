@@ -33,6 +33,9 @@
 #include "ui/ui_hooks.h"
 
 namespace {
+namespace interface_buttons_test {
+
+namespace {
 
 struct RecordingListener : CButtonListener {
   void OnButton(uint32_t id) override { ids.push_back(id); }
@@ -555,3 +558,6 @@ TEST_F(InterfaceButtons, DamagedCopiesOfTheSampleFileLeaveOnlyButtonsInTheirOwnS
     set->HideAll();
   }
 }
+
+}  // namespace interface_buttons_test
+}  // namespace

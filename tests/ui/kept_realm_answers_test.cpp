@@ -14,6 +14,9 @@
 #include "sample_game.h"
 
 namespace {
+namespace kept_realm_answers_test {
+
+namespace {
 
 using KeptRealmAnswers = SampleGameTest;
 
@@ -140,4 +143,7 @@ TEST_F(KeptRealmAnswers, KeptOwnersFollowTheCountysHolderAndHisCountry) {
   expectOwnersAsWalked();
 }
 
+}  // namespace
+
+}  // namespace kept_realm_answers_test
 }  // namespace

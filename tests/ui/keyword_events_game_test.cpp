@@ -26,6 +26,9 @@
 #include "ui/message_log.h"
 
 namespace {
+namespace keyword_events_game_test {
+
+namespace {
 
 class KeywordEventsGame : public SampleGameTest {
 protected:
@@ -140,4 +143,7 @@ TEST_F(KeywordEventsGame, TheEnginesLinesReachTheConsoleAndTheMessageLog) {
   DeleteMessageLog();
 }
 
+}  // namespace
+
+}  // namespace keyword_events_game_test
 }  // namespace

@@ -34,6 +34,9 @@
 #include "ui/paged_event_window.h"
 
 namespace {
+namespace keyword_popup_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr uint32_t Tournament = 5001;
@@ -233,3 +236,6 @@ TEST_F(GuiKeywordPopups, APagedWindowTurnedAndTheTournamentsSecondButtonOnSdlAsO
   ExpectTheSameFramesOnBothPlatforms(runs, {&PopupRun::paged, &PopupRun::popup}, dir,
                                      {"vordane_paged_event_window.bmp", "vordane_event_popup.bmp"});
 }
+
+}  // namespace keyword_popup_gui_test
+}  // namespace

@@ -28,6 +28,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace land_province_panel_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr uint32_t BYZA = 1271;
@@ -356,3 +359,6 @@ TEST_F(GuiLandProvince, Province741BesiegedBySeljuksShowsTheSiegeViewToByzantium
   EXPECT_EQ(runs[1].portrait, runs[0].portrait);
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_siege_741.bmp");
 }
+
+}  // namespace land_province_panel_gui_test
+}  // namespace

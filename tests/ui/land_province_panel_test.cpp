@@ -37,6 +37,9 @@
 #include "ui/sea_province_panel.h"
 
 namespace {
+namespace land_province_panel_test {
+
+namespace {
 
 constexpr int32_t Paris = 101;
 
@@ -619,4 +622,7 @@ TEST_F(DamagedSavedGame, ItOpensTheLandProvincePanelOnParisSafely) {
   panel->Draw(0);
 }
 
+}  // namespace
+
+}  // namespace land_province_panel_test
 }  // namespace

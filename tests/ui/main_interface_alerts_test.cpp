@@ -16,6 +16,9 @@
 #include "map/province.h"
 
 namespace {
+namespace main_interface_alerts_test {
+
+namespace {
 
 constexpr uint32_t ANJO = 1011;
 
@@ -118,4 +121,7 @@ TEST_F(AlertTexts, ALongTooltipIsCutAt16383Characters) {
   EXPECT_EQ(text.substr(4000, 7), " Paris" + std::string(1, 'x'));
 }
 
+}  // namespace
+
+}  // namespace main_interface_alerts_test
 }  // namespace

@@ -26,6 +26,9 @@
 #include "ui/portrait_icon.h"
 
 namespace {
+namespace main_interface_draw_test {
+
+namespace {
 
 constexpr uint16_t Sentinel = 0x1234;
 
@@ -393,4 +396,7 @@ TEST_F(MainInterfaceDraw, NothingIsDrawnUnderTheHintWindowsFullScreenHelp) {
   EXPECT_EQ(mi->autosaveFlag, 1);
 }
 
+}  // namespace
+
+}  // namespace main_interface_draw_test
 }  // namespace

@@ -30,6 +30,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace main_interface_events_test {
+
+namespace {
 
 constexpr const char* SaveGames = "scenarios/save games";
 constexpr const char* Autosave = "scenarios/save games/autosave.qzg";
@@ -365,4 +368,7 @@ TEST_F(PlayingFran, AClickOnAHeaderStripGoesBackAndTheCurrentPanelNeverSeesIt) {
   }
 }
 
+}  // namespace
+
+}  // namespace main_interface_events_test
 }  // namespace

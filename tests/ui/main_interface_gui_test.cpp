@@ -32,6 +32,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace main_interface_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -125,3 +128,6 @@ TEST_F(GuiInterface, AMapModeTabAndTheRulersPortraitWorkOnSdlAsOnTheNullPlatform
   EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_main_interface.bmp");
 }
+
+}  // namespace main_interface_gui_test
+}  // namespace

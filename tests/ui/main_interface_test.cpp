@@ -22,6 +22,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace main_interface_test {
+
+namespace {
 
 // What the recording panels saw, in order: "refresh 10 <pending id>", "hide 10".
 std::vector<std::string>& Seen() {
@@ -215,3 +218,6 @@ TEST_F(MainInterfaces, TheWorldsSlotsReachTheInterface) {
   DayHooks().refreshView(*mi);
   EXPECT_TRUE(ShellHooks().fogOfWarPending());
 }
+
+}  // namespace main_interface_test
+}  // namespace

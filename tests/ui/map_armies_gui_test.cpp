@@ -31,6 +31,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace map_armies_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -137,3 +140,6 @@ TEST_F(GuiArmies, TheArmyOfParisShowsItsSoldierFlagAndBarAsOnTheNullPlatform) {
   EXPECT_EQ(DifferingPixels(sdl.frame, null.frame), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_armies.bmp");
 }
+
+}  // namespace map_armies_gui_test
+}  // namespace

@@ -17,6 +17,9 @@
 #include "ui/cheat_flags.h"
 
 namespace {
+namespace map_fog_test {
+
+namespace {
 
 constexpr uint32_t PAPA = 1323;
 constexpr uint32_t SELJ = 1395;
@@ -185,3 +188,6 @@ TEST_F(MapFog, ABuildingSiteOrAnOccupationByTheRealmLightsAForeignProvince) {
   EXPECT_FALSE(Visible(753));
   EXPECT_FALSE(Visible(762));
 }
+
+}  // namespace map_fog_test
+}  // namespace

@@ -26,6 +26,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace map_input_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -127,3 +130,6 @@ TEST_F(GuiMapInput, AClickedArmyMarchesWhereTheRightClickSendsItAndF11KeepsTheSc
   EXPECT_EQ(DifferingPixels(runs[1].frame, runs[0].frame), 0u);
   KeepScreenshot(dir, "ScreenSave1.bmp", "vordane_map_orders.bmp");
 }
+
+}  // namespace map_input_gui_test
+}  // namespace

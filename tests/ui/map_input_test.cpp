@@ -28,6 +28,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace map_input_test {
+
+namespace {
 
 class MapInput : public MainInterfaceGame {
 protected:
@@ -361,4 +364,7 @@ TEST_F(MapInput, APanelTitleIsCutToTwoHundredFiftyFiveCharacters) {
   EXPECT_EQ(mi->panelTitle, std::string(255, 'x'));
 }
 
+}  // namespace
+
+}  // namespace map_input_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "ui/panel_owner.h"
 
 namespace {
+namespace map_keys_test {
+
+namespace {
 
 // FRAN's Host of Paris with two more armies in 102 and 104, in the order of the country's list.
 class MapKeys : public MainInterfaceGame {
@@ -261,3 +264,6 @@ TEST_F(MapKeys, TabF1AndF2OpenTheirWindowsOnlyWhenAllowedAndOnlyOnce) {
   EXPECT_EQ(Key(KEY_F1), 0);
   EXPECT_EQ(Key(KEY_F1 - 1), 3);
 }
+
+}  // namespace map_keys_test
+}  // namespace

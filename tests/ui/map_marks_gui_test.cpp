@@ -24,6 +24,9 @@
 #include "ui/portrait_icon.h"
 
 namespace {
+namespace map_marks_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr int32_t Paris = 101;
@@ -209,3 +212,6 @@ TEST_F(GuiMapMarks, TheRibbonAnEventsTextAndABattleDotOnSdlAsOnTheNullPlatform) 
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_map_marks.bmp");
 }
+
+}  // namespace map_marks_gui_test
+}  // namespace

@@ -34,6 +34,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace map_orders_test {
+
+namespace {
 
 class MapOrders : public MainInterfaceGame {
 protected:
@@ -288,4 +291,7 @@ TEST_F(MapOrders, TheDisbandQuestionNamesTheCapitalOrTheRegimentsHome) {
   EXPECT_EQ(asked[1].second, 1);
 }
 
+}  // namespace
+
+}  // namespace map_orders_test
 }  // namespace

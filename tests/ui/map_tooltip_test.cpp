@@ -32,6 +32,9 @@
 #include "ui/interface_buttons.h"
 
 namespace {
+namespace map_tooltip_test {
+
+namespace {
 
 using Texts = std::pair<std::string, std::string>;  // instant, delayed
 
@@ -475,4 +478,7 @@ TEST_F(MapTooltip, TheFrameIsEightKPlusOneWideAboveTheTextAndHighWithinIt) {
   EXPECT_NE(PixelOf(*mi->tooltipFrame->GetSurface(), 50, 50), Mark);
 }
 
+}  // namespace
+
+}  // namespace map_tooltip_test
 }  // namespace

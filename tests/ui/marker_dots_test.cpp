@@ -15,6 +15,9 @@
 #include "military/unit.h"
 
 namespace {
+namespace marker_dots_test {
+
+namespace {
 
 constexpr int32_t Paris = 101;
 
@@ -110,3 +113,6 @@ TEST_F(MarkerDots, TheDotIsDrawnAtTheProvincesMinimapPoint) {
   paris->SetAttacked(false);
   paris->SetControllerRecord(Countries[FRAN]);
 }
+
+}  // namespace marker_dots_test
+}  // namespace

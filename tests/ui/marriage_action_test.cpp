@@ -20,6 +20,9 @@
 #include "ui/marriage_action.h"
 
 namespace {
+namespace marriage_action_test {
+
+namespace {
 
 constexpr uint32_t GERM = 1280;
 const CObjectId Raoul(ObjectKind::Character, 5), Irmgard(ObjectKind::Character, 192);
@@ -177,4 +180,7 @@ TEST_F(MarriageOffer, TheRowExplainsAMarriageAtHomeAbroadOrNone) {
   }
 }
 
+}  // namespace
+
+}  // namespace marriage_action_test
 }  // namespace

@@ -52,6 +52,9 @@
 #include "ui/message_types.h"
 
 namespace {
+namespace message_system_test {
+
+namespace {
 
 using MS = CMessageSystem;
 
@@ -865,3 +868,6 @@ TEST_F(Messages, TheSettingsScreenAppliesChoicesAndCancelTakesBackEveryType) {
   screen.Close();
   SettingsSlot().reset();
 }
+
+}  // namespace message_system_test
+}  // namespace

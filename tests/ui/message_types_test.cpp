@@ -11,6 +11,9 @@
 #include "support/temp_dir.h"
 
 namespace {
+namespace message_types_test {
+
+namespace {
 
 // Every type's key, kind and default flags (n none, l log, b log and box, p log, box and pause).
 const char* const Keys[] = {
@@ -309,4 +312,7 @@ TEST_F(MessageTypes, PausingWindowsReadTheCurrentPauseFlag) {
   EXPECT_FALSE(paused(103));
 }
 
+}  // namespace
+
+}  // namespace message_types_test
 }  // namespace

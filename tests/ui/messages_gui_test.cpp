@@ -41,6 +41,9 @@
 #include "ui/message_types.h"
 
 namespace {
+namespace messages_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, GERM = 1280;
 constexpr uint32_t DeclaredWar = 1;  // DECLWAR
@@ -319,3 +322,6 @@ TEST_F(GuiMessages, FlandersDeclarationPausesGoesToGentAndLogsThenQuitEndsTheGam
   EXPECT_EQ(DifferingPixels(runs[1].box, runs[0].box), 0u);
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_messages_declwar.bmp");
 }
+
+}  // namespace messages_gui_test
+}  // namespace

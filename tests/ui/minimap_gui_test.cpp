@@ -12,6 +12,9 @@
 #include "ui/main_interface.h"
 
 namespace {
+namespace minimap_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -100,3 +103,6 @@ TEST_F(GuiMinimap, AClickOnTheMinimapMovesTheCameraAndTheFrameFollowsOnSdlAsOnTh
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_minimap.bmp");
 }
+
+}  // namespace minimap_gui_test
+}  // namespace

@@ -25,6 +25,9 @@
 #include "ui/mobilize_actions.h"
 
 namespace {
+namespace mobilize_actions_test {
+
+namespace {
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
 
@@ -163,4 +166,7 @@ TEST_F(Mobilization, ARealmWithNothingToRaiseGreysBothRows) {
   }
 }
 
+}  // namespace
+
+}  // namespace mobilize_actions_test
 }  // namespace

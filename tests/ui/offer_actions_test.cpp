@@ -17,6 +17,9 @@
 #include "ui/offer_actions.h"
 
 namespace {
+namespace offer_actions_test {
+
+namespace {
 
 constexpr uint32_t PAPA = 1323;
 constexpr uint32_t SWED = 1298;
@@ -175,4 +178,7 @@ TEST_F(OffersAsGermany, SwedenIsOfferedAnAllianceOnTheEventAfterTheRowAndCancelG
   EXPECT_EQ(Posted(481), std::vector<uint32_t>{SWED});
 }
 
+}  // namespace
+
+}  // namespace offer_actions_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace options_window_test {
+
+namespace {
 
 int Offer(CQZEvent& event) { return EventHooks().inGameMenu ? EventHooks().inGameMenu(event) : 0; }
 
@@ -201,4 +204,7 @@ TEST_F(OptionsWindowTest, TheMessageSettingsScreenTakesEverythingUntilItAnswersO
   EXPECT_EQ(GetInGameMenu() ? GetInGameMenu()->GetOptionsWindow() : nullptr, nullptr);
 }
 
+}  // namespace
+
+}  // namespace options_window_test
 }  // namespace

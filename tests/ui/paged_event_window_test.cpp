@@ -18,6 +18,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace paged_event_window_test {
+
+namespace {
 
 std::string Lines(int count) {
   std::string text;
@@ -111,4 +114,7 @@ TEST_F(PagedEventWindows, GoToMovesTheMapAndStaysOpenWhileCloseAndEnterEndIt) {
   EXPECT_EQ(entered.HandleEvent(*Input(_CQZEVT_KEYUP_, 0, 0, CPagedEventWindow::EnterKey)), 1);
 }
 
+}  // namespace
+
+}  // namespace paged_event_window_test
 }  // namespace

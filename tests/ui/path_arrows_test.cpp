@@ -17,6 +17,9 @@
 #include "military/unit.h"
 
 namespace {
+namespace path_arrows_test {
+
+namespace {
 
 CPathArrows& Path(CPathArrows& overlay, std::initializer_list<CPoint> points) {
   overlay.Clear();
@@ -225,3 +228,6 @@ TEST_F(PathArrows, TheShadowShowsSixRowsBelowTheRibbonAtZoomZeroAndThreeAtZoomOn
   CMapCamera::SetMapZoom(savedZoom);
   CMapCamera::SetMapScroll(centre.x, centre.y);
 }
+
+}  // namespace path_arrows_test
+}  // namespace

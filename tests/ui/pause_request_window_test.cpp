@@ -21,6 +21,9 @@
 #include "ui/session_windows.h"
 
 namespace {
+namespace pause_request_window_test {
+
+namespace {
 
 class PauseRequestWindowTest : public MainInterfaceGame {
 protected:
@@ -185,4 +188,7 @@ TEST_F(PauseRequestWindowTest, OtherMachinesScheduleNothingAndStrayEventsAreNotT
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint8_t b) { return b == 0; }));
 }
 
+}  // namespace
+
+}  // namespace pause_request_window_test
 }  // namespace

@@ -18,6 +18,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace player_drop_dialog_test {
+
+namespace {
 
 // Four records, this machine's first; Bob's and Dan's machines have gone silent.
 const std::vector<SeatRecord> FourPlayers{
@@ -188,4 +191,7 @@ TEST_F(PlayerDropTest, TheLagMeterShowsDotsByLagAndLaggingAbove100) {
   EXPECT_FALSE(own.shownLagging);
 }
 
+}  // namespace
+
+}  // namespace player_drop_dialog_test
 }  // namespace

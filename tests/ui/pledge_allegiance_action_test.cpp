@@ -17,6 +17,9 @@
 #include "ui/pledge_allegiance_action.h"
 
 namespace {
+namespace pledge_allegiance_action_test {
+
+namespace {
 
 constexpr uint32_t C113 = 113;
 constexpr uint32_t PledgeRequest = 476;
@@ -129,4 +132,7 @@ TEST_F(PledgeAsFrance, AKingCannotPledgeToAKingAndSaysWhyLineByLine) {
   EXPECT_EQ(pledge.RowRolloverText(0, 0), tier + CannotAfford());
 }
 
+}  // namespace
+
+}  // namespace pledge_allegiance_action_test
 }  // namespace

@@ -12,6 +12,9 @@
 #include "ui/portrait_icon.h"
 
 namespace {
+namespace portrait_icon_test {
+
+namespace {
 
 class PortraitIcons : public SampleGameTest {
 protected:
@@ -106,3 +109,6 @@ TEST_F(PortraitIcons, AnIconWhoseCharacterIsGoneAnswersNothing) {
   EXPECT_EQ(icon.HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, 64, 64)), 0);
   EXPECT_EQ(FindCharacterSheet(), nullptr);
 }
+
+}  // namespace portrait_icon_test
+}  // namespace

@@ -14,6 +14,9 @@
 #include "sample_game.h"
 
 namespace {
+namespace portrait_test {
+
+namespace {
 
 // Fixture strips: layer L of set S has Frames[L] frames; frame f paints the rows L*16..L*16+15 with
 // index Mark(S, L, f) and leaves the rest clear, so that the composed picture tells set, layer and frame.
@@ -215,3 +218,6 @@ TEST_F(Portraits, DamagedStripsAreLeftOutAndTheRestComposes) {
   for (int layer : {0, 1, 2}) EXPECT_EQ(portrait.GetComposedFrame(layer), -1) << layer;
   for (int layer = 3; layer < CPortraitWidget::LayerCount; ++layer) EXPECT_GE(portrait.GetComposedFrame(layer), 0) << layer;
 }
+
+}  // namespace portrait_test
+}  // namespace

@@ -29,6 +29,9 @@
 #include "main_interface_game.h"
 
 namespace {
+namespace ranking_boxes_test {
+
+namespace {
 
 class RankingBoxTest : public SampleGameTest {
 protected:
@@ -186,4 +189,7 @@ TEST_F(RankingBoxTest, ARowsCoatOfArmsMovesTheMapToItsCapitalAndTheRestOfTheRowD
   EXPECT_TRUE(same(CMapCamera::GetMapCentre(), expected));
 }
 
+}  // namespace
+
+}  // namespace ranking_boxes_test
 }  // namespace

@@ -24,6 +24,9 @@
 #include "ui/revoke_usurp_actions.h"
 
 namespace {
+namespace realm_gift_actions_test {
+
+namespace {
 
 constexpr uint32_t C105 = 105, C106 = 106;
 constexpr uint32_t ANJO = 1011;
@@ -208,4 +211,7 @@ TEST_F(RichGifts, AdeleIsOfferedToNormandyAsFosterling) {
   EXPECT_TRUE(mi->HasPendingRequest(Countries[NORM]));
 }
 
+}  // namespace
+
+}  // namespace realm_gift_actions_test
 }  // namespace

@@ -31,6 +31,9 @@
 #include "ui/technology_panel.h"
 
 namespace {
+namespace realm_panels_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 
@@ -299,3 +302,6 @@ TEST_F(GuiRealmPanels, BudgetCourtLawsAndFocusChangeFranceOnSdlAsOnTheNullPlatfo
   EXPECT_EQ(runs[1].chosenMarshal, runs[0].chosenMarshal);
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_realm_panels_technology.bmp");
 }
+
+}  // namespace realm_panels_gui_test
+}  // namespace

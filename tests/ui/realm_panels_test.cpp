@@ -36,6 +36,9 @@
 #include "ui/technology_panel.h"
 
 namespace {
+namespace realm_panels_test {
+
+namespace {
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
 
@@ -647,3 +650,6 @@ TEST_F(DamagedRealmSave, NoNumberBudgetsAHugeBadboyAndAFarLawDateOpenTheRealmPan
   mi->ShowPanel(CPanelOwner::CountryPanel, 1);
   FreeLaws();
 }
+
+}  // namespace realm_panels_test
+}  // namespace

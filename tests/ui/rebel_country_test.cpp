@@ -22,6 +22,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace rebel_country_test {
+
+namespace {
 
 constexpr uint32_t Rebels = 1422;
 
@@ -168,4 +171,7 @@ TEST_F(RebelCountryGame, RebelArmiesStandingTogetherMergeIntoTheFirstAtTheMonths
   EXPECT_EQ(merges[0].second, second->GetId());
 }
 
+}  // namespace
+
+}  // namespace rebel_country_test
 }  // namespace

@@ -25,6 +25,9 @@
 #include "ui/panel_owner.h"
 
 namespace {
+namespace report_pages_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278;
 constexpr int32_t RestX = 8, RestY = 760;
@@ -305,3 +308,6 @@ TEST_F(GuiReportPages, EveryTablePageAHeaderAndRowDoubleClicksOnSdlAsOnTheNullPl
   KeepScreenshot(dir, "ScreenSave6.bmp", "vordane_report_buildings.bmp");
   KeepScreenshot(dir, "ScreenSave12.bmp", "vordane_report_relations.bmp");
 }
+
+}  // namespace report_pages_gui_test
+}  // namespace

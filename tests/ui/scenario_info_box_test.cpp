@@ -22,6 +22,9 @@
 #include "main_interface_game.h"
 
 namespace {
+namespace scenario_info_box_test {
+
+namespace {
 
 class IntroBox : public SampleGameTest {
 protected:
@@ -138,3 +141,6 @@ TEST_F(IntroBox, InASessionTheHostQueuesItsStartAndAClientSendsIt) {
   }
   GetScheduler().Clear();
 }
+
+}  // namespace scenario_info_box_test
+}  // namespace

@@ -20,6 +20,9 @@
 #include "ui/send_assassin_action.h"
 
 namespace {
+namespace send_assassin_action_test {
+
+namespace {
 
 std::string Priced(const CScoreTriple& cost) {
   std::string text;
@@ -190,4 +193,7 @@ TEST_F(SendAssassin, OkSendsTheAssassinWhoIsPaidForAndCounted) {
   IntrigueCheatSwitch = savedSwitch;
 }
 
+}  // namespace
+
+}  // namespace send_assassin_action_test
 }  // namespace

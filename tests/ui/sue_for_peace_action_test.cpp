@@ -25,6 +25,9 @@
 #include "ui_support.h"
 
 namespace {
+namespace sue_for_peace_action_test {
+
+namespace {
 
 std::string Text(const char* key) { return TextDatabase().GetText(key); }
 
@@ -236,4 +239,7 @@ TEST_F(SueForPeace, TheActionsWindowMakesThisAction) {
   EXPECT_NE(dynamic_cast<CSueForPeaceAction*>(make().get()), nullptr);
 }
 
+}  // namespace
+
+}  // namespace sue_for_peace_action_test
 }  // namespace

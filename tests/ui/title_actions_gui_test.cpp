@@ -41,6 +41,9 @@
 #include "ui/title_actions.h"
 
 namespace {
+namespace title_actions_gui_test {
+
+namespace {
 
 constexpr uint32_t FRAN = 1278, FLAN = 1080, NORM = 1149, BOUR = 1041, GERM = 1280;
 
@@ -307,3 +310,6 @@ TEST_F(GuiTitleActions, EveryTitleChurchAndGiftActionTakenByClicksOnSdlAsOnTheNu
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_actions_claim.bmp");
   KeepScreenshot(dir, "ScreenSave7.bmp", "vordane_actions_absolve.bmp");
 }
+
+}  // namespace title_actions_gui_test
+}  // namespace

@@ -15,6 +15,9 @@
 #include "ui/title_actions.h"
 
 namespace {
+namespace title_actions_test {
+
+namespace {
 
 constexpr uint32_t C104 = 104, C121 = 121, C122 = 122;
 constexpr uint32_t ANJO = 1011;
@@ -234,4 +237,7 @@ TEST_F(TitleActions, AKingOfOneDemesneCountyHasNothingToGrant) {
   EXPECT_EQ(Window().GetSelectedAction(), nullptr) << "a grey row cannot be chosen";
 }
 
+}  // namespace
+
+}  // namespace title_actions_test
 }  // namespace

@@ -19,6 +19,9 @@
 #include "ui/ui_hooks.h"
 
 namespace {
+namespace title_items_test {
+
+namespace {
 
 class TitleItems : public MainInterfaceGame {
 protected:
@@ -128,4 +131,7 @@ TEST_F(TitleItems, TheCharacterSheetShowsTheRulersTraitsAsTraitItems) {
   }
 }
 
+}  // namespace
+
+}  // namespace title_items_test
 }  // namespace

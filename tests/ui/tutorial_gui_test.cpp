@@ -38,6 +38,9 @@
 #include "ui/tutorial/tutorial_interface.h"
 
 namespace {
+namespace tutorial_gui_test {
+
+namespace {
 
 constexpr uint32_t SWED = 1298;
 constexpr int32_t Sigtuna = 152;
@@ -335,3 +338,6 @@ TEST_F(GuiTutorial, FromTheMainMenuThroughChapterOneToChapterTwoOnSdlAsOnTheNull
   KeepScreenshot(dir, "ScreenSave2.bmp", "vordane_tutorial_arrow.bmp");
   KeepScreenshot(dir, "ScreenSave3.bmp", "vordane_tutorial_chapters.bmp");
 }
+
+}  // namespace tutorial_gui_test
+}  // namespace

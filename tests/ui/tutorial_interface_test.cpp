@@ -35,6 +35,9 @@
 #include "support/damage.h"
 
 namespace {
+namespace tutorial_interface_test {
+
+namespace {
 
 constexpr uint32_t SWED = 1298;
 constexpr const char* Header = "Command;Flag;ValueA;ValueB;P1;P2;P3\r\n";
@@ -409,4 +412,7 @@ TEST_F(TutorialGame, DamagedCopiesOfTheScriptsRunWithinBounds) {
   }
 }
 
+}  // namespace
+
+}  // namespace tutorial_interface_test
 }  // namespace

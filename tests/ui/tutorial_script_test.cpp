@@ -17,6 +17,9 @@
 #include "support/sample_world.h"
 
 namespace {
+namespace tutorial_script_test {
+
+namespace {
 
 constexpr const char* Header = "Command;Flag;ValueA;ValueB;P1;P2;P3;P4;P5;P6;P7;P8;P9;P10\r\n";
 const char* const kScripts[] = {"db/tutorial.csv",       "tutorial/chapter1.csv", "tutorial/chapter2.csv",
@@ -162,4 +165,7 @@ TEST_F(TutorialScript, DamagedCopiesOfTheScriptsAreReadWithinBounds) {
   }
 }
 
+}  // namespace
+
+}  // namespace tutorial_script_test
 }  // namespace

@@ -41,6 +41,9 @@
 #include "ui/reorganisation_panel.h"
 
 namespace {
+namespace unit_panels_gui_test {
+
+namespace {
 
 constexpr uint32_t GERM = 1280;
 
@@ -347,3 +350,6 @@ TEST_F(GuiUnitPanels, RegimentTransferMergeAndDisbandOnSdlAsOnTheNullPlatform) {
   }
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_unit_panels.bmp");
 }
+
+}  // namespace unit_panels_gui_test
+}  // namespace

@@ -42,6 +42,9 @@
 #include "ui/reorganisation_panel.h"
 
 namespace {
+namespace unit_panels_test {
+
+namespace {
 
 // The army requests the unit-request receiver was handed: merges as (receiving, merged), disbands as
 // (army, null).
@@ -679,4 +682,7 @@ TEST_F(UnitPanels, DamagedArmiesLeadersMoraleAndPhasesOpenEveryPanelSafely) {
   battle.End();
 }
 
+}  // namespace
+
+}  // namespace unit_panels_test
 }  // namespace

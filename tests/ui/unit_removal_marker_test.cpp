@@ -14,6 +14,9 @@
 #include "military/unit.h"
 
 namespace {
+namespace unit_removal_marker_test {
+
+namespace {
 
 class RemovalMarker : public MainInterfaceGame {
 protected:
@@ -129,3 +132,6 @@ TEST_F(RemovalMarker, ItDrawsOnlyWhereItsProvinceDrawsUnits) {
   }
   MapDisplayOptions() = options;
 }
+
+}  // namespace unit_removal_marker_test
+}  // namespace

@@ -19,6 +19,9 @@
 #include "gui_game.h"
 
 namespace {
+namespace world_fronts_test {
+
+namespace {
 
 constexpr uint32_t BYZA = 1271;
 
@@ -79,3 +82,6 @@ TEST_F(WorldFronts, ByDayTenByzantiumsFrontsHoldExactlyItsProvincesBesideAHostil
   EXPECT_EQ(held, border);
   GameHooks() = CGameHooks();
 }
+
+}  // namespace world_fronts_test
+}  // namespace

@@ -31,6 +31,9 @@
 #include "support/raw_event.h"
 
 namespace {
+namespace world_invasion_test {
+
+namespace {
 
 constexpr uint32_t BYZA = 1271, SELJ = 1395;
 constexpr int32_t Kyzikos = 744, Ikonion = 751;
@@ -123,3 +126,6 @@ TEST_F(WorldInvasion, SeljuksRetakeTheirLostCoastWithAnArmyOfTheGarrison) {
   AIChoiceHooks().manageArmies = manageArmies;
   GameHooks() = CGameHooks();
 }
+
+}  // namespace world_invasion_test
+}  // namespace

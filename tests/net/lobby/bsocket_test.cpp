@@ -15,6 +15,9 @@
 #include "lobby_fixture.h"
 
 namespace {
+namespace bsocket_test {
+
+namespace {
 
 using BsocketTest = LobbyTest;
 
@@ -202,4 +205,7 @@ TEST_F(BsocketTest, TheErrorReportIsSixLabelledLinesAndTwoEmptyOnes) {
             "\n\n");
 }
 
+}  // namespace
+
+}  // namespace bsocket_test
 }  // namespace

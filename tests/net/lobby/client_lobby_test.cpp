@@ -14,6 +14,9 @@
 #include "support/fake_name_server.h"
 
 namespace {
+namespace client_lobby_test {
+
+namespace {
 
 using Fake = FakeChannelServer;
 using Clock = std::chrono::steady_clock;
@@ -359,4 +362,7 @@ TEST_F(ClientLobbyTest, DamagedCopiesOfARecordedWelcomeKeepTheClientWithinItsPro
   EXPECT_EQ(broken, 0);
 }
 
+}  // namespace
+
+}  // namespace client_lobby_test
 }  // namespace

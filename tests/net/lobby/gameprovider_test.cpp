@@ -6,6 +6,9 @@
 #include <string>
 
 namespace {
+namespace gameprovider_test {
+
+namespace {
 
 // A channel of Ann (hosting "G", at most 2 players, with Bob in it), Cid and Dan, all in the
 // provider's users.
@@ -109,4 +112,7 @@ TEST(Gameprovider, AGameFullAtItsMakingLeavesTheHostOutsideYetKeepsItsCopy) {
   EXPECT_EQ(game.members.Find(ann->userId), ann);
 }
 
+}  // namespace
+
+}  // namespace gameprovider_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "lobby_fixture.h"
 
 namespace {
+namespace lobby_framing_test {
+
+namespace {
 
 using FramingTest = LobbyTest;
 
@@ -132,4 +135,7 @@ TEST_F(FramingTest, TheReaderLoopKeepsWholeFramesUntilOneFails) {
   }
 }
 
+}  // namespace
+
+}  // namespace lobby_framing_test
 }  // namespace

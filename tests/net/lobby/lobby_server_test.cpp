@@ -23,6 +23,9 @@
 #include "support/lobby_server_process.h"
 
 namespace {
+namespace lobby_server_test {
+
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -425,4 +428,7 @@ TEST_F(LobbyServerTest, HostileClientsLeaveTheServerServing) {
   EXPECT_TRUE(server.Alive());
 }
 
+}  // namespace
+
+}  // namespace lobby_server_test
 }  // namespace

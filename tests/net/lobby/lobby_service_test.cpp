@@ -7,6 +7,9 @@
 #include "support/fake_name_server.h"
 
 namespace {
+namespace lobby_service_test {
+
+namespace {
 
 using LobbyServiceTest = LobbyTest;
 using Answer = FakeNameServer::Answer;
@@ -77,4 +80,7 @@ TEST_F(LobbyServiceTest, TheAnswersAreTheOnesTheClientReads) {
         << c.query.command << " " << c.query.game << " " << c.query.channel;
 }
 
+}  // namespace
+
+}  // namespace lobby_service_test
 }  // namespace

@@ -9,6 +9,9 @@
 #include "net/lobby/thread_safe_list.h"
 
 namespace {
+namespace lobby_threads_test {
+
+namespace {
 
 using ThreadsTest = LobbyTest;
 using Clock = std::chrono::steady_clock;
@@ -166,4 +169,7 @@ TEST_F(ThreadsTest, AThreadClientRunsAndClosesItsSocket) {
   EXPECT_EQ(PThreadClient::LiveCount(), 0);
 }
 
+}  // namespace
+
+}  // namespace lobby_threads_test
 }  // namespace

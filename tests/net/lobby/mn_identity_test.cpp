@@ -7,6 +7,9 @@
 #include "lobby_fixture.h"
 
 namespace {
+namespace mn_identity_test {
+
+namespace {
 
 class IdentityTest : public LobbyTest {
 protected:
@@ -109,4 +112,7 @@ TEST_F(IdentityTest, ManyThreadsRegisterFindAndLeaveTogether) {
   EXPECT_EQ(IdentityCount(), 0u);
 }
 
+}  // namespace
+
+}  // namespace mn_identity_test
 }  // namespace

@@ -8,6 +8,9 @@
 #include "support/fake_name_server.h"
 
 namespace {
+namespace name_server_test {
+
+namespace {
 
 using NameServerTest = LobbyTest;
 using Answer = FakeNameServer::Answer;
@@ -163,4 +166,7 @@ TEST_F(NameServerTest, DamagedRepliesKeepTheReadersWithinTheirPromises) {
   }
 }
 
+}  // namespace
+
+}  // namespace name_server_test
 }  // namespace

@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace {
+namespace rpc_message_test {
+
+namespace {
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -92,4 +95,7 @@ TEST(RpcMessage, DamagedMessagesAreRefused) {
   }
 }
 
+}  // namespace
+
+}  // namespace rpc_message_test
 }  // namespace

@@ -5,6 +5,9 @@
 #include "lobby_fixture.h"
 
 namespace {
+namespace rpc_transport_test {
+
+namespace {
 
 using RpcTransportTest = LobbyTest;
 
@@ -32,4 +35,7 @@ TEST_F(RpcTransportTest, AQueuedMessageGoesOutInOneFrameAsLongAsItsSizeField) {
   EXPECT_FALSE(transport.running());
 }
 
+}  // namespace
+
+}  // namespace rpc_transport_test
 }  // namespace
