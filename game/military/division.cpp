@@ -295,18 +295,19 @@ void CDivision::PostPendingLosses() {
     data.moraleLoss = pendingMoraleLoss_;
     return event;
   };
-  CountBattleLosses(*this, lossesEvent()->GetData());
+  std::unique_ptr<CDivisionLossesEvent> event = lossesEvent();
+  CountBattleLosses(*this, event->GetData());
   if (EventHooks().IsSessionActive()) {
     // The other machines get the losses at once, ahead of the kills and retreats the rest of the battle day
     // sends at once, so their copy of the battle still holds the unit when it counts them; here they land
     // through the queue as in single play.
-    SendEventOnly(lossesEvent());
+    SendEventOnly(std::move(event));
     std::unique_ptr<CDivisionLossesEvent> local = lossesEvent();
     local->sendFlag = 0;
     local->executeFlag = 1;
     QueueEvent(std::move(local));
   } else {
-    BroadcastEvent(lossesEvent());
+    BroadcastEvent(std::move(event));
   }
   pendingLosses_ = CMilitaryComposition();
   pendingMoraleLoss_ = 0.0f;
