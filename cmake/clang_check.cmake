@@ -2,8 +2,8 @@
 # about things g++ lets pass (an unused lambda capture, an unused constant, a structured binding a
 # lambda captures). This check keeps the ordinary build honest about them: every source of those
 # targets is parsed by clang++ -fsyntax-only with the project's warnings as errors, once per change of
-# the source or a header it includes (a stamp and a depfile per source). The standard headers come
-# from one precompiled header, which more than halves the cost of a check.
+# the source or a header it includes (a stamp and a depfile per source). The standard headers and the
+# game's most included ones come from one precompiled header: parsing them was four fifths of a check.
 
 find_program(VORDANE_CLANGXX clang++)
 set(VORDANE_CLANG_CHECK_DIR ${CMAKE_BINARY_DIR}/clang-check)
@@ -18,13 +18,21 @@ function(vordane_clang_check)
     message(STATUS "clang++ not found: the clang warning check is left out")
     return()
   endif()
-  set(header ${CMAKE_SOURCE_DIR}/cmake/clang_check_std.h)
-  set(pch ${VORDANE_CLANG_CHECK_DIR}/std.pch)
+  set(header ${CMAKE_SOURCE_DIR}/cmake/clang_check_pch.h)
+  set(pch ${VORDANE_CLANG_CHECK_DIR}/check.pch)
+  # The game's headers in it are found as the game library finds them.
+  set(game_includes "$<TARGET_PROPERTY:vordane_game,INCLUDE_DIRECTORIES>")
+  set(game_own "$<FILTER:${game_includes},INCLUDE,^${CMAKE_SOURCE_DIR}/>")
+  set(game_others "$<FILTER:$<FILTER:${game_includes},EXCLUDE,^${CMAKE_SOURCE_DIR}/>,EXCLUDE,^/usr/include(/x86_64-linux-gnu)?$>")
   add_custom_command(
     OUTPUT ${pch}
-    COMMAND ${VORDANE_CLANGXX} -x c++-header ${VORDANE_CLANG_CHECK_FLAGS} ${header} -o ${pch}
+    COMMAND ${VORDANE_CLANGXX} -x c++-header ${VORDANE_CLANG_CHECK_FLAGS}
+            "$<$<BOOL:${game_own}>:-I$<JOIN:${game_own},;-I>>" "$<$<BOOL:${game_others}>:-isystem;$<JOIN:${game_others},;-isystem;>>"
+            -MD -MF ${pch}.d -MT ${pch} ${header} -o ${pch}
     DEPENDS ${header}
-    COMMENT "Precompiling the standard headers for the clang check"
+    DEPFILE ${pch}.d
+    COMMENT "Precompiling the standard and the game's common headers for the clang check"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   set(stamps)
   set(seen)

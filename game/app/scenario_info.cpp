@@ -14,22 +14,17 @@
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "core/token.h"
+#include "country/country_tag.h"
 #include "events/event_hooks.h"
 
 uint32_t savedCountryId = 0;
 
 namespace {
 
-constexpr uint32_t NoneCountryTag = 1401;
-
 std::unique_ptr<ScenarioInfo> g_scenarioInfo;
 
-constexpr uint32_t NoneCountryId = 1401;
-constexpr uint32_t RebelCountryId = 1422;
 constexpr uint32_t FirstDuchyTitle = 1000;
 constexpr uint32_t FirstKingdomTitle = 1263;
-
-bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
 
 uint32_t TierOfTitle(uint32_t titleId) {
   if (titleId >= FirstKingdomTitle) return KW_KINGDOM;
@@ -232,7 +227,7 @@ CSaveNode* ScenarioInfo::Write() const {
   // reading it back does not set a new game up over the saved state.
   const auto& localCountry = EventHooks().localCountry;
   const uint32_t saved = localCountry ? localCountry() : 0;
-  AddPair(*block, KW_SAVED, MakeObjectIdNode(CObjectId(ObjectKind::Country, saved != 0 ? saved : NoneCountryTag)));
+  AddPair(*block, KW_SAVED, MakeObjectIdNode(CObjectId(ObjectKind::Country, saved != 0 ? saved : NoneCountryId)));
   AddPair(*block, KW_OPTIONMODE, new CSaveIntNode(optionMode));
 
   const CSettings* settings = GetSettings();

@@ -741,8 +741,6 @@ private:
   } neighbourInputs_;
 };
 
-// An id other than 0, NONE and REBE.
-inline bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
 // REFRESHWINDOWS to every receiver, on this machine only, at the next drain of the immediate queue.
 void PostRefreshWindows();
 // The tier of the live country of the id; without one, by the id's range.

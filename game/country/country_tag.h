@@ -11,6 +11,9 @@ inline constexpr uint32_t NoneCountryId = 1401;   // NONE
 inline constexpr uint32_t RebelCountryId = 1422;  // REBE
 inline constexpr int32_t CountryColourCount = 23;
 
+// An id other than 0, NONE and REBE.
+inline bool IsRealCountry(uint32_t id) { return id != 0 && id != NoneCountryId && id != RebelCountryId; }
+
 // The static record of one country id: tag, display name, map colour, culture and flag palette. The
 // table of 1,423 records lives for the whole run; LoadCountryTags fills it at start-up.
 class CCountryTag {
