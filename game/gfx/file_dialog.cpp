@@ -33,9 +33,10 @@ std::unique_ptr<CControl> MakeButton(const char* textKey) {
   return button;
 }
 
-// A row's name: cut at its first '.' and at 255 characters.
+// A row's name: cut at its last '.' and at 255 characters. A saved game may be named "a.b": only the
+// extension goes, as the game lists cut it and as choosing the row keeps it.
 std::string ShownName(const std::string& name) {
-  return name.substr(0, std::min(name.find('.'), CScrollList::MaxLine));
+  return name.substr(0, std::min(name.rfind('.'), CScrollList::MaxLine));
 }
 
 CItemLine* SelectedRow(const CScrollList& list) { return dynamic_cast<CItemLine*>(list.selected); }

@@ -77,7 +77,7 @@ private:
   std::string folder_;
   std::string title_;
   std::string extension_;
-  // The whole names behind the rows, by running number (a row shows its name cut at the first dot).
+  // The whole names behind the rows, by running number (a row shows its name cut at the last dot).
   std::vector<std::string> folders_;
   std::vector<std::string> files_;
 };

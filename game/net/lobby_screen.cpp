@@ -152,11 +152,18 @@ std::unique_ptr<PThread> StartWorker(const std::shared_ptr<CLobbyShared>& shared
   return nullptr;
 }
 
+// A line is posted only while the flag is still set, under the lock with which Connect clears it: no
+// progress line can follow the answer and leave the screen reading as if it still asked.
 void StatusLoop(CLobbyShared& shared) {
-  for (int32_t n = 1; shared.busy.load() == 1 && !shared.stop.load(); ++n) {
+  for (int32_t n = 1;; ++n) {
     char line[256];
     std::snprintf(line, sizeof line, "%s try:%d", Text("MN_GETTING_CHANNEL_LIST"), n);
-    shared.PostLine(line);
+    {
+      std::lock_guard<std::mutex> hold(shared.mutex);
+      if (shared.busy.load() != 1 || shared.stop.load()) return;
+      shared.posted.push_back(
+          [text = std::string(line)](CLobbyScreen& screen) { screen.AddChatText(text.c_str(), White()); });
+    }
     if (shared.busy.load() == 1) shared.Sleep(CLobbyScreen::StatusPauseMs);
   }
 }
@@ -201,9 +208,15 @@ int32_t Connect(const std::shared_ptr<CLobbyShared>& self) {
   CreateIdentityRegistry(0, 0);
   RegisterRpcHandlers();
   const uint32_t found = FillChannelList(shared);
-  shared.busy = 0;
+  {
+    std::lock_guard<std::mutex> hold(shared.mutex);
+    shared.busy = 0;
+  }
   if (found == 0) {
+    // The box closes itself after its lifetime; the line keeps the answer on the screen, as the line
+    // after the channels are found does.
     shared.PostBox("MN_NO_NAME_SERVER");
+    shared.PostLine(Text("MN_NO_NAME_SERVER"));
     return 1;
   }
   shared.PostBox("MN_CHOOSE_CHANNEL", ChooseChannelLifetime);

@@ -27,6 +27,7 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_entry.h"
 #include "gfx/text_widgets.h"
+#include "gfx/text_windows.h"
 #include "gfx/window.h"
 #include "net/connection_screens.h"
 #include "net/lobby/Bsocket.h"
@@ -217,7 +218,7 @@ TEST_F(LobbyScreenTest, OpeningListsTheChannelsWithProgressLinesOrSaysTheLobbyCa
     const std::vector<std::string> chat = Rows(screen.GetChatList());
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat[0], T("MN_GETTING_CHANNEL_LIST") + " try:1");
-    EXPECT_EQ(chat.back() == T("MN_CHOOSE_CHANNEL"), !c.channels.empty());
+    EXPECT_EQ(chat.back(), T(c.box)) << "the answer stays in the chat after its box";
     EXPECT_EQ(screen.lastBoxText, T(c.box));
     EXPECT_EQ(Boxes(), 1u);
     EXPECT_TRUE(screen.GetHostButton()->disabled);
@@ -226,6 +227,35 @@ TEST_F(LobbyScreenTest, OpeningListsTheChannelsWithProgressLinesOrSaysTheLobbyCa
     GetScreenRoot()->CloseAllWindows();
     FrontEnd().Reset();
   }
+}
+
+// With no lobby server listening at all the wait ends in the no-lobby box. The box closes itself after
+// its lifetime; the screen must not go on reading as if it still asked: no progress line comes after the
+// answer, which stays in the chat. BACK then leaves.
+TEST_F(LobbyScreenTest, WithNobodyListeningTheWaitEndsInTheNoLobbyBoxAndAnAnswerThatStays) {
+  Bsocket listener;
+  ASSERT_EQ(listener.listen(1), 1);
+  Shell().lobbyPort = int32_t(listener.getPort());
+  listener.close();
+  listener.release();
+  CLobbyScreen& screen = Open();
+  EXPECT_EQ(screen.lastBoxText, T("MN_NO_NAME_SERVER"));
+  EXPECT_EQ(Boxes(), 1u);
+  EXPECT_EQ(screen.GetChannelDropdown()->GetList()->Count(), 1u) << "only the no-channel entry";
+  auto* timer = dynamic_cast<NullTimer*>(GetGameClock()->GetTimer());
+  ASSERT_NE(timer, nullptr);
+  // A frame's tick reaches the screen and the screen root's windows, as in the program's front end.
+  timer->Advance(4 * CInfoText::TicksPerSecond + 1);
+  CSimpleEvent tick(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId);
+  GetScreenRoot()->HandleEvent(tick);
+  EXPECT_EQ(Boxes(), 0u) << "the box's lifetime is over";
+  const std::vector<std::string> chat = Rows(screen.GetChatList());
+  ASSERT_FALSE(chat.empty());
+  EXPECT_EQ(chat.back(), T("MN_NO_NAME_SERVER"));
+  for (size_t k = 0; k + 1 < chat.size(); ++k)
+    EXPECT_EQ(chat[k], T("MN_GETTING_CHANNEL_LIST") + " try:" + std::to_string(k + 1));
+  Send(*Key(14));  // Escape, BACK's hotkey
+  EXPECT_EQ(FrontEnd().GetScreenId(), 3);
 }
 
 TEST_F(LobbyScreenTest, InAChannelThePlayerEntersChatsAndSeesThePlayersInIdOrder) {

@@ -384,6 +384,18 @@ TEST_F(FileDialogTest, AClickFillsTheNameADoubleClickOrEnterFinishes) {
   EXPECT_FALSE(cancelled->accepted);
 }
 
+// A saved game may be named "a.b": its row shows the name the save gave it, which a click also takes.
+TEST_F(FileDialogTest, AFileRowShowsItsWholeNameUpToTheExtension) {
+  dir.Write("saves/a.b.qzg", "x");
+  auto dialog = Make("saves");
+  EXPECT_EQ(Rows(*dialog), std::vector<std::string>{"%766a.b"});
+  dialog->Draw(0);
+  CItemLine& row = Row(*dialog, 0);
+  dialog->HandleEvent(*Input(_CQZEVT_MOUSELBDOWN_, row.x + 10, row.y + row.GetHeight() / 2));
+  dialog->HandleEvent(*Input(_CQZEVT_MOUSELBUP_, row.x + 10, row.y + row.GetHeight() / 2));
+  EXPECT_STREQ(dialog->GetNameField()->GetText(), "a.b");
+}
+
 TEST_F(FileDialogTest, NamesThatWouldLeaveTheFolderAndOverlongStepsAreRefused) {
   for (const char* name : {"..", "a/b", "a\\b", "C:x", "."}) {
     SCOPED_TRACE(name);
