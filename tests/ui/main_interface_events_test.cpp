@@ -1,7 +1,9 @@
 // The main interface's event handling as FRAN in the 1066 game: the yearly autosave and its copy, the end
-// of the game by time and by quitting, the quit question, the end screens and the BACK strips' clicks.
+// of the game by time and by quitting, the quit question, the end screens, the BACK strips' clicks and the
+// clicks at the foot of the panel column and after the report's double click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,10 @@
 #include "events/simple_event.h"
 #include "events/value_event.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root.h"
+#include "gfx/screen_root_hooks.h"
+#include "gfx/window.h"
+#include "main_interface_game.h"
 #include "military/diplomatic_request.h"
 #include "sample_game.h"
 #include "ui/info_panel.h"
@@ -366,6 +372,66 @@ TEST_F(PlayingFran, AClickOnAHeaderStripGoesBackAndTheCurrentPanelNeverSeesIt) {
     EXPECT_NE(type, _CQZEVT_MOUSELBDOWN_);
     EXPECT_NE(type, _CQZEVT_MOUSELBUP_);
   }
+}
+
+// --- Clicks at the foot of the panel column ---
+
+// FRAN played on the game screen: the clicks go round the screen root as the window's do.
+class FranOnScreen : public SampleGameTest {
+protected:
+  FranOnScreen() : SampleGameTest(true, [] { MakeScreenRoot(); }), mi(GetMainInterface()) {}
+  ~FranOnScreen() override {
+    game.reset();
+    FreeScreenRoot();
+  }
+
+  CMainInterface* mi = nullptr;
+};
+
+// A left click handed to the screen root as the window gives it, the pointer there first.
+void ClickOnScreen(int32_t x, int32_t y) {
+  for (uint32_t type : {_CQZEVT_MOUSEMOVE_, _CQZEVT_MOUSELBDOWN_, _CQZEVT_MOUSELBUP_}) {
+    InputState().currentPosition = {x, y};
+    GetScreenRoot()->HandleKeysAndMouse(*Input(type, x, y));
+  }
+}
+
+// The release that ends the report's double click may be taken by the window the double click opened
+// (a character's sheet); the player's next click is a click all the same.
+TEST_F(FranOnScreen, TheClickAfterADoubleClickWhoseReleaseAWindowTookReachesItsTarget) {
+  auto recording = std::make_unique<RecordingPanel>(mi);
+  RecordingPanel* panel = recording.get();
+  mi->panels[CPanelOwner::CountryPanel] = std::move(recording);
+  mi->ShowPanel(CPanelOwner::CountryPanel, 1);
+  bool reportOpen = true;
+  CMainInterfaceHooks& hooks = MainInterfaceHooks();
+  hooks.reportOpen = [&] { return reportOpen; };
+  ScreenRootHooks().reportOpen = [&] { return reportOpen; };
+  CWindow* sheet = nullptr;
+  hooks.reportDoubleClick = [&](int32_t x, int32_t y) {
+    reportOpen = false;
+    CPoint corner{x - 50, y - 50};
+    sheet = new CWindow(&corner, 100, 100, 8);
+    GetScreenRoot()->AddWindow(sheet);
+  };
+  const int32_t x = 500, y = 400;
+  for (uint32_t type : {_CQZEVT_MOUSELBDOWN_, _CQZEVT_MOUSELBUP_, _CQZEVT_MOUSELBDOUBLECLICK_, _CQZEVT_MOUSELBUP_}) {
+    InputState().currentPosition = {x, y};
+    GetScreenRoot()->HandleKeysAndMouse(*Input(type, x, y));
+  }
+  // The sheet took the release: the interface still waits for it.
+  const bool waiting = mi->swallowNextRelease != 0;
+  hooks.reportOpen = nullptr;
+  hooks.reportDoubleClick = nullptr;
+  ScreenRootHooks().reportOpen = nullptr;
+  ASSERT_NE(sheet, nullptr);
+  GetScreenRoot()->RemoveWindow(sheet);
+  delete sheet;
+  ASSERT_TRUE(waiting);
+
+  panel->seen.clear();
+  ClickOnScreen(100, 300);
+  EXPECT_EQ(std::count(panel->seen.begin(), panel->seen.end(), _CQZEVT_MOUSELBUP_), 1);
 }
 
 }  // namespace
