@@ -342,9 +342,16 @@ int CMainInterface::OfferConfirmation(CQZEvent& event) {
 }
 
 int CMainInterface::OnKeyEvent(CQZEvent& event) {
-  if (swallowNextRelease && event.GetType() == _CQZEVT_MOUSELBUP_) {
-    swallowNextRelease = 0;
-    return HandlerAnswer::NotHandled;
+  const uint32_t type = event.GetType();
+  if (swallowNextRelease) {
+    if (type == _CQZEVT_MOUSELBUP_) {
+      swallowNextRelease = 0;
+      return HandlerAnswer::NotHandled;
+    }
+    // The double click's own release comes before any new press. When the window the double click
+    // opened (a character's sheet) took that release, the next press ends the wait: the player's next
+    // click is not lost.
+    if (type == _CQZEVT_MOUSELBDOWN_ || type == _CQZEVT_MOUSELBDOUBLECLICK_) swallowNextRelease = 0;
   }
   return HandleEvent(event);
 }

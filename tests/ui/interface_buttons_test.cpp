@@ -127,6 +127,8 @@ protected:
 // The map-mode strips stand together at the left edge; tab i of the strip is 44 wide from x 4 + 48 i.
 constexpr int32_t kStripY = 640;
 int32_t TabCentre(int32_t tab) { return 4 + 48 * tab + 22; }
+// The middle row of the sample's map-mode strip, 8 pixels high.
+int32_t StripMiddle() { return kStripY + 4; }
 
 }  // namespace
 
@@ -376,10 +378,10 @@ TEST_F(InterfaceButtons, AMapModeClickKeepsItDownAndReleasesTheOthersAPlainClick
   EXPECT_EQ(Button(19).GetIcon().GetY(), kStripY) << "the icon goes with its button";
 
   // All five stand at one place; only a tab is opaque, so the click finds its own button.
-  Click(TabCentre(2), kStripY + 11);
+  Click(TabCentre(2), StripMiddle());
   EXPECT_EQ(listener.ids, (std::vector<uint32_t>{19}));
   EXPECT_EQ(DownStates(17, 21), (std::vector<bool>{false, false, true, false, false}));
-  Click(TabCentre(0), kStripY + 11);
+  Click(TabCentre(0), StripMiddle());
   EXPECT_EQ(DownStates(17, 21), (std::vector<bool>{true, false, false, false, false}));
   // Through the hotkey (F7) as well.
   Offer(_CQZEVT_KEYUP_, 0, 0, 249);
@@ -392,7 +394,7 @@ TEST_F(InterfaceButtons, AMapModeClickKeepsItDownAndReleasesTheOthersAPlainClick
   set->HideAll();
   EXPECT_EQ(Button(19).GetX(), InterfaceButton::Hidden);
   EXPECT_EQ(Button(19).GetIcon().GetX(), InterfaceButton::Hidden);
-  Click(TabCentre(2), kStripY + 11);
+  Click(TabCentre(2), StripMiddle());
   EXPECT_EQ(listener.ids.size(), 4u) << "hidden buttons take no clicks";
 }
 
@@ -486,8 +488,8 @@ TEST_F(InterfaceButtons, InATutorialGameADisabledButtonStaysDisabledAndClicksAre
     EXPECT_EQ(Button(18).GetFrame(), 0);
     Button(18).SetHomePosition(0, kStripY);
     Button(18).Show();
-    Click(TabCentre(1), kStripY + 11);
-    Click(TabCentre(0), kStripY + 11);  // a disabled button takes the click but does nothing
+    Click(TabCentre(1), StripMiddle());
+    Click(TabCentre(0), StripMiddle());  // a disabled button takes the click but does nothing
     EXPECT_EQ(stored, c.stored);
     UiHooks() = CUiHooks{};
   }

@@ -1,7 +1,9 @@
 // The main interface's event handling as FRAN in the 1066 game: the yearly autosave and its copy, the end
-// of the game by time and by quitting, the quit question, the end screens and the BACK strips' clicks.
+// of the game by time and by quitting, the quit question, the end screens, the BACK strips' clicks and the
+// clicks at the foot of the panel column and after the report's double click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -24,10 +26,22 @@
 #include "events/simple_event.h"
 #include "events/value_event.h"
 #include "gfx/input_translator.h"
+#include "gfx/screen_root.h"
+#include "gfx/screen_root_hooks.h"
+#include "gfx/text_button.h"
+#include "gfx/window.h"
+#include "main_interface_game.h"
+#include "map/map_modes.h"
 #include "military/diplomatic_request.h"
 #include "sample_game.h"
+#include "ui/actions_window.h"
+#include "ui/budget_panel.h"
 #include "ui/info_panel.h"
+#include "ui/interface_buttons.h"
+#include "ui/land_province_panel.h"
 #include "ui/main_interface.h"
+#include "ui/realm_panel.h"
+#include "ui/technology_panel.h"
 
 namespace {
 namespace main_interface_events_test {
@@ -366,6 +380,131 @@ TEST_F(PlayingFran, AClickOnAHeaderStripGoesBackAndTheCurrentPanelNeverSeesIt) {
     EXPECT_NE(type, _CQZEVT_MOUSELBDOWN_);
     EXPECT_NE(type, _CQZEVT_MOUSELBUP_);
   }
+}
+
+// --- Clicks at the foot of the panel column ---
+
+// FRAN played on the game screen: the clicks go round the screen root as the window's do.
+class FranOnScreen : public SampleGameTest {
+protected:
+  FranOnScreen() : SampleGameTest(true, [] { MakeScreenRoot(); }), mi(GetMainInterface()) {}
+  ~FranOnScreen() override {
+    game.reset();
+    FreeScreenRoot();
+  }
+
+  CMainInterface* mi = nullptr;
+};
+
+// A left click handed to the screen root as the window gives it, the pointer there first.
+void ClickOnScreen(int32_t x, int32_t y) {
+  for (uint32_t type : {_CQZEVT_MOUSEMOVE_, _CQZEVT_MOUSELBDOWN_, _CQZEVT_MOUSELBUP_}) {
+    InputState().currentPosition = {x, y};
+    GetScreenRoot()->HandleKeysAndMouse(*Input(type, x, y));
+  }
+}
+
+struct FootButtonCase {
+  const char* what;
+  int32_t panel;
+  CTextButton& (*button)(CInfoPanel&);
+  bool back;  // BACK, which goes to the country panel
+};
+
+template <class Panel>
+Panel& As(CInfoPanel& panel) {
+  return dynamic_cast<Panel&>(panel);
+}
+
+// The buttons at the foot of the panels, just above the map-mode tabs; the technology and realm panels
+// disable the tabs.
+const FootButtonCase FootButtons[] = {
+    {"actions window BACK", CPanelOwner::ActionsPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CActionsWindow>(p).GetBackButton(); }, true},
+    {"budget BACK", CPanelOwner::BudgetPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CBudgetPanel>(p).GetBackButton(); }, true},
+    {"technology focus", CPanelOwner::TechnologyPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CTechnologyPanel>(p).GetFocusButton(); }, false},
+    {"technology BACK", CPanelOwner::TechnologyPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CTechnologyPanel>(p).GetBackButton(); }, true},
+    {"realm enact", CPanelOwner::RealmPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CRealmPanel>(p).GetEnactButton(); }, false},
+    {"realm BACK", CPanelOwner::RealmPanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CRealmPanel>(p).GetBackButton(); }, true},
+    {"pillage", CPanelOwner::LandProvincePanel,
+     [](CInfoPanel& p) -> CTextButton& { return As<CLandProvincePanel>(p).GetPillageButton(); }, false},
+};
+
+TEST_F(FranOnScreen, NoMapModeTabStandsOnAPanelsButtonAndATabStillChangesTheMode) {
+  CMapCamera::SelectProvince(101);
+  for (const FootButtonCase& row : FootButtons) {
+    SCOPED_TRACE(row.what);
+    mi->SetViewedCountry(Countries[GERM]);
+    mi->OnButton(17);  // the terrain map
+    mi->ShowPanel(row.panel, 0);
+    mi->Draw(0);
+    const int32_t mode = CurrentMapMode();
+    CTextButton& button = row.button(*mi->GetCurrentPanel());
+    // Every point of the button is the button's: the interface buttons, asked before the panels, take
+    // none of them.
+    const CPoint at = button.GetScreenPosition();
+    ASSERT_GE(at.y, 600);
+    int taken = 0;
+    for (int32_t y = at.y; y < at.y + button.GetHeight(); ++y)
+      for (int32_t x = at.x; x < at.x + button.GetWidth(); ++x)
+        taken += button.HitTest(x, y) && GetScreenRoot()->ButtonIdAt(x, y) >= 0;
+    EXPECT_EQ(taken, 0);
+    if (!row.back) continue;
+    ClickOnScreen(at.x + button.GetWidth() / 2, at.y + button.GetHeight() / 2);
+    EXPECT_EQ(mi->currentPanel, CPanelOwner::CountryPanel);
+    EXPECT_EQ(CurrentMapMode(), mode);
+  }
+  // The tab of the wealth map takes a click on its middle.
+  mi->ShowPanel(CPanelOwner::LandProvincePanel, 1);
+  mi->OnButton(17);
+  mi->Draw(0);
+  InterfaceButton* wealth = mi->GetButtons()->GetButton(19);
+  ASSERT_NE(wealth, nullptr);
+  ClickOnScreen(wealth->GetX() + 4 + 48 * 2 + 22, wealth->GetY() + wealth->GetHeight() / 2);
+  EXPECT_EQ(CurrentMapMode(), 2);
+}
+
+// The release that ends the report's double click may be taken by the window the double click opened
+// (a character's sheet); the player's next click is a click all the same.
+TEST_F(FranOnScreen, TheClickAfterADoubleClickWhoseReleaseAWindowTookReachesItsTarget) {
+  auto recording = std::make_unique<RecordingPanel>(mi);
+  RecordingPanel* panel = recording.get();
+  mi->panels[CPanelOwner::CountryPanel] = std::move(recording);
+  mi->ShowPanel(CPanelOwner::CountryPanel, 1);
+  bool reportOpen = true;
+  CMainInterfaceHooks& hooks = MainInterfaceHooks();
+  hooks.reportOpen = [&] { return reportOpen; };
+  ScreenRootHooks().reportOpen = [&] { return reportOpen; };
+  CWindow* sheet = nullptr;
+  hooks.reportDoubleClick = [&](int32_t x, int32_t y) {
+    reportOpen = false;
+    CPoint corner{x - 50, y - 50};
+    sheet = new CWindow(&corner, 100, 100, 8);
+    GetScreenRoot()->AddWindow(sheet);
+  };
+  const int32_t x = 500, y = 400;
+  for (uint32_t type : {_CQZEVT_MOUSELBDOWN_, _CQZEVT_MOUSELBUP_, _CQZEVT_MOUSELBDOUBLECLICK_, _CQZEVT_MOUSELBUP_}) {
+    InputState().currentPosition = {x, y};
+    GetScreenRoot()->HandleKeysAndMouse(*Input(type, x, y));
+  }
+  // The sheet took the release: the interface still waits for it.
+  const bool waiting = mi->swallowNextRelease != 0;
+  hooks.reportOpen = nullptr;
+  hooks.reportDoubleClick = nullptr;
+  ScreenRootHooks().reportOpen = nullptr;
+  ASSERT_NE(sheet, nullptr);
+  GetScreenRoot()->RemoveWindow(sheet);
+  delete sheet;
+  ASSERT_TRUE(waiting);
+
+  panel->seen.clear();
+  ClickOnScreen(100, 300);
+  EXPECT_EQ(std::count(panel->seen.begin(), panel->seen.end(), _CQZEVT_MOUSELBUP_), 1);
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
     HoldArmiesStill();
     HoldSelectionPictures(face);
   };
-  // The release that ends a double click which opened the sheet may be taken by the sheet, and the
-  // interface then passes over the next release it is given: a chapter button is clicked once more, as a
-  // player would, until its page shows.
+  // The release that ends a double click which opened the sheet is taken by the sheet; the chapter
+  // button's click after it still counts. Were it lost, the button is clicked once more, as a player
+  // would, until its page shows, and the run notes it.
   int tries = 0;
   const auto Again = [&](CGraphicElement& button, int32_t page) {
     CEyrWindow* report = GetEyrWindow();
@@ -278,6 +278,7 @@ void ExpectWholeRun(const ReportRun& run) {
   EXPECT_EQ(run.panelShown, ProvincePanel);
   EXPECT_TRUE(run.armiesUnit);
   EXPECT_EQ(run.selectedUnit, run.armiesUnit);
+  EXPECT_EQ(run.chapterClicksRepeated, 0) << "a click after a double click was lost";
   EXPECT_EQ(run.closedAfterDoubleClicks, (std::vector<bool>{true, true, true}))
       << "each double click closes the report";
   EXPECT_EQ(run.screenshots, CEyrWindow::HistoryPageNumber + 4);

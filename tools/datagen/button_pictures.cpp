@@ -30,9 +30,13 @@ constexpr Rgb Crimson{168, 30, 34};
 constexpr Rgb Glass{150, 196, 220};
 
 // A map-mode strip is as wide as the left-hand column; its five tabs share it, each button opaque only
-// on its own tab, so that all five can stand at the same place.
+// on its own tab, so that all five can stand at the same place. The strip stands 4 pixels above the
+// minimap (y 670), under the lowest buttons of the panels (18 pixels high at y 640): it fills the gap
+// between them, so that no tab stands on a panel's button and takes its clicks.
 constexpr int kStripWidth = 244;
-constexpr int kStripHeight = 22;
+constexpr int kStripHeight = 8;
+// The map-mode glyphs are drawn for a face about 22 pixels high: shrunk to the strip.
+constexpr double kModeGlyphScale = 3.0;
 constexpr int kTabWidth = 44;
 constexpr int kTabStep = 48;
 constexpr int kTabLeft = 4;
@@ -233,7 +237,7 @@ std::vector<GeneratedFile> MakeInterfaceButtonPictures() {
     const std::string name = std::string("mapmode_") + char('a' + tab) + ".bmp";
     face(name.c_str(), kStripWidth, kStripHeight, [cx](double x, double y) {
       // Rounded at the top only: the tab stands on the minimap's edge.
-      return std::max(RoundBox(x, y, cx, kStripHeight / 2.0 + 3, kTabWidth / 2.0, kStripHeight / 2.0 + 3, 6),
+      return std::max(RoundBox(x, y, cx, kStripHeight / 2.0 + 2, kTabWidth / 2.0, kStripHeight / 2.0 + 2, 3),
                       y - kStripHeight);
     });
   }
@@ -256,8 +260,9 @@ std::vector<GeneratedFile> MakeInterfaceButtonPictures() {
                {"mode_realms.bmp", SmallCrown},
                {"mode_religion.bmp", Cross}};
   for (int tab = 0; tab < 5; ++tab)
-    files.push_back(IconFile(modes[tab].name, kStripWidth, kStripHeight, kTabLeft + tab * kTabStep + kTabWidth / 2.0,
-                             kStripHeight / 2.0 + 1, modes[tab].glyph));
+    files.push_back(IconFile(
+        modes[tab].name, kStripWidth, kStripHeight, kTabLeft + tab * kTabStep + kTabWidth / 2.0, kStripHeight / 2.0,
+        [glyph = modes[tab].glyph](double u, double v) { return glyph(u * kModeGlyphScale, v * kModeGlyphScale); }));
   files.push_back(IconFile("toggle_arms.bmp", 16, 16, 8, 8, Shield));
   files.push_back(IconFile("toggle_units.bmp", 16, 16, 8, 8, Helmet));
   files.push_back(IconFile("toggle_castles.bmp", 16, 16, 8, 8, Tower));
