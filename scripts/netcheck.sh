@@ -90,13 +90,15 @@ check_pair() {
   cp -r "$world" "$dir/host"
   cp -r "$world" "$dir/client"
   port=$(free_port_pair "$index") || { echo "error|no free ports" >"$work/results/$index"; return; }
+  # The limit only ends a hung program (a game that ended under the run waits in the front end).
+  local limit=$((600 + days))
   local common=(VORDANE_PLATFORM=null VORDANE_NET_PORT="$port" VORDANE_RUN_DAYS="$days" VORDANE_RUN_SAVE=net.qzg
     VORDANE_RUN_SAVE_EVERY="$every")
-  (cd "$dir/host" && env "${common[@]}" VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\sample_1066.qzg' \
+  (cd "$dir/host" && timeout "$limit" env "${common[@]}" VORDANE_SEED=1066 VORDANE_RUN_NET=host 'VORDANE_RUN=scenarios\sample_1066.qzg' \
     VORDANE_PLAY="$host" VORDANE_RUN_NAME=Host "$program" >run.out 2>run.err) &
   local hosted=$!
   sleep 1
-  (cd "$dir/client" && env "${common[@]}" VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY="$client" \
+  (cd "$dir/client" && timeout "$limit" env "${common[@]}" VORDANE_RUN_NET=join:127.0.0.1 VORDANE_PLAY="$client" \
     VORDANE_RUN_NAME=Client "$program" >run.out 2>run.err) || code=$?
   wait "$hosted" || code=$((code > 0 ? code : $?))
   local outcome=equal
