@@ -429,6 +429,14 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     shell.drawFrontEnd = [draw] {
       if (draw) draw();
       CRunState& run = State();
+      // The front end is back once the game has run: it ended here (the realm played here lost, the
+      // session gone), and no day will come.
+      if (!run.finished && run.gameMade && run.frames > 0) {
+        std::fprintf(stderr, "headless run: the game ended on day %d\n", int(run.daysDone));
+        run.failed = true;
+        Finish();
+        return;
+      }
       if (!run.finished && !run.gameMade && Clock::now() - run.started > NetRunLimit) {
         std::fprintf(stderr, "headless run: no game began\n");
         run.failed = true;
