@@ -46,6 +46,10 @@ constexpr std::chrono::seconds HostWaitAfterSave{60};
 // day's events included, is then here too. After the longest wait it saves as it stands.
 constexpr std::chrono::seconds QuietBeforeLastSave{2};
 constexpr std::chrono::seconds LongestWaitForQuiet{30};
+// A network run's files before the last are written the same way, each on its day: the host holds its
+// clock there until it has saved and then this long more, so that every client has settled and saved
+// that day before the next one comes.
+constexpr std::chrono::seconds HoldAfterSave{5};
 
 using Clock = std::chrono::steady_clock;
 
@@ -72,6 +76,11 @@ struct CRunState {
   Clock::time_point lastArrival;  // a network message other than a keep-alive last came
   Clock::time_point lastDayReached;
   bool lastDaySeen = false;
+  // A network run's next save day (days from the start) before the last, 0 for none, and when the host
+  // saved it.
+  int32_t stop = 0;
+  bool stopSaved = false;
+  Clock::time_point stopSavedAt;
 };
 
 CRunState& State() {
@@ -152,6 +161,58 @@ void ExportAtEnd() {
   }
 }
 
+// The first save day after the given one that comes before the last day; 0 for none.
+int32_t StopAfter(int32_t day) {
+  const CRunState& state = State();
+  const int32_t every = state.options.saveEvery;
+  if (every <= 0 || state.options.save.empty()) return 0;
+  const int32_t next = (day / every + 1) * every;
+  return next < state.options.days ? next : 0;
+}
+
+// The host makes no day past the next save day, or past the run's last.
+void HoldClockAtNextStop() {
+  CRunState& state = State();
+  CGameClock* clock = GetGameClock();
+  if (!clock || !GetCurrentDate()) return;
+  CDate last = *GetCurrentDate();
+  last.AddDays((state.stop > 0 ? state.stop : state.options.days) - state.daysDone);
+  clock->SetLastDay(last);
+}
+
+std::string SaveNameOfDay(int32_t day) {
+  return WithoutGameFileExtension(State().options.save) + "_" + std::to_string(day) + ".qzg";
+}
+
+// A network run's save day before the last: once the day has settled here, written; the host then holds
+// the day a while longer and goes on to the next. A client whose day passed before it could save goes on
+// without that file and says so. Answers true while the day holds the run.
+bool AtStop() {
+  CRunState& state = State();
+  if (state.stop == 0 || state.daysDone < state.stop) return false;
+  const bool host = state.options.net == "host" || state.options.net == "lobby-host";
+  if (state.daysDone > state.stop) {
+    std::fprintf(stderr, "headless run: day %d passed before its file was written\n", int(state.stop));
+    state.stop = StopAfter(state.daysDone);
+    state.lastDaySeen = false;
+    return false;
+  }
+  if (!state.stopSaved) {
+    if (!SettledForTheLastSave()) return true;
+    RequestSave(SaveNameOfDay(state.stop));
+    state.stopSaved = true;
+    state.stopSavedAt = Clock::now();
+    return true;
+  }
+  if (host && Clock::now() - state.stopSavedAt < HoldAfterSave) return true;
+  state.stop = StopAfter(state.stop);
+  state.stopSaved = false;
+  state.lastDaySeen = false;
+  state.progressed = Clock::now();
+  if (host) HoldClockAtNextStop();
+  return false;
+}
+
 void Finish() {
   CRunState& state = State();
   state.finished = true;
@@ -186,8 +247,13 @@ void AfterFrame() {
   if (passed > state.daysDone) {
     state.daysDone = passed;
     state.progressed = Clock::now();
-    if (!state.options.save.empty() && state.options.saveEvery > 0 && passed % state.options.saveEvery == 0)
-      RequestSave(WithoutGameFileExtension(state.options.save) + "_" + std::to_string(passed) + ".qzg");
+    if (!net && !state.options.save.empty() && state.options.saveEvery > 0 && passed % state.options.saveEvery == 0)
+      RequestSave(SaveNameOfDay(passed));
+  }
+  if (net && AtStop()) {
+    if (state.originalServe) state.originalServe();
+    CheckSaved();
+    return;
   }
   if (state.originalServe) state.originalServe();
   CheckSaved();
@@ -228,13 +294,11 @@ void AfterGameMade() {
   events.mainInterfacePause.Set(0);
   events.gameSpeed = [] { return RunSpeed; };
   // A network run's clock ticks in real time, so a slow frame may run two days: the host makes none past
-  // the run's last, and every program saves that day.
-  if (state.options.IsNet())
-    if (CGameClock* clock = GetGameClock(); clock && GetCurrentDate()) {
-      CDate last = *GetCurrentDate();
-      last.AddDays(state.options.days);
-      clock->SetLastDay(last);
-    }
+  // the next save day or the run's last, and every program saves that day.
+  if (state.options.IsNet()) {
+    state.stop = StopAfter(0);
+    HoldClockAtNextStop();
+  }
   if (state.options.days == 0) {
     ExportAtEnd();
     if (!state.options.save.empty()) {
@@ -365,6 +429,14 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     shell.drawFrontEnd = [draw] {
       if (draw) draw();
       CRunState& run = State();
+      // The front end is back once the game has run: it ended here (the realm played here lost, the
+      // session gone), and no day will come.
+      if (!run.finished && run.gameMade && run.frames > 0) {
+        std::fprintf(stderr, "headless run: the game ended on day %d\n", int(run.daysDone));
+        run.failed = true;
+        Finish();
+        return;
+      }
       if (!run.finished && !run.gameMade && Clock::now() - run.started > NetRunLimit) {
         std::fprintf(stderr, "headless run: no game began\n");
         run.failed = true;

@@ -14,7 +14,9 @@
 // The same run in a network game (VORDANE_RUN_NET = host or join:<address>, see headless_net_run.h):
 // VORDANE_RUN is then the host's file, VORDANE_PLAY the tag of the realm chosen on the setup screen,
 // VORDANE_RUN_PLAYERS how many the host waits for (2) and VORDANE_RUN_NAME the player's name. The days
-// are the host's; the host ends after its save once every client has left, or 60 s after it.
+// are the host's; the host ends after its save once every client has left, or 60 s after it. Every
+// machine writes each file on its day once that day has settled there (its events run, the others
+// quiet for a while); the host holds the day meanwhile, so that the files of one day compare equal.
 // VORDANE_RUN_INPUTS lists the player's inputs in the game, at given days and ticks (headless_inputs.h).
 struct CHeadlessRunOptions {
   std::string run;  // the game path of the file to play

@@ -10,6 +10,7 @@
 #include "character/character.h"
 #include "character/realm_epoch.h"
 #include "character/title.h"
+#include "core/culture.h"
 #include "core/logs.h"
 #include "core/registry.h"
 #include "core/settings.h"
@@ -17,6 +18,7 @@
 #include "country/country.h"
 #include "country/country_days.h"
 #include "country/country_hooks.h"
+#include "country/crusade.h"
 #include "country/day_hooks.h"
 #include "country/globals.h"
 #include "country/relation_drift.h"
@@ -250,6 +252,10 @@ int CCountry::TimerMonth(CQZEvent&) {
     const CDayHooks& hooks = DayHooks();
     const float gold = -(GetUpkeep() * budget[UpkeepLevel] + GetChurchCost() * budget[ChurchLevel]);
     const float prestige = hooks.monthlyPrestigeChange ? hooks.monthlyPrestigeChange(*ruler_) : 0.0f;
+    // A catholic ruler's piety reads the crusade value while a crusade runs: the day's sum is kept here.
+    if (CCrusade* crusade = GetCrusade();
+        crusade && crusade->IsActive() && world->GetReligion(*ruler_) == RELIGION_CATHOLIC)
+      crusade->KeepTodaysValue();
     const float piety = hooks.monthlyPietyChange ? hooks.monthlyPietyChange(*ruler_) : 0.0f;
     world->AddScore(*ruler_, CScoreTriple(gold, prestige, piety));
   }

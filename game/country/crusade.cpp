@@ -151,10 +151,18 @@ float CCrusade::ReligionWeight(uint32_t religion) {
   }
 }
 
-float CCrusade::GetCrusadeValue() {
+float CCrusade::GetCrusadeValue() const {
+  return EventHooks().Today().ToDayNumber() == cacheDay_ ? cachedValue_ : SumValue();
+}
+
+void CCrusade::KeepTodaysValue() {
   const int32_t today = EventHooks().Today().ToDayNumber();
-  if (today == cacheDay_) return cachedValue_;
+  if (today == cacheDay_) return;
+  cachedValue_ = SumValue();
   cacheDay_ = today;
+}
+
+float CCrusade::SumValue() const {
   ++computations_;
   float sum = 0.0f;
   for (uint32_t id = 0; id <= LastProvinceId; ++id) {
@@ -166,7 +174,6 @@ float CCrusade::GetCrusadeValue() {
     if (weight == 0.0f) continue;
     sum += p->GetModifier().GetProvinceIncome(*p).GetGold() * GetTargetWeight(id) * weight;
   }
-  cachedValue_ = sum;
   return sum;
 }
 

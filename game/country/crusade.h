@@ -31,8 +31,11 @@ public:
   // 0.25 for any other.
   float GetTargetWeight(uint32_t provinceId) const;
   // The gold of every owned province's income, weighted by the province's target weight and its
-  // owner's ruler's faith (muslim 5, jewish 1, pagan 3, Christians 0). Computed once a game day.
-  float GetCrusadeValue();
+  // owner's ruler's faith (muslim 5, jewish 1, pagan 3, Christians 0): the sum kept today, else summed
+  // now. Asking keeps nothing: a tooltip must not fix the sum a later rule reads.
+  float GetCrusadeValue() const;
+  // The rule that reads the value (a month's piety) keeps it for the rest of the day: summed once a day.
+  void KeepTodaysValue();
   // Piety twice and prestige once the side's crusade score of the battle to each catholic ruler of the
   // listed countries, five times as much to one who has taken the cross.
   void AwardBattle(const CBattleResult& battle, uint8_t attackerSide, const CList<uint32_t>& countries);
@@ -55,9 +58,11 @@ private:
   bool active_ = true;
   bool ended_ = false;
   uint32_t target_ = 0;
+  float SumValue() const;
+
   float cachedValue_ = 0.0f;
   int32_t cacheDay_ = INT32_MIN;
-  uint32_t computations_ = 0;
+  mutable uint32_t computations_ = 0;  // counts sums, not state
 };
 
 // The papacy: the character who controls it, registered under {14, 12}. It chooses its controller among

@@ -224,6 +224,15 @@ bool IsFromAnyoneRule(SenderRule rule) {
   return rule == SenderRule::OwnIndexFromAnyone || rule == SenderRule::OwnPlayerFromAnyone;
 }
 
+// On the host: an answer whose request is no longer pending. The host let it lapse (or answered it)
+// while the answer was on its way; the title receiver would pass it over.
+bool AnswersLapsedRequest(const CQZEvent& event, const INetTransport& session) {
+  const CSenderRow* row = FindRow(event.GetType());
+  CObjectId request;
+  return session.IsHost() && row && row->rule == SenderRule::PendingRecipientAt && AddressedTo(event, *row) &&
+         ReadId(event, row->offset, request) && GetTitleReceiver() && !GetTitleReceiver()->FindRequest(request);
+}
+
 bool Decide(const CQZEvent& event, const INetTransport& session) {
   const CSenderRow* row = FindRow(event.GetType());
   const bool fromHost = event.senderPlayer == session.HostPlayerId();
@@ -249,6 +258,11 @@ bool AcceptFromSender(const CQZEvent& event, const INetTransport& session) {
   // nobody's fault, so it goes without a line.
   if (event.GetType() == _CQZEVT_PING_ && session.FindPlayer(event.senderPlayer) < 0) return false;
   if (Decide(event, session)) return true;
+  if (AnswersLapsedRequest(event, session)) {
+    LogDebug("Event %d (%s) from player %u dropped: the request it answers has lapsed\n", int32_t(event.GetType()),
+             event.TypeName(), event.senderPlayer);
+    return false;
+  }
   LogDebug("Event %d (%s) from player %u refused: not the sender's to send\n", int32_t(event.GetType()),
            event.TypeName(), event.senderPlayer);
   return false;

@@ -8,8 +8,9 @@ class INetTransport;
 // Who may send what. Every event rebuilt from a network message passes this gate before it is queued;
 // the host takes from a client only session traffic and orders for the client's own country, a client
 // takes changes of game state only from the host. A refusal costs one line in savedebug.txt and nothing
-// else: no box, no answer. The rules live in one table (sender_gate.cpp); a type without a row is
-// refused from a client.
+// else: no box, no answer. An answer to a request the host no longer holds (it lapsed while the answer was
+// on its way) is no refusal: it is dropped with a line that says so. The rules live in one table (sender_gate.cpp); a
+// type without a row is refused from a client.
 enum class SenderRule : uint8_t {
   // Session traffic: from anyone.
   Session,

@@ -75,11 +75,9 @@ void CProvince::Reset() {
 
 CIdentifiedObject* CProvince::GetBesieger() const { return ResolveObjectId(besieger_); }
 
-CDynamicObject* CProvince::GetDivision() {
-  CDynamicObject* division = FindDynamicObject(division_);
-  if (!division) division_ = NullObjectId;
-  return division;
-}
+// A handle that names no live division answers null and stays as it is: what a save writes never depends
+// on who asked.
+CDynamicObject* CProvince::GetDivision() { return FindDynamicObject(division_); }
 
 bool CProvince::IsIsland() const {
   if (IsWaterTerrain(terrain_)) return false;

@@ -126,7 +126,7 @@ public:
   bool HasAdvance(int32_t index) const { return advances_.Has(index); }
   // The character leading the siege under way, or null.
   CIdentifiedObject* GetBesieger() const;
-  // The province's levy division; a handle that no longer resolves is cleared and answers null.
+  // The province's levy division, or null when its handle names no live division; asking clears nothing.
   CDynamicObject* GetDivision();
   const CObjectId& GetDivisionId() const { return division_; }
   void SetDivisionId(const CObjectId& id) { division_ = id; }

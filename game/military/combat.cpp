@@ -107,6 +107,9 @@ int CCombat::HandleEvent(CQZEvent& event) {
         // The host's battle day reaches a client's copy as its phase step only: the fighting and its
         // losses arrive as the host's own events.
         AdvancePhase();
+        // The host's battle day found each side's commander: the copy keeps the same men.
+        attackers_->RefreshLeadingCommander();
+        defenders_->RefreshLeadingCommander();
         return 0;
       }
       busy_ = 1;
@@ -282,8 +285,8 @@ void CCombat::FightDay() {
   // The other machines of a session step their copies with it, on the same game day.
   if (EventHooks().IsSessionActive())
     SendEventOnly(std::make_unique<CCombatEvent>(_CQZEVT_COMBAT_PHASE_, GetId(), kind_, GetId(), EventHooks().Today()));
-  CCharacter* attackingCommander = attackers_->GetLeadingCommander();
-  CCharacter* defendingCommander = defenders_->GetLeadingCommander();
+  CCharacter* attackingCommander = attackers_->RefreshLeadingCommander();
+  CCharacter* defendingCommander = defenders_->RefreshLeadingCommander();
   if (!attackingCommander || !defendingCommander) {
     Resolve();
     return;

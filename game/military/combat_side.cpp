@@ -84,7 +84,7 @@ void CCombatSide::Join(CUnit* unit, bool attacker, CCombatSide* other) {
       if (u != unit) u->RefreshStrengthBar(0);
     });
   RefreshUnits(other);
-  GetLeadingCommander();
+  RefreshLeadingCommander();
 }
 
 void CCombatSide::RefreshUnits(CCombatSide* other) {
@@ -158,10 +158,15 @@ void CCombatSide::RebuildCountries() {
     });
 }
 
-CCharacter* CCombatSide::GetLeadingCommander() {
-  CUnitList* units = GetUnits();
+CCharacter* CCombatSide::GetLeadingCommander() const {
+  const CUnitList* units = GetUnits();
   if (units && CountUnits() > 0)
-    if (CCharacter* best = units->GetBestCommander()) leadingCommander_ = best;
+    if (CCharacter* best = units->GetBestCommander()) return best;
+  return leadingCommander_;
+}
+
+CCharacter* CCombatSide::RefreshLeadingCommander() {
+  leadingCommander_ = GetLeadingCommander();
   return leadingCommander_;
 }
 
@@ -207,7 +212,7 @@ void CCombatSide::FireStep(CCombatSide& target, int32_t type, float factor) {
     const float attack = shooter->GetBestWeaponValue(type) * shooter->GetCombatMultiplier(type, u) * c;
     // A missing or zero defence would divide by zero.
     const float armour = std::max(1.0f, victim->GetBestArmourValue(u));
-    CCharacter* commander = self->GetLeadingCommander();
+    CCharacter* commander = self->RefreshLeadingCommander();
     const float martial = commander ? float(commander->GetAttributes().GetMartialFactor()) : 0.5f;
     // The division's own leader is inside the shock value already: his martial counts twice.
     const float shock = shooter->GetShockValue(type) * martial;

@@ -52,8 +52,11 @@ public:
   // The unit joins when the flag is this side's; the commander is refreshed either way.
   void Join(CUnit* unit, bool attacker, CCombatSide* other);
   void RemoveAndDeleteUnit(CUnit* unit);
-  // The best commander of the units, kept while the side has none; null until the first unit.
-  CCharacter* GetLeadingCommander();
+  // The best commander of the units; while the side has none, the one a rule last found (a unit joining,
+  // a battle day, a shot); null until the first unit. Asking keeps nothing.
+  CCharacter* GetLeadingCommander() const;
+  // Where a rule reads the commander: the best one is kept for when the side has no unit.
+  CCharacter* RefreshLeadingCommander();
   CCharacter* GetStoredCommander() const { return leadingCommander_; }
   // The blocks rebuilt from the divisions in action.
   CTroopBlockList& PrepareTroopBlocks();

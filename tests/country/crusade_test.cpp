@@ -28,6 +28,7 @@
 #include "platform/message_box.h"
 #include "platform/platform.h"
 #include "support/damage.h"
+#include "support/raw_event.h"
 #include "support/script_files.h"
 
 namespace {
@@ -138,14 +139,35 @@ TEST_F(Christendom, TheValueWeighsInfidelLandByFaithAndIsSummedOncePerDay) {
   const float expected = 5.0f * (10.0f * gold(105) + 2.0f * gold(106)) + 3.0f * (2.0f * gold(121) + 2.0f * gold(122));
   EXPECT_NEAR(CountryHooks().crusadeValue(), expected, expected * 1e-5f);
   EXPECT_EQ(crusade->GetValueComputations(), 1u);
+  crusade->KeepTodaysValue();  // the month's piety keeps the day's sum
+  crusade->KeepTodaysValue();
+  EXPECT_EQ(crusade->GetValueComputations(), 2u);
 
-  duke->religion = 0;  // the same day keeps the cached sum
+  duke->religion = 0;  // the same day keeps the kept sum
   EXPECT_NEAR(crusade->GetCrusadeValue(), expected, expected * 1e-5f);
-  EXPECT_EQ(crusade->GetValueComputations(), 1u);
+  EXPECT_EQ(crusade->GetValueComputations(), 2u);
 
   today.AddDays(1);
   EXPECT_NEAR(crusade->GetCrusadeValue(), 3.0f * (2.0f * gold(121) + 2.0f * gold(122)), expected * 1e-5f);
-  EXPECT_EQ(crusade->GetValueComputations(), 2u);
+  EXPECT_EQ(crusade->GetValueComputations(), 3u);
+}
+
+// A tooltip asks for the value early on the first of the month; then the duke turns catholic. The value
+// the month's piety keeps is the one summed when France's month runs, as on a machine where nobody asked.
+TEST_F(Christendom, AValueAskedBeforeTheMonthRunsIsNotTheOneTheMonthKeeps) {
+  duke->religion = 2;
+  flanders->religion = 4;
+  Start(105);
+  auto gold = [](int id) {
+    CProvince* p = GetProvince(id);
+    return p->GetModifier().GetProvinceIncome(*p).GetGold();
+  };
+  const float pagan = 3.0f * (2.0f * gold(121) + 2.0f * gold(122));
+  EXPECT_GT(crusade->GetCrusadeValue(), pagan * 1.5f);
+  duke->religion = 0;
+  RawEvent month(_CQZEVT_TIMER_MONTH_, 20, fran->GetId());
+  fran->TimerMonth(month);
+  EXPECT_NEAR(CountryHooks().crusadeValue(), pagan, pagan * 1e-5f);
 }
 
 // King and Flanders have taken the cross, the count has not; the duke is muslim and 999 no country.

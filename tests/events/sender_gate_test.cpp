@@ -197,6 +197,30 @@ TEST_F(SenderGate, TheHostTakesFromAClientOnlyOrdersForItsOwnCountry) {
             std::string::npos);
 }
 
+// The host let a request to Flanders lapse while Flanders' answer was on its way: the answer is dropped
+// with a line that says so, and no refusal. An answer to a request still pending for another stays refused.
+TEST_F(SenderGate, ALateAnswerToALapsedRequestIsDroppedWithoutARefusal) {
+  auto* lapsed = new CDiplomaticRequest(FRAN, FLAN);
+  const CObjectId id = lapsed->GetId();
+  auto* toFrance = new CDiplomaticRequest(FLAN, FRAN);
+  CTitleReceiver& receiver = *GetTitleReceiver();
+  receiver.AddTail(lapsed);
+  receiver.AddTail(toFrance);
+  receiver.Remove(lapsed);
+  delete lapsed;
+
+  EXPECT_FALSE(Arrives(host, flanders, *WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, id)));
+  std::string log = dir.Read("savedebug.txt");
+  EXPECT_NE(log.find("Event 471 (_CQZEVT_RESPONSE_) from player 101 dropped: the request it answers has lapsed"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("refused"), std::string::npos) << log;
+
+  EXPECT_FALSE(Arrives(host, flanders, *WithId(_CQZEVT_RESPONSE_, TitleReceiverId, 20, toFrance->GetId())));
+  log = dir.Read("savedebug.txt");
+  EXPECT_NE(log.find("Event 471 (_CQZEVT_RESPONSE_) from player 101 refused"), std::string::npos) << log;
+}
+
 // Excommunications and the pope's prestige that pays for them belong to the papal controller's
 // country; while nobody can tell who controls the papacy, nobody may send them.
 TEST_F(SenderGate, ExcommunicationIsThePapalControllersAlone) {

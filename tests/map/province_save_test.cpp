@@ -128,6 +128,18 @@ TEST_F(ProvinceSave, ALandBlockReadsEveryFieldAndWritesItBackTheSame) {
   EXPECT_EQ(Printed(9), first);
 }
 
+// A division handle that names no live division (the division is gone, or the file named none) reads as
+// no division; asking for it, on one machine only or twice, leaves the handle and so the saved block alone.
+TEST_F(ProvinceSave, AskingForTheDivisionChangesNothingWritten) {
+  ASSERT_EQ(ReadInto(9, FullLand), 0);
+  CProvince& p = *GetProvince(9);
+  const std::string before = Printed(9);
+  EXPECT_EQ(p.GetDivision(), nullptr);
+  EXPECT_EQ(p.GetDivision(), nullptr);
+  EXPECT_EQ(p.GetDivisionId(), CObjectId(4712, 33));
+  EXPECT_EQ(Printed(9), before);
+}
+
 TEST_F(ProvinceSave, WaterWritesOnlyItsIdAndWhatIsSetOnIt) {
   EXPECT_EQ(Printed(901), "province = { id = 901 } ");
   ASSERT_EQ(

@@ -178,6 +178,25 @@ TEST_F(Sides, AnEmptiedDivisionDiesABattleDayLaterAndTakesItsUnit) {
   EXPECT_FALSE(combat->GetAttackers().IsRetreating());
 }
 
+// The side's commander is the one a rule last found: a unit joining, a battle day. The battle panel asks
+// for him while the marshal's unit has left and the soldier leads what is left; once the side is empty
+// it still names the marshal, as it does on a machine whose panel never asked.
+TEST_F(Sides, AskingForTheLeadingCommanderChangesWhomTheSideKeeps) {
+  CCharacter* marshal = Character(1271);
+  CUnit* led = Unit(byza, TroopPikemen, 100);
+  led->GetDivisions().GetHeadNode()->element->SetLeader(marshal);
+  CUnit* plain = Unit(byza, TroopPikemen, 100);
+  CCombat* combat = Battle({led, plain}, {Unit(selj, TroopPikemen, 100)});
+  CCombatSide& side = combat->GetAttackers();
+  ASSERT_EQ(side.GetLeadingCommander(), marshal);
+  side.RemoveUnit(led);
+  EXPECT_EQ(side.GetLeadingCommander(), soldier) << "the best of the units there";
+  EXPECT_EQ(side.GetLeadingCommander(), soldier);
+  side.RemoveUnit(plain);
+  EXPECT_EQ(side.GetLeadingCommander(), marshal);
+  EXPECT_EQ(side.GetStoredCommander(), marshal);
+}
+
 TEST_F(Sides, RemovingEveryUnitStopsAtAUnitThatStays) {
   CUnit* a = Unit(byza, TroopPikemen, 100);
   CUnit* d1 = Unit(selj, TroopPikemen, 100);

@@ -100,15 +100,14 @@ protected:
     EXPECT_NE(clientSave.find("\n    saved = GERM"), std::string::npos);
     const std::string a = WithoutSavedLine(hostSave), b = WithoutSavedLine(clientSave);
     EXPECT_TRUE(a == b) << "the games parted at " << FirstDifference(a, b);
-    // Each machine sent only what was its own to send. Left out for now: an answer to a request (471) that
-    // reaches the host on a loaded machine is at times refused there.
+    // Each machine sent only what was its own to send. An answer that comes after the host let its request
+    // lapse is dropped there as lapsed, not refused.
     for (const fs::path& folder : {Host(), Client()}) {
       const std::string log = ReadFile(folder / "savedebug.txt");
-      for (size_t at = log.find("refused"); at != std::string::npos; at = log.find("refused", at + 1)) {
-        const size_t begin = log.rfind('\n', at) + 1;  // 0 on the first line
-        const std::string line = log.substr(begin, log.find('\n', at) - begin);
-        EXPECT_EQ(line.rfind("Event 471 ", 0), 0u) << folder << ": " << line;
-      }
+      const size_t at = log.find("refused");
+      if (at == std::string::npos) continue;
+      const size_t begin = log.rfind('\n', at) + 1;  // 0 on the first line
+      ADD_FAILURE() << folder << ": " << log.substr(begin, log.find('\n', at) - begin);
     }
   }
 

@@ -100,7 +100,9 @@ TEST_F(EyrProvincePages, BuildingsShowEveryImprovementButTheCriminalOnesAndSortB
   EXPECT_EQ(rows.back(), &builtRow);
 }
 
-TEST_F(EyrProvincePages, ManpowerShowsAvailableOfFullInTroopOrderAndForgetsALostDivision) {
+// A division handle that names no live division shows nothing, and the page leaves the handle alone: a
+// report changes nothing a save writes.
+TEST_F(EyrProvincePages, ManpowerShowsAvailableOfFullInTroopOrderAndNoLostDivision) {
   CProvince& province = DemesneProvince(0);
   // Types 0..6 get distinct counts; the columns take them as 0, 1, 2, 5, 4, 3, 6.
   for (int32_t type = 0; type < 7; ++type) {
@@ -113,7 +115,7 @@ TEST_F(EyrProvincePages, ManpowerShowsAvailableOfFullInTroopOrderAndForgetsALost
   auto page = Filled<CEyrManpowerPage>();
   CEyrRow& row = *RowOf(*page, province.GetId());
   EXPECT_EQ(Shown(row, 1), "");
-  EXPECT_EQ(province.GetDivisionId(), NullObjectId);
+  EXPECT_EQ(province.GetDivisionId(), CObjectId(11, 987654));
   const char* troops[] = {"120/300", "10/101", "20/102", "50/105", "40/104", "30/103", "60/106"};
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(Shown(row, 2 + i), troops[i]) << i;
   EXPECT_FLOAT_EQ(row.cells.At(2)->GetValue(), 120.4f);
