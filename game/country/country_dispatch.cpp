@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "country/country.h"
+#include "country/country_handler_hooks.h"
 #include "country/country_hooks.h"
 #include "events/event_catalogue.h"
 #include "events/qz_event.h"
@@ -179,6 +180,7 @@ int CCountry::HandleEvent(CQZEvent& event) {
       uint32_t answer = 0;
       if (!ReadObjectId(event, 20, requestId)) break;
       ReadU32(event, 28, answer);
+      if (const auto& settled = CountryHandlerHooks().requestSettled) settled(requestId);
       CList<CDiplomaticRequest*>::Iterator found;
       for (auto it = pendingRequests_.Begin(); !it.IsEnd(); it.PostIncrement())
         if (it.GetElement()->GetId() == requestId) found = it;

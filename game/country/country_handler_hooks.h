@@ -51,6 +51,9 @@ struct CCountryHandlerHooks {
   // The answer pop-up: the local player is asked the request, which it takes over. Empty: nobody asks,
   // and the request lapses with its default answer.
   std::function<void(CCountry& country, std::unique_ptr<CDiplomaticRequest> request)> askPlayer;
+  // The request's answer (RESPONSE) has reached its sender: the request is settled on every machine, and
+  // a question still open about it has nothing left to answer. Empty: nothing.
+  std::function<void(const CObjectId& request)> requestSettled;
 
   // --- End-of-year report (CEyrWindow::ReplaceCountry): its history stores follow a tag change. ---
   std::function<void(uint32_t oldId, uint32_t newId)> replaceReportCountry;

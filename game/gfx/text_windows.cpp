@@ -14,8 +14,8 @@
 #include "gfx/control.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
-#include "gfx/graphic_element.h"
 #include "gfx/gfx_hooks.h"
+#include "gfx/graphic_element.h"
 #include "gfx/handler_group.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
@@ -251,14 +251,11 @@ CPausingTextWindow::CPausingTextWindow(uint32_t messageType, uint32_t subject)
                              : settings && messageType < CSettingsRecord::MessageTypeCount &&
                                    settings->record.pauseMessage[messageType];
   if (asked && TextWindowMayPause() && Ask(ShellHooks().gameStarted)) {
-    HoldGamePause();
-    paused_ = true;
+    pauseHold_ = HoldGamePause();
   }
 }
 
-CPausingTextWindow::~CPausingTextWindow() {
-  if (paused_) ReleaseGamePause();
-}
+CPausingTextWindow::~CPausingTextWindow() { ReleaseGamePause(pauseHold_); }
 
 // --- Text windows with controls ---
 

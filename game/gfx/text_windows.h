@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "events/pause_holds.h"
 #include "gfx/drawable.h"
 #include "gfx/info_element.h"
 #include "gfx/window.h"
@@ -115,7 +116,7 @@ public:
   uint32_t messageType;
 
 private:
-  bool paused_ = false;
+  CPauseHold pauseHold_ = 0;
 };
 
 // A text window with child controls of its own and hooks for the subclasses that react to them.

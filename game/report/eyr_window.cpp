@@ -106,7 +106,7 @@ void CEyrWindow::Open() {
   if (holding_) return;
   openedUnpaused_ = false;
   if (ClockRuns() && !Multiplayer()) {
-    HoldGamePause();
+    hold_ = HoldGamePause();
     holding_ = true;
   } else {
     openedUnpaused_ = true;
@@ -116,7 +116,7 @@ void CEyrWindow::Open() {
 void CEyrWindow::Close() {
   chapters_[current_].HideCurrent();
   SetReportOpen(false);
-  if (holding_) ReleaseGamePause();
+  if (holding_) ReleaseGamePause(hold_);
   holding_ = false;
 }
 

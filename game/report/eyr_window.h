@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "events/pause_holds.h"
 #include "gfx/drawable.h"
 #include "report/eyr_chapter.h"
 
@@ -92,6 +93,7 @@ private:
   bool pagesCreated_ = false;
   bool openedUnpaused_ = false;
   bool holding_ = false;  // this report paused the game and has not let go yet
+  CPauseHold hold_ = 0;   // its hold while it holds
 };
 
 // The one report window, made and destroyed with the main interface; null while none exists.

@@ -6,13 +6,13 @@
 
 #include "app/shell_hooks.h"
 #include "character/character.h"
+#include "core/text_database.h"
 #include "core/text_format.h"
 #include "country/country.h"
-#include "country/country_tag.h"
-#include "core/text_database.h"
 #include "country/country_handler_hooks.h"
-#include "events/event_catalogue.h"
+#include "country/country_tag.h"
 #include "events/character_events.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
 #include "events/posting.h"
 #include "gfx/control.h"
@@ -148,7 +148,8 @@ CRequestAnswerPopup::CRequestAnswerPopup(CMainInterface* owner, std::unique_ptr<
   messageType = int32_t(request_->GetMessageType());
   std::vector<std::string> lines;
   request_->GetExplanation(lines);
-  for (size_t i = 0; i < lines.size() && i < size_t(Sections - 1); ++i) GetSection(int32_t(i))->AddText(lines[i].c_str());
+  for (size_t i = 0; i < lines.size() && i < size_t(Sections - 1); ++i)
+    GetSection(int32_t(i))->AddText(lines[i].c_str());
   Layout();
   int32_t side = 0;
   for (auto it = request_->GetCharacters().Begin(); !it.IsEnd() && side < 2; it.PostIncrement())
@@ -167,7 +168,7 @@ const char* CRequestAnswerPopup::GetRolloverText() {
 }
 
 bool CRequestAnswerPopup::IsValid() const {
-  return request_ && request_->IsValid() && request_->IsStillValid() &&
+  return request_ && !settled_ && request_->IsValid() && request_->IsStillValid() &&
          !EventHooks().Today().IsAfter(request_->GetAnswerDate());
 }
 
@@ -263,8 +264,8 @@ void CWarAnswerPopup::OnDecline() {
   // The owner's ruler pays; a realm without a ruler pays nothing.
   const CCharacter* ruler = owner ? owner->GetRuler() : nullptr;
   if (!vassal_ || !ruler || !IsValid() || FirstAttacks()) return;
-  SendEvent(std::make_unique<CCharacterValueEvent>(_CQZEVT_PRESTIGE_, CharacterReceiverId, DeclinePrestige,
-                                                   ruler->GetId()));
+  SendEvent(
+      std::make_unique<CCharacterValueEvent>(_CQZEVT_PRESTIGE_, CharacterReceiverId, DeclinePrestige, ruler->GetId()));
 }
 
 void CallPlayerToWar(CMainInterface& owner, CCountry* asking, CCountry* enemy, bool vassal) {
@@ -305,6 +306,13 @@ void FillAnswerPopupSlots() {
     CMainInterface* main = GetMainInterface();
     // Only the country played on this machine is asked; the pop-up takes the request over.
     if (main && main == &country && request) new CRequestAnswerPopup(main, std::move(request));
+  };
+  // Marked only: the pop-up closes at its next event, never from inside the answer's own processing.
+  CountryHandlerHooks().requestSettled = [](const CObjectId& id) {
+    for (CAnswerPopup* popup : OpenPopups())
+      if (auto* asked = dynamic_cast<CRequestAnswerPopup*>(popup);
+          asked && asked->GetRequest() && asked->GetRequest()->GetId() == id)
+        asked->MarkSettled();
   };
   // The headless run's stand-in closes the message boxes as Enter would and declines the questions.
   ShellHooks().closeMessageBoxes = [] {

@@ -64,8 +64,8 @@ private:
 };
 
 // Another realm's diplomatic request to the local player, which the pop-up owns: accept answers 1,
-// decline 0. It stands while the request is valid and not past its answer date; after that it closes
-// sending nothing, and the host answers the lapsed request by its default.
+// decline 0. It stands while the request is valid, not past its answer date and not yet settled (its
+// answer, the host's default included, has reached the sender); after that it closes sending nothing.
 class CRequestAnswerPopup : public CAnswerPopup {
 public:
   CRequestAnswerPopup(CMainInterface* owner, std::unique_ptr<CDiplomaticRequest> request);
@@ -77,10 +77,13 @@ public:
   bool IsValid() const override;
 
   CDiplomaticRequest* GetRequest() const { return request_.get(); }
+  // The request's answer has reached its sender: nothing is left to answer.
+  void MarkSettled() { settled_ = true; }
 
 private:
   std::unique_ptr<CDiplomaticRequest> request_;
   std::string rollover_;
+  bool settled_ = false;
 };
 
 // A realm at war (first) against its enemy (second) asks the player to join: as its liege (the vassal

@@ -5,6 +5,7 @@
 
 #include "character/character.h"
 #include "character/coat_of_arms.h"
+#include "core/text_database.h"
 #include "country/country.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -16,7 +17,6 @@
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/text_widgets.h"
-#include "core/text_database.h"
 #include "scriptevents/keyword/game_event.h"
 #include "scriptevents/keyword/keyword_engine_hooks.h"
 #include "ui/cheat_flags.h"
@@ -52,8 +52,7 @@ CEventPopup::CEventPopup(CGameEvent* event)
     : CGroupTextWindow(GetMainInterface() ? GetMainInterface()->GetCountryId() : 0), event_(event) {
   Popups().push_back(this);
   if (TextWindowMayPause() && !HandsOffCheatSwitch) {
-    HoldGamePause();
-    paused_ = true;
+    pauseHold_ = HoldGamePause();
   }
 }
 
@@ -61,7 +60,7 @@ CEventPopup::~CEventPopup() {
   std::erase(Popups(), this);
   // Only the pop-up that stopped the game lets it run: one opened in a session or with hands-off on
   // leaves another window's pause alone.
-  if (paused_) ReleaseGamePause();
+  ReleaseGamePause(pauseHold_);
 }
 
 bool CEventPopup::ShowsActionInline() const {
@@ -122,8 +121,8 @@ void CEventPopup::Layout() {
   ids_.clear();
   for (uint32_t action = 0; event_ && action < uint32_t(CGameEvent::ActionCount); ++action) {
     if (event_->GetAction(action).IsEmpty()) continue;
-    auto button = std::make_unique<CTextButton>(event_->GetActionText(action).c_str(), action, -(width / 2), y, w,
-                                                nullptr);
+    auto button =
+        std::make_unique<CTextButton>(event_->GetActionText(action).c_str(), action, -(width / 2), y, w, nullptr);
     y += button->GetHeight() + 4;
     buttons_.push_back(button.get());
     ids_.push_back(action);
@@ -154,8 +153,10 @@ int CEventPopup::HandleEvent(CQZEvent& event) {
     case _CQZEVT_MOUSELBUP_:
     case _CQZEVT_MOUSELBDOWN_:
     case _CQZEVT_MOUSELBDOUBLECLICK_:
-    case _CQZEVT_KEYUP_: return 3;
-    default: return 0;
+    case _CQZEVT_KEYUP_:
+      return 3;
+    default:
+      return 0;
   }
 }
 

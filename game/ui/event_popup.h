@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "events/pause_holds.h"
 #include "gfx/text_windows.h"
 
 class CCoatOfArmsWidget;
@@ -50,14 +51,14 @@ public:
   int32_t GetContentBottom() const { return contentBottom_; }
   // The width the content is centred in; the frame holds it in whole tiles.
   int32_t GetLayoutWidth() const { return layoutWidth_; }
-  bool PausedTheGame() const { return paused_; }
+  bool PausedTheGame() const { return pauseHold_ != 0; }
 
 private:
   // The action's text in the info line: action A alone, with 1 to 4 commands.
   bool ShowsActionInline() const;
 
   CGameEvent* event_;
-  bool paused_ = false;
+  CPauseHold pauseHold_ = 0;
   std::string tooltip_;
   int32_t contentBottom_ = 0;
   int32_t layoutWidth_ = 0;

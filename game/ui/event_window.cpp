@@ -79,14 +79,13 @@ CEventWindow::CEventWindow(CScriptedEvent* event, const CEvaluationContext& cont
   context_.SetRoot();
   OpenWindows().push_back(this);
   if (TextWindowMayPause() && !HandsOffCheatSwitch) {
-    HoldGamePause();
-    paused_ = true;
+    pauseHold_ = HoldGamePause();
   }
 }
 
 CEventWindow::~CEventWindow() {
   std::erase(OpenWindows(), this);
-  if (paused_) ReleaseGamePause();
+  ReleaseGamePause(pauseHold_);
 }
 
 CScriptedEvent* CEventWindow::GetEvent() const {
@@ -147,8 +146,8 @@ void CEventWindow::Layout() {
   const struct {
     const char* font;
     bool white;
-  } styles[Sections] = {{Proforma12, false},  {Lafayette30, true}, {Proforma12, false}, {ProformaB12, true},
-                        {Proforma12, false},  {ProformaB12, true}, {Proforma12, false}, {Proforma12, false}};
+  } styles[Sections] = {{Proforma12, false}, {Lafayette30, true}, {Proforma12, false}, {ProformaB12, true},
+                        {Proforma12, false}, {ProformaB12, true}, {Proforma12, false}, {Proforma12, false}};
   for (int32_t i = 0; i < Sections; ++i) {
     ReplaceSection(i, CFontRegistry::GetFont(styles[i].font), styles[i].white ? White() : Cream(), ColumnWidth);
     GetSection(i)->visibleHeight = ColumnHeight;
@@ -211,10 +210,9 @@ int CEventWindow::OnButton(uint32_t id) {
   char date[64] = {};
   FormatGameDate(date, sizeof date, EventHooks().Today());
   const std::string title = GetTitle();
-  const std::string line =
-      GetButtonCount() <= 1
-          ? FormatPattern(TextDatabase().GetText("EVENT_SIMPLE"), {date, title})
-          : FormatPattern(TextDatabase().GetText("EVENT_SELECTION"), {date, GetButtonText(int32_t(id)), title});
+  const std::string line = GetButtonCount() <= 1 ? FormatPattern(TextDatabase().GetText("EVENT_SIMPLE"), {date, title})
+                                                 : FormatPattern(TextDatabase().GetText("EVENT_SELECTION"),
+                                                                 {date, GetButtonText(int32_t(id)), title});
   if (CMessageLog* log = GetMessageLog()) log->AddEntry(std::make_unique<CMessageLogEntry>(line.c_str()), -1);
   return 1;
 }
@@ -235,8 +233,8 @@ void CCharacterEventWindow::Layout() {
   portrait_->SetTarget(GetSurface());
   const CCountry* country = character ? character->GetCountry() : nullptr;
   if (!country) return;
-  arms_ = std::make_unique<CCoatOfArmsWidget>(country->GetCountryId(), character->GetCulture(),
-                                              character->GetReligion());
+  arms_ =
+      std::make_unique<CCoatOfArmsWidget>(country->GetCountryId(), character->GetCulture(), character->GetReligion());
   arms_->SetZoomShift(1);
   arms_->SetTarget(GetSurface());
   if (CCachedImage* image = arms_->GetImage()) image->SetHasColourKeyPixels(true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/object_id.h"
+#include "events/pause_holds.h"
 #include "gfx/text_windows.h"
 #include "scriptevents/evaluation_context.h"
 
@@ -77,7 +78,7 @@ public:
 private:
   CObjectId eventId_;
   CEvaluationContext context_;
-  bool paused_ = false;  // this window paused the game
+  CPauseHold pauseHold_ = 0;  // this window paused the game
   std::string tooltip_;
   std::string pictureName_;
   int32_t contentBottom_ = 0;

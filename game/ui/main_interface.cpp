@@ -16,6 +16,7 @@
 #include "country/country_hooks.h"
 #include "country/crusade.h"
 #include "country/day_hooks.h"
+#include "events/pause_holds.h"
 #include "events/event_hooks.h"
 #include "gfx/control.h"
 #include "gfx/font.h"
@@ -193,7 +194,7 @@ CMainInterface::CMainInterface() {
 
 CMainInterface::~CMainInterface() {
   CEventHooks& events = EventHooks();
-  events.mainInterfacePause.SetAbsent();
+  EndGamePause();
   events.localCountry = nullptr;
   if (CScreenRoot* root = GetScreenRoot()) root->RemoveKeyListener(this);
   if (g_handlerChain) g_handlerChain->Remove(this);

@@ -170,10 +170,7 @@ CQuestionBox::CQuestionBox(const char* key, uint32_t questionId)
     : CTextWindow(EventHooks().localCountry ? EventHooks().localCountry() : 0),
       key_(key ? key : ""),
       questionId_(questionId) {
-  if (TextWindowMayPause()) {
-    HoldGamePause();
-    paused_ = true;
-  }
+  if (TextWindowMayPause()) pauseHold_ = HoldGamePause();
   std::string text = KeyText(key_, "_HEADER") + ";" + KeyText(key_, "_1");
   for (const char* suffix : {"_2", "_3", "_4", "_5", "_6"}) {
     const std::string more = KeyText(key_, suffix);
@@ -187,10 +184,9 @@ CQuestionBox::CQuestionBox(const char* key, uint32_t questionId)
   second_ = MakeButton(KeyText(key_, "_BTN2").c_str(), GetSurface());
 }
 
-CQuestionBox::~CQuestionBox() {
-  // Only while a game runs here: a box closed after the game ended never restarts the clock.
-  if (paused_ && TextWindowMayPause()) ReleaseGamePause();
-}
+// Closed however, even while its game is being taken down: a box left from an ended game holds nothing
+// in the next one, so it never starts that game's clock.
+CQuestionBox::~CQuestionBox() { ReleaseGamePause(pauseHold_); }
 
 void CQuestionBox::Answer(uint32_t eventType) const {
   CMainInterface* main = GetMainInterface();

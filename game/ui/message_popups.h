@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "events/pause_holds.h"
 #include "gfx/text_windows.h"
 
 class CTextButton;
@@ -88,7 +89,7 @@ private:
   std::unique_ptr<CTextButton> second_;
   std::string key_;
   uint32_t questionId_ = 0;
-  bool paused_ = false;
+  CPauseHold pauseHold_ = 0;
 };
 
 // The open message boxes, oldest first (not owned).

@@ -2,10 +2,12 @@
 // its lapse, its setup pop-up and portraits, the slot that opens it and the headless run's stand-in.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/shell_hooks.h"
+#include "character/character.h"
 #include "core/registry.h"
 #include "events/character_events.h"
 #include "military/war.h"
@@ -18,6 +20,7 @@
 #include "events/event_hooks.h"
 #include "events/request_events.h"
 #include "events/scheduler.h"
+#include "events/simple_event.h"
 #include "gfx/list_box.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
@@ -97,6 +100,7 @@ protected:
     GetScheduler().Clear();
     FreeScreenRoot();
     CountryHandlerHooks().askPlayer = nullptr;
+    CountryHandlerHooks().requestSettled = nullptr;
     ShellHooks().closeMessageBoxes = nullptr;
   }
 
@@ -175,6 +179,48 @@ TEST_F(AnswerPopups, ARequestPastItsAnswerDateClosesAtTheNextEventSendingNothing
   Offer(*Input(_CQZEVT_MOUSEMOVE_, 1, 1));
   EXPECT_EQ(OpenAnswerPopupCount(), 0);
   EXPECT_TRUE(Answers().empty()) << "the host answers the lapsed request by its default";
+}
+
+// However the question is settled while the player looks away, its pop-up goes at the next tick and answers
+// nothing more: the host has answered for him, or there is nothing left to answer.
+TEST_F(AnswerPopups, ARequestSettledOrLapsedClosesItsPopupAtTheNextTickSendingNothing) {
+  CCharacter* child = nullptr;
+  for (auto it = Countries[NORM]->GetRuler()->GetChildren().Begin(); !it.IsEnd(); it.PostIncrement())
+    if (CCharacter* c = CCharacter::FromObjectId(it.GetElement()); c && c->IsAlive()) child = c;
+  ASSERT_NE(child, nullptr) << "the sample's Norman ruler has a living child to foster";
+  struct Case {
+    const char* what;
+    std::function<CRequestAnswerPopup*()> ask;
+    std::function<void(CRequestAnswerPopup&)> settle;
+  };
+  const auto forwardAnswer = [](CRequestAnswerPopup& popup) {
+    // The host's answer reaches the sending country, on this machine as on every other.
+    CResponseEvent response(CObjectId(ObjectKind::Country, NORM), popup.GetRequest()->GetId(), 0);
+    Countries[NORM]->HandleEvent(response);
+  };
+  const Case cases[] = {
+      {"answered by the host", [this] { return AskAlliance(); }, forwardAnswer},
+      {"the fosterling died",
+       [&] { return Ask(std::make_unique<CSendFosterlingRequest>(NORM, FRAN, child->GetId())); },
+       [&](CRequestAnswerPopup&) {
+         child->deathDate = EventHooks().Today();
+         child->deathDate.AddDays(-1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteAnswerPopups();
+    CRequestAnswerPopup* popup = c.ask();
+    ASSERT_NE(popup, nullptr);
+    Offer(*std::make_unique<CSimpleEvent>(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId));
+    ASSERT_EQ(OpenAnswerPopupCount(), 1) << "open while the question stands";
+    c.settle(*popup);
+    Offer(*std::make_unique<CSimpleEvent>(_CQZEVT_TIMER_TICK_LOOP_, BroadcastObjectId));
+    EXPECT_EQ(OpenAnswerPopupCount(), 0);
+    EXPECT_EQ(CountOf<CRequestAnswerPopup>(), 0);
+    EXPECT_TRUE(Answers().empty());
+    child->deathDate = CDate();
+  }
 }
 
 TEST_F(AnswerPopups, EachKindShowsItsSetupTypeAndItsCharactersPortraits) {

@@ -118,6 +118,7 @@ protected:
     ShellHooks().closeMessageBoxes = nullptr;
     ShellHooks().gameExists = nullptr;
     CountryHandlerHooks().askPlayer = nullptr;
+    CountryHandlerHooks().requestSettled = nullptr;
     DestroyEventManager();
     DeleteMessageLog();
     GetScheduler().Clear();

@@ -25,6 +25,7 @@
 #include "country/country_hooks.h"
 #include "country/country_tag.h"
 #include "country/crusade.h"
+#include "events/pause_holds.h"
 #include "events/character_events.h"
 #include "events/event_catalogue.h"
 #include "events/event_hooks.h"
@@ -143,7 +144,7 @@ protected:
     dir.Write("config/fixture.csv", file);
     TextDatabase().LoadLanguageFile("config\\fixture.csv", 0);
     CShellHooks& shell = ShellHooks();
-    shell.gameExists = [] { return true; };
+    shell.gameExists = [this] { return exists; };
     shell.gameStarted = [] { return true; };
     shell.isMultiplayerGame = [this] { return multiplayer; };
     ScreenRootHooks().chatEntryOpen = [this] { return chatOpen; };
@@ -201,6 +202,7 @@ protected:
   }
   static void Choose(uint32_t type, uint32_t choice) { ApplyChoice(type, choice); }
 
+  bool exists = true;
   bool multiplayer = false;
   bool chatOpen = false;
   CGfxHooks gfx;
@@ -478,6 +480,39 @@ TEST_F(Messages, TheQuestionBoxAnswersItsIdToTheLocalCountryOnThisMachineOnly) {
   multiplayer = true;
   NetHooks().questionBox("HOST_DROP_MSG_CLIENT", 0);
   EXPECT_TRUE(EventHooks().mainInterfacePause.AllowsGameTicks());
+}
+
+// A box lets go of the pause it took however it closes, and of no other: a question left open when its
+// game ended must not start the next game's clock under that game's own pausing box.
+TEST_F(Messages, ABoxReleasesOnlyTheHoldItTookOnTheGameItPaused) {
+  ApplyChoice(Tutorial, MessageChoice::Pause);
+  CPauseFlag& pause = EventHooks().mainInterfacePause;
+  // Closed by the program while its game is being taken down, then by the player in the next game.
+  for (const bool byProgram : {true, false}) {
+    SCOPED_TRACE(byProgram ? "closed by the program" : "closed by the player");
+    NetHooks().questionBox("QUIT", 0);
+    CQuestionBox* question = Newest<CQuestionBox>();
+    ASSERT_NE(question, nullptr);
+    ASSERT_FALSE(pause.AllowsGameTicks());
+    if (byProgram) {
+      exists = false;  // the game object goes first
+      GetScreenRoot()->CloseAllWindows();
+      exists = true;
+      EXPECT_TRUE(pause.AllowsGameTicks()) << "the box let go of its hold";
+      NetHooks().questionBox("QUIT", 0);
+      question = Newest<CQuestionBox>();
+    }
+    EndGamePause();  // the game ends with the question open
+    pause.Set(0);       // the next game's interface
+    MS::Send2(Tutorial, FRAN, "", "1", "1");
+    ASSERT_FALSE(pause.AllowsGameTicks());
+    question->Draw(0);
+    Click(*question->GetSecondButton());
+    EXPECT_FALSE(pause.AllowsGameTicks()) << "the old question holds nothing in this game";
+    Key(CMessagePopup::CloseKey);
+    EXPECT_EQ(OpenMessagePopupCount(), 0);
+    EXPECT_TRUE(pause.AllowsGameTicks());
+  }
 }
 
 TEST_F(Messages, TheSetupWindowAppliesAChoiceAtOnceAndCancelTakesItBack) {

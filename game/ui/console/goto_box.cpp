@@ -75,7 +75,7 @@ std::optional<int32_t> CGotoBox::FindTarget(const char* text) {
 
 void CGotoBox::Close() {
   open_ = false;
-  if (holding_) ReleaseGamePause();
+  if (holding_) ReleaseGamePause(hold_);
   holding_ = false;
 }
 
@@ -88,7 +88,7 @@ uint32_t CGotoBox::HandleInput(CQZEvent& event) {
     message_ = TextDatabase().GetText("GOTOBOX");
     open_ = true;
     if (!IsMultiplayerGame()) {
-      HoldGamePause();
+      hold_ = HoldGamePause();
       holding_ = true;
     }
     return 3;

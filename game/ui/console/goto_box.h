@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "events/pause_holds.h"
 #include "gfx/drawable.h"
 
 class CGraphicElement;
@@ -45,6 +46,7 @@ private:
   std::unique_ptr<CTextEntry> entry_;
   bool open_ = false;
   bool holding_ = false;           // the box paused the game
+  CPauseHold hold_ = 0;            // its hold while it holds
   const char* message_ = nullptr;  // the text database's
 };
 
