@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,18 +211,6 @@ TEST_P(TextWindows, AClickOnTheArmsGoesToTheSubjectsCapital) {
   window.HandleEvent(*Input(_CQZEVT_MOUSELBUP_, x, y));
   EXPECT_TRUE(calls.empty()) << "a subject that is gone leads nowhere";
 }
-
-// A pixel's relative luminance, 0 for black to 1 for white.
-double Luminance(uint16_t pixel, bool rgb565) {
-  const double red = ((pixel >> (rgb565 ? 11 : 10)) & 31) / 31.0;
-  const double green = rgb565 ? ((pixel >> 5) & 63) / 63.0 : ((pixel >> 5) & 31) / 31.0;
-  const double blue = (pixel & 31) / 31.0;
-  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-  return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
-}
-
-// The contrast of two luminances: 1 for one colour, 21 for white on black.
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // The text windows on the sample world's own fonts, at the heights start-up loads them with, and its
 // window frames.
