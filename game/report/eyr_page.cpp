@@ -122,6 +122,8 @@ CEyrColumnHeader::CEyrColumnHeader(const char* label, int32_t columnWidth, CFont
       std::snprintf(text, sizeof text, "%s%s", escapes[k], label ? label : "");
       font->DrawText(text, k * frameWidth + 11, y, picture, White());
     }
+    // The picture starts as the green key; the shaded strip shows through it around the label.
+    picture->SetHasColourKeyPixels(true);
   }
   Reset();
 }
@@ -145,6 +147,7 @@ CEyrColumnHeader::CEyrColumnHeader(CGraphicElement& strip, int32_t frame, int32_
     }
     strip.shade = oldShade;
     strip.SetTarget(old);
+    picture->SetHasColourKeyPixels(true);
   }
   Reset();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -36,6 +38,18 @@ inline int CountInked(CImageBase& image) {
     for (int x = 0; x < image.GetWidth(); ++x) count += PixelOf(image, x, y) != 0;
   return count;
 }
+
+// A 16-bit pixel's relative luminance, 0 for black to 1 for white.
+inline double Luminance(uint16_t pixel, bool rgb565) {
+  const double red = ((pixel >> (rgb565 ? 11 : 10)) & 31) / 31.0;
+  const double green = rgb565 ? ((pixel >> 5) & 63) / 63.0 : ((pixel >> 5) & 31) / 31.0;
+  const double blue = (pixel & 31) / 31.0;
+  const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+// The contrast of two luminances: 1 for one colour, 21 for white on black.
+inline double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // A BMP file as bytes: the headers, an optional colour table and the pixel bytes as given.
 struct BmpSpec {

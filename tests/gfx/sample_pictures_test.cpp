@@ -174,6 +174,21 @@ TEST_F(SamplePictures, PicturesOfTheCharacterSheetAndInfoPanels) {
   }
 }
 
+// The panels that write white and cream labels on their sheet: the sheet as a whole stands out from the
+// cream, the paler of the two.
+TEST_F(SamplePictures, ThePanelsOfLightLabelsStandOnADarkSheet) {
+  const uint16_t cream = 0xF6F6;
+  for (const char* path : {"gfx\\interface\\country_bground.bmp", "gfx\\interface\\budget_bground.bmp",
+                           "gfx\\interface\\court_bground.bmp", "gfx\\interface\\court_bground_appoint.bmp"}) {
+    CDrawImage sheet(path, CImageBase::SystemKind);
+    ASSERT_GT(sheet.GetWidth(), 0) << path;
+    double sum = 0;
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+      for (int x = 0; x < sheet.GetWidth(); ++x) sum += Luminance(PixelOf(sheet, x, y), true);
+    EXPECT_GE(Contrast(Luminance(cream, true), sum / (sheet.GetWidth() * sheet.GetHeight())), 4.5) << path;
+  }
+}
+
 TEST_F(SamplePictures, TheDirectionArrowTurnsTwelveDegreesAFrame) {
   CDrawImage arrow("gfx\\interface\\direction_arrow.bmp", CImageBase::SystemKind);
   constexpr int side = 32;

@@ -1,8 +1,10 @@
 // The message box and the text windows on fixture fonts: their sizes, lifetimes, pausing and the way a
-// click on the subject's arms leads to its capital.
+// click on the subject's arms leads to its capital; on the sample's own fonts and frames, their texts
+// against the ground they stand on.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +17,14 @@
 #include "font_support.h"
 #include "gfx/cached_image.h"
 #include "gfx/control.h"
+#include "gfx/draw_image.h"
 #include "gfx/font.h"
 #include "gfx/handler_group.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
+#include "gfx/text_widgets.h"
 #include "gfx/text_windows.h"
+#include "gfx/window.h"
 #include "support/sample_world.h"
 #include "toolkit_support.h"
 
@@ -207,7 +212,77 @@ TEST_P(TextWindows, AClickOnTheArmsGoesToTheSubjectsCapital) {
   EXPECT_TRUE(calls.empty()) << "a subject that is gone leads nowhere";
 }
 
+// The text windows on the sample world's own fonts, at the heights start-up loads them with, and its
+// window frames.
+class SampleFontWindows : public TextWindows {
+protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    ASSERT_TRUE(StartDisplay(GetParam(), 800, 600));
+    CopySampleWorld(dir);
+    for (int32_t tile : {16, 8}) BuildFrame(tile);
+    TextDatabase().Load(0);
+    g_fontRegistry = new CFontRegistry;
+    ASSERT_TRUE(p12.Load("gfx\\fonts\\proforma12.bmp", 14));
+    ASSERT_TRUE(b12.Load("gfx\\fonts\\proformaB12.bmp", 14));
+    ASSERT_TRUE(l30.Load("gfx\\fonts\\Lafayette30.bmp", 20));
+    SettingsSlot() = std::make_unique<CSettings>();
+  }
+  void TearDown() override {
+    FreeFrames();
+    TextWindows::TearDown();
+  }
+};
+
+// Every box draws its light texts on the window's ground: the texts' pixels, found against a bare window
+// of the same size, stand out from the ground around them.
+TEST_P(SampleFontWindows, TheBoxesLightTextsStandOutFromTheirGround) {
+  const bool rgb565 = GetParam() == 0x07E0u;
+  auto headed = std::make_unique<CMessageBox>("Heading", "one line", 10);
+  auto plain = std::make_unique<CMessageBox>("plain", 10);
+  auto sections = std::make_unique<CTextWindow>(0);
+  sections->GetSection(0)->AddText("cream line");
+  sections->GetSection(1)->AddText("White title");
+  sections->Layout();
+  const struct {
+    const char* name;
+    CWindow* box;
+    uint16_t ink;
+  } cases[] = {
+      {"message box with a heading", headed.get(), FormColour(0xE71C, 0x739C)},
+      {"message box without one", plain.get(), FormColour(0xE71C, 0x739C)},
+      {"text window's cream", sections.get(), FormColour(0xF6F6, 0x7B76)},
+      {"text window's white", sections.get(), FormColour(0xFFFF, 0x7FFF)},
+  };
+  for (const auto& c : cases) {
+    CDrawImage& drawn = *c.box->GetSurface();
+    CPoint at{0, 0};
+    CWindow bare(&at, c.box->GetWidth(), c.box->GetHeight(), c.box->GetTileSize());
+    CDrawImage& ground = *bare.GetSurface();
+    int left = drawn.GetWidth(), top = drawn.GetHeight(), right = -1, bottom = -1, inked = 0;
+    for (int y = 0; y < drawn.GetHeight(); ++y)
+      for (int x = 0; x < drawn.GetWidth(); ++x)
+        if (PixelOf(drawn, x, y) == c.ink && PixelOf(ground, x, y) != c.ink) {
+          ++inked;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GT(inked, 10) << c.name;
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(top - 3, 0); y <= std::min(bottom + 3, drawn.GetHeight() - 1); ++y)
+      for (int x = std::max(left - 3, 0); x <= std::min(right + 3, drawn.GetWidth() - 1); ++x)
+        if (PixelOf(drawn, x, y) == PixelOf(ground, x, y)) {
+          sum += Luminance(PixelOf(ground, x, y), rgb565);
+          ++count;
+        }
+    ASSERT_GT(count, 0) << c.name;
+    EXPECT_GE(Contrast(Luminance(c.ink, rgb565), sum / count), 4.5) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, TextWindows, testing::Values(0x07E0u, 0x03E0u), FormatName);
+INSTANTIATE_TEST_SUITE_P(BothFormats, SampleFontWindows, testing::Values(0x07E0u, 0x03E0u), FormatName);
 
 }  // namespace
 

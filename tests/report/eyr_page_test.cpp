@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/text_database.h"
+#include "gfx/display_manager.h"
+#include "gfx/draw_image.h"
 #include "gfx/scroll_list.h"
 #include "report/eyr_page.h"
 #include "report_support.h"
@@ -78,6 +80,25 @@ TEST_F(EyrPage, ColumnsWidenToTheirLabelsAndEveryHeaderStaysCentredOnItsColumn) 
     const int32_t width = const_cast<CEyrColumnHeader*>(header)->GetWidth();
     EXPECT_EQ(header->GetX(), (page.GetEdge(i) + page.GetEdge(i + 1)) / 2 - width / 2 + page.GetLeft());
     EXPECT_EQ(header->GetY(), page.GetTop() + 2);
+  }
+}
+
+// Neither kind of header covers the shaded strip with its picture's green key around the label or symbol.
+TEST_F(EyrPage, TheHeadersLeaveTheStripShowingAroundTheirLabelsAndSymbols) {
+  FixturePage page;
+  page.AddSymbolColumn(1, 22, nullptr);
+  page.entries = {{"a", 1, 1, 1}};
+  page.Show();
+  CDrawImage& frame = *CDisplayManager::GetFrameImage();
+  frame.Fill(0x1234);
+  page.Draw(0);
+  for (size_t column = 0; column < 4; ++column) {
+    CEyrColumnHeader& header = *page.GetHeader(column);
+    int keyed = 0;
+    for (int32_t y = header.GetY(); y < header.GetY() + header.GetHeight(); ++y)
+      for (int32_t x = header.GetX(); x < header.GetX() + header.GetWidth(); ++x)
+        keyed += *reinterpret_cast<uint16_t*>(frame.GetPixelAddress(x, y)) == 0x07E0;
+    EXPECT_EQ(keyed, 0) << "column " << column;
   }
 }
 

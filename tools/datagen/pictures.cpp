@@ -134,17 +134,18 @@ Palette FlagPalette(Rgb colour) {
 }
 
 // The dialogue palette of the window frames: the two fixed entries, then the frame's own colours, then
-// a brown ramp for the rest.
-enum DialogueColour : uint8_t { FrameDark = 2, FrameLight, FrameMid, Parchment, TooltipPaper, TooltipRim };
+// a brown ramp for the rest. The windows write white and cream on their ground, so it is a dark walnut;
+// the tooltips write dark text on their pale paper.
+enum DialogueColour : uint8_t { FrameDark = 2, FrameLight, FrameMid, Ground, TooltipPaper, TooltipRim };
 
 Palette DialoguePalette() {
   Palette palette{};
   palette[0] = Transparent;
   palette[1] = Shadow;
-  palette[FrameDark] = {58, 38, 20};
-  palette[FrameLight] = {232, 204, 150};
-  palette[FrameMid] = {150, 112, 64};
-  palette[Parchment] = {222, 206, 168};
+  palette[FrameDark] = {24, 14, 6};
+  palette[FrameLight] = {214, 176, 110};
+  palette[FrameMid] = {124, 88, 48};
+  palette[Ground] = {62, 42, 24};
   palette[TooltipPaper] = {248, 240, 200};
   palette[TooltipRim] = {96, 80, 48};
   for (int i = TooltipRim + 1; i < 256; ++i) palette[size_t(i)] = Mix({40, 24, 8}, {250, 236, 200}, (i - 8) / 247.0);
@@ -152,7 +153,7 @@ Palette DialoguePalette() {
 }
 
 // One piece of a frame, by the sides of the window it lies on: a dark rim, a light bevel and a mid
-// band toward the inside, then the window's background. Pieces are opaque.
+// band toward the inside, then the window's ground. Pieces are opaque.
 struct FramePiece {
   const char* suffix;
   bool top, bottom, left, right;
@@ -174,7 +175,7 @@ uint8_t FramePixel(const FramePiece& piece, int tile, int x, int y, bool tooltip
   if (edge == 0) return FrameDark;
   if (edge == 1) return FrameLight;
   if (edge < tile / 4 + 1) return FrameMid;
-  return Parchment;
+  return Ground;
 }
 
 // The left-hand interface column, in three pieces: a wood panel with a darker rim on the right.

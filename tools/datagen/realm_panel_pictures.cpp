@@ -15,20 +15,32 @@ using namespace datagen;
 constexpr Rgb Ink{40, 28, 16};
 constexpr Rgb Parchment{214, 190, 140};
 
-Rgb Paper(int x, int y, uint32_t seed) {
+// A sheet's ground: its paper's colour, the shade its grain darkens toward and the rule of its boxes.
+struct Sheet {
+  Rgb paper, shade, rule;
+};
+
+// The law and advance lists write dark red rows on parchment.
+const Sheet Light{Parchment, {96, 70, 40}, Mix(Ink, Parchment, 0.4)};
+// The country, budget and court panels write white and cream, so they stand on dark walnut with gilt
+// rules.
+constexpr Sheet Dark{{66, 46, 28}, {30, 20, 10}, {150, 118, 70}};
+
+Rgb Paper(int x, int y, uint32_t seed, const Sheet& sheet) {
   const double grain = 0.86 + 0.1 * SmoothGrain(x, y, 16, seed) + 0.04 * Grain(x, y, seed);
-  return Mix(Rgb{96, 70, 40}, Parchment, grain);
+  return Mix(sheet.shade, sheet.paper, grain);
 }
 
-// A parchment with a dark rim and ruled boxes where the panel's parts stand.
-Rgb SheetPixel(int x, int y, int width, int height, uint32_t seed, const std::vector<std::array<int, 4>>& boxes) {
+// A sheet with a dark rim and ruled boxes where the panel's parts stand.
+Rgb SheetPixel(int x, int y, int width, int height, uint32_t seed, const std::vector<std::array<int, 4>>& boxes,
+               const Sheet& sheet = Light) {
   if (x < 2 || y < 2 || x >= width - 2 || y >= height - 2) return Ink;
   for (const auto& box : boxes) {
     const bool onEdge = (x == box[0] || x == box[2]) && y >= box[1] && y <= box[3];
     const bool onTop = (y == box[1] || y == box[3]) && x >= box[0] && x <= box[2];
-    if (onEdge || onTop) return Mix(Ink, Parchment, 0.4);
+    if (onEdge || onTop) return sheet.rule;
   }
-  return Paper(x, y, seed);
+  return Paper(x, y, seed, sheet);
 }
 
 // A tab of four 88 x 28 frames with a small emblem at its left: each kind its own.
@@ -131,20 +143,20 @@ Rgb OverlayPixel(int x, int y) {
 std::vector<GeneratedFile> MakeRealmPanelPictures() {
   std::vector<GeneratedFile> files;
   files.push_back({"gfx\\interface\\country_bground.bmp", Bitmap24(244, 470, [](int x, int y) {
-                     return SheetPixel(x, y, 244, 470, 21, {{10, 100, 234, 250}, {8, 160, 120, 200}});
+                     return SheetPixel(x, y, 244, 470, 21, {{10, 100, 234, 250}, {8, 160, 120, 200}}, Dark);
                    })});
   files.push_back({"gfx\\interface\\budget_bground.bmp", Bitmap24(244, 590, [](int x, int y) {
-                     return SheetPixel(x, y, 244, 590, 23, {{20, 90, 224, 420}, {20, 505, 224, 540}});
+                     return SheetPixel(x, y, 244, 590, 23, {{20, 90, 224, 420}, {20, 505, 224, 540}}, Dark);
                    })});
   files.push_back(
       {"gfx\\interface\\court_bground.bmp", Bitmap24(244, 600, [](int x, int y) {
          return SheetPixel(
              x, y, 244, 600, 25,
-             {{10, 50, 78, 118}, {10, 140, 78, 208}, {10, 230, 78, 298}, {10, 320, 78, 388}, {10, 410, 78, 478}});
+             {{10, 50, 78, 118}, {10, 140, 78, 208}, {10, 230, 78, 298}, {10, 320, 78, 388}, {10, 410, 78, 478}}, Dark);
        })});
   files.push_back({"gfx\\interface\\court_bground_icons.bmp", Bitmap24(64, 450, CourtIconPixel)});
   files.push_back({"gfx\\interface\\court_bground_appoint.bmp", Bitmap24(244, 600, [](int x, int y) {
-                     return SheetPixel(x, y, 244, 600, 27, {{8, 36, 234, 506}});
+                     return SheetPixel(x, y, 244, 600, 27, {{8, 36, 234, 506}}, Dark);
                    })});
   files.push_back({"gfx\\interface\\miniseal.bmp", Bitmap24(12, 12, SealPixel)});
   files.push_back({"gfx\\interface\\tech_counter.bmp", Bitmap24(72, 12, CounterPixel)});
