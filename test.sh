@@ -15,9 +15,7 @@ export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export VORDANE_PLATFORM=null
 cd build-test
-# Two tests a core: the screen and network tests spend about half their time waiting on their programs
-# over loopback, and every test holds under that load.
-ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}"
+ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 # The lobby library's threads under ThreadSanitizer: its test binary alone, in a build folder of its own.
 cd ..
