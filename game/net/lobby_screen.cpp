@@ -105,9 +105,11 @@ struct CLobbyShared {
     std::lock_guard<std::mutex> hold(mutex);
     posted.push_back(std::move(action));
   }
-  void PostLine(std::string text) {
-    Post([text = std::move(text)](CLobbyScreen& screen) { screen.AddChatText(text.c_str(), White()); });
+  // What adds a line to the chat.
+  static Action Line(std::string text) {
+    return [text = std::move(text)](CLobbyScreen& screen) { screen.AddChatText(text.c_str(), White()); };
   }
+  void PostLine(std::string text) { Post(Line(std::move(text))); }
   void PostBox(std::string key, uint32_t lifetime = BoxLifetime) {
     Post([key = std::move(key), lifetime](CLobbyScreen& screen) { screen.OpenBox(Text(key.c_str()), lifetime); });
   }
@@ -161,8 +163,7 @@ void StatusLoop(CLobbyShared& shared) {
     {
       std::lock_guard<std::mutex> hold(shared.mutex);
       if (shared.busy.load() != 1 || shared.stop.load()) return;
-      shared.posted.push_back(
-          [text = std::string(line)](CLobbyScreen& screen) { screen.AddChatText(text.c_str(), White()); });
+      shared.posted.push_back(CLobbyShared::Line(line));
     }
     if (shared.busy.load() == 1) shared.Sleep(CLobbyScreen::StatusPauseMs);
   }

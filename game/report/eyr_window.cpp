@@ -103,11 +103,10 @@ void CEyrWindow::Open() {
   chapters_[current_].ShowCurrent();
   SetReportOpen(true);
   // Opened again while open, it holds the game once.
-  if (holding_) return;
+  if (hold_ != 0) return;
   openedUnpaused_ = false;
   if (ClockRuns() && !Multiplayer()) {
     hold_ = HoldGamePause();
-    holding_ = true;
   } else {
     openedUnpaused_ = true;
   }
@@ -116,8 +115,7 @@ void CEyrWindow::Open() {
 void CEyrWindow::Close() {
   chapters_[current_].HideCurrent();
   SetReportOpen(false);
-  if (holding_) ReleaseGamePause(hold_);
-  holding_ = false;
+  ReleaseGamePause(hold_);
 }
 
 void CEyrWindow::SetChapter(int32_t chapter) {

@@ -92,8 +92,7 @@ private:
   std::unique_ptr<CTextButton> exit_;
   bool pagesCreated_ = false;
   bool openedUnpaused_ = false;
-  bool holding_ = false;  // this report paused the game and has not let go yet
-  CPauseHold hold_ = 0;   // its hold while it holds
+  CPauseHold hold_ = 0;  // this report paused the game and has not let go yet
 };
 
 // The one report window, made and destroyed with the main interface; null while none exists.

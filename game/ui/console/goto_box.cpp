@@ -75,8 +75,7 @@ std::optional<int32_t> CGotoBox::FindTarget(const char* text) {
 
 void CGotoBox::Close() {
   open_ = false;
-  if (holding_) ReleaseGamePause(hold_);
-  holding_ = false;
+  ReleaseGamePause(hold_);
 }
 
 uint32_t CGotoBox::HandleInput(CQZEvent& event) {
@@ -87,10 +86,7 @@ uint32_t CGotoBox::HandleInput(CQZEvent& event) {
     entry_->Clear();
     message_ = TextDatabase().GetText("GOTOBOX");
     open_ = true;
-    if (!IsMultiplayerGame()) {
-      hold_ = HoldGamePause();
-      holding_ = true;
-    }
+    if (!IsMultiplayerGame()) hold_ = HoldGamePause();
     return 3;
   }
   // The box has one field: it keeps the keys whatever was clicked.

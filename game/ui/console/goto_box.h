@@ -45,8 +45,7 @@ private:
   std::unique_ptr<CGraphicElement> picture_;
   std::unique_ptr<CTextEntry> entry_;
   bool open_ = false;
-  bool holding_ = false;           // the box paused the game
-  CPauseHold hold_ = 0;            // its hold while it holds
+  CPauseHold hold_ = 0;            // the box paused the game
   const char* message_ = nullptr;  // the text database's
 };
 
