@@ -10,6 +10,7 @@
 #include "gfx/display_manager.h"
 #include "gfx/draw_image.h"
 #include "gfx/font.h"
+#include "gfx/image_lock.h"
 #include "gfx/screen_root.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_widgets.h"
@@ -19,6 +20,18 @@ namespace {
 constexpr const char* CreditFonts[] = {"gfx\\fonts\\arial8.bmp", "gfx\\fonts\\proforma12.bmp",
                                        "gfx\\fonts\\proformaB12.bmp", "gfx\\fonts\\Lafayette30.bmp",
                                        "gfx\\fonts\\Lafayette36.bmp"};
+
+// Black on the screen right of and below the picture: the lines rise from under its lower bar and leave
+// over its upper one, which hide them only where the picture is.
+void BlankOutside(CDrawImage& frame, int32_t width, int32_t height) {
+  const int32_t screenWidth = CDisplayManager::GetScreenWidth(), screenHeight = CDisplayManager::GetScreenHeight();
+  CImageLock lock(frame);
+  if (!lock.Pixels()) return;
+  for (int32_t y = 0; y < screenHeight; ++y) {
+    const int32_t from = y < height ? width : 0;
+    if (from < screenWidth) std::memset(frame.GetPixelAddress(from, y), 0, size_t(screenWidth - from) * 2);
+  }
+}
 
 }  // namespace
 
@@ -114,6 +127,7 @@ int32_t CCreditsScreen::Draw(int32_t layer) {
     }
     y -= line->GetHeight();
   }
+  BlankOutside(*frame, PictureWidth, PictureHeight);
   topBar_->Blit(0, 0, frame);
   bottomBar_->Blit(0, 460, frame);
   return 0;

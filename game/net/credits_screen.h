@@ -19,6 +19,8 @@ public:
   static constexpr const char* BarPicture = "gfx\\interface\\frontend\\credits\\bar.bmp";
   static constexpr const char* BackPicture = "gfx\\interface\\frontend\\credits\\back.bmp";
   static constexpr int32_t Width = 620;
+  // The picture the credits fill: the bars and the field between them.
+  static constexpr int32_t PictureWidth = 640, PictureHeight = 480;
   static constexpr int32_t WindowLines = 40;
   static constexpr size_t MaxLine = 254;
 

@@ -1,5 +1,6 @@
 // CREDITS in the whole program, on the null platform and through SDL under Xvfb: the credits rise
-// between their bars, are kept as a screenshot, and a click returns to the same menu on both.
+// between their bars and nowhere else, are kept as a screenshot, and a click returns to the same menu on
+// both.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ bool SameRows(const Frame565& a, const Frame565& b, int top, int bottom) {
   return true;
 }
 
+// The pixels of the frame outside the credits' 640 x 480 picture that are not black.
+size_t LitOutsideThePicture(const Frame565& frame) {
+  size_t lit = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = y < 480 ? 640 : 0; x < frame.width; ++x) lit += frame.pixels[size_t(y * frame.width + x)] != 0;
+  return lit;
+}
+
 class GuiCredits : public GuiGame {
 protected:
   ~GuiCredits() override {
@@ -92,6 +101,8 @@ TEST_F(GuiCredits, TheCreditsOnSdlShowWhatTheNullRunShowsAndAClickReturnsToTheMe
     ASSERT_TRUE(run.creditsShown);
     EXPECT_TRUE(run.backInMenu);
     ASSERT_GE(run.credits.height, 480);
+    // The rising lines show only between the bars, however large the screen.
+    EXPECT_EQ(LitOutsideThePicture(run.credits), 0u);
   }
   // The lines rise with the clock, whose ticks the two runs do not share; the bars and the field right of
   // the lines stand still.
