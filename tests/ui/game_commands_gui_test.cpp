@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "gfx/control.h"
 #include "gfx/display_manager.h"
 #include "gfx/hslider.h"
+#include "gfx/rect.h"
 #include "gfx/screen_root.h"
 #include "gfx/text_button.h"
 #include "gui_game.h"
@@ -64,7 +66,31 @@ struct CommandsRun {
   int screenshots = 0;
   Frame565 hints;
   Frame565 options;
+  CRect helpPicture;  // where the hint window's picture stands on the screen
 };
+
+// The share of the rectangle's pixels that stand out from its average colour by more than the grain of
+// parchment: how much a picture shows rather than an empty ground.
+double DrawnShare(const Frame565& frame, const CRect& rect) {
+  const auto channels = [&](int x, int y) {
+    const uint16_t p = frame.pixels[size_t(y * frame.width + x)];
+    return std::array<int, 3>{(p >> 11) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31};
+  };
+  std::array<double, 3> mean{};
+  size_t count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x, ++count)
+      for (int c = 0; c < 3; ++c) mean[size_t(c)] += channels(x, y)[size_t(c)];
+  if (count == 0) return 0;
+  for (double& m : mean) m /= double(count);
+  size_t drawn = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const auto c = channels(x, y);
+      drawn += std::abs(c[0] - mean[0]) + std::abs(c[1] - mean[1]) + std::abs(c[2] - mean[2]) > 90;
+    }
+  return double(drawn) / double(count);
+}
 
 class Script {
 public:
@@ -135,6 +161,9 @@ public:
       case 8:
         if (!hints || inStep_ < 5) return;
         run_.boxChecked = hints->GetCheckBox()->IsDown();
+        if (CGraphicElement* help = hints->GetHelpPicture())
+          run_.helpPicture = {hints->GetX() + 16, hints->GetY() + 16, hints->GetX() + 16 + help->GetWidth(),
+                              hints->GetY() + 16 + help->GetHeight()};
         MainWindow()->ReadFrame(run_.hints);
         run_.screenshots += CDisplayManager::SaveScreenshot() ? 1 : 0;
         ClickControl(*hints->GetClose());
@@ -274,6 +303,9 @@ TEST_F(GuiGameCommands, GoldGotoHintsAndOptionsOnSdlAsOnTheNullPlatform) {
     EXPECT_TRUE(run.optionsClosed);
     EXPECT_EQ(run.savedSound, 100u) << "kept in config.qz by OK";
     EXPECT_EQ(run.savedHints, 1u) << "kept in config.qz by the hint window";
+    // The window's picture shows the game's screen, not an empty sheet.
+    EXPECT_GT(run.helpPicture.right - run.helpPicture.left, 0);
+    EXPECT_GT(DrawnShare(run.hints, run.helpPicture), 0.25);
     EXPECT_EQ(run.screenshots, 2);
   }
   ExpectTheSameFramesOnBothPlatforms(runs, {&CommandsRun::hints, &CommandsRun::options}, dir,

@@ -126,8 +126,112 @@ Rgb ScenarioMapFrame(int x, int y) {
   if (inHole) return ColourKey;
   const int rim = std::min({x, y, W - 1 - x, H - 1 - y});
   if (rim < 2 || (y >= MapBottom - Border && y < MapBottom - Border + 2)) return {40, 26, 14};
-  if (y < MapBottom) return Mix({176, 124, 36}, {96, 64, 20}, 0.5 * Grain(x, y, 41) + 0.3 * double(rim) / Border);
+  // The gilt shades from the rim inwards over the border's width; the band under the map, far from the
+  // rim, keeps the border's inner shade (past it the blend would leave the two colours).
+  if (y < MapBottom)
+    return Mix({176, 124, 36}, {96, 64, 20}, 0.5 * Grain(x, y, 41) + 0.3 * double(std::min(rim, Border)) / Border);
   return Mix({150, 118, 74}, {104, 78, 44}, 0.3 * Grain(x, y, 43) + 0.4 * double(y - MapBottom) / (H - MapBottom));
+}
+
+// The hint window's picture: a sketch of the game's screen on parchment (the top bar, the panel column with
+// its banners, the map of provinces with an army and its march, the minimap), and below it one province
+// drawn large with its castle, an army and the arrow of a march to the next province.
+Rgb HintPicture(int x, int y) {
+  constexpr Rgb Ink{52, 36, 20}, Gold{196, 160, 96}, Sea{44, 70, 128}, Wood{104, 72, 40}, DarkWood{60, 40, 22};
+  constexpr Rgb Realms[] = {{214, 132, 48}, {70, 110, 190}, {176, 60, 52}, {120, 150, 70}, {160, 110, 170}};
+  const Rgb parchment = Mix(Rgb{226, 204, 150}, Rgb{170, 140, 90}, 0.3 * Grain(x, y, 44) + double(y) / 700);
+  if (x < 2 || y < 2 || x > 317 || y > 347) return Gold;
+  // Provinces: cells of a jittered grid, the nearest seed deciding, the sea west and south of a coast.
+  const auto province = [](double u, double v, double cell, int& id, double& edge) {
+    double best = 1e9, second = 1e9;
+    const int cx = int(std::floor(u / cell)), cy = int(std::floor(v / cell));
+    for (int j = cy - 1; j <= cy + 1; ++j)
+      for (int i = cx - 1; i <= cx + 1; ++i) {
+        const double sx = (i + 0.2 + 0.6 * Grain(i, j, 61)) * cell, sy = (j + 0.2 + 0.6 * Grain(i, j, 62)) * cell;
+        const double d = std::hypot(u - sx, v - sy);
+        if (d < best) {
+          second = best;
+          best = d;
+          id = (i & 255) * 256 + (j & 255);
+        } else if (d < second) {
+          second = d;
+        }
+      }
+    edge = second - best;
+  };
+  const auto land = [](double u, double v) { return u + 0.35 * v > 40 && v < 150 - 0.2 * u; };
+  // The miniature screen, 296 x 222 at (12, 12), framed in ink.
+  constexpr int SX = 12, SY = 12, SW = 296, SH = 222;
+  if (x >= SX - 2 && x < SX + SW + 2 && y >= SY - 2 && y < SY + SH + 2) {
+    const int u = x - SX, v = y - SY;
+    if (u < 0 || v < 0 || u >= SW || v >= SH) return Ink;
+    if (v < 14) {  // the top bar: money, prestige, piety and the date
+      if (v == 13) return DarkWood;
+      for (int k = 0; k < 3; ++k)
+        if (std::hypot(u - (110 + 36 * k), v - 7) < 4.5)
+          return k == 0 ? Rgb{230, 190, 60} : k == 1 ? Rgb{240, 220, 120} : Rgb{236, 236, 230};
+      if (u > 250 && u < 290 && v > 4 && v < 10) return Rgb{220, 200, 150};
+      return Mix(Wood, DarkWood, 0.4 * Grain(x, y, 63));
+    }
+    if (u < 70) {  // the panel column: header, the province's picture, the estates' banners, the minimap
+      if (u == 69) return DarkWood;
+      if (v > 18 && v < 26 && u > 4 && u < 66) return Rgb{200, 176, 120};
+      if (v > 30 && v < 78 && u > 4 && u < 66) return v < 50 ? Rgb{150, 190, 220} : Rgb{90, 150, 60};
+      if (v > 86 && v < 104 && u > 6 && u < 64 && (u - 6) % 15 < 11) return Realms[((u - 6) / 15 + 1) % 5];
+      if (v > 182 && u > 4 && u < 66 && v < 218) {
+        const double mu = (u - 4) * 2.6, mv = (v - 182) * 4.2;
+        if (std::abs(mu - 70) < 14 && std::abs(mv - 60) < 10 && (std::abs(mu - 70) > 12 || std::abs(mv - 60) > 8))
+          return Rgb{250, 250, 250};
+        return land(mu, mv) ? Rgb{150, 140, 90} : Sea;
+      }
+      return Mix(Wood, DarkWood, 0.5 * Grain(x, y, 64));
+    }
+    if (v > 196) {  // the message log
+      if (v == 197) return DarkWood;
+      if ((v - 201) % 7 < 2 && u > 80 && u < 80 + 40 + int(60 * Grain(v / 7, 0, 65))) return Rgb{210, 200, 170};
+      return Rgb{20, 26, 44};
+    }
+    // The map: provinces of five realms, their borders, an army and its march.
+    const double mu = u - 70, mv = v - 14;
+    if (!land(mu, mv)) return Mix(Sea, Rgb{30, 50, 100}, 0.2 * Grain(x, y, 66));
+    int id = 0;
+    double edge = 0;
+    province(mu, mv, 42, id, edge);
+    if (edge < 1.4) return Rgb{90, 30, 24};
+    const Rgb realm = Realms[(id / 256 / 2 + id % 256 / 2) % 5];
+    const double ax = 120, ay = 80;
+    if (std::abs(mu - ax) < 1.2 && mv > ay - 14 && mv < ay) return Ink;  // the flag pole
+    if (mu > ax && mu < ax + 8 && mv > ay - 14 && mv < ay - 9) return Realms[1];
+    if (std::hypot(mu - ax - 1, mv - ay + 3) < 3) return Rgb{60, 60, 70};
+    const double t = (mu - ax) / 60;  // the march, dashed, to the east
+    if (t > 0.1 && t < 1 && std::abs(mv - (ay + 10 * std::sin(t * 3.1))) < 1.3 && int(mu) % 6 < 4)
+      return Rgb{200, 30, 30};
+    return Mix(realm, Rgb{60, 40, 20}, 0.12 * Grain(x, y, 67));
+  }
+  // Below: one province drawn large, its castle, an army at its flag and the arrow of a march.
+  constexpr int BY = 246, BH = 92;
+  if (y >= BY && y < BY + BH && x >= 12 && x < 308) {
+    const int u = x - 12, v = y - BY;
+    if (u < 2 || v < 2 || u > 293 || v > BH - 3) return Ink;
+    const bool west = u < 150 + int(8 * std::sin(v / 9.0));
+    if (std::abs(u - (150 + 8 * std::sin(v / 9.0))) < 1.5) return Rgb{90, 30, 24};
+    if (u > 40 && u < 76 && v > 30 && v < 70) {  // the castle: a keep and two towers
+      const bool tower = (u < 50 || u > 66) && v > 30 && (v > 36 || (u - 40) % 4 < 2);
+      const bool keep = u >= 50 && u <= 66 && v > 42 && (v > 46 || (u - 50) % 4 < 2);
+      const bool gate = std::abs(u - 58) < 3 && v > 60;
+      if (gate) return DarkWood;
+      if (tower || keep) return (u + v) % 7 == 0 ? Rgb{120, 110, 100} : Rgb{176, 168, 150};
+    }
+    if (std::abs(u - 104) < 1 && v > 22 && v < 66) return Ink;  // the army's flag
+    if (u > 104 && u < 124 && v > 22 && v < 36) return v < 29 ? Realms[1] : Rgb{230, 190, 60};
+    if (std::hypot(u - 104, v - 60) < 7 || (std::abs(u - 104) < 5 && v > 64 && v < 80)) return Rgb{70, 70, 84};
+    const double len = u - 132;  // the march's arrow to the next province, its head at the east
+    if (len > 0 && len < 110 && std::abs(v - 58) < 2 && int(len) % 12 < 8) return Rgb{200, 30, 30};
+    if (len >= 110 && len < 126 && std::abs(v - 58) < (126 - len) * 0.6) return Rgb{200, 30, 30};
+    const Rgb fill = west ? Realms[0] : Realms[1];
+    return Mix(fill, Rgb{60, 40, 20}, 0.15 * Grain(x, y, 68) + (std::abs(v - 58) < 40 ? 0 : 0.05));
+  }
+  return parchment;
 }
 
 // The end of a game: a dark border with gold corners around a colour-key centre, through which the
@@ -198,11 +302,13 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\btn_saveload.bmp", Button(100, 32)});
   // The credits' bars above and below, and the dim field the lines rise over.
   files.push_back({"gfx\\interface\\frontend\\credits\\bar.bmp", Bitmap24(640, 20, [](int x, int y) {
-                     return Mix(Rgb{150, 110, 50}, Rgb{60, 40, 16}, std::min(1.0, std::abs(y - 10) / 10.0 + (x % 40 == 0 ? 0.2 : 0.0)));
+                     return Mix(Rgb{150, 110, 50}, Rgb{60, 40, 16},
+                                std::min(1.0, std::abs(y - 10) / 10.0 + (x % 40 == 0 ? 0.2 : 0.0)));
                    })});
-  files.push_back({"gfx\\interface\\frontend\\credits\\back.bmp", Bitmap24(640, 440, [](int x, int y) {
-                     return Mix(Rgb{24, 18, 12}, Rgb{4, 4, 8}, std::min(1.0, double(y) / 440 * 0.8 + double(x % 64) / 640));
-                   })});
+  files.push_back(
+      {"gfx\\interface\\frontend\\credits\\back.bmp", Bitmap24(640, 440, [](int x, int y) {
+         return Mix(Rgb{24, 18, 12}, Rgb{4, 4, 8}, std::min(1.0, double(y) / 440 * 0.8 + double(x % 64) / 640));
+       })});
   files.push_back({"gfx\\interface\\frontend\\btn_frontend.bmp", Button(200, 40)});
   // The victory conditions' year box: two frames side by side, open and greyed out.
   files.push_back({"gfx\\interface\\frontend\\editbox.bmp", Bitmap24(2 * 76, 36, [](int x, int y) {
@@ -235,10 +341,7 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
                      return frame == 1 ? Rgb{60, 46, 30} : frame == 3 ? Rgb{90, 88, 84} : Rgb{36, 26, 16};
                    })});
   // The hint window's picture and the full-screen help over the whole screen.
-  files.push_back({"tutorial\\introduction help.bmp", Bitmap24(320, 350, [](int x, int y) {
-                     if (x < 2 || y < 2 || x > 317 || y > 347) return Rgb{196, 160, 96};
-                     return Mix(Rgb{226, 204, 150}, Rgb{170, 140, 90}, 0.3 * Grain(x, y, 44) + double(y) / 700);
-                   })});
+  files.push_back({"tutorial\\introduction help.bmp", Bitmap24(320, 350, HintPicture)});
   files.push_back({"tutorial\\fullscreen help.bmp", Bitmap24(1024, 768, [](int x, int y) {
                      if ((x % 256 == 0 || y % 192 == 0) && (x + y) % 4 < 2) return Rgb{196, 160, 96};
                      return Mix(Rgb{40, 30, 20}, Rgb{12, 10, 8}, double(y) / 768 + 0.05 * Grain(x, y, 45));
@@ -247,8 +350,10 @@ std::vector<GeneratedFile> MakeFrontEndPictures() {
   files.push_back({"gfx\\interface\\Message_Ena_Disa.bmp", Bitmap24(4 * 24, 16, [](int x, int y) {
                      const int frame = x / 24, px = x % 24;
                      if (px < 2 || px > 21 || y < 1 || y > 14) return ColourKey;
-                     const Rgb paper = frame == 1 ? Rgb{250, 234, 190} : frame == 2 ? Rgb{170, 140, 90}
-                                     : frame == 3 ? Rgb{130, 126, 120} : Rgb{226, 204, 150};
+                     const Rgb paper = frame == 1   ? Rgb{250, 234, 190}
+                                       : frame == 2 ? Rgb{170, 140, 90}
+                                       : frame == 3 ? Rgb{130, 126, 120}
+                                                    : Rgb{226, 204, 150};
                      if (px < 4 || px > 19) return Rgb{120, 84, 40};
                      return y % 3 == 0 && px > 5 && px < 18 ? Rgb{70, 50, 30} : paper;
                    })});

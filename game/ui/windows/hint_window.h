@@ -40,6 +40,7 @@ public:
   CTextButton* GetMore() const { return more_.get(); }
   CTextButton* GetNext() const { return next_.get(); }
   CTextButton* GetPrevious() const { return previous_.get(); }
+  CGraphicElement* GetHelpPicture() const { return help_.get(); }
 
   static bool IsOpen();
   static bool IsFullScreenHelpShown();
