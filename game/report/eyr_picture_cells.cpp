@@ -64,9 +64,9 @@ CDrawable* CEyrCountryCell::GetWidget() {
   return arms_.get();
 }
 
-CEyrIconsCell::CEyrIconsCell(int32_t value, CListItems items, int32_t width) : CEyrIntCell(value) {
+CEyrIconsCell::CEyrIconsCell(int32_t value, CListItems items, int32_t width, int32_t zoomShift) : CEyrIntCell(value) {
   ClearText();
-  box_ = std::make_unique<CListBox>(10, 10, width, BoxHeight, std::move(items), 0, false);
+  box_ = std::make_unique<CListBox>(10, 10, width, BoxHeight, std::move(items), zoomShift, false);
 }
 
 CEyrIconsCell::~CEyrIconsCell() = default;
@@ -111,10 +111,10 @@ CListItems ClaimIcons(const std::vector<CObjectId>& claims) {
 }  // namespace
 
 CEyrTraitsCell::CEyrTraitsCell(const CTraitSet& traits, int32_t width)
-    : CEyrIconsCell(CountTraits(traits), TraitIcons(traits), width) {}
+    : CEyrIconsCell(CountTraits(traits), TraitIcons(traits), width, 0) {}
 
 CEyrEffectsCell::CEyrEffectsCell(const CEffectSet& effects, int32_t width)
-    : CEyrIconsCell(0, EffectIcons(effects), width) {}
+    : CEyrIconsCell(0, EffectIcons(effects), width, 1) {}
 
 CEyrClaimsCell::CEyrClaimsCell(const std::vector<CObjectId>& claims, int32_t width)
-    : CEyrIconsCell(0, ClaimIcons(claims), width) {}
+    : CEyrIconsCell(0, ClaimIcons(claims), width, 3) {}

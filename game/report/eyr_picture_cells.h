@@ -32,7 +32,9 @@ private:
   uint32_t religion_ = 0;
 };
 
-// The common part of the icon cells: no text at all, the icons in a list box.
+// The common part of the icon cells: no text at all, the icons in a list box, each kind at its own zoom
+// shift so that its icons stand inside the row: traits at full size, effects at half, claims' arms at an
+// eighth.
 class CEyrIconsCell : public CEyrIntCell {
 public:
   static constexpr int32_t BoxHeight = 36;
@@ -42,7 +44,7 @@ public:
   CListBox* GetBox() const { return box_.get(); }
 
 protected:
-  CEyrIconsCell(int32_t value, std::vector<std::unique_ptr<CListItem>> items, int32_t width);
+  CEyrIconsCell(int32_t value, std::vector<std::unique_ptr<CListItem>> items, int32_t width, int32_t zoomShift);
 
 private:
   std::unique_ptr<CListBox> box_;

@@ -2,10 +2,13 @@
 // SDL under Xvfb: the statistics button opens the report, each of the thirteen table pages is shown by its
 // chapter button or forward, the court page's first header is clicked twice, and a row is double-clicked
 // on the court page (the sheet), the demesne page (the province's panel) and the armies page (the army
-// selected). Every frame read is saved as a screenshot and equals the null run's.
+// selected); no number or icon of a page stands outside its cell. Every frame read is saved as a
+// screenshot and equals the null run's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/direct_start.h"
@@ -14,10 +17,15 @@
 #include "core/registry.h"
 #include "country/country.h"
 #include "country/globals.h"
+#include "gfx/font.h"
+#include "gfx/graphic_element.h"
+#include "gfx/list_box.h"
 #include "gui_game.h"
 #include "map/map_view.h"
 #include "military/unit.h"
+#include "report/eyr_cell.h"
 #include "report/eyr_page.h"
+#include "report/eyr_picture_cells.h"
 #include "report/eyr_window.h"
 #include "ui/character_sheet.h"
 #include "ui/interface_buttons.h"
@@ -36,6 +44,7 @@ constexpr int32_t ProvincePanel = 5;
 struct ReportRun {
   std::vector<int32_t> pagesShown;        // the page number after each chapter button or forward
   std::vector<size_t> rowsShown;          // the rows of each table page shown
+  std::vector<std::string> spilling;      // cells of the pages shown that stand outside their place
   std::vector<uint8_t> orderAfterClicks;  // the court's order flag after each header click
   std::vector<uint32_t> sortAfterClicks;  // and its sort column
   CObjectId courtTarget, sheetShows;      // the court row double-clicked, and the sheet's character
@@ -57,6 +66,33 @@ void ClickOn(ScenarioInput& input, bool sdl, CGraphicElement& element) {
 // The middle of the page's first row.
 CPoint FirstRow(CEyrPage& page) {
   return {page.GetLeft() + page.GetWidth() / 2, page.GetTop() + CEyrPage::HeaderHeight + 10};
+}
+
+// The cells of the page's rows and totals row that stand outside their place: a number wider than its
+// column (drawn centred and not cut), icons taller than the row or wider than the column. Each named
+// "page, row, column".
+void AddCellsSpilling(CEyrPage& page, int32_t number, std::vector<std::string>& spilling) {
+  const auto check = [&](CEyrRow& row, const std::string& name) {
+    for (size_t i = 0; i < row.cells.Count() && i < page.GetColumnCount(); ++i) {
+      CEyrCell& cell = *row.cells.At(i);
+      const int32_t room = page.GetEdge(i + 1) - page.GetEdge(i) - 6;
+      int32_t width = 0, height = 0;
+      if (auto* icons = dynamic_cast<CEyrIconsCell*>(&cell)) {
+        width = icons->GetBox()->GetWidth();
+        for (size_t k = 0; k < icons->GetBox()->GetCount(); ++k)
+          if (CGraphicElement* icon = icons->GetBox()->GetItem(k)->GetElement())
+            height = std::max(height, icon->GetHeight());
+      } else if (cell.IsNumeric() && !cell.GetWidget() && row.font) {
+        width = row.font->GetTextWidth(cell.GetText());
+      }
+      if (width > room || height > CEyrRow::Height - 2)
+        spilling.push_back("page " + std::to_string(number) + ", " + name + ", column " + std::to_string(i) + ": " +
+                           std::to_string(width) + " x " + std::to_string(height) + " in " + std::to_string(room));
+    }
+  };
+  for (CEyrRow* row : page.GetRowList())
+    check(*row, "row " + std::string(row->cells.Count() ? row->cells.At(0)->GetText() : ""));
+  if (CEyrRow* totals = page.GetTotalsRow()) check(*totals, "totals");
 }
 
 CEyrPage* ShownPage(CEyrWindow& report) {
@@ -152,7 +188,10 @@ ReportRun RunReportScenario(ScenarioInput& input, bool sdl) {
       }
       case 4:
         run.pagesShown.push_back(report->GetCurrentPageNumber());
-        if (CEyrPage* shown = ShownPage(*report)) run.rowsShown.push_back(shown->GetRows().Count());
+        if (CEyrPage* shown = ShownPage(*report)) {
+          run.rowsShown.push_back(shown->GetRows().Count());
+          AddCellsSpilling(*shown, report->GetCurrentPageNumber(), run.spilling);
+        }
         PointAt(input, sdl, RestX, RestY);
         ++step;
         return;
@@ -268,6 +307,8 @@ void ExpectWholeRun(const ReportRun& run) {
   // Court, dynasty, rulers, vassals, brides, demesne, buildings, manpower, armies, inheritances, titles,
   // claims, relations: the sample gives FRAN rows on every page.
   for (size_t n = 0; n < run.rowsShown.size(); ++n) EXPECT_GT(run.rowsShown[n], 0u) << "page " << n;
+  // Every number and icon of the rows and the armies' totals stands inside its cell.
+  EXPECT_EQ(run.spilling, std::vector<std::string>{});
   // The first click on the sorted column turns the order, the second turns it back.
   EXPECT_EQ(run.sortAfterClicks, (std::vector<uint32_t>{0, 0}));
   EXPECT_EQ(run.orderAfterClicks, (std::vector<uint8_t>{0, 1}));
@@ -307,6 +348,7 @@ TEST_F(GuiReportPages, EveryTablePageAHeaderAndRowDoubleClicksOnSdlAsOnTheNullPl
   // the army.
   KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_report_court.bmp");
   KeepScreenshot(dir, "ScreenSave6.bmp", "vordane_report_buildings.bmp");
+  KeepScreenshot(dir, "ScreenSave8.bmp", "vordane_report_armies_page.bmp");
   KeepScreenshot(dir, "ScreenSave12.bmp", "vordane_report_relations.bmp");
 }
 

@@ -102,7 +102,7 @@ TEST_F(TitleItems, ATraitItemShowsItsTraitsFrameAndItsTextsFollowTheFrame) {
     ASSERT_NE(icon, nullptr);
     EXPECT_STREQ(icon->GetImageName(), CTraitItem::IconFile) << "the sample's picture, not the placeholder";
     EXPECT_EQ(icon->GetFrameCount(), int32_t(TraitCount));
-    EXPECT_EQ(icon->GetWidth(), 32);
+    EXPECT_EQ(icon->GetWidth(), 16) << "the sample's frames, small enough for a row of the report";
     EXPECT_EQ(icon->GetFrame(), int32_t(id));
     EXPECT_EQ(item.RolloverText({}), GetTrait(id)->GetNameText());
     EXPECT_EQ(item.SecondRolloverText({}), GetTrait(id)->GetDescText());

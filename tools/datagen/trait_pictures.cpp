@@ -1,4 +1,5 @@
-// The traits' icons: one 32 x 32 frame for each of the 94 traits, side by side on the colour key. Each
+// The traits' icons: one 16 x 16 frame for each of the 94 traits, side by side on the colour key, small
+// enough for a row of the end-of-year report, which shows them at full size in rows 20 pixels high. Each
 // is a plain badge, its colour turning round the colour wheel from one trait to the next and its shape
 // (disc, diamond, shield, square) and inner mark changing with the id, so that neighbours never look alike.
 #include <algorithm>
@@ -14,7 +15,9 @@ namespace {
 using namespace datagen;
 
 constexpr int kFrames = 94;
-constexpr int kSize = 32;
+constexpr int kSize = 16;
+// The badges are drawn on a grid of 32 units a frame, whatever the frame's size.
+constexpr double kUnit = 32.0 / kSize;
 constexpr Rgb Ink{40, 28, 16};
 
 // A saturated colour at the hue (0..1) of the wheel.
@@ -60,7 +63,7 @@ bool InMark(int mark, double u, double v) {
 
 Paint TraitPaint(int x, int y) {
   const int id = x / kSize;
-  const double u = x % kSize + 0.5 - kSize / 2.0, v = y + 0.5 - kSize / 2.0;
+  const double u = (x % kSize + 0.5 - kSize / 2.0) * kUnit, v = (y + 0.5 - kSize / 2.0) * kUnit;
   const int shape = id % 4;
   if (!InBadge(shape, u, v)) return std::nullopt;
   // Steps of the golden angle keep neighbouring traits far apart on the wheel.
