@@ -174,14 +174,20 @@ int32_t CCountryPanel::Draw(int32_t layer) {
 
   CFont* font = CFontRegistry::GetFont(kFontProforma12);
   CDrawImage* frame = CDisplayManager::GetFrameImage();
+  textPlaces_.clear();
   const auto text = [&](const std::string& line, int32_t tx, int32_t ty, uint16_t colour) {
-    if (font && frame) font->DrawText(line.c_str(), tx, ty, frame, colour);
+    if (!font || !frame) return;
+    font->DrawText(line.c_str(), tx, ty, frame, colour);
+    textPlaces_.push_back({tx, ty, tx + font->GetTextWidth(line.c_str()), ty + font->GetHeight()});
   };
   const CTextDatabase& texts = TextDatabase();
   if (vassalList_ && vassalList_->GetCount() > 0) {
     vassalList_->Draw(layer);
     const std::string label = FormatPattern(texts.GetText("IWCOU_VASSAL"), {int32_t(vassalList_->GetCount())});
-    if (font && frame) font->DrawTextRight(label.c_str(), 228, 256, frame, Cream());
+    if (font && frame) {
+      font->DrawTextRight(label.c_str(), 228, 256, frame, Cream());
+      textPlaces_.push_back({228 - font->GetTextWidth(label.c_str()), 256, 228, 256 + font->GetHeight()});
+    }
   }
   if (claimList_ && claimList_->GetCount() > 0) {
     claimList_->Draw(layer);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/rect.h"
 #include "ui/info_panel.h"
 
 class CCoatOfArmsWidget;
@@ -43,6 +45,8 @@ public:
   CListBox* GetClaimList() const { return claimList_.get(); }
   CListBox& GetPortraitList() const { return *portraitList_; }
   CCoatOfArmsWidget* GetLiegeArms() const { return liegeArms_.get(); }
+  // Where the last Draw wrote its labels and lines on the screen, so that nothing is laid over them.
+  const std::vector<CRect>& GetTextPlaces() const { return textPlaces_; }
   // The country the panel shows; the player's own until the first Refresh.
   CCountry* GetShownCountry() const;
 
@@ -65,4 +69,5 @@ private:
   std::unique_ptr<CCoatOfArmsWidget> liegeArms_;
   std::unique_ptr<CListBox> claimList_;
   std::unique_ptr<CListBox> vassalList_;
+  std::vector<CRect> textPlaces_;
 };

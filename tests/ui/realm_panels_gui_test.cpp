@@ -1,12 +1,16 @@
 // The game begun at once as FRAN in the whole program, on the null platform and through SDL under Xvfb:
-// the ruler's arms open the country panel; the census slider dragged to its end and BACK; a marshal
-// appointed; royal prerogative enacted; the advance group 1 made the development focus.
+// the ruler's arms open the country panel, whose tabs leave its texts and lists free; the census slider
+// dragged to its end and BACK; a marshal appointed; royal prerogative enacted; the advance group 1 made
+// the development focus.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/direct_start.h"
 #include "app/game.h"
@@ -19,6 +23,8 @@
 #include "events/character_receiver.h"
 #include "events/realm_receiver.h"
 #include "gfx/hslider.h"
+#include "gfx/list_box.h"
+#include "gfx/rect.h"
 #include "gfx/text_button.h"
 #include "gui_game.h"
 #include "map/advance.h"
@@ -48,9 +54,56 @@ struct PanelsRun {
   int32_t mapMode = -1;
   int32_t lastPanel = -1;
   bool screenshotSaved = false;
+  // The labels and lines the country panel wrote, and what of the panel a tab lies over.
+  size_t countryTexts = 0;
+  std::vector<std::string> tabsCovering;
   int stoppedAt = -1;  // the step at which the script found the screen not as it expected
   Frame565 frame;
 };
+
+CRect PlaceOf(CGraphicElement& element) {
+  const CPoint at = element.GetScreenPosition();
+  return {at.x, at.y, at.x + element.GetWidth(), at.y + element.GetHeight()};
+}
+
+bool Overlap(const CRect& a, const CRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Named(const char* what, const CRect& place) {
+  return std::string(what) + " (" + std::to_string(place.left) + ", " + std::to_string(place.top) + ")-(" +
+         std::to_string(place.right) + ", " + std::to_string(place.bottom) + ")";
+}
+
+// Each tab of the country panel that lies over one of the panel's labels or lines, the liege's arms, a
+// vassal's arms, a claim or another tab, named with what it covers. The claims' pictures (a portrait with
+// arms beyond its corner, 48 pixels high at their zoom) reach from their row at 384 six pixels under the
+// court tab's top at 426 wherever the first one stands: that one pair the places themselves make.
+std::vector<std::string> TabsCovering(CCountryPanel& panel) {
+  std::vector<std::pair<std::string, CRect>> covered;
+  for (const CRect& place : panel.GetTextPlaces()) covered.emplace_back(Named("text", place), place);
+  if (CCoatOfArmsWidget* liege = panel.GetLiegeArms())
+    covered.emplace_back(Named("liege", PlaceOf(*liege)), PlaceOf(*liege));
+  for (CListBox* list : {panel.GetVassalList(), panel.GetClaimList()})
+    for (size_t i = 0; list && i < list->GetCount(); ++i)
+      if (CGraphicElement* icon = list->GetItem(i)->GetElement())
+        covered.emplace_back(Named(list == panel.GetClaimList() ? "claim" : "vassal", PlaceOf(*icon)), PlaceOf(*icon));
+  std::vector<std::string> found;
+  const std::pair<const char*, CControl*> tabs[] = {{"actions", &panel.GetActionsTab()},
+                                                    {"technology", &panel.GetTechnologyTab()},
+                                                    {"court", &panel.GetCourtTab()},
+                                                    {"budget", &panel.GetBudgetTab()},
+                                                    {"realm", &panel.GetRealmTab()}};
+  for (const auto& [name, tab] : tabs) {
+    const CRect place = PlaceOf(*tab);
+    for (const auto& [what, other] : covered)
+      if (Overlap(place, other) && !(tab == &panel.GetCourtTab() && what.rfind("claim", 0) == 0))
+        found.push_back(Named(name, place) + " over " + what);
+    for (const auto& [otherName, other] : tabs)
+      if (other != tab && Overlap(place, PlaceOf(*other))) found.push_back(Named(name, place) + " over " + otherName);
+  }
+  return found;
+}
 
 void ClickOn(ScenarioInput& input, bool sdl, CGraphicElement& element) {
   const CPoint at = element.GetScreenPosition();
@@ -113,6 +166,9 @@ PanelsRun RunPanelsScenario(ScenarioInput& input, bool sdl) {
         auto* country = Current<CCountryPanel>(*face);
         run.countryShown = country && face->GetViewedCountry() == &fran;
         if (!country) return fail();
+        run.countryTexts = country->GetTextPlaces().size();
+        run.tabsCovering = TabsCovering(*country);
+        run.screenshotSaved = CDisplayManager::SaveScreenshot();
         ClickOn(input, sdl, country->GetBudgetTab());
         ++step;
         return;
@@ -289,6 +345,9 @@ TEST_F(GuiRealmPanels, BudgetCourtLawsAndFocusChangeFranceOnSdlAsOnTheNullPlatfo
     SCOPED_TRACE(&run == &runs[0] ? "null platform" : "SDL");
     EXPECT_EQ(run.stoppedAt, -1) << "on panel " << run.lastPanel << " census " << run.census;
     EXPECT_TRUE(run.countryShown);
+    // The five lines of figures at least, and no tab over any of them or over the lists.
+    EXPECT_GE(run.countryTexts, 5u);
+    EXPECT_EQ(run.tabsCovering, std::vector<std::string>{});
     EXPECT_EQ(run.census, 1000.0f) << "dragged past the end: the census tax's upper limit";
     EXPECT_TRUE(run.budgetStored);
     EXPECT_FALSE(run.chosenMarshal.IsNull());
@@ -300,7 +359,9 @@ TEST_F(GuiRealmPanels, BudgetCourtLawsAndFocusChangeFranceOnSdlAsOnTheNullPlatfo
     EXPECT_TRUE(run.screenshotSaved);
   }
   EXPECT_EQ(runs[1].chosenMarshal, runs[0].chosenMarshal);
+  // Each run saved the country panel, then the technology panel: the null run's first is kept.
   ExpectTheSameScreenOnBothPlatforms(runs, dir, "vordane_realm_panels_technology.bmp");
+  KeepScreenshot(dir, "ScreenSave0.bmp", "vordane_country_panel.bmp");
 }
 
 }  // namespace realm_panels_gui_test

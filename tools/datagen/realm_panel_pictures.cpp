@@ -1,5 +1,6 @@
 // The realm panels' pictures: the country panel's parchment and its five tabs (four frames each: up,
 // hover, down, disabled) and the budget panel's ledger.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -43,19 +44,30 @@ Rgb SheetPixel(int x, int y, int width, int height, uint32_t seed, const std::ve
   return Paper(x, y, seed, sheet);
 }
 
-// A tab of four 88 x 28 frames with a small emblem at its left: each kind its own.
+// The country panel's tabs, each of four frames (up, hover, down, disabled) with a small emblem at its
+// left, sized to its place on the panel: the actions tab between the vassals' arms and the first line of
+// figures, the technology tab left of the budget tab, whose lower half it shares in height.
+struct TabSize {
+  int width, height;
+};
+// Actions, technology, court, budget, realm.
+constexpr TabSize TabSizes[] = {{22, 16}, {64, 28}, {88, 28}, {88, 28}, {88, 28}};
+
 Rgb TabPixel(int x, int y, int kind) {
-  const int state = x / 88, ix = x % 88;
+  const TabSize size = TabSizes[kind];
+  const int state = x / size.width, ix = x % size.width;
   Rgb base = state == 1   ? Rgb{170, 132, 70}
              : state == 2 ? Rgb{110, 80, 40}
              : state == 3 ? Rgb{120, 116, 110}
                           : Rgb{146, 108, 56};
-  if (ix == 0 || y == 0 || ix == 87 || y == 27) return Ink;
-  const double u = ix - 14, v = y - 14;
+  if (ix == 0 || y == 0 || ix == size.width - 1 || y == size.height - 1) return Ink;
+  // The emblem is drawn for a tab 28 high and scaled to this one.
+  const double scale = 28.0 / size.height;
+  const double u = (ix - std::min(14, size.width / 2)) * scale, v = (y - size.height / 2) * scale;
   bool emblem = false;
   switch (kind) {
     case 0:  // actions: a quill
-      emblem = std::abs(u + v) < 1.5 && std::abs(u) < 8;
+      emblem = std::abs(u + v) < 1.5 * scale && std::abs(u) < 8;
       break;
     case 1:  // technology: a book
       emblem = std::abs(u) < 8 && std::abs(v) < 6 && (std::abs(u) > 6 || std::abs(v) > 4 || std::abs(u) < 1);
@@ -142,8 +154,11 @@ Rgb OverlayPixel(int x, int y) {
 
 std::vector<GeneratedFile> MakeRealmPanelPictures() {
   std::vector<GeneratedFile> files;
+  // Drawn 152 below the panel's top: a frame round the lines of figures (screen rows 316 to 362) and one
+  // round the claims (their label at 368, their row at 384), both between the actions tab above and the
+  // court tab below.
   files.push_back({"gfx\\interface\\country_bground.bmp", Bitmap24(244, 470, [](int x, int y) {
-                     return SheetPixel(x, y, 244, 470, 21, {{10, 100, 234, 250}, {8, 160, 120, 200}}, Dark);
+                     return SheetPixel(x, y, 244, 470, 21, {{10, 111, 234, 162}, {10, 164, 234, 223}}, Dark);
                    })});
   files.push_back({"gfx\\interface\\budget_bground.bmp", Bitmap24(244, 590, [](int x, int y) {
                      return SheetPixel(x, y, 244, 590, 23, {{20, 90, 224, 420}, {20, 505, 224, 540}}, Dark);
@@ -175,6 +190,7 @@ std::vector<GeneratedFile> MakeRealmPanelPictures() {
   static const char* const tabs[] = {"actions", "tech", "court", "budget", "realm"};
   for (int kind = 0; kind < 5; ++kind)
     files.push_back({std::string("gfx\\interface\\btn_country_") + tabs[kind] + ".bmp",
-                     Bitmap24(4 * 88, 28, [kind](int x, int y) { return TabPixel(x, y, kind); })});
+                     Bitmap24(4 * TabSizes[kind].width, TabSizes[kind].height,
+                              [kind](int x, int y) { return TabPixel(x, y, kind); })});
   return files;
 }
