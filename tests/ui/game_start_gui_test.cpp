@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ai/ai_choice_hooks.h"
 #include "app/game.h"
+#include "app/scenario_info.h"
 #include "core/date.h"
 #include "core/script_errors.h"
 #include "core/settings.h"
@@ -26,6 +29,7 @@
 #include "events/scheduler.h"
 #include "gfx/control.h"
 #include "gfx/display_manager.h"
+#include "gfx/rect.h"
 #include "gfx/scroll_list.h"
 #include "gfx/text_button.h"
 #include "gfx/window.h"
@@ -35,6 +39,7 @@
 #include "map/province.h"
 #include "map/province_pictures.h"
 #include "map/map_view.h"
+#include "map/terrain.h"
 #include "map_points.h"
 #include "military/unit.h"
 #include "military/war.h"
@@ -42,6 +47,7 @@
 #include "net/front_end.h"
 #include "net/main_menu_screen.h"
 #include "net/net_hooks.h"
+#include "net/ruler_selection.h"
 #include "net/single_player_screen.h"
 #include "net/victory_screen.h"
 #include "platform/message_box.h"
@@ -73,6 +79,25 @@ constexpr uint32_t Orleans = 104;
 constexpr int32_t Gent = 121;
 constexpr uint32_t VirtualKeyReturn = 0x0D;
 constexpr uint32_t VirtualKeyPageDown = 0x22;
+// The window of the single-player screen's map frame through which the map shows, and the band of the
+// frame under it, between the coat of arms and the portrait.
+constexpr CRect MapWindow{CScenarioMapFrame::FrameX + 8, CScenarioMapFrame::FrameY + 8, CScenarioMapFrame::FrameX + 408,
+                          CScenarioMapFrame::FrameY + 344};
+constexpr CRect UnderMapWindow{CScenarioMapFrame::ArmsX + 130, MapWindow.bottom, CScenarioMapFrame::PortraitX,
+                               CScenarioMapFrame::FrameY + 352};
+
+// The pixels of the band under the map window that are not of the frame's wood and gilt (red over green
+// over blue).
+size_t StrayUnderTheMap(const Frame565& frame) {
+  size_t stray = 0;
+  for (int y = UnderMapWindow.top; y < UnderMapWindow.bottom && y < frame.height; ++y)
+    for (int x = UnderMapWindow.left; x < UnderMapWindow.right && x < frame.width; ++x) {
+      const uint16_t p = frame.pixels[size_t(y * frame.width + x)];
+      const int r = (p >> 11) * 255 / 31, g = ((p >> 5) & 63) * 255 / 63, b = (p & 31) * 255 / 31;
+      stray += !(r >= g && g >= b);
+    }
+  return stray;
+}
 // Where the pointer rests while a frame is read: over nothing that lights up.
 constexpr int32_t RestX = 8, RestY = 760;
 constexpr int FrameLimit = 6000;
@@ -86,6 +111,8 @@ struct SkeletonRun {
   bool singlePlayerShown = false;
   bool franceChosen = false;
   bool mapFrameShown = false;
+  int realmProvinces = 0, realmProvincesInView = 0;  // FRAN's, and those whose middle the frame shows
+  int realmAgainstSea = -1;  // how far the colour of FRAN's capital stands from the sea's in the frame
   bool playsFran = false;
   bool boxShown = false;
   bool clockHeldByBox = true;
@@ -223,13 +250,55 @@ private:
     if (inPhase_ == 20) {
       run_.franceChosen = screen->GetChosenRealm() == FRAN;
       run_.mapFrameShown = screen->GetMapFrame() && screen->GetMapFrame()->GetCountryId() == FRAN;
+      CountRealmInView();
       MainWindow()->ReadFrame(run_.singlePlayer);
       Shot();
+      CompareRealmWithSea();
     }
     if (inPhase_ == 21) {
       CControl* start = screen->GetButton(CSinglePlayerScreen::Start);
       Click(start->GetX() + 100, start->GetY() + 20);
       Next(Phase::IntroBox);
+    }
+  }
+
+  // The provinces the scenario gives FRAN, and those whose middle shows through the frame's window.
+  void CountRealmInView() {
+    const ScenarioInfo* info = GetScenarioInfo();
+    if (!info) return;
+    for (uint32_t id = 1; id < ScenarioInfo::ProvinceCount; ++id) {
+      if (info->provinceOwners[id] != FRAN) continue;
+      ++run_.realmProvinces;
+      const CPoint middle = CMapCamera::GetProvinceCentre(id);
+      CPoint at;
+      run_.realmProvincesInView += CMapCamera::MapToScreenVisible(middle.x, middle.y, at) && at.x >= MapWindow.left &&
+                                   at.x < MapWindow.right && at.y >= MapWindow.top && at.y < MapWindow.bottom;
+    }
+  }
+
+  // The frame's pixel at a province's middle, when the map window shows it.
+  std::optional<std::array<int, 3>> ShownColour(uint32_t id) const {
+    const CPoint middle = CMapCamera::GetProvinceCentre(id);
+    CPoint at;
+    if (!CMapCamera::MapToScreenVisible(middle.x, middle.y, at) || at.x < MapWindow.left || at.x >= MapWindow.right ||
+        at.y < MapWindow.top || at.y >= MapWindow.bottom || run_.singlePlayer.pixels.empty())
+      return std::nullopt;
+    const uint16_t p = run_.singlePlayer.pixels[size_t(at.y * run_.singlePlayer.width + at.x)];
+    return std::array<int, 3>{(p >> 11) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31};
+  }
+
+  // The colour of FRAN's capital against the first sea province the window shows: the sum of the
+  // channels' differences.
+  void CompareRealmWithSea() {
+    const ScenarioInfo* info = GetScenarioInfo();
+    const auto realm = info ? ShownColour(info->capitals[FRAN]) : std::nullopt;
+    for (int32_t id = 1; realm && id <= MaxProvinceId; ++id) {
+      const CProvince* province = GetProvince(id);
+      const auto sea = province && IsWaterTerrain(province->GetTerrain()) ? ShownColour(uint32_t(id)) : std::nullopt;
+      if (!sea) continue;
+      run_.realmAgainstSea = 0;
+      for (size_t c = 0; c < 3; ++c) run_.realmAgainstSea += std::abs((*realm)[c] - (*sea)[c]);
+      return;
     }
   }
 
@@ -573,6 +642,13 @@ void ExpectWholeRun(const SkeletonRun& run) {
   EXPECT_TRUE(run.singlePlayerShown);
   EXPECT_TRUE(run.franceChosen);
   EXPECT_TRUE(run.mapFrameShown);
+  // The frame around the map is its own picture throughout.
+  EXPECT_EQ(StrayUnderTheMap(run.singlePlayer), 0u);
+  EXPECT_GT(run.realmProvinces, 0);
+  // The frame's zoom shows the capital's side of the realm (four of FRAN's six provinces), in a colour that
+  // stands out from the sea.
+  EXPECT_GE(3 * run.realmProvincesInView, 2 * run.realmProvinces);
+  EXPECT_GE(run.realmAgainstSea, 150);
   EXPECT_TRUE(run.playsFran) << "the main interface is FRAN's";
   EXPECT_TRUE(run.boxShown);
   EXPECT_TRUE(run.clockHeldByBox);
