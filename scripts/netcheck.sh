@@ -3,14 +3,17 @@
 # realms HOST:CLIENT (the host's realm, then the client's), both on the null platform with free ports,
 # each saving every 360 days and at the end. Then compares each day's two files byte for byte, the header's
 # "saved" line left out (it names the realm played on the machine that wrote the file), and prints a line
-# a pair: "equal", or the first day whose files differ and their first differing lines.
+# a pair: "equal", "ended" when the client's realm was lost (its game ends that day, as a lost realm's does:
+# the files up to that day are the same, and the host, which plays on, has dissolved that realm too), or
+# the first day whose files differ and their first differing lines (or the day a program's game ended).
 #   scripts/netcheck.sh [DAYS] [PAIRS...]
 # DAYS defaults to 3600. The pairs default to each realm the sample's network game offers against the
 # next one in the setup screen's order, both ways (BYZA:FRAN FRAN:BYZA FRAN:GERM GERM:FRAN ...).
 # Ends with 1 when any pair differs, a file is missing or a program failed; 2 on bad arguments.
 # The build folder is VORDANE_BUILD (default build-rel), with the program and the sample world built
-# (targets vordane and sample_world); VORDANE_NETCHECK_JOBS pairs play at once (default 1). A pair that
-# failed keeps its folders, named below the table.
+# (targets vordane and sample_world); VORDANE_NETCHECK_JOBS pairs play at once (default 1);
+# VORDANE_NETCHECK_EVERY days between saves (default 360), fewer to find the first day that differs. A
+# pair that failed or ended keeps its folders, named below the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 days="${1:-3600}"
@@ -18,13 +21,13 @@ days="${1:-3600}"
 pairs=("$@")
 build="${VORDANE_BUILD:-build-rel}"
 jobs="${VORDANE_NETCHECK_JOBS:-1}"
-every=360
+every="${VORDANE_NETCHECK_EVERY:-360}"
 usage() {
   echo "usage: scripts/netcheck.sh [DAYS] [HOST:CLIENT...]" >&2
   exit 2
 }
-case "$days$jobs" in *[!0-9]*) usage ;; esac
-[ "$days" -ge 1 ] && [ "$jobs" -ge 1 ] || usage
+case "$days$jobs$every" in *[!0-9]*) usage ;; esac
+[ "$days" -ge 1 ] && [ "$jobs" -ge 1 ] && [ "$every" -ge 1 ] || usage
 for pair in "${pairs[@]}"; do
   [[ "$pair" =~ ^[A-Z0-9]{4}:[A-Z0-9]{4}$ ]] || usage
 done
@@ -105,9 +108,36 @@ check_pair() {
   local files=()
   for ((day = every; day < days; day += every)); do files+=("net_$day.qzg:$day"); done
   files+=("net.qzg:$days")
+  # A realm lost ends its player's game on the day it goes: the day each program's game ended, if it did.
+  local lost="" lostDay=0 side
+  for side in host client; do
+    local ended
+    ended=$(sed -n 's/^headless run: the game ended on day \([0-9]*\)$/\1/p' "$dir/$side/run.err" 2>/dev/null | head -n 1)
+    if [ -n "$ended" ] && { [ -z "$lost" ] || [ "$ended" -lt "$lostDay" ]; }; then
+      lost=$side
+      lostDay=$ended
+    fi
+  done
   for entry in "${files[@]}"; do
     local name="${entry%%:*}" day="${entry##*:}"
     local a="$dir/host/scenarios/save games/$name" b="$dir/client/scenarios/save games/$name"
+    if [ -n "$lost" ] && [ "$day" -gt "$lostDay" ]; then
+      outcome=differs
+      # The host that plays on must have dissolved the client's lost realm as the client did: a client
+      # that left for another reason leaves its realm standing there. A host's game that ended proves
+      # nothing of the client's, which plays no further day.
+      if [ "$lost" = host ]; then
+        text="day $lostDay: the host's game ended (the files agree up to then)"
+      elif [ ! -f "$a" ]; then
+        text="day $day: the client's game ended on day $lostDay and the host played on no further"
+      elif grep -A 1 '^country = {' "$a" | grep -q "^    tag = $client "; then
+        text="day $day: the client's game ended on day $lostDay and the host still has its realm"
+      else
+        outcome=ended
+        text="day $lostDay: the client's realm was lost, and the host plays on without it"
+      fi
+      break
+    fi
     if [ ! -f "$a" ] || [ ! -f "$b" ]; then
       outcome=differs
       text="day $day: $([ -f "$a" ] || echo "no host file ")$([ -f "$b" ] || echo "no client file")"
@@ -119,8 +149,8 @@ check_pair() {
       break
     fi
   done
-  if [ "$outcome" = equal ]; then
-    if [ "$code" -ne 0 ]; then
+  if [ "$outcome" = equal ] || [ "$outcome" = ended ]; then
+    if [ "$code" -ne 0 ] && [ "$outcome" = equal ]; then
       outcome=error
       text="exit $code: $(cat "$dir/host/run.out" "$dir/client/run.out" 2>/dev/null | tr '\n' ' ' || true)"
     elif grep -h "refused" "$dir/host/savedebug.txt" "$dir/client/savedebug.txt" >"$dir/refused" 2>/dev/null; then
@@ -150,7 +180,7 @@ for i in "${!pairs[@]}"; do
   outcome="${result%%|*}"
   text="${result#*|}"
   printf "%-9s %-7s %s\n" "${pairs[i]}" "$outcome" "$text"
-  [ "$outcome" = equal ] || failed=1
+  [ "$outcome" = equal ] || [ "$outcome" = ended ] || failed=1
 done
 for i in "${!pairs[@]}"; do
   [ -d "$work/pair-$i" ] && echo "${pairs[i]}: kept in $work/pair-$i" >&2

@@ -209,9 +209,17 @@ void SettleSuccession(CCharacter& dead, CCountry& country) {
   }
 
   auto heir = heirs.Begin();
-  for (size_t i = 0; i < shares.size() && !heir.IsEnd(); ++i, heir.PostIncrement())
-    if (CCharacter* receiver = CCharacter::FromObjectId(heir.GetElement()); receiver && !IsEmptyShare(shares[i]))
+  for (size_t i = 0; i < shares.size(); ++i) {
+    CCharacter* receiver = heir.IsEnd() ? nullptr : CCharacter::FromObjectId(heir.GetElement());
+    if (!heir.IsEnd()) heir.PostIncrement();
+    if (receiver && !IsEmptyShare(shares[i])) {
       receiver->PostInherit(dead.GetId(), shares[i]);
+    } else if (const float gold = shares[i].GetScore().GetGold(); gold != 0.0f) {
+      // A client takes a share out of the purse as it reaches its heir: one that reaches nobody it is
+      // told of, or it would keep gold the host took out above.
+      SendEventOnly(std::make_unique<CCharacterValueEvent>(_CQZEVT_GOLD_, dead.GetId(), -gold, dead.GetId()));
+    }
+  }
   shares.clear();
 
   if (government != GovernmentFeudal) return;

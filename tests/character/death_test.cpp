@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "character/dynasty.h"
 #include "character/trait_ids.h"
 #include "death_world.h"
+#include "events/event_factory.h"
+#include "events/net_message.h"
 #include "military/division.h"
 
 namespace {
@@ -326,6 +329,64 @@ TEST_F(Death, AFirstHeirWhoRulesAPlayersCountryIsNotConfirmed) {
   Die(*king, today);
   EXPECT_TRUE(OfType(_CQZEVT_NEW_RULER_).empty());
   EXPECT_EQ(OfType(_CQZEVT_INHERIT_).size(), 1u);
+}
+
+// The host takes every share out of the dead man's purse as it divides his estate; a client sees only what
+// reaches it. A share that goes to nobody (no heir, or too little to send) must leave the client's purse
+// as it left the host's: 34 gold once stayed with a dead wife on the client only.
+TEST_F(Death, TheDeadsPurseEndsTheSameOnAClientWhateverBecomesOfTheShares) {
+  struct Case {
+    const char* name;
+    float gold;
+    bool son;
+  };
+  const Case cases[] = {
+      {"no heir", 34.386f, false},
+      {"a debt too small a share to send", -7.5f, true},
+      {"gold to the son", 12.0f, true},
+  };
+  uint32_t base = 100;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    base += 10;
+    CCharacter* dead = Person(base, 10);
+    CCharacter* son = k.son ? Son(base + 1, dead, 5) : nullptr;
+    dead->score = CScoreTriple(k.gold, 0, 0);
+    std::vector<std::unique_ptr<CQZEvent>> sent;
+    CEventHooks& hooks = EventHooks();
+    hooks.sessionExists = [] { return true; };
+    hooks.sessionActive = [] { return true; };
+    hooks.sessionIsHost = [] { return true; };
+    hooks.sendToAll = [&](CNetMessage& message) { sent.push_back(CreateEventFromMessage(message)); };
+    // The character receiver hands each posted share to its heir, on every machine.
+    auto inherit = [&] {
+      for (const Posted* p : OfType(_CQZEVT_INHERIT_)) {
+        CCharacter* heir = CCharacter::FromObjectId(p->character);
+        ASSERT_NE(heir, nullptr);
+        CInheritEvent::Summary summary;
+        summary.gold = p->share.GetScore().GetGold();
+        CInheritEvent event(_CQZEVT_INHERIT_, heir->GetId(), heir->GetId(), dead->GetId(), summary);
+        heir->HandleEvent(event);
+      }
+    };
+    posted.clear();
+    Die(*dead, today);
+    inherit();
+    GetScheduler().FlushNetworkOut();
+    const float hostPurse = dead->GetScore().GetGold();
+    const float hostSon = son ? son->GetScore().GetGold() : 0.0f;
+
+    // The client's copy of the same two before the death: the shares the host posted reach their heirs,
+    // then what the host sent arrives.
+    BeClient();
+    dead->score = CScoreTriple(k.gold, 0, 0);
+    if (son) son->score = CScoreTriple();
+    inherit();
+    for (const auto& event : sent)
+      if (event) event->Process();
+    EXPECT_EQ(dead->GetScore().GetGold(), hostPurse);
+    EXPECT_EQ(son ? son->GetScore().GetGold() : 0.0f, hostSon);
+  }
 }
 
 // --- Bishops ---
