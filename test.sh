@@ -8,7 +8,8 @@ scripts/install-deps.sh
 # back unseen. Line tables only (-g1): a sanitizer's report still names file and line, and the build is a
 # fifth shorter than with full debugging information.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORDANE_SANITIZE=ON \
-  -DVORDANE_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVORDANE_CLANG_CHECK=ON -DVORDANE_UNITY_TESTS=ON >/dev/null
+  -DVORDANE_BENCH=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DVORDANE_CLANG_CHECK=ON -DVORDANE_UNITY_TESTS=ON \
+  -DVORDANE_UNITY_GAME=ON >/dev/null
 cmake --build build-test
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"

@@ -32,7 +32,7 @@ namespace {
 constexpr int32_t SettleFrames = 8;
 // An action that changed nothing is tried again after this many frames.
 constexpr int32_t RetryFrames = 25;
-constexpr uint32_t VkBackspace = 8, VkReturn = 13, VkDelete = 46;
+constexpr uint32_t VkBackspace = 8, NetVkReturn = 13, VkDelete = 46;
 constexpr int32_t NameClearKeys = 40;
 
 struct CDriver {
@@ -292,7 +292,7 @@ void StepNetRunInGame() {
     return;
   }
   // Enter presses the box's button; again now and then, should the first go to a window still opening.
-  if (driver.introFrames++ % RetryFrames == SettleFrames) Key(VkReturn, VkReturn);
+  if (driver.introFrames++ % RetryFrames == SettleFrames) Key(NetVkReturn, NetVkReturn);
 }
 
 bool NetRunAlone() {

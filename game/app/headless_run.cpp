@@ -83,7 +83,7 @@ struct CRunState {
   Clock::time_point stopSavedAt;
 };
 
-CRunState& State() {
+CRunState& HeadlessState() {
   static CRunState state;
   return state;
 }
@@ -110,7 +110,7 @@ uint32_t PendingEventCount() {
 // The last day's events have run here and the others have sent nothing for a while (or the wait is
 // over): the network run may write its last file.
 bool SettledForTheLastSave() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   const Clock::time_point now = Clock::now();
   if (!state.lastDaySeen) {
     state.lastDaySeen = true;
@@ -129,13 +129,13 @@ bool SettledForTheLastSave() {
 void RequestSave(const std::string& name) {
   CGame* game = GetGame();
   if (!game) return;
-  State().pendingSave = std::string(SaveFolder) + name;
-  game->SetFileName(State().pendingSave.c_str());
+  HeadlessState().pendingSave = std::string(SaveFolder) + name;
+  game->SetFileName(HeadlessState().pendingSave.c_str());
   game->saveRequested = 1;
 }
 
 void CheckSaved() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   if (state.pendingSave.empty()) return;
   if (state.lastWriteAnswer != 0 || !FileExists(state.pendingSave.c_str())) {
     std::fprintf(stderr, "headless run: %s could not be written\n", state.pendingSave.c_str());
@@ -148,7 +148,7 @@ void CheckSaved() {
 
 // The run's scenario export, after its last day, where the player's menu would make it.
 void ExportAtEnd() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   if (state.options.exportName.empty()) return;
   const auto& exportScenario = InGameMenuHooks().exportScenario;
   const std::string path = std::string("scenarios\\qz2\\") + state.options.exportName + ".qzg";
@@ -163,7 +163,7 @@ void ExportAtEnd() {
 
 // The first save day after the given one that comes before the last day; 0 for none.
 int32_t StopAfter(int32_t day) {
-  const CRunState& state = State();
+  const CRunState& state = HeadlessState();
   const int32_t every = state.options.saveEvery;
   if (every <= 0 || state.options.save.empty()) return 0;
   const int32_t next = (day / every + 1) * every;
@@ -172,7 +172,7 @@ int32_t StopAfter(int32_t day) {
 
 // The host makes no day past the next save day, or past the run's last.
 void HoldClockAtNextStop() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   CGameClock* clock = GetGameClock();
   if (!clock || !GetCurrentDate()) return;
   CDate last = *GetCurrentDate();
@@ -181,14 +181,14 @@ void HoldClockAtNextStop() {
 }
 
 std::string SaveNameOfDay(int32_t day) {
-  return WithoutGameFileExtension(State().options.save) + "_" + std::to_string(day) + ".qzg";
+  return WithoutGameFileExtension(HeadlessState().options.save) + "_" + std::to_string(day) + ".qzg";
 }
 
 // A network run's save day before the last: once the day has settled here, written; the host then holds
 // the day a while longer and goes on to the next. A client whose day passed before it could save goes on
 // without that file and says so. Answers true while the day holds the run.
 bool AtStop() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   if (state.stop == 0 || state.daysDone < state.stop) return false;
   const bool host = state.options.net == "host" || state.options.net == "lobby-host";
   if (state.daysDone > state.stop) {
@@ -214,14 +214,14 @@ bool AtStop() {
 }
 
 void Finish() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   state.finished = true;
   if (auto* window = dynamic_cast<NullWindow*>(MainWindow())) window->RequestClose();
 }
 
 // Once a frame, last: the day's files, the end, and the next day's ticks.
 void AfterFrame() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   if (state.finished) return;
   ++state.frames;
   const bool net = state.options.IsNet();
@@ -284,7 +284,7 @@ void AfterFrame() {
 }
 
 void AfterGameMade() {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   state.gameMade = true;
   state.errorsAtStart = ScriptErrorCount();
   state.startDay = TodayNumber();
@@ -367,7 +367,7 @@ bool InstallNetRun(const CHeadlessRunOptions& options) {
   net.players = options.players < 2 ? 2 : options.players;
   net.name = options.name.empty() ? (net.host ? "Host" : "Client") : options.name;
   net.realmNotOffered = [tag = options.play](const std::string& offered) {
-    CRunState& run = State();
+    CRunState& run = HeadlessState();
     if (run.finished) return;
     std::fprintf(stderr, "headless run: the game offers no realm %s, only: %s\n", tag.c_str(), offered.c_str());
     run.failed = true;
@@ -380,7 +380,7 @@ bool InstallNetRun(const CHeadlessRunOptions& options) {
 }  // namespace
 
 bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   state = CRunState();
   state.started = Clock::now();
   // The boxes count from here, the program's start: one shown while the game is set up counts too.
@@ -422,13 +422,13 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     shell.pollSession = [poll] {
       const uint32_t before = PendingEventCount();
       if (poll) poll();
-      if (PendingEventCount() > before) State().lastArrival = Clock::now();
+      if (PendingEventCount() > before) HeadlessState().lastArrival = Clock::now();
     };
     // A game that never comes (nobody to join, nobody joining) ends the run too.
     const auto draw = shell.drawFrontEnd;
     shell.drawFrontEnd = [draw] {
       if (draw) draw();
-      CRunState& run = State();
+      CRunState& run = HeadlessState();
       // The front end is back once the game has run: it ended here (the realm played here lost, the
       // session gone), and no day will come.
       if (!run.finished && run.gameMade && run.frames > 0) {
@@ -448,7 +448,7 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     // Days as fast as they can be played. A network run keeps the pause: its days pass in step with
     // the other programs.
     shell.unwatchedRun = [] { return true; };
-    shell.frontEndChosenName = [] { return State().chosen.c_str(); };
+    shell.frontEndChosenName = [] { return HeadlessState().chosen.c_str(); };
     // The run's generator keeps the seed start-up gave it.
     shell.frontEndSeed = nullptr;
     // The introduction box, closed at once.
@@ -461,19 +461,19 @@ bool InstallHeadlessRun(const CHeadlessRunOptions& options) {
     if (createGame) createGame(name);
     AfterGameMade();
   };
-  State().originalServe = shell.serviceRequests;
+  HeadlessState().originalServe = shell.serviceRequests;
   shell.serviceRequests = AfterFrame;
   // What the writer answered, for the run's verdict.
   const auto writer = GameHooks().writeSavedGame;
   GameHooks().writeSavedGame = [writer](CParser& parser) {
-    State().lastWriteAnswer = writer ? writer(parser) : -2;
-    return State().lastWriteAnswer;
+    HeadlessState().lastWriteAnswer = writer ? writer(parser) : -2;
+    return HeadlessState().lastWriteAnswer;
   };
   return true;
 }
 
 int FinishHeadlessRun(int programExitCode) {
-  CRunState& state = State();
+  CRunState& state = HeadlessState();
   const int32_t boxes = NullPlatformMessageBox().ShownCount() - state.boxesAtStart;
   const uint32_t errors = ScriptErrorCount() - state.errorsAtStart;
   std::printf("headless run: %d days, %d files, %d boxes, %u script errors\n", int(state.daysDone), int(state.files),

@@ -32,7 +32,7 @@ std::vector<std::string> g_reading;
 
 std::string FileKey(const char* name) { return std::filesystem::path(MapGamePath(name)).lexically_normal().string(); }
 
-bool OpensBlock(const CParser& parser) { return parser.rhs.id == TOKEN_OPEN_BRACE; }
+bool ReaderOpensBlock(const CParser& parser) { return parser.rhs.id == TOKEN_OPEN_BRACE; }
 
 // The owner's reader, or the block passed over when there is none yet.
 int ReadBlockWith(const CGameHooks::BlockReader& reader, CParser& parser) {
@@ -103,7 +103,7 @@ void ReadDynasty(CParser& parser) {
     RunStep(hooks.linkFamiliesAfterLoad);
     parser.familiesLinked = true;
   }
-  if (OpensBlock(parser)) ReadBlockWith(hooks.dynasty, parser);
+  if (ReaderOpensBlock(parser)) ReadBlockWith(hooks.dynasty, parser);
 }
 
 // A name from the file must stay under the game folder.
@@ -148,10 +148,10 @@ int ReadUnitGroup(CParser& parser, uint32_t group) {
     }
     if (parser.lhs.id != KW_ID) {
       parser.ReportError("not id field in unitlist");
-      if (OpensBlock(parser)) parser.SkipBlock();
+      if (ReaderOpensBlock(parser)) parser.SkipBlock();
       continue;
     }
-    if (!OpensBlock(parser)) continue;
+    if (!ReaderOpensBlock(parser)) continue;
     CObjectId id;
     if (id.Read(parser) == -2) parser.SkipBlock();
     // Units that no longer exist are left out.
@@ -173,7 +173,7 @@ int LoadScenarioFile(CParser& parser) {
   }
 
   const CGameHooks& hooks = GameHooks();
-  const bool block = OpensBlock(parser);
+  const bool block = ReaderOpensBlock(parser);
   switch (parser.lhs.id) {
     case KW_NAME:
       ReadGameName(parser);
@@ -295,7 +295,7 @@ int ReadInterfaceBlock(CParser& parser) {
       if (const int end = parser.EndOfBlock(statement); end != 1) return end;
       continue;
     }
-    const bool block = OpensBlock(parser);
+    const bool block = ReaderOpensBlock(parser);
     const uint32_t key = parser.lhs.id;
     if (key >= KW_GROUP1 && key <= KW_GROUP0) {
       // group1 .. group9, group0 are the unit groups 0 to 9.

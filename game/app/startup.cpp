@@ -196,7 +196,7 @@ bool SetDisplayMode() {
   return !hooks.setDisplayMode || hooks.setDisplayMode(shell.screenWidth, shell.screenHeight, 16, shell.windowed);
 }
 
-void ShowWaitingPicture() {
+void ShowStartupWaitingPicture() {
   CShellHooks& hooks = ShellHooks();
   if (!hooks.loadWaitingPicture) return;
   hooks.loadWaitingPicture(kStartPicture);
@@ -311,7 +311,7 @@ bool BeginGame() {
     CallHook(hooks.resetMode);
     CallHook(hooks.loadFrameImages);
     CallHook(hooks.resizeMapViewToScreen);
-    ShowWaitingPicture();
+    ShowStartupWaitingPicture();
   }
   char fileName[256];
   const char* chosen = hooks.frontEndChosenName ? hooks.frontEndChosenName() : "";

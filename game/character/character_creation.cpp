@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int DnaLength = 14;
-constexpr uint32_t ReligionCount = 5;
+constexpr int NewDnaLength = 14;
+constexpr uint32_t NewReligionCount = 5;
 constexpr uint32_t MaxProvinceIndex = 1007;
 
 constexpr uint32_t TRAIT_LUSTFUL = 1;
@@ -39,17 +39,17 @@ constexpr uint32_t TRAIT_HARELIP = 42;
 constexpr uint32_t TRAIT_COURT_EDUCATION = 47;
 
 // rand() % n
-uint32_t Draw(uint32_t n) { return uint32_t(GameRandom().Next()) % n; }
+uint32_t DrawBelow(uint32_t n) { return uint32_t(GameRandom().Next()) % n; }
 
 template <class Record>
-bool ReadRecord(const CQZEvent& event, Record& out) {
+bool ReadCreationRecord(const CQZEvent& event, Record& out) {
   if (event.GetSize() < sizeof(Record)) return false;
   std::memcpy(&out, event.GetPayload(), sizeof(Record));
   return true;
 }
 
 bool ValuesInRange(uint32_t culture, uint32_t religion, uint32_t female, uint32_t province) {
-  return culture < uint32_t(CultureCount) && religion < ReligionCount && female <= 1 && province <= MaxProvinceIndex;
+  return culture < uint32_t(CultureCount) && religion < NewReligionCount && female <= 1 && province <= MaxProvinceIndex;
 }
 
 // Today minus whole years.
@@ -58,9 +58,9 @@ CDate YearsBeforeToday(uint32_t years) { return EventHooks().Today().Difference(
 // Whole years since the birth date, as GetAge counts them.
 int32_t AgeOf(const CCharacter& character) { return character.GetAge(); }
 
-CCharacter* Resolve(const CObjectId& id) { return CCharacter::FromObjectId(id); }
-CCharacter* FatherOf(const CCharacter* c) { return c ? Resolve(c->GetFatherId()) : nullptr; }
-CCharacter* MotherOf(const CCharacter* c) { return c ? Resolve(c->GetMotherId()) : nullptr; }
+CCharacter* ResolveCharacter(const CObjectId& id) { return CCharacter::FromObjectId(id); }
+CCharacter* FatherOf(const CCharacter* c) { return c ? ResolveCharacter(c->GetFatherId()) : nullptr; }
+CCharacter* MotherOf(const CCharacter* c) { return c ? ResolveCharacter(c->GetMotherId()) : nullptr; }
 
 // The parents share a grandparent or a great-grandparent in the ways the rule counts; each comparison
 // is made only when its first ancestor resolves.
@@ -89,7 +89,8 @@ const char* NewbornName(const CCharacter* father, uint32_t culture, uint32_t fem
     bool taken = false;
     const CList<CObjectId>& children = father->GetChildren();
     for (auto it = children.Begin(); !it.IsEnd() && !taken; it.PostIncrement())
-      if (const CCharacter* child = Resolve(it.GetElement())) taken = CompareNoCase(child->GetName(), name) == 0;
+      if (const CCharacter* child = ResolveCharacter(it.GetElement()))
+        taken = CompareNoCase(child->GetName(), name) == 0;
     if (!taken || draw == 12) return name;
     name = RandomFirstName(culture, female);
   }
@@ -119,7 +120,7 @@ constexpr KindRow GeneralRow = {{{8, 1}, {8, 1}, {8, 1}, {8, 1}, {4, 4}, {4, 4}}
 CAttributes DrawAttributes(const KindRow& row) {
   CAttributes out;
   for (int index = CAttributes::Count - 1; index >= 0; --index)
-    out.Set(index, int32_t(Draw(row.attribute[index].modulo) + row.attribute[index].add));
+    out.Set(index, int32_t(DrawBelow(row.attribute[index].modulo) + row.attribute[index].add));
   return out;
 }
 
@@ -134,19 +135,19 @@ int32_t HalfRoundedEven(int32_t x) {
 // / 2), at least 1.
 int32_t InheritedValue(int32_t h) {
   const int32_t m = std::max<int32_t>(5 - HalfRoundedEven(h), 1);
-  return int32_t(float(h) / 2.0f + float(Draw(uint32_t(m))));
+  return int32_t(float(h) / 2.0f + float(DrawBelow(uint32_t(m))));
 }
 
 void CopyDna(char* out, const char* in) {
   size_t i = 0;
-  for (; i < DnaLength && in[i]; ++i) out[i] = in[i];
-  for (; i < DnaLength; ++i) out[i] = '0';
-  out[DnaLength] = '\0';
+  for (; i < NewDnaLength && in[i]; ++i) out[i] = in[i];
+  for (; i < NewDnaLength; ++i) out[i] = '0';
+  out[NewDnaLength] = '\0';
 }
 
 void RandomDigits(char* out) {
-  for (int i = 0; i < DnaLength; ++i) out[i] = char('0' + Draw(10));
-  out[DnaLength] = '\0';
+  for (int i = 0; i < NewDnaLength; ++i) out[i] = char('0' + DrawBelow(10));
+  out[NewDnaLength] = '\0';
 }
 
 }  // namespace
@@ -158,14 +159,14 @@ uint32_t AdjustSecondTrait(uint32_t a, uint32_t b) {
 }
 
 void MixDna(char* out, const char* first, const char* second, uint32_t seed) {
-  char a[DnaLength + 1];
-  char b[DnaLength + 1];
+  char a[NewDnaLength + 1];
+  char b[NewDnaLength + 1];
   CopyDna(a, first);
   CopyDna(b, second);
-  char mixed[DnaLength + 1];
+  char mixed[NewDnaLength + 1];
   GameRandom().Seed(seed);
-  for (int field = 0; field < DnaLength / 2; ++field) {
-    const uint32_t r = Draw(100);
+  for (int field = 0; field < NewDnaLength / 2; ++field) {
+    const uint32_t r = DrawBelow(100);
     char* at = mixed + 2 * field;
     if (r < 48) {
       at[0] = b[2 * field];
@@ -174,50 +175,50 @@ void MixDna(char* out, const char* first, const char* second, uint32_t seed) {
       at[0] = a[2 * field];
       at[1] = a[2 * field + 1];
     } else {
-      at[0] = char('0' + Draw(10));
-      at[1] = char('0' + Draw(10));
+      at[0] = char('0' + DrawBelow(10));
+      at[1] = char('0' + DrawBelow(10));
     }
   }
-  mixed[DnaLength] = '\0';
-  std::memcpy(out, mixed, DnaLength + 1);
+  mixed[NewDnaLength] = '\0';
+  std::memcpy(out, mixed, NewDnaLength + 1);
 }
 
 void RandomizeDna(CCharacter& character) {
-  const CCharacter* father = Resolve(character.GetFatherId());
-  const CCharacter* mother = Resolve(character.GetMotherId());
+  const CCharacter* father = ResolveCharacter(character.GetFatherId());
+  const CCharacter* mother = ResolveCharacter(character.GetMotherId());
   if (!father || !mother) {
     RandomDigits(character.dna);
     return;
   }
-  char fatherDna[DnaLength + 1];
-  char motherDna[DnaLength + 1];
+  char fatherDna[NewDnaLength + 1];
+  char motherDna[NewDnaLength + 1];
   CopyDna(fatherDna, father->GetDna());
   CopyDna(motherDna, mother->GetDna());
-  for (int i = 0; i < DnaLength; ++i) {
-    if (Draw(100) >= 91)
-      character.dna[i] = char('0' + Draw(10));
+  for (int i = 0; i < NewDnaLength; ++i) {
+    if (DrawBelow(100) >= 91)
+      character.dna[i] = char('0' + DrawBelow(10));
     else
-      character.dna[i] = Draw(10) < 5 ? fatherDna[i] : motherDna[i];
+      character.dna[i] = DrawBelow(10) < 5 ? fatherDna[i] : motherDna[i];
   }
-  character.dna[DnaLength] = '\0';
+  character.dna[NewDnaLength] = '\0';
 }
 
 bool BirthRecordIsValid(const CQZEvent& birth) {
   CBirthPayload record;
-  if (!ReadRecord(birth, record)) return false;
+  if (!ReadCreationRecord(birth, record)) return false;
   return ValuesInRange(record.culture, record.religion, record.female, record.home);
 }
 
 bool CreationRecordIsValid(const CQZEvent& creation) {
   CCharacterCreationPayload record;
-  if (!ReadRecord(creation, record)) return false;
+  if (!ReadCreationRecord(creation, record)) return false;
   if (std::memchr(record.name, '\0', sizeof record.name) == nullptr) return false;
   return ValuesInRange(record.culture, record.religion, record.female, record.passedOn);
 }
 
 void InitNewborn(CCharacter& child, const CQZEvent& birth) {
   CBirthPayload record;
-  if (!ReadRecord(birth, record)) return;
+  if (!ReadCreationRecord(birth, record)) return;
   // 1.
   child.father = record.father;
   child.mother = record.mother;
@@ -234,8 +235,8 @@ void InitNewborn(CCharacter& child, const CQZEvent& birth) {
   child.baseAttributes = base;
   child.status = 1;
   // 2. - 3.
-  CCharacter* father = Resolve(record.father);
-  CCharacter* mother = Resolve(record.mother);
+  CCharacter* father = ResolveCharacter(record.father);
+  CCharacter* mother = ResolveCharacter(record.mother);
   GameRandom().Seed(4711u * record.father.id + record.mother.id + 17u * record.home + 23143u * record.culture);
   // 4.
   child.SetName(NewbornName(father, record.culture, record.female));
@@ -272,7 +273,7 @@ void InitNewborn(CCharacter& child, const CQZEvent& birth) {
 
 void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   CCharacterCreationPayload record;
-  if (!ReadRecord(creation, record)) return;
+  if (!ReadCreationRecord(creation, record)) return;
   record.name[sizeof record.name - 1] = '\0';
   // 1.
   character.female = record.female;
@@ -291,13 +292,13 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
   GameRandom().Seed(record.seed);
   character.SetName(record.name[0] ? record.name : RandomFirstName(record.culture, record.female));
   // 4.
-  const uint32_t years = record.female ? Draw(25) + 15 : Draw(40) + 15;
+  const uint32_t years = record.female ? DrawBelow(25) + 15 : DrawBelow(40) + 15;
   character.birthDate = YearsBeforeToday(years);
   // 5. The character is new: nothing has read his country yet.
   character.SetFirstCountry(country);
   RandomizeDna(character);
   // 6.
-  const uint32_t r = Draw(10);
+  const uint32_t r = DrawBelow(10);
   const uint32_t grade = r == 9 ? 3 : r >= 5 ? 2 : r >= 1 ? 1 : 0;
   // 7.
   if (CDynasty* dynasty = RandomDynastyOfProvince(record.passedOn)) character.dynasty = dynasty->GetId();
@@ -314,25 +315,25 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
     character.baseAttributes = DrawAttributes(row);
     hasTraitA = true;
     if (general) {
-      traitA = Draw(25);
-      traitB = Draw(25);
+      traitA = DrawBelow(25);
+      traitB = DrawBelow(25);
       if (AgeOf(character) < 15) {
         static constexpr uint32_t Educations[3] = {TRAIT_COURT_EDUCATION, TRAIT_MARTIAL_EDUCATION,
                                                    TRAIT_ECCLESIASTICAL_EDUCATION};
-        character.GainTrait(Educations[Draw(3)]);
+        character.GainTrait(Educations[DrawBelow(3)]);
       }
-      line = row.line + 4 * Draw(4);
+      line = row.line + 4 * DrawBelow(4);
     } else {
-      traitA = Draw(2) % 2 ? row.traitAOdd : row.traitAEven;
-      traitB = Draw(2) % 2 ? row.traitBOdd : row.traitBEven;
+      traitA = DrawBelow(2) % 2 ? row.traitAOdd : row.traitAEven;
+      traitB = DrawBelow(2) % 2 ? row.traitBOdd : row.traitBEven;
       if (AgeOf(character) < 15) character.GainTrait(row.young);
       line = row.line;
     }
   } else {
     character.birthDate = EventHooks().Today();
-    CCharacter* parent = Resolve(record.parent);
+    CCharacter* parent = ResolveCharacter(record.parent);
     if (!parent && country) parent = country->GetRuler();
-    char randomDna[DnaLength + 1];
+    char randomDna[NewDnaLength + 1];
     CopyDna(randomDna, character.GetDna());
     const uint32_t seed = uint32_t(GameRandom().Next());
     // Without any parent the random dna stays.
@@ -374,7 +375,7 @@ void InitFromEventData(CCharacter& character, const CQZEvent& creation) {
       const int32_t chance = std::max<int32_t>(100 - int32_t(ruler->GetTitles().Count()), 10);
       uint32_t target = owner->GetCountryId();
       for (auto it = ruler->GetTitles().Begin(); !it.IsEnd(); it.PostIncrement())
-        if (int32_t(Draw(100)) < chance) target = it.GetElement()->GetId();
+        if (int32_t(DrawBelow(100)) < chance) target = it.GetElement()->GetId();
       character.PostCreateClaim(target);
     }
   }
@@ -393,7 +394,7 @@ void InitRandom(CCharacter& character, const CCharacter& model, uint32_t seed) {
   character.culture = model.GetCulture();
   // 2. - 3.
   GameRandom().Seed(seed);
-  character.birthDate = YearsBeforeToday(Draw(10) + 17);
+  character.birthDate = YearsBeforeToday(DrawBelow(10) + 17);
   // 4.
   CAttributes base = model.GetBaseAttributes();
   for (int i = 0; i < CAttributes::Count; ++i) {
@@ -404,14 +405,14 @@ void InitRandom(CCharacter& character, const CCharacter& model, uint32_t seed) {
   character.baseAttributes = base;
   // 5.
   static constexpr uint32_t Educations[5] = {49, 57, 53, 61, 65};
-  character.traits.Add(Educations[Draw(5)]);
+  character.traits.Add(Educations[DrawBelow(5)]);
   // 6. - 7.
   character.AddScore(CScoreTriple(0.0f, -50.0f, 0.0f));
   character.SetName(RandomFirstName(character.culture, 0));
   // 8.
-  char randomDna[DnaLength + 1];
-  for (int i = 0; i < DnaLength / 2; ++i) randomDna[2 * i] = randomDna[2 * i + 1] = char('0' + Draw(10));
-  randomDna[DnaLength] = '\0';
+  char randomDna[NewDnaLength + 1];
+  for (int i = 0; i < NewDnaLength / 2; ++i) randomDna[2 * i] = randomDna[2 * i + 1] = char('0' + DrawBelow(10));
+  randomDna[NewDnaLength] = '\0';
   const uint32_t mixSeed = uint32_t(GameRandom().Next());
   MixDna(character.dna, model.GetDna(), randomDna, mixSeed);
   // 9. A model without dynasty leaves none.

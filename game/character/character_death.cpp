@@ -37,7 +37,7 @@ constexpr uint32_t GovernmentEcclesiastical = 2;
 constexpr uint32_t ReligionCatholic = 0;
 constexpr float EmptyShareLimit = 0.01f;
 
-CCharacter* Pope() {
+CCharacter* PopeNow() {
   const auto& pope = CountryHooks().pope;
   return pope ? pope() : nullptr;
 }
@@ -175,7 +175,8 @@ void SettleSuccession(CCharacter& dead, CCountry& country) {
   dead.GetHeirs(heirs);
   const bool ruler = country.GetRuler() == &dead;
 
-  if (ruler && government == GovernmentEcclesiastical && Pope() != &dead) ChooseEcclesiasticalHeirs(dead, laws, heirs);
+  if (ruler && government == GovernmentEcclesiastical && PopeNow() != &dead)
+    ChooseEcclesiasticalHeirs(dead, laws, heirs);
 
   bool cousin = false;
   if (ruler && heirs.IsEmpty()) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t EcclesiasticalGovernment = 2;
+constexpr uint32_t EcclesiasticalGovernmentType = 2;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ bool CCharacter::HasPriestTraining() const {
 
 bool CCharacter::IsEcclesiasticalRuler() const {
   const CCountry* country = GetCountry();
-  return country && country->GetRuler() == this && country->GetFormOfGovernment() == EcclesiasticalGovernment;
+  return country && country->GetRuler() == this && country->GetFormOfGovernment() == EcclesiasticalGovernmentType;
 }
 
 bool CCharacter::CanLeadTroops() {

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 const CDynasty* DynastyOf(const CCharacter& character) {
   const CObjectId& id = character.GetDynastyId();
   if (id.kind != DynastyKind) return nullptr;

@@ -42,7 +42,7 @@ void RebuildVassalsOf(CCountry* country) {
   if (country) country->RebuildVassals();
 }
 
-CDate Today() { return EventHooks().Today(); }
+CDate TitleToday() { return EventHooks().Today(); }
 
 // The liege titles set since the other realm changes last moved (holders): the realm epoch each change
 // made and its title, in order. Only the latest are listed: an answer older than the first listed
@@ -65,9 +65,9 @@ bool ListsTitle(const CList<CTitle*>& titles, uint32_t id) {
 
 // --- CTitleHolder ---
 
-CTitleHolder::CTitleHolder() : start(Today()) {}
+CTitleHolder::CTitleHolder() : start(TitleToday()) {}
 
-CTitleHolder::CTitleHolder(CCharacter* holder) : start(Today()), character(holder) {}
+CTitleHolder::CTitleHolder(CCharacter* holder) : start(TitleToday()), character(holder) {}
 
 CSaveNode* CTitleHolder::Write() const {
   auto* block = new CSaveBlockNode();
@@ -206,7 +206,7 @@ void CTitle::SetHolder(CCharacter* character) {
   CCharacter* const former = GetCurrentHolder();
   CCountry* const a = CountryOf(former);
   CCountry* const n = CountryOf(character);
-  const CDate today = Today();
+  const CDate today = TitleToday();
 
   if (!character) {
     PassVassalTitlesTo(nullptr);
@@ -329,7 +329,7 @@ int CTitle::ReadItem(CParser& parser) {
     }
     case KW_CLAIM: {
       if (!OpensBlock(parser)) return 0;
-      auto* claim = new CClaim(titleId_, Today());
+      auto* claim = new CClaim(titleId_, TitleToday());
       const int answer = claim->Read(parser);
       claims_.AddTail(claim);
       return answer;

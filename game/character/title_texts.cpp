@@ -24,8 +24,6 @@ constexpr uint32_t TurkishCulture = 33;
 
 enum Government : uint32_t { Feudal = 0, Republican = 1, Ecclesiastical = 2, KnightOrder = 3 };
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 // 0 county, 1 duchy, 2 kingdom, by the title's tier (a title block may have changed it).
 int TierIndex(const CTitle& title) {
   const CTitleTier* tier = title.GetTier();

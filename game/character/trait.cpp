@@ -115,7 +115,7 @@ constexpr TraitRow Rows[TraitCount] = {
     {KW_USER_DEFINED_C, "USER_DEFINED_C"},
 };
 
-std::unique_ptr<CTrait[]> Table;
+std::unique_ptr<CTrait[]> TraitTable;
 
 // The statements of an opinion block, after its "{": trait = number.
 void ReadOpinionRow(CParser& parser, float (&row)[TraitCount]) {
@@ -196,8 +196,8 @@ bool CTraitSet::IsEmpty() const { return count_ == 0; }
 
 float CTraitSet::GetBaseOpinionSum() const {
   float sum = 0;
-  if (!Table) return sum;
-  for (uint32_t i = 0; i < count_; ++i) sum += Table[ids_[i]].opinionOf;
+  if (!TraitTable) return sum;
+  for (uint32_t i = 0; i < count_; ++i) sum += TraitTable[ids_[i]].opinionOf;
   return sum;
 }
 
@@ -207,41 +207,41 @@ float CTraitSet::GetOpinionSum(const CTraitSet& other) const {
 
 float CTraitSet::GetOpinionSum(const uint8_t* ids, uint32_t count, const uint8_t* otherIds, uint32_t otherCount) {
   float sum = 0;
-  if (!Table) return sum;
+  if (!TraitTable) return sum;
   for (uint32_t a = 0; a < count; ++a) {
-    const float(&row)[TraitCount] = Table[ids[a]].opinion;
+    const float(&row)[TraitCount] = TraitTable[ids[a]].opinion;
     for (uint32_t b = 0; b < otherCount; ++b) sum += row[otherIds[b]];
   }
   return sum;
 }
 
 bool CTraitSet::OpinionSumsAreWhole() {
-  if (!Table) return true;
+  if (!TraitTable) return true;
   for (uint32_t a = 0; a < TraitCount; ++a)
-    for (const float v : Table[a].opinion)
+    for (const float v : TraitTable[a].opinion)
       if (!(v >= -1024.0f && v <= 1024.0f) || v != std::trunc(v)) return false;
   return true;
 }
 
 void CTraitSet::AddOpinionRows(float (&sums)[TraitCount]) const {
-  if (!Table) return;
+  if (!TraitTable) return;
   for (uint32_t a = 0; a < count_; ++a) {
-    const float(&row)[TraitCount] = Table[ids_[a]].opinion;
+    const float(&row)[TraitCount] = TraitTable[ids_[a]].opinion;
     for (uint32_t b = 0; b < TraitCount; ++b) sums[b] += row[b];
   }
 }
 
 CAttributes CTraitSet::GetAttributeModifiers() const {
   CAttributes sum;
-  if (!Table) return sum;
-  for (uint32_t i = 0; i < count_; ++i) sum.AddAll(Table[ids_[i]].attributes);
+  if (!TraitTable) return sum;
+  for (uint32_t i = 0; i < count_; ++i) sum.AddAll(TraitTable[ids_[i]].attributes);
   return sum;
 }
 
 CScoreTriple CTraitSet::GetPeriodicScore() const {
   CScoreTriple sum;
-  if (!Table) return sum;
-  for (uint32_t i = 0; i < count_; ++i) sum.Add(Table[ids_[i]].periodicScore);
+  if (!TraitTable) return sum;
+  for (uint32_t i = 0; i < count_; ++i) sum.Add(TraitTable[ids_[i]].periodicScore);
   return sum;
 }
 
@@ -298,7 +298,7 @@ std::string CTrait::GetDescText() const {
 }
 
 void LoadTraits() {
-  Table = std::make_unique<CTrait[]>(TraitCount);
+  TraitTable = std::make_unique<CTrait[]>(TraitCount);
   CParser parser("db\\traits.txt", "r");
   while (parser.ReadTopLevelStatement()) {
     const uint32_t trait = TraitFromKeyword(parser.lhs.id);
@@ -306,12 +306,12 @@ void LoadTraits() {
       parser.ReportError("unknown lhs in trait file");
       return;
     }
-    CTrait& record = Table[trait];
+    CTrait& record = TraitTable[trait];
     record.id = trait;
     if (parser.rhs.id == TOKEN_OPEN_BRACE) record.ReadBlock(parser);
   }
 }
 
-void FreeTraits() { Table.reset(); }
+void FreeTraits() { TraitTable.reset(); }
 
-CTrait* GetTrait(uint32_t traitId) { return Table && traitId < TraitCount ? &Table[traitId] : nullptr; }
+CTrait* GetTrait(uint32_t traitId) { return TraitTable && traitId < TraitCount ? &TraitTable[traitId] : nullptr; }

@@ -54,3 +54,5 @@ private:
 
 // The game's one text database.
 CTextDatabase& TextDatabase();
+// A language text by key: null where the language has none.
+inline const char* Text(const char* key) { return TextDatabase().GetText(key); }

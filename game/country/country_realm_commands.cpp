@@ -22,7 +22,7 @@ namespace {
 
 // Estates as ShiftPrivileges counts them.
 constexpr int32_t Peasants = 0, Burghers = 1, Clergy = 2, Nobles = 3;
-constexpr uint32_t ReligionCount = 5, CultureCount = 50;
+constexpr uint32_t RealmReligionCount = 5, RealmCultureCount = 50;
 constexpr uint32_t NewNationMessage = 7;
 
 // The u32 at the offset when it lies below the limit.
@@ -84,14 +84,14 @@ int CCountry::OnRemoveAdvance(CQZEvent& event) {
 int CCountry::OnSetProvReligion(CQZEvent& event) {
   CProvince* province = ProvinceAt(event, 24);
   int32_t religion = 0;
-  if (province && IndexAt(event, 20, ReligionCount, religion)) province->SetReligion(religion);
+  if (province && IndexAt(event, 20, RealmReligionCount, religion)) province->SetReligion(religion);
   return 3;
 }
 
 int CCountry::OnSetProvCulture(CQZEvent& event) {
   CProvince* province = ProvinceAt(event, 24);
   int32_t culture = 0;
-  if (province && IndexAt(event, 20, CultureCount, culture)) province->SetCulture(culture);
+  if (province && IndexAt(event, 20, RealmCultureCount, culture)) province->SetCulture(culture);
   return 3;
 }
 

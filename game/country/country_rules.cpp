@@ -23,9 +23,7 @@
 namespace {
 
 constexpr uint32_t Feudal = 0;
-constexpr uint32_t KnightOrder = 3;
-
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
+constexpr uint32_t RulesKnightOrder = 3;
 
 bool IsCountyTitle(const ICharacterWorld& world, const CTitle& title) {
   const CTitleTier* tier = world.GetTitleTier(title);
@@ -40,7 +38,7 @@ float LevyTotal(CProvince* p, bool maximum) {
 }
 
 // The law group of a law id: 0 succession, 1 feudal, 2 church; -1 for no law.
-int32_t LawGroup(uint32_t law) { return law <= 6 ? 0 : law <= 10 ? 1 : law <= 14 ? 2 : -1; }
+int32_t RulesLawGroup(uint32_t law) { return law <= 6 ? 0 : law <= 10 ? 1 : law <= 14 ? 2 : -1; }
 
 // How many de jure provinces the title has, and how many of them the character rules. The computer
 // players ask it every day: the list is kept from call to call.
@@ -122,14 +120,14 @@ uint32_t CCountry::GetDiplomacyScoreVersus(const CCountry& other) const {
 
 bool CCountry::CanOfferVassalization(const CCountry& other) const {
   const ICharacterWorld* world = CharacterWorld();
-  if (government == KnightOrder || other.government == KnightOrder) return false;
+  if (government == RulesKnightOrder || other.government == RulesKnightOrder) return false;
   if (HasPendingRequest(&other)) return false;
   return world && TierLevel(*this) > TierLevel(other) && other.ruler_ && world->MayAcceptVassalization(*other.ruler_);
 }
 
 bool CCountry::CanPledgeAllegiance(const CCountry& other) const {
   const ICharacterWorld* world = CharacterWorld();
-  if (government == KnightOrder || other.government == KnightOrder) return false;
+  if (government == RulesKnightOrder || other.government == RulesKnightOrder) return false;
   if (HasPendingRequest(&other) || atWarWith[other.GetCountryId() % CountryTagCount]) return false;
   if (!world || !ruler_ || TierLevel(*this) >= TierLevel(other) || !world->MayPledgeAllegiance(*ruler_)) return false;
   return world->CanAfford(*ruler_, GetPledgeAllegianceCost());
@@ -476,7 +474,7 @@ namespace {
 
 // The first day a law of the law's group may be instituted again; the zero date for other laws.
 CDate LawChangeDate(const CCountry& country, uint32_t law) {
-  const int32_t group = LawGroup(law);
+  const int32_t group = RulesLawGroup(law);
   if (group < 0) return CDate();
   CDate date = country.lawDates[group];
   date.AddYears(group == 0 ? 20 : 5);
@@ -486,7 +484,7 @@ CDate LawChangeDate(const CCountry& country, uint32_t law) {
 }  // namespace
 
 bool CCountry::CanChangeLaw(uint32_t law) const {
-  if (LawGroup(law) < 0) return true;
+  if (RulesLawGroup(law) < 0) return true;
   return !LawChangeDate(*this, law).IsAfter(EventHooks().Today());
 }
 
@@ -508,7 +506,7 @@ std::string CCountry::GetLawChangeText(uint32_t law) const {
     return FormatPattern(Text("IW_REALM_CANNOT_CHANGE_LAW_YET"), {when});
   }
   std::string text;
-  switch (LawGroup(law)) {
+  switch (RulesLawGroup(law)) {
     case 0:
       text = std::string(Text("IW_REALM_SUCCESSION_LAW_CHANGE_EFFECT")) + "\n";
       break;

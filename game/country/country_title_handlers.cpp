@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t NoneCountry = 1401;
 constexpr uint32_t EldestSonEvent = 1095;
-constexpr uint32_t Ecclesiastical = 2;
+constexpr uint32_t EcclesiasticalForm = 2;
 
 struct CTitleCommand {
   CCharacter* character = nullptr;
@@ -243,7 +243,7 @@ int CCountry::OnCreateBishopry(CQZEvent& event) {
   if (!character || !title || !first) return 3;
   if (character->GetCountryIndex() == GetCountryId())
     if (CCountry* made = FoundCountryOfTitle(*title, *character)) {
-      made->SetFormOfGovernment(Ecclesiastical);
+      made->SetFormOfGovernment(EcclesiasticalForm);
       AddRelation(made->GetCountryId(), 150.0f);
     }
   title->SetHolder(character);

@@ -93,6 +93,7 @@ public:
   // that callers, which never test the answer, stay safe. The registry does not hold that font.
   static CFont* GetFont(const char* fileName);
 };
+inline CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
 
 extern CFontRegistry* g_fontRegistry;
 

@@ -122,3 +122,7 @@ public:
 
 // The 16-bit colour given for RGB565 and RGB555; 0 in any other pixel format.
 uint16_t FormColour(uint16_t rgb565, uint16_t rgb555);
+// The white of most texts and captions.
+inline uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
+// The cream of figures and labels on parchment.
+inline uint16_t Cream() { return FormColour(0xF6F6, 0x7B76); }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t StartCount = ProvinceRowCount + 1;  // start[0..1004]
+constexpr int32_t WrittenStartCount = ProvinceRowCount + 1;  // start[0..1004]
 
 template <typename T>
 void Append(std::string& bytes, const T& value) {
@@ -134,7 +134,7 @@ std::string EncodeAdjacency(const std::vector<std::vector<CAdjacency>>& neighbou
   std::string head;
   std::string body;
   uint32_t total = 0;
-  for (int32_t id = 0; id < StartCount; ++id) {
+  for (int32_t id = 0; id < WrittenStartCount; ++id) {
     Append(head, total);
     if (id >= 1 && id <= MaxProvinceId && size_t(id) < neighbours.size()) {
       for (const CAdjacency& record : neighbours[id]) Append(body, record);

@@ -27,7 +27,7 @@ namespace {
 
 std::unique_ptr<CCombatReceiver> g_combatReceiver;
 
-bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
+bool IsCombatHost() { return EventHooks().IsHostOrSinglePlayer(); }
 
 CObjectId ProvinceHandle(const CProvince& province) { return CObjectId(ObjectKind::Province, province.GetId()); }
 
@@ -57,7 +57,7 @@ CCombatReceiver* GetCombatReceiver() { return g_combatReceiver.get(); }
 CCombatReceiver::CCombatReceiver() : CFamilyReceiver(CombatReceiverId, &CEventHooks::combatReceiver) {}
 
 int CCombatReceiver::HandleEvent(CQZEvent& event) {
-  if (!IsHost()) return HandlerAnswer::NotHandled;
+  if (!IsCombatHost()) return HandlerAnswer::NotHandled;
   switch (event.GetType()) {
     case _CQZEVT_COMBAT_REMOVE_UNIT_: {
       CCombatUnitPayload data;
@@ -172,7 +172,7 @@ void CCombatReceiver::OnCombatEnded(CCombat* combat) {
 }
 
 void CCombatReceiver::ValidateCountryCombats(CCountry& country) {
-  if (!IsHost()) return;
+  if (!IsCombatHost()) return;
   CUnitList& units = country.GetUnits();
   // Each invalid combat once, by its handle: resolving one may end others' hold on the units.
   std::vector<CObjectId> invalid;

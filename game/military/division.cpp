@@ -36,13 +36,11 @@ constexpr size_t kRenameRecordSize = 92;
 constexpr const char* kTroopKeys[TroopTypeCount] = {"HEAVY_CAV", "LIGHT_CAV", "ARCHERS_CAV", "PIKEMEN",
                                                     "HEAVY_INF", "ARCHERS",   "MILITIA"};
 
-bool IsTroopType(int32_t type) { return type >= 0 && type < TroopTypeCount; }
+bool IsDivisionTroopType(int32_t type) { return type >= 0 && type < TroopTypeCount; }
 
 // Outside ids become 0: they index the province table.
 uint32_t CheckedProvince(uint32_t id) { return id <= kLastProvince ? id : 0; }
 uint32_t CheckedCulture(uint32_t culture) { return culture < uint32_t(CultureCount) ? culture : 0; }
-
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
 // Holds every type to MaxDivisionMen; true when one was past it.
 bool HoldToMaxMen(CMilitaryComposition& strength) {
@@ -164,7 +162,7 @@ void CDivision::RecoverMorale() {
 // --- Combat values ---
 
 const CAdvance* CDivision::GetBestWeaponAdvance(int32_t type) const {
-  if (!IsTroopType(type)) return nullptr;
+  if (!IsDivisionTroopType(type)) return nullptr;
   const CAdvance* best = nullptr;
   float bestRating = 0.0f;
   ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
@@ -190,11 +188,11 @@ const char* CDivision::GetBestWeaponName(int32_t type) const {
 
 float CDivision::GetCombatMultiplier(int32_t type, int32_t target) const {
   const CAdvance* best = GetBestWeaponAdvance(type);
-  return best && IsTroopType(target) ? best->GetWeapon()->GetAttackMultiplier(type, target) : 1.0f;
+  return best && IsDivisionTroopType(target) ? best->GetWeapon()->GetAttackMultiplier(type, target) : 1.0f;
 }
 
 const CAdvance* CDivision::GetBestArmourAdvance(int32_t type) const {
-  if (!IsTroopType(type)) return nullptr;
+  if (!IsDivisionTroopType(type)) return nullptr;
   const CAdvance* best = nullptr;
   float bestRating = 0.0f;
   ForEachKnownAdvance(advances, [&](const CAdvance& advance) {
@@ -234,7 +232,7 @@ CAdvanceCombatMultiplier CDivision::GetCombinedMultipliers() const {
 }
 
 float CDivision::GetShockValue(int32_t type) {
-  if (!IsTroopType(type)) return 0.0f;
+  if (!IsDivisionTroopType(type)) return 0.0f;
   CCharacter* leader = GetLeaderOrSoldier();
   const float martial = leader ? float(leader->GetAttributes().GetMartialFactor()) : 0.5f;
   return GetBaseShock(type) * GetCombinedMultipliers().GetShock(type) * martial;
@@ -266,7 +264,7 @@ void CDivision::MakeTroopBlocks(CTroopBlockList& list) const {
 }
 
 void CDivision::AddPendingCasualties(int32_t type, int32_t n) {
-  if (IsTroopType(type)) pendingLosses_.AddToType(type, float(n));
+  if (IsDivisionTroopType(type)) pendingLosses_.AddToType(type, float(n));
 }
 
 namespace {

@@ -30,7 +30,7 @@ constexpr int32_t kWriteOrder[TroopTypeCount] = {TroopHeavyCavalry, TroopLightCa
                                                  TroopArchers,      TroopHeavyInfantry, TroopPikemen,
                                                  TroopMilitia};
 
-bool IsTroopType(int32_t type) { return type >= 0 && type < TroopTypeCount; }
+bool IsCompositionTroopType(int32_t type) { return type >= 0 && type < TroopTypeCount; }
 
 int32_t TypeOfKeyword(uint32_t keyword) {
   for (int32_t type = 0; type < TroopTypeCount; ++type)
@@ -47,14 +47,14 @@ bool IsExactlyOne(float value) {
 }  // namespace
 
 const char* TroopTypeName(int32_t type) {
-  return IsTroopType(type) ? TextDatabase().GetText(kTroopTypes[type].nameKey) : "";
+  return IsCompositionTroopType(type) ? TextDatabase().GetText(kTroopTypes[type].nameKey) : "";
 }
 
 const char* TroopTypeDescription(int32_t type) {
-  return IsTroopType(type) ? TextDatabase().GetText(kTroopTypes[type].descriptionKey) : "";
+  return IsCompositionTroopType(type) ? TextDatabase().GetText(kTroopTypes[type].descriptionKey) : "";
 }
 
-uint32_t TroopTypeKeyword(int32_t type) { return IsTroopType(type) ? kTroopTypes[type].keyword : 0; }
+uint32_t TroopTypeKeyword(int32_t type) { return IsCompositionTroopType(type) ? kTroopTypes[type].keyword : 0; }
 
 CMilitaryComposition::CMilitaryComposition(bool ones) {
   for (float& value : values_) value = ones ? 1.0f : 0.0f;

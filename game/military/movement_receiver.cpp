@@ -37,7 +37,7 @@ std::unique_ptr<CMovementReceiver> g_movementReceiver;
 constexpr size_t kGotoUnitAt = 20;
 constexpr uint16_t kGotoRecordSize = 28;
 
-bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
+bool IsMovementHost() { return EventHooks().IsHostOrSinglePlayer(); }
 
 // A province of this map: within the ids and with its record read. A record no row filled holds no
 // list of units, so a unit sent there would stand where no list has it.
@@ -75,7 +75,7 @@ CMovementReceiver* GetMovementReceiver() { return g_movementReceiver.get(); }
 CMovementReceiver::CMovementReceiver() : CFamilyReceiver(MovementReceiverId, &CEventHooks::movementReceiver) {}
 
 int CMovementReceiver::HandleEvent(CQZEvent& event) {
-  if (!IsHost()) return HandlerAnswer::NotHandled;
+  if (!IsMovementHost()) return HandlerAnswer::NotHandled;
   switch (event.GetType()) {
     case _CQZEVT_TIMER_MONTH_:
       MonthlyAttrition();

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 // An amount as the patterns' %d takes it, kept within the range of the integer.
 int32_t Whole(double amount) { return int32_t(std::clamp(amount, -2147483648.0, 2147483647.0)); }
 

@@ -24,7 +24,7 @@ constexpr uint32_t MessageAccepted = 76;  // REVOKETITLEACCEPT
 constexpr uint32_t MessageDeclined = 77;  // REVOKETITLEDECLINE
 
 constexpr float VassalLoyaltyLoss = -0.25f;
-constexpr float CountyBadboy = 1.0f;
+constexpr float RevokedCountyBadboy = 1.0f;
 constexpr float OtherBadboy = 0.75f;
 constexpr float AgreedLoyaltyGain = 0.5f;
 constexpr float WarLoyaltyThreshold = 0.7f;
@@ -88,7 +88,7 @@ void CRevokeTitleRequest::OnAnswer(uint32_t answer) {
 void CRevokeTitleRequest::Accept(CCharacter& s, CCharacter& r, CTitle& t) {
   CCountry& sender = *GetSender();
   if (r.IsEcclesiasticalRuler()) s.AddScore(CScoreTriple(0.0f, 0.0f, -t.GetBishopricPiety()));
-  sender.badboy = std::max(0.0f, sender.badboy + (IsCounty(&t) ? CountyBadboy : OtherBadboy));
+  sender.badboy = std::max(0.0f, sender.badboy + (IsCounty(&t) ? RevokedCountyBadboy : OtherBadboy));
 
   // R's count vassals: those held under the duchy, and those whose county lies in it.
   const bool duchy = IsDuchy(&t);

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr uint32_t MessageAccepted = 73;  // SUEFORPEACEACCEPT
-constexpr uint32_t MessageDeclined = 74;  // SUEFORPEACEDECLINE
+constexpr uint32_t PeaceMessageAccepted = 73;  // SUEFORPEACEACCEPT
+constexpr uint32_t PeaceMessageDeclined = 74;  // SUEFORPEACEDECLINE
 
 }  // namespace
 
@@ -69,7 +69,8 @@ void CSueForPeaceRequest::ShowAnswerMessage(uint32_t answer) const {
   const CCharacter* first = terms_.GetFirstParty();
   const CCharacter* second = terms_.GetSecondParty();
   if (first && second)
-    TellLocal(answer == 1 ? MessageAccepted : MessageDeclined, second->FormatDisplayName(), first->FormatDisplayName());
+    TellLocal(answer == 1 ? PeaceMessageAccepted : PeaceMessageDeclined, second->FormatDisplayName(),
+              first->FormatDisplayName());
 }
 
 void CSueForPeaceRequest::GetExplanation(std::vector<std::string>& lines) const {

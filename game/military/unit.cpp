@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr uint32_t kLastProvince = 1003;
+constexpr uint32_t kUnitLastProvince = 1003;
 constexpr uint32_t kSetMercenary = 98;
 
 int32_t liveUnits = 0;
@@ -44,7 +44,7 @@ std::unordered_map<const CUnit*, std::string>& ShownNames() {
   return names;
 }
 
-bool IsHost() { return EventHooks().IsHostOrSinglePlayer(); }
+bool IsUnitHost() { return EventHooks().IsHostOrSinglePlayer(); }
 
 bool IsHumanPlayed(const CCountry* country) {
   if (!country) return false;
@@ -169,7 +169,7 @@ CUnitList* CUnit::GetProvinceUnits() const {
 }
 
 bool CUnit::IsInBattleProvince() const {
-  if (!IsHost()) return false;
+  if (!IsUnitHost()) return false;
   const CProvince* here = GetLocation();
   return here && here->HasCombat();
 }
@@ -280,7 +280,7 @@ int CUnit::OnMovementEvent(CQZEvent& event, bool cancelAllowed) {
   switch (event.GetType()) {
     case CUnitMoveEvent::Type: {
       uint16_t province = 0;
-      if (PayloadValue(event, offsetof(CUnitMovePayload, province), province) && province <= kLastProvince)
+      if (PayloadValue(event, offsetof(CUnitMovePayload, province), province) && province <= kUnitLastProvince)
         OnUnitMove(province);
       break;
     }
@@ -305,7 +305,7 @@ int CUnit::OnMovementEvent(CQZEvent& event, bool cancelAllowed) {
     }
     case 55: {
       uint32_t province = 0;
-      if (!PayloadValue(event, 20, province) || province > kLastProvince) break;
+      if (!PayloadValue(event, 20, province) || province > kUnitLastProvince) break;
       CancelAllMovement();
       SetInProvince(province);
       break;
@@ -340,7 +340,7 @@ void CUnit::OnTimerDay() {
       retreating_ = 0;
       SetFlagPicture("gfx\\map\\flags\\flag.bmp", 31);
     }
-    if (IsHost()) CheckStillInCombat(this);
+    if (IsUnitHost()) CheckStillInCombat(this);
     return;
   }
   if (IsInCombat() || !path_.empty()) return;
@@ -351,7 +351,7 @@ void CUnit::OnTimerDay() {
 }
 
 bool CUnit::OnTickLoop() {
-  if (!IsHost() || IsInCombat() || deleted_ || !owner_) return false;
+  if (!IsUnitHost() || IsInCombat() || deleted_ || !owner_) return false;
   CCharacter* ruler = owner_->GetRuler();
   if (!ruler || owner_->GetCountryId() == RebelCountryId) return false;
   std::vector<CDivision*> snapshot;
@@ -388,7 +388,7 @@ bool CUnit::OnTickLoop() {
 }
 
 void CUnit::OnUnitFinish(CQZEvent& event) {
-  if (deleted_ || !EventHooks().IsGameRunning() || !IsHost()) return;
+  if (deleted_ || !EventHooks().IsGameRunning() || !IsUnitHost()) return;
   CheckStillInCombat(this);
   if (deleted_) return;
   if (UnitHooks().notifyAgentsUnitReady) UnitHooks().notifyAgentsUnitReady(this);
@@ -399,7 +399,7 @@ void CUnit::OnUnitFinish(CQZEvent& event) {
 }
 
 bool CUnit::RequestDisbandIfJoined() {
-  if (!EventHooks().IsGameRunning() || !IsHost() || !owner_) return false;
+  if (!EventHooks().IsGameRunning() || !IsUnitHost() || !owner_) return false;
   const CProvince* here = GetLocation();
   if (!here || here->HasCombat()) return false;
   int32_t others = 0;
@@ -419,7 +419,7 @@ void CUnit::SetMovePath(bool replace, const uint16_t* provinces, uint32_t count)
   list.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     // An id outside the map refuses the whole path.
-    if (provinces[i] > kLastProvince) return;
+    if (provinces[i] > kUnitLastProvince) return;
     list.push_back(provinces[i]);
   }
   ApplyMovePath(replace, list);
@@ -478,7 +478,7 @@ void CUnit::SetInProvince(uint32_t province) {
       GetProvince(int32_t(previousProvince_)) && province != 0 && AskFlag(EventHooks().gameStarted) && owner_ &&
       EventHooks().localCountry && EventHooks().localCountry() == owner_->GetCountryId() && UnitHooks().unitArrived)
     UnitHooks().unitArrived(target, this);
-  if (EventHooks().IsGameRunning() && IsHost() && province != oldLocation) {
+  if (EventHooks().IsGameRunning() && IsUnitHost() && province != oldLocation) {
     CheckStillInCombat(this);
     if (!deleted_) NotifyAgents(0, this);
   }
@@ -493,7 +493,7 @@ void CUnit::ClearMovePath() {
 
 void CUnit::CancelAllMovement() {
   DebugTrace("Unit #%d (%s) cancels all movement!!!\n", int(GetId().id), CNamedObject::GetName());
-  if (IsHost()) CancelPendingArrival();
+  if (IsUnitHost()) CancelPendingArrival();
   retreating_ = 0;
   sprite_->SetAction(0);
   sprite_->SetDirection(10);
@@ -502,7 +502,7 @@ void CUnit::CancelAllMovement() {
   state_ = State::Normal;
   const bool hadPath = !path_.empty();
   ClearMovePath();
-  if (location_ != 0 && hadPath && IsHost()) {
+  if (location_ != 0 && hadPath && IsUnitHost()) {
     NotifyAgents(2, this);
     DebugTrace("Notify AI that Unit #%d has stopped!", int(GetId().id));
   }

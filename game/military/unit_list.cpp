@@ -31,7 +31,7 @@ bool Any(const CList<CUnit*>& list, Pred pred) {
 }
 
 // Either side missing counts as no hostility.
-bool Hostile(const CCountry* of, const CCountry* to) { return of && to && of->IsHostileTo(to->GetCountryId()); }
+bool HostileUnits(const CCountry* of, const CCountry* to) { return of && to && of->IsHostileTo(to->GetCountryId()); }
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int32_t CUnitList::CountDivisionsOf(const CCountry* country) const {
 int32_t CUnitList::CountHostileDivisions(const CCountry* country) const {
   int32_t n = 0;
   Walk(*this, [&](CUnit* u) {
-    if (Hostile(country, u->GetOwner())) n += u->GetDivisionCount();
+    if (HostileUnits(country, u->GetOwner())) n += u->GetDivisionCount();
   });
   return n;
 }
@@ -78,7 +78,7 @@ int32_t CUnitList::CountHostileDivisions(const CCountry* country) const {
 int32_t CUnitList::CountDivisionsHostileTo(const CCountry* country) const {
   int32_t n = 0;
   Walk(*this, [&](CUnit* u) {
-    if (Hostile(u->GetOwner(), country)) n += u->GetDivisionCount();
+    if (HostileUnits(u->GetOwner(), country)) n += u->GetDivisionCount();
   });
   return n;
 }
@@ -151,7 +151,7 @@ CUnit* CUnitList::FindUnitCommandedBy(uint32_t characterId) const {
 CCharacter* CUnitList::GetFirstCommanderHostileTo(const CCountry* country) const {
   for (auto it = Begin(); !it.IsEnd(); it.PostIncrement()) {
     CCharacter* commander = it.GetElement()->GetCommander();
-    if (commander && Hostile(country, commander->GetCountry())) return commander;
+    if (commander && HostileUnits(country, commander->GetCountry())) return commander;
   }
   return nullptr;
 }
@@ -201,7 +201,7 @@ bool CUnitList::AllMayEnter(CProvince* province) const {
 }
 
 bool CUnitList::AllHostileTo(const CCountry* country) const {
-  return !IsEmpty() && !Any(*this, [&](CUnit* u) { return !Hostile(u->GetOwner(), country); });
+  return !IsEmpty() && !Any(*this, [&](CUnit* u) { return !HostileUnits(u->GetOwner(), country); });
 }
 
 bool CUnitList::AllCanFight(const CUnit* unit, CCombat* combat) const {

@@ -37,8 +37,6 @@ constexpr uint32_t Enter = 13;
 constexpr int32_t EscapeKey = 14;
 constexpr size_t NoChannelPrefix = 5;
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 uint16_t Headline() { return FormColour(0x732B, 0x398B); }
 uint16_t ReceivedChat() { return FormColour(0xF6F6, 0x7B76); }
 uint16_t OwnName() { return FormColour(0xFFF9, 0x7FF9); }

@@ -38,8 +38,6 @@
 
 namespace {
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 void AddLine(CScrollList& list, const char* text, uint16_t colour, bool centre) {
   auto* row = new CTextLine(CFontRegistry::GetFont(CGameSetupScreen::TextFont), text,
                             centre ? CGameSetupScreen::ReportWidth : list.GetWidth(), colour, centre, false);

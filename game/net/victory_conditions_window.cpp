@@ -22,9 +22,8 @@ constexpr char CancelHotkey = 14;  // Escape
 constexpr int32_t RadioX = 246, RadioY = 159, RadioStep = 24;
 constexpr int32_t HeaderX = 262, HeaderY = 128, LabelY = 161;
 constexpr int32_t ListX = 378, ListY = 161, ListHeight = 40;
-constexpr int32_t ButtonY = 305;
+constexpr int32_t VictoryButtonY = 305;
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 uint16_t MidGrey() { return FormColour(0x8410, 0x4210); }
 
 }  // namespace
@@ -62,14 +61,14 @@ CVictoryConditionsWindow::CVictoryConditionsWindow(uint32_t* year, CControl* acc
     for (CRadioButton* radio : radios_) radio->Disable();
     back_ = MakeFrontEndButton("FEBTN_BACK");
     back_->SetTarget(frame);
-    back_->SetPosition(510 - back_->GetWidth() / 2, ButtonY);
+    back_->SetPosition(510 - back_->GetWidth() / 2, VictoryButtonY);
   } else {
     if (accept_) {
-      accept_->SetPosition(374, ButtonY);
+      accept_->SetPosition(374, VictoryButtonY);
       accept_->hotkey = AcceptHotkey;
     }
     if (cancel_) {
-      cancel_->SetPosition(520, ButtonY);
+      cancel_->SetPosition(520, VictoryButtonY);
       cancel_->hotkey = CancelHotkey;
     }
   }

@@ -20,12 +20,10 @@ bool g_eyrRowShading = false;
 
 namespace {
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
-CDrawImage* Frame() { return CDisplayManager::GetFrameImage(); }
+CDrawImage* EyrFrame() { return CDisplayManager::GetFrameImage(); }
 
 void ShadeStrip(const CRect& strip) {
-  if (CDrawImage* frame = Frame()) frame->ShadeRect({strip.left + 2, strip.top + 1, strip.right, strip.bottom}, 6);
+  if (CDrawImage* frame = EyrFrame()) frame->ShadeRect({strip.left + 2, strip.top + 1, strip.right, strip.bottom}, 6);
 }
 
 void CopyCut(std::string& to, const char* from) {
@@ -48,7 +46,7 @@ void CEyrPageBase::SetPosition(int32_t x, int32_t y) {
 
 int32_t CEyrPageBase::Draw(int32_t) {
   CFont* font = CFontRegistry::GetFont(TitleFont);
-  CDrawImage* frame = Frame();
+  CDrawImage* frame = EyrFrame();
   if (!frame) return 0;
   font->DrawTextCentred(title_, 512, 25, frame, White());
   char number[16];
@@ -60,7 +58,7 @@ int32_t CEyrPageBase::Draw(int32_t) {
 // --- Rows ---
 
 CEyrRow::CEyrRow(size_t capacity, CFont* rowFont, CEyrPage* owner) : cells(capacity), font(rowFont), page(owner) {
-  CTextWidget::target = Frame();
+  CTextWidget::target = EyrFrame();
 }
 
 CEyrRow::~CEyrRow() = default;
@@ -68,7 +66,7 @@ CEyrRow::~CEyrRow() = default;
 int32_t CEyrRow::GetWidth() { return page ? page->GetWidth() : 0; }
 
 int32_t CEyrRow::Draw(int32_t layer) {
-  CDrawImage* frame = Frame();
+  CDrawImage* frame = EyrFrame();
   if (!frame || !page) return 0;
   if (g_eyrRowShading) frame->ShadeRect({x + 4, y + 2, x + 1 + page->GetWidth(), y + Height + 2}, 6);
   g_eyrRowShading = !g_eyrRowShading;
@@ -210,7 +208,7 @@ void CEyrPage::AddHeader(std::unique_ptr<CEyrColumnHeader> header, const char* l
                          int32_t stripTop) {
   if (columns_ >= size_t(MaxColumns)) return;
   if (hint) header->hint = hint;
-  header->SetTarget(Frame());
+  header->SetTarget(EyrFrame());
   headers_.buttons.Add(header.release());
   std::string text;
   CopyCut(text, label);
@@ -418,7 +416,7 @@ int32_t CEyrPage::Draw(int32_t layer) {
 void CEyrPage::DrawFrame(int32_t left, int32_t topY, int32_t bottom, int32_t t) {
   auto at = [&](Tablet piece, int32_t x, int32_t y) {
     CGraphicElement& element = *tablet_[piece];
-    element.SetTarget(Frame());
+    element.SetTarget(EyrFrame());
     element.SetPosition(x, y);
     element.Draw(0);
   };

@@ -15,7 +15,7 @@
 
 namespace {
 
-void AddText(CEyrRow& row, const char* text) { row.AddCell(std::make_unique<CEyrTextCell>(text)); }
+void AddTitleText(CEyrRow& row, const char* text) { row.AddCell(std::make_unique<CEyrTextCell>(text)); }
 
 // A character's country as a realm cell; an empty text without one, so the columns stay aligned.
 void AddCountryOf(CEyrRow& row, const CCharacter* character) {
@@ -23,7 +23,7 @@ void AddCountryOf(CEyrRow& row, const CCharacter* character) {
   if (country)
     row.AddCell(std::make_unique<CEyrCountryCell>(country->GetCountryId()));
   else
-    AddText(row, "");
+    AddTitleText(row, "");
 }
 
 const CIdentifiedObject* DynastyOf(const CCharacter& character) { return ResolveObjectId(character.GetDynastyId()); }
@@ -63,7 +63,7 @@ void CEyrInheritancePage::Fill() {
         row->AddCell(std::make_unique<CEyrCountryCell>(id));
         AddCountryOf(*row, holder);
         row->AddCell(std::make_unique<CEyrIntCell>(place));
-        AddText(*row, heir->FormatDisplayName().c_str());
+        AddTitleText(*row, heir->FormatDisplayName().c_str());
         row->SetTarget(holder->GetId());
         AppendRow(std::move(row));
         break;
@@ -85,7 +85,7 @@ void CEyrTitlesPage::Fill() {
       if (!title) continue;
       auto row = MakeRow(3);
       row->AddCell(std::make_unique<CEyrCountryCell>(title->GetId()));
-      AddText(*row, title->GetTier() ? title->GetTier()->GetName() : "");
+      AddTitleText(*row, title->GetTier() ? title->GetTier()->GetName() : "");
       std::vector<CObjectId> claims;
       for (auto* claim = title->GetClaims().GetHeadNode(); claim; claim = claim->next)
         if (claim->element) claims.push_back(claim->element->GetId());
@@ -115,7 +115,7 @@ void CEyrClaimsPage::AddClaims(CCharacter& claimer) {
     auto row = MakeRow(4);
     row->AddCell(std::make_unique<CEyrCountryCell>(claim->GetTitleId()));
     AddCountryOf(*row, title ? title->GetCurrentHolder() : nullptr);
-    AddText(*row, claimer.FormatFullName().c_str());
+    AddTitleText(*row, claimer.FormatFullName().c_str());
     row->AddCell(std::make_unique<CEyrIntCell>(claim->GetAge().year));
     row->SetTarget(claimer.GetId());
     AppendRow(std::move(row));
@@ -147,12 +147,12 @@ void CEyrRelationsPage::Fill() {
       if (!ruler || other == ours || other->CountRulerDemesne() == 0) continue;
       auto row = MakeRow(4);
       row->AddCell(std::make_unique<CEyrCountryCell>(id));
-      AddText(*row, ruler->FormatDisplayName().c_str());
+      AddTitleText(*row, ruler->FormatDisplayName().c_str());
       row->AddCell(std::make_unique<CEyrIntCell>(int32_t(ours->GetRelation(id))));
       const char* status = ours->IsAtWarWith(*other)                          ? EyrText("EYR_ATWAR")
                            : ourRuler && ourRuler->IsAlliedWith(*ruler) ? EyrText("EYR_ALLIED")
                                                                         : "";
-      AddText(*row, status);
+      AddTitleText(*row, status);
       row->SetTarget(ruler->GetId());
       AppendRow(std::move(row));
     }

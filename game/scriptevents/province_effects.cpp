@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr uint32_t NoneCountry = 1401;
+constexpr uint32_t ProvinceNoneCountry = 1401;
 constexpr int32_t NoneCulture = 50;
 
 // A change of one estate of a province (459..466), addressed to the province itself.
@@ -46,7 +46,7 @@ public:
   using CWireEvent::CWireEvent;
 };
 
-std::string Format(const char* key, std::initializer_list<CFormatArg> args) {
+std::string FormatProvinceText(const char* key, std::initializer_list<CFormatArg> args) {
   return FormatPattern(TextDatabase().GetText(key), args);
 }
 
@@ -94,7 +94,7 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince())
-      text += Format("EE_PROV_SET_RELIGION", {p->GetName(), ReligionDisplayName(religion_)});
+      text += FormatProvinceText("EE_PROV_SET_RELIGION", {p->GetName(), ReligionDisplayName(religion_)});
   }
 
 private:
@@ -113,7 +113,7 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (const CProvince* p = context.GetProvince())
-      text += Format("EE_PROV_SET_CULTURE", {p->GetName(), CultureDisplayName(culture_)});
+      text += FormatProvinceText("EE_PROV_SET_CULTURE", {p->GetName(), CultureDisplayName(culture_)});
   }
 
 private:
@@ -132,8 +132,8 @@ public:
     const Owned o = OwnedProvince(context);
     const CCharacter* ruler = o ? RealmRuler(*o.owner) : nullptr;
     if (ruler && ruler->GetReligion() != RELIGION_UNKNOWN)
-      text +=
-          Format("EE_PROV_SET_RELIGION", {o.province->GetName(), ReligionDisplayName(int32_t(ruler->GetReligion()))});
+      text += FormatProvinceText("EE_PROV_SET_RELIGION",
+                                 {o.province->GetName(), ReligionDisplayName(int32_t(ruler->GetReligion()))});
   }
 };
 
@@ -149,7 +149,8 @@ public:
     const Owned o = OwnedProvince(context);
     const CCharacter* ruler = o ? RealmRuler(*o.owner) : nullptr;
     if (ruler && int32_t(ruler->GetCulture()) != NoneCulture)
-      text += Format("EE_PROV_SET_CULTURE", {o.province->GetName(), CultureDisplayName(int32_t(ruler->GetCulture()))});
+      text += FormatProvinceText("EE_PROV_SET_CULTURE",
+                                 {o.province->GetName(), CultureDisplayName(int32_t(ruler->GetCulture()))});
   }
 };
 
@@ -163,7 +164,7 @@ public:
       BroadcastEvent(std::make_unique<CProvinceValueEvent>(type_, CObjectId(ObjectKind::Province, p->GetId()), value_));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
-    if (const CProvince* p = context.GetProvince()) text += Format(key_, {p->GetName(), double(value_)});
+    if (const CProvince* p = context.GetProvince()) text += FormatProvinceText(key_, {p->GetName(), double(value_)});
   }
 
 private:
@@ -208,7 +209,7 @@ public:
     const bool criminal = IsCriminalImprovement(improvement_);
     const char* key = add_ ? (criminal ? "EE_PROV_ADD_BAD_IMPROVEMENT" : "EE_PROV_ADD_IMPROVEMENT")
                            : (criminal ? "EE_PROV_REMOVE_BAD_IMPROVEMENT" : "EE_PROV_REMOVE_IMPROVEMENT");
-    text += Format(key, {p->GetName(), ImprovementName(improvement_)});
+    text += FormatProvinceText(key, {p->GetName(), ImprovementName(improvement_)});
   }
 
 private:
@@ -238,7 +239,8 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CProvince* p = context.GetProvince();
     if (p && advance_ >= 0 && advance_ < AdvanceCount)
-      text += Format(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE", {p->GetName(), AdvanceName(advance_)});
+      text += FormatProvinceText(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE",
+                                 {p->GetName(), AdvanceName(advance_)});
   }
 
 private:
@@ -272,7 +274,8 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CProvince* p = context.GetProvince();
     if (p && effect_ < EffectTypeCount)
-      text += Format(add_ ? "EE_PROV_ADD_EFFECT" : "EE_PROV_REMOVE_EFFECT", {p->GetName(), EffectName(effect_)});
+      text += FormatProvinceText(add_ ? "EE_PROV_ADD_EFFECT" : "EE_PROV_REMOVE_EFFECT",
+                                 {p->GetName(), EffectName(effect_)});
   }
 
 private:
@@ -309,8 +312,9 @@ public:
     const CProvince* p = context.GetProvince();
     if (!p) return;
     const int32_t next = Next(Level(*p));
-    text += Format("EE_PROV_PROSPERITY_EFFECT",
-                   {p->GetName(), next == 0 ? TextDatabase().GetText("PE_NORMAL") : EffectName(EffectOf(next))});
+    text += FormatProvinceText(
+        "EE_PROV_PROSPERITY_EFFECT",
+        {p->GetName(), next == 0 ? TextDatabase().GetText("PE_NORMAL") : EffectName(EffectOf(next))});
   }
 
 private:
@@ -344,13 +348,14 @@ public:
     SubmitEventNow(std::make_unique<CCreateCountryEvent>(country_, owner ? owner->GetCountryId() : 0, p->GetId()));
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
-    if (context.GetProvince() && Creates()) text += Format("EE_PROV_CREATE_COUNTRY", {GetCountryShortName(country_)});
+    if (context.GetProvince() && Creates())
+      text += FormatProvinceText("EE_PROV_CREATE_COUNTRY", {GetCountryShortName(country_)});
   }
 
 private:
   bool Creates() const { return country_ != 0 && Countries[country_] == nullptr; }
 
-  uint32_t country_ = NoneCountry;
+  uint32_t country_ = ProvinceNoneCountry;
 };
 
 // --- Character scope: a province of the realm ---
@@ -436,8 +441,8 @@ protected:
   std::string Text(const CProvince& p) const override {
     const int32_t type = Acted(p);
     if (type >= ImprovementTypeCount) return "";
-    return Format(add_ ? "EE_PROV_ADD_IMPROVEMENT" : "EE_PROV_REMOVE_IMPROVEMENT",
-                  {p.GetName(), ImprovementName(type)});
+    return FormatProvinceText(add_ ? "EE_PROV_ADD_IMPROVEMENT" : "EE_PROV_REMOVE_IMPROVEMENT",
+                              {p.GetName(), ImprovementName(type)});
   }
 
 private:
@@ -484,7 +489,8 @@ protected:
       country.IssueRemoveProvinceEffect(p, effect_);
   }
   std::string Text(const CProvince& p) const override {
-    return Format(add_ ? "EE_PROV_ADD_EFFECT" : "EE_PROV_REMOVE_EFFECT", {p.GetName(), EffectName(effect_)});
+    return FormatProvinceText(add_ ? "EE_PROV_ADD_EFFECT" : "EE_PROV_REMOVE_EFFECT",
+                              {p.GetName(), EffectName(effect_)});
   }
 
 private:
@@ -535,8 +541,8 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (context.GetCharacter() && Acts())
-      text +=
-          Format(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE", {capital_->GetName(), AdvanceName(chosen_)});
+      text += FormatProvinceText(add_ ? "EE_PROV_ADD_ADVANCE" : "EE_PROV_REMOVE_ADVANCE",
+                                 {capital_->GetName(), AdvanceName(chosen_)});
   }
 
 private:

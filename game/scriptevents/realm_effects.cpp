@@ -41,10 +41,10 @@
 
 namespace {
 
-constexpr uint32_t NoneCountry = 1401;
+constexpr uint32_t RealmNoneCountry = 1401;
 constexpr uint32_t RebelCountry = 1422;
 
-std::string Format(const char* key, std::initializer_list<CFormatArg> args) {
+std::string FormatRealmText(const char* key, std::initializer_list<CFormatArg> args) {
   return FormatPattern(TextDatabase().GetText(key), args);
 }
 
@@ -119,7 +119,7 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CCharacter* opponent = CCharacter::FromObjectId(opponent_);
     const CCountry* country = opponent ? opponent->GetCountry() : nullptr;
-    if (context.GetCharacter() && country) text += Format("EE_CHAR_PEACE", {country->GetName()});
+    if (context.GetCharacter() && country) text += FormatRealmText("EE_CHAR_PEACE", {country->GetName()});
   }
 
 private:
@@ -142,7 +142,7 @@ public:
     const CCharacter* enemy = Enemy(context);
     const CCountry* theirs = enemy ? enemy->GetCountry() : nullptr;
     if (own && theirs && own != theirs)
-      text += Format("EE_CHAR_WAR_ON", {enemy->FormatDisplayName(), theirs->GetName()});
+      text += FormatRealmText("EE_CHAR_WAR_ON", {enemy->FormatDisplayName(), theirs->GetName()});
   }
 
 private:
@@ -170,10 +170,10 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     if (!context.GetCharacter() || province_ < 0) return;
     if (province_ == 0) {
-      text += Format("EE_CRUSADE_END", {});
+      text += FormatRealmText("EE_CRUSADE_END", {});
       return;
     }
-    if (const CProvince* p = GetProvince(province_)) text += Format("EE_CRUSADE_START", {p->GetName()});
+    if (const CProvince* p = GetProvince(province_)) text += FormatRealmText("EE_CRUSADE_START", {p->GetName()});
   }
 
 private:
@@ -192,7 +192,7 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CLaw* law = law_ < LawCount ? GetLaw(law_) : nullptr;
-    if (CountryOf(context) && law) text += Format("EE_INSTITUTE_LAW", {law->GetNameText()});
+    if (CountryOf(context) && law) text += FormatRealmText("EE_INSTITUTE_LAW", {law->GetNameText()});
   }
 
 private:
@@ -221,7 +221,7 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CCharacter* target = target_ ? CCharacter::FromObjectId(ResolveEffectTarget(context, target_)) : nullptr;
     const CScriptedEvent* event = Event();
-    if (target && event) text += Format("EE_TRIGGER_EVENT", {event->GetName(), target->FormatDisplayName()});
+    if (target && event) text += FormatRealmText("EE_TRIGGER_EVENT", {event->GetName(), target->FormatDisplayName()});
   }
 
 private:
@@ -315,7 +315,7 @@ public:
     const CCharacter* c = context.GetCharacter();
     if (!c || !c->GetCountry()) return;
     const uint32_t culture = culture_ ? culture_ : c->GetCulture();
-    text += Format("EE_CHAR_ADD_REGIMENT", {strength_.Total(), CultureDisplayName(int32_t(culture))});
+    text += FormatRealmText("EE_CHAR_ADD_REGIMENT", {strength_.Total(), CultureDisplayName(int32_t(culture))});
   }
 
 private:
@@ -350,11 +350,11 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CProvince* p = context.GetProvince();
-    if (p && Countries[country_]) text += Format("EE_PROV_ADD_REGIMENT", {p->GetName()});
+    if (p && Countries[country_]) text += FormatRealmText("EE_PROV_ADD_REGIMENT", {p->GetName()});
   }
 
 private:
-  uint32_t country_ = NoneCountry;
+  uint32_t country_ = RealmNoneCountry;
 };
 
 // A random division of the realm is destroyed; broadcast, on the host or in single play.
@@ -379,7 +379,7 @@ public:
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CDivision* division = DivisionOf(division_);
     const char* place = division ? DivisionPlace(*division) : nullptr;
-    if (CountryOf(context) && place) text += Format("EE_CHAR_REMOVE_REGIMENT", {place});
+    if (CountryOf(context) && place) text += FormatRealmText("EE_CHAR_REMOVE_REGIMENT", {place});
   }
 
 private:
@@ -423,7 +423,7 @@ public:
     const CDivision* division = DivisionOf(division_);
     const char* place = division ? DivisionPlace(*division) : nullptr;
     if (context.GetCharacter() && place)
-      text += Format("EE_CHAR_MERCENARIES_DEFECT", {place, GetCountryShortName(enemy_)});
+      text += FormatRealmText("EE_CHAR_MERCENARIES_DEFECT", {place, GetCountryShortName(enemy_)});
   }
 
 private:
@@ -453,7 +453,7 @@ public:
   }
   void Describe(std::string& text, const CEvaluationContext& context) override {
     const CProvince* p = province_ > 0 ? GetProvince(province_) : nullptr;
-    if (CountryOf(context) && p) text += Format("EE_WIN_SIEGE", {p->GetName()});
+    if (CountryOf(context) && p) text += FormatRealmText("EE_WIN_SIEGE", {p->GetName()});
   }
 
 private:

@@ -17,12 +17,10 @@
 namespace {
 
 constexpr uint32_t PapacyCountryId = 1323;  // PAPA
-constexpr uint16_t White = 0xFFFF;
+constexpr uint16_t PureWhite = 0xFFFF;
 
 // The country's budget levels, in the order of CCountry::budget.
 enum BudgetLevel { Scutage, CrownDuty, CensusTax, Tolls, Upkeep, Church };
-
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
 
 std::string FullName(const CCharacter* character) { return character ? character->FormatFullName() : std::string(); }
 
@@ -109,7 +107,7 @@ void AddSection(CScrollList& list, const std::string& text) {
 
 void FillActionInformation(CScrollList& list, CCountry& viewed, CCountry& player) {
   DeleteAll<CTextWidget>(list);
-  list.colour = White;
+  list.colour = PureWhite;
   list.centre = 0;
   list.shadow = 0;
 

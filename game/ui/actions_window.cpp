@@ -71,10 +71,6 @@ std::unique_ptr<CCharacterAction> MakeAction(ActionKind kind) {
   return std::make_unique<CPlainAction>(TextDatabase().GetText(entry.nameKey), entry.icon, CCharacterAction::Plate);
 }
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
-CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
-
 std::unique_ptr<CTextButton> Button(const char* key, char hotkey) {
   auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), Font(kFontProformaB12), 0);
   button->hotkey = hotkey;

@@ -176,7 +176,7 @@ bool CRequestAnswerPopup::IsValid() const {
 
 namespace {
 
-const char* Text(const char* key) {
+const char* TextOrEmpty(const char* key) {
   const char* text = TextDatabase().GetText(key);
   return text ? text : "";
 }
@@ -201,17 +201,17 @@ CWarAnswerPopup::CWarAnswerPopup(CMainInterface* owner, uint32_t first, uint32_t
   if (RulerOf(first) && RulerOf(second)) {
     std::string line1, line2;
     if (FirstAttacks()) {
-      line1 = FormatPattern(Text(keys.line1B), {NameOf(first)});
-      line2 = FormatPattern(Text(keys.line2B), {NameOf(second)});
-      if (PartnersFightSecond()) line2 += Text(keys.line3B);
+      line1 = FormatPattern(TextOrEmpty(keys.line1B), {NameOf(first)});
+      line2 = FormatPattern(TextOrEmpty(keys.line2B), {NameOf(second)});
+      if (PartnersFightSecond()) line2 += TextOrEmpty(keys.line3B);
     } else {
-      line1 = Text(keys.line1);
-      line2 = FormatPattern(Text(keys.line2), {NameOf(second), NameOf(first)});
+      line1 = TextOrEmpty(keys.line1);
+      line2 = FormatPattern(TextOrEmpty(keys.line2), {NameOf(second), NameOf(first)});
     }
     ExpandMasterCall(line1);
     GetSection(2)->AddText(line1.c_str());
     GetSection(3)->AddText(line2.c_str());
-    GetSection(4)->AddText(Text(keys.line3));
+    GetSection(4)->AddText(TextOrEmpty(keys.line3));
   }
   Layout();
 }

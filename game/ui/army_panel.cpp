@@ -31,15 +31,12 @@ constexpr int32_t GridX = -68;
 constexpr int32_t GridY = 491;
 constexpr int32_t GridIconY = 441;
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
-CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
-
 CUnit* ResolveUnit(const CObjectId& id) { return dynamic_cast<CUnit*>(FindDynamicObject(id)); }
 
 CDivision* ResolveDivision(const CObjectId& id) { return dynamic_cast<CDivision*>(FindDynamicObject(id)); }
 
-std::unique_ptr<CListBox> PortraitBox(int32_t x, int32_t y, int32_t size, const CObjectId& character, int32_t zoom) {
+std::unique_ptr<CListBox> ArmyPortraitBox(int32_t x, int32_t y, int32_t size, const CObjectId& character,
+                                          int32_t zoom) {
   return std::make_unique<CListBox>(x, y, size, size, std::make_unique<CPortraitIcon>(character), zoom, false);
 }
 
@@ -84,7 +81,7 @@ CRegimentRow::CRegimentRow(const CObjectId& regiment, CArmyPanel& panel)
       panel_(&panel),
       background_(std::make_unique<CControl>("gfx\\interface\\unit_regbg.bmp", 0, char(CControl::NoHotkey))) {
   CDivision* division = ResolveDivision(regiment);
-  leader_ = PortraitBox(4, 4, 32, division ? division->GetLeaderId() : NullObjectId, 2);
+  leader_ = ArmyPortraitBox(4, 4, 32, division ? division->GetLeaderId() : NullObjectId, 2);
 }
 
 CRegimentRow::~CRegimentRow() = default;
@@ -188,7 +185,7 @@ void CArmyPanel::Refresh() {
   target_ = army->GetId();
   RebuildRegimentList();
   const CCharacter* commander = army->GetCommander();
-  commander_ = PortraitBox(100, 100, 64, commander ? commander->GetId() : NullObjectId, 1);
+  commander_ = ArmyPortraitBox(100, 100, 64, commander ? commander->GetId() : NullObjectId, 1);
   owner->SetPanelTitle(army->GetName());
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 constexpr uint32_t BishopryCreated = 91;
 
 CCountry* Viewed() {

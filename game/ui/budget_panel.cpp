@@ -19,9 +19,6 @@ namespace {
 constexpr char KeyEscape = 14;
 constexpr float SliderScale = 1000.0f;
 
-uint16_t Cream() { return FormColour(0xF6F6, 0x7B76); }
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 // Each line's label, text row and slider (-1: none), top to bottom.
 constexpr struct {
   const char* label;

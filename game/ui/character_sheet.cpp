@@ -108,10 +108,6 @@ constexpr int TooltipOrder[] = {CCharacterSheet::LiegeBox,    CCharacterSheet::S
                                 CCharacterSheet::CourtBox,    TraitsSlot,
                                 CCharacterSheet::ClaimsBox};
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
-
 CListItems PortraitItems(const CList<CObjectId>& ids) {
   CListItems items;
   for (auto it = ids.Begin(); !it.IsEnd(); it.PostIncrement())

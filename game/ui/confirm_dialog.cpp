@@ -33,8 +33,6 @@ namespace {
 constexpr int32_t QuestionWidth = 288;
 constexpr int32_t TileSize = 16;
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 CProvince* ProvinceById(uint32_t id) {
   return id >= 1 && id <= uint32_t(MaxProvinceId) ? GetProvince(int32_t(id)) : nullptr;
 }

@@ -28,9 +28,6 @@ namespace {
 
 constexpr int32_t LastProvinceId = 1003;
 
-uint16_t Cream() { return FormColour(0xF6F6, 0x7B76); }
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 std::unique_ptr<CControl> MakeTab(const char* file) {
   return std::make_unique<CControl>(file, 0, char(CControl::NoHotkey));
 }

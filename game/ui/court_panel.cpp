@@ -20,11 +20,9 @@
 
 namespace {
 
-constexpr char KeyEscape = 14;
+constexpr char CourtKeyEscape = 14;
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 uint16_t Yellow() { return FormColour(0xF6F6, 0x7B76); }
-CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
 
 std::unique_ptr<CTextButton> Button(const char* key, const char* font, char hotkey) {
   auto button = std::make_unique<CTextButton>(TextDatabase().GetText(key), Font(font), 0);
@@ -80,7 +78,7 @@ CAppointList::CAppointList(CCountry& country, uint32_t position)
   // Shown from its first row in the first frame, before any event has come.
   ScrollToTop();
   background_ = std::make_unique<CGraphicElement>("gfx\\interface\\court_bground_appoint.bmp");
-  back_ = Button("BACK", kFontProformaB12, KeyEscape);
+  back_ = Button("BACK", kFontProformaB12, CourtKeyEscape);
 }
 
 CAppointList::~CAppointList() = default;
@@ -120,7 +118,7 @@ CCourtPanel::CCourtPanel(CPanelOwner* owner)
     : CInfoPanel(owner),
       background_(std::make_unique<CGraphicElement>("gfx\\interface\\court_bground.bmp")),
       icons_(std::make_unique<CGraphicElement>("gfx\\interface\\court_bground_icons.bmp")),
-      back_(Button("BACK", kFontProformaB12, KeyEscape)) {
+      back_(Button("BACK", kFontProformaB12, CourtKeyEscape)) {
   for (auto& button : appoint_) button = Button("APPOINT", kFontProforma12, char(CControl::NoHotkey));
 }
 

@@ -25,10 +25,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 CPoint Offset(const CPoint& origin, const CPoint& at) { return {origin.x + at.x, origin.y + at.y}; }
 
 // One title item for each title, in order.

@@ -40,8 +40,6 @@ constexpr std::array<RowLayout, 4> Rows = {{
     {"gfx\\interface\\prov_banners3.bmp", 168, 264, 180, 366, CEstateRow::PrivilegeStep, 0.0f},
 }};
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 CCountry* PlayerCountry() {
   CPanelOwner* owner = GetPanelOwner();
   return owner ? owner->GetPlayerCountry() : nullptr;

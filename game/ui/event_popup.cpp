@@ -35,7 +35,6 @@ std::vector<CEventPopup*>& Popups() {
 }
 
 uint16_t Beige() { return FormColour(0xF6F6, 0x7B76); }
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 
 CCountry* LocalCountry() {
   const CMainInterface* main = GetMainInterface();

@@ -32,18 +32,15 @@
 
 namespace {
 
-constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
-constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
-constexpr const char* Lafayette30 = "gfx\\fonts\\Lafayette30.bmp";
-constexpr int32_t TitleColumn = 1, TextColumn = 3;
+constexpr const char* EventProforma12 = "gfx\\fonts\\proforma12.bmp";
+constexpr const char* EventProformaB12 = "gfx\\fonts\\proformaB12.bmp";
+constexpr const char* EventLafayette30 = "gfx\\fonts\\Lafayette30.bmp";
+constexpr int32_t EventTitleColumn = 1, TextColumn = 3;
 
 std::vector<CEventWindow*>& OpenWindows() {
   static std::vector<CEventWindow*> windows;
   return windows;
 }
-
-uint16_t Cream() { return FormColour(0xF6F6, 0x7B76); }
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
 
 // A picture name from an event file names a file of the events folder and nothing else.
 bool IsPlainName(const std::string& name) {
@@ -65,7 +62,7 @@ private:
   uint32_t state_;
 };
 
-uint32_t LocalCountry() {
+uint32_t EventLocalCountry() {
   const CMainInterface* main = GetMainInterface();
   return main ? main->GetCountryId() : 0;
 }
@@ -75,7 +72,7 @@ uint32_t LocalCountry() {
 // --- The plain window ---
 
 CEventWindow::CEventWindow(CScriptedEvent* event, const CEvaluationContext& context)
-    : CGroupTextWindow(LocalCountry()), eventId_(event ? event->GetId() : CObjectId()), context_(context) {
+    : CGroupTextWindow(EventLocalCountry()), eventId_(event ? event->GetId() : CObjectId()), context_(context) {
   context_.SetRoot();
   OpenWindows().push_back(this);
   if (TextWindowMayPause() && !HandsOffCheatSwitch) {
@@ -135,7 +132,7 @@ bool CEventWindow::ShowsActionInline() {
   const CScriptedEvent* event = GetEvent();
   if (!event) return false;
   CScrollList measure(InlineWidth, 32, false, 0);
-  measure.font = CFontRegistry::GetFont(ProformaB12);
+  measure.font = CFontRegistry::GetFont(EventProformaB12);
   const CKeepGameRandom keep;
   measure.AddText(event->DescribeAction(0, context_).c_str());
   return measure.Count() < size_t(InlineLines);
@@ -146,8 +143,9 @@ void CEventWindow::Layout() {
   const struct {
     const char* font;
     bool white;
-  } styles[Sections] = {{Proforma12, false}, {Lafayette30, true}, {Proforma12, false}, {ProformaB12, true},
-                        {Proforma12, false}, {ProformaB12, true}, {Proforma12, false}, {Proforma12, false}};
+  } styles[Sections] = {{EventProforma12, false}, {EventLafayette30, true}, {EventProforma12, false},
+                        {EventProformaB12, true}, {EventProforma12, false}, {EventProformaB12, true},
+                        {EventProforma12, false}, {EventProforma12, false}};
   for (int32_t i = 0; i < Sections; ++i) {
     ReplaceSection(i, CFontRegistry::GetFont(styles[i].font), styles[i].white ? White() : Cream(), ColumnWidth);
     GetSection(i)->visibleHeight = ColumnHeight;
@@ -163,7 +161,7 @@ void CEventWindow::Layout() {
   auto lineSpan = [](CScrollList& column) {
     return int32_t(column.Count()) * (column.font ? column.font->GetHeight() : 0);
   };
-  CScrollList& title = *GetSection(TitleColumn);
+  CScrollList& title = *GetSection(EventTitleColumn);
   // Centred: the character window's portrait and arms stand over the column's ends.
   title.centre = 1;
   title.AddText(GetTitle().c_str());

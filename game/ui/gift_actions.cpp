@@ -23,10 +23,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 }  // namespace
 
 // --- Gift ---

@@ -37,8 +37,6 @@ CInGameMenu* g_inGameMenu = nullptr;
 int32_t g_menuLeft = 0;
 int32_t g_menuTop = 0;
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 void DisableButton(CControl& button) {
   button.SetUp();
   button.ShowDisabled();

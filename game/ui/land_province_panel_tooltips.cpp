@@ -24,8 +24,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 // "name +12\%" for a factor that differs from 1 by more than a thousandth.
 void AddFactorLine(std::string& text, const char* name, double factor) {
   if (!(std::fabs(factor - 1.0) > 0.001)) return;

@@ -32,8 +32,6 @@ enum Alert : int32_t {
   Excommunicated = 7,
 };
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 const CDynasty* DynastyOf(const CCharacter& character) {
   return dynamic_cast<const CDynasty*>(ResolveObjectId(character.GetDynastyId()));
 }

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr uint16_t White = 0xFFFF;
+constexpr uint16_t PureWhite = 0xFFFF;
 // The top bar's right end stands here whatever the screen's width.
 constexpr int32_t TopBarRight = 1024;
 constexpr int32_t TooltipMaxWidth = 400;
@@ -46,8 +46,6 @@ constexpr int32_t TooltipMaxHeight = 590;
 constexpr int32_t TooltipPadding = 23;
 // Clock ticks the pointer rests before the delayed text joins.
 constexpr int64_t DelayedTextTicks = 50;
-
-CFont* Font(const char* name) { return CFontRegistry::GetFont(name); }
 
 uint16_t Bright() { return FormColour(0xF6F6, 0x7B76); }
 uint16_t Dim() { return FormColour(0xC618, 0x6318); }
@@ -173,7 +171,7 @@ void DrawPanelColumn(CMainInterface& mi) {
   if (frame && MapDisplayOptions()[1] && CInputTranslator::IsLeftButtonDown() && mi.IsBoxSelecting()) {
     const CPoint from = mi.dragStart;
     const CInputPoint to = CInputTranslator::GetMousePosition();
-    frame->penColour = White;
+    frame->penColour = PureWhite;
     frame->DrawLine(from.x, from.y, to.x, from.y);
     frame->DrawLine(to.x, from.y, to.x, to.y);
     frame->DrawLine(to.x, to.y, from.x, to.y);
@@ -222,7 +220,7 @@ void DrawStatusLayer(CMainInterface& mi) {
   if (ShowIdCheatSwitch) {
     char text[32];
     std::snprintf(text, sizeof text, "PROV #%d", ProvinceUnderPointer(mi));
-    bold->DrawTextRightShadowed(text, width - 16, height - bold->GetHeight() - 1, frame, White);
+    bold->DrawTextRightShadowed(text, width - 16, height - bold->GetHeight() - 1, frame, PureWhite);
   }
   // 2.
   mi.windowGroup.SetPosition(252, 34);
@@ -230,7 +228,7 @@ void DrawStatusLayer(CMainInterface& mi) {
   // 3.
   if (const char* label = mi.GetSaveLabel())
     bold->DrawTextCentredShadowed(TextDatabase().GetText(label), 244 + (width - 244) / 2, ClockRunning() ? 40 : 56,
-                                  frame, White);
+                                  frame, PureWhite);
   // 4. Active alerts line up leftwards from the right edge; the others stand where nothing can hit them.
   int32_t x = width - 50;
   const int32_t y = width > 1024 ? 20 : 23;

@@ -35,8 +35,6 @@ constexpr int32_t HitOwnUnit = 1, HitForeignUnit = 2, HitOwnFlag = 3, HitForeign
 constexpr int32_t HitOwnLand = 6, HitFreeLand = 7, HitForeignLand = 8;
 constexpr int32_t HitPort = 9, HitWater = 10, HitSite = 11;
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 std::string Answer(const std::function<std::string(CCharacter&)>& slot, CCharacter* ruler) {
   return slot && ruler ? slot(*ruler) : std::string();
 }

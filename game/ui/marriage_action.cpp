@@ -18,10 +18,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 // The ruler, then the court in court order; people who no longer resolve are left out.
 std::vector<CCharacter*> SideOf(const CCountry* country) {
   std::vector<CCharacter*> side;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 }  // namespace
 
 CMobilizeHostAction::CMobilizeHostAction()

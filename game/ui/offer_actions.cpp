@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 int32_t LevelOf(const CCountry* country) {
   const CTitleTier* tier = country ? country->GetTier() : nullptr;
   return tier ? tier->GetLevel() : 0;

@@ -20,8 +20,6 @@ constexpr const char* Lafayette36 = "gfx\\fonts\\Lafayette36.bmp";
 constexpr const char* Proforma12 = "gfx\\fonts\\proforma12.bmp";
 constexpr const char* ProformaB12 = "gfx\\fonts\\proformaB12.bmp";
 
-uint16_t Cream() { return FormColour(0xF6F6, 0x7B76); }
-
 // A control placed at its screen position and offered the event: its answer, and whether it was clicked.
 int Offer(CGraphicElement& control, CInputListener& listener, int32_t x, int32_t y, CQZEvent& event) {
   control.SetPosition(x, y);

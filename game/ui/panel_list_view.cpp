@@ -17,8 +17,6 @@
 
 namespace {
 
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 }  // namespace
 
 CCountry* ShownCountry() {

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 // The tier level of the ruler's first title; 0 without one.
 int32_t FirstTitleLevel(const CCharacter& ruler) {
   const CTitle* title = ruler.GetPrimaryTitle();

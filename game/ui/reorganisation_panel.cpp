@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t NoTroop = 7;
+constexpr int32_t NoReorganisedTroop = 7;
 constexpr int32_t GridX = -68;
 constexpr int32_t GridY = 491;
 constexpr int32_t GridIconY = 441;
@@ -327,7 +327,8 @@ std::string CReorganisationPanel::RolloverText(int32_t x, int32_t y) {
     CCharacter* best = owner->GetSelection().GetBestCommander();
     return best ? best->FormatInfoText() : std::string();
   }
-  if (const int32_t type = TroopSlotAt(x - GridX, y - GetY() - GridIconY); type != NoTroop) return TroopTypeName(type);
+  if (const int32_t type = TroopSlotAt(x - GridX, y - GetY() - GridIconY); type != NoReorganisedTroop)
+    return TroopTypeName(type);
   if (reorganise_->HitTest(x, y)) return TextDatabase().GetText("REORG_INFO");
   if (upperFrame_->HitTest(x, y)) return TextDatabase().GetText("TOTALMEN_INFO");
   return {};
@@ -335,7 +336,7 @@ std::string CReorganisationPanel::RolloverText(int32_t x, int32_t y) {
 
 std::string CReorganisationPanel::SecondRolloverText(int32_t x, int32_t y) {
   if (armies_->HitTest(x, y)) return {};
-  if (const int32_t type = TroopSlotAt(x - GridX, y - GetY() - GridIconY); type != NoTroop)
+  if (const int32_t type = TroopSlotAt(x - GridX, y - GetY() - GridIconY); type != NoReorganisedTroop)
     return TroopTypeDescription(type);
   return {};
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 constexpr uint32_t TitleUsurped = 87;
 
 CCharacter* ViewedRuler() {

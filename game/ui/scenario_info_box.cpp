@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int32_t FrameTiles = 16;
-constexpr int32_t ArmsZoomShift = 1;
+constexpr int32_t InfoFrameTiles = 16;
+constexpr int32_t InfoArmsZoomShift = 1;
 constexpr int32_t LeftArmsX = 6, RightArmsX = 248, ArmsY = 14;
 constexpr int32_t ExtraHeight = 48;
 constexpr char EnterKey = 13;
@@ -124,7 +124,7 @@ std::unique_ptr<CCoatOfArmsWidget> MakeCountryCoatOfArms(uint32_t countryId) {
 
 void CScenarioInfoBox::ShowCoatOfArms(uint32_t countryId) {
   arms_ = MakeCountryCoatOfArms(countryId);
-  arms_->SetZoomShift(ArmsZoomShift);
+  arms_->SetZoomShift(InfoArmsZoomShift);
   arms_->SetTarget(GetSurface());
   for (const int32_t x : {LeftArmsX, RightArmsX}) {
     arms_->SetPosition(x, ArmsY);
@@ -136,7 +136,7 @@ void CScenarioInfoBox::Layout() {
   int32_t height = ExtraHeight;
   for (int32_t i = 0; i < Columns; ++i) height += ColumnContentHeight(i) + ColumnGap;
   CPoint at{(GetScreenWidth() - LeftColumnWidth) / 2 - Width / 2, GetScreenHeight() / 2 - height / 2};
-  Create(&at, Width, height, FrameTiles);
+  Create(&at, Width, height, InfoFrameTiles);
   DrawColumns();
   if (CScreenRoot* root = GetScreenRoot()) root->AddWindow(this);
   SetPosition(512 - GetWidth() / 2, BoxY);

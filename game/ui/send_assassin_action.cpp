@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 std::string Priced(const CScoreTriple& cost) {
   std::string text;
   cost.FormatText(text);

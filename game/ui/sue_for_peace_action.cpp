@@ -27,10 +27,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-uint16_t White() { return FormColour(0xFFFF, 0x7FFF); }
-
 int32_t LevelOf(const CCountry* country) {
   const CTitleTier* tier = country ? country->GetTier() : nullptr;
   return tier ? tier->GetLevel() : 0;

@@ -20,8 +20,6 @@
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
 constexpr uint32_t TitleGranted = 81, TitleGrabbed = 84, TitleClaimed = 90;
 
 CCharacter* OwnRuler() {

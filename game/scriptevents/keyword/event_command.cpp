@@ -85,12 +85,10 @@ int CEventCommand::Read(CParser& parser) {
 
 namespace {
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-CProvince* ProvinceOf(int32_t id) { return id >= 0 && id <= MaxProvinceId ? GetProvince(id) : nullptr; }
+CProvince* EventProvinceOf(int32_t id) { return id >= 0 && id <= MaxProvinceId ? GetProvince(id) : nullptr; }
 
 const char* ProvinceName(int32_t id) {
-  const CProvince* province = ProvinceOf(id);
+  const CProvince* province = EventProvinceOf(id);
   return province ? province->GetName() : "";
 }
 

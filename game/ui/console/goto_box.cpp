@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t ProvinceEnd = 1004;
+constexpr int32_t GotoProvinceEnd = 1004;
 constexpr int32_t KeyEscape = 14, KeyQuestion = '?';
 
 // ASCII case folded: the names are the game's own, the text the player's.
@@ -60,9 +60,9 @@ std::optional<int32_t> CGotoBox::FindTarget(const char* text) {
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
   int64_t n = 0;
-  for (; std::isdigit(static_cast<unsigned char>(*p)) && n < ProvinceEnd; ++p) n = n * 10 + (*p - '0');
-  if (!negative && n > 0 && n < ProvinceEnd) return int32_t(n);
-  for (int32_t id = 0; id < ProvinceEnd; ++id)
+  for (; std::isdigit(static_cast<unsigned char>(*p)) && n < GotoProvinceEnd; ++p) n = n * 10 + (*p - '0');
+  if (!negative && n > 0 && n < GotoProvinceEnd) return int32_t(n);
+  for (int32_t id = 0; id < GotoProvinceEnd; ++id)
     if (const CProvince* province = GetProvince(id); province && SameFolded(province->GetName(), text)) return id;
   for (uint32_t id = 0; id < CountryTagCount; ++id) {
     const CCountry* country = Countries[id];

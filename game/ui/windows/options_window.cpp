@@ -37,9 +37,7 @@ constexpr const char* TrackPicture = "gfx\\interface\\sprite_slider.bmp";
 constexpr const char* BigFont = "gfx\\fonts\\Lafayette30.bmp";
 constexpr int32_t ValueColumn = 228;
 
-const char* Text(const char* key) { return TextDatabase().GetText(key); }
-
-uint16_t White() { return 0xFFFF; }
+uint16_t PureWhite() { return 0xFFFF; }
 uint16_t Grey() { return FormColour(0x8410, 0x4210); }
 uint16_t Bright() { return FormColour(0xF6F6, 0x7B76); }
 
@@ -64,7 +62,7 @@ bool CFrontEndOption::HitTest(int32_t px, int32_t py) {
 }
 
 int32_t CFrontEndOption::Draw(int32_t) {
-  if (font) font->DrawTextShadowed(label.c_str(), x, y, target, expanded ? White() : Bright());
+  if (font) font->DrawTextShadowed(label.c_str(), x, y, target, expanded ? PureWhite() : Bright());
   return 0;
 }
 
@@ -103,13 +101,13 @@ int32_t CInGameChoiceOption::Draw(int32_t layer) {
   CFrontEndOption::Draw(layer);
   if (!font) return 0;
   if (choices.selected < count)
-    font->DrawTextRightShadowed(Text(keys[choices.selected]), x + ValueColumn, y, target, White());
+    font->DrawTextRightShadowed(Text(keys[choices.selected]), x + ValueColumn, y, target, PureWhite());
   if (!expanded) return 0;
   choices.Draw(layer);
   ForEachChoice(choices, [&](CRadioButton& button) {
     if (button.id >= count) return;
     font->DrawTextShadowed(Text(keys[button.id]), button.localX + 22, button.localY + 2, target,
-                           button.id == choices.selected ? White() : Grey());
+                           button.id == choices.selected ? PureWhite() : Grey());
   });
   return 0;
 }
@@ -138,13 +136,13 @@ int CSliderOption::HandleEvent(CQZEvent& event) {
 int32_t CSliderOption::Draw(int32_t layer) {
   CFrontEndOption::Draw(layer);
   const std::string value = std::to_string(GetValue());
-  if (font) font->DrawTextRightShadowed(value.c_str(), x + ValueColumn, y, target, White());
+  if (font) font->DrawTextRightShadowed(value.c_str(), x + ValueColumn, y, target, PureWhite());
   if (!expanded) return 0;
   slider_->Draw(layer);
   if (CFont* big = CFontRegistry::GetFont(BigFont)) {
     const int32_t centre = slider_->GetX() + slider_->GetWidth() / 2;
-    big->DrawTextCentredShadowed(label.c_str(), centre, slider_->GetY() - 23, target, White());
-    big->DrawTextCentredShadowed(value.c_str(), centre, slider_->GetY() + 19, target, White());
+    big->DrawTextCentredShadowed(label.c_str(), centre, slider_->GetY() - 23, target, PureWhite());
+    big->DrawTextCentredShadowed(value.c_str(), centre, slider_->GetY() + 19, target, PureWhite());
   }
   return 0;
 }
