@@ -25,6 +25,7 @@
 #include "app/shell_hooks.h"
 #include "character/character.h"
 #include "character/character_startup.h"
+#include "character/coat_of_arms.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "character/trait.h"
@@ -79,9 +80,12 @@ namespace {
 
 // What the game loads once at start-up, before any scenario: the sample world's scenarios folder, the
 // keywords, the texts, the tag table, the map's tables with the province rows, and the traits.
+// With the program's pictures, the coats of arms are loaded too, as the program's start-up loads them:
+// the countries made in play draw their counters from them.
 class StartUpTables {
 public:
-  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD) {
+  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD, bool programPictures = false)
+      : programPictures_(programPictures) {
     std::filesystem::copy(source / "scenarios", "scenarios", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("scenarios/save games");
     static const bool keywords = (BuildKeywordDictionary(), true);
@@ -94,13 +98,18 @@ public:
     FillCountrySlots();
     FillCharacterSlots();
     FillGlobalSlots();
+    if (programPictures) LoadCoatOfArmsPictures();
   }
   ~StartUpTables() {
+    if (programPictures_) FreeCoatOfArmsPictures();
     FreeTraits();
     FreeMapTables();
   }
   StartUpTables(const StartUpTables&) = delete;
   StartUpTables& operator=(const StartUpTables&) = delete;
+
+private:
+  bool programPictures_;
 };
 
 // The 1066 scenario read as the game reads it, every realm seated with the holder of its title, and the
@@ -470,7 +479,7 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
   if (asPlayed ? FullSizeGameMissing(state) : FullSizeWorldMissing(state)) return;
   const std::filesystem::path world = asPlayed ? VORDANE_BENCH_GAME : VORDANE_BENCH_WORLD;
   WorldTablesFolder folder(world);
-  StartUpTables tables(world);
+  StartUpTables tables(world, asPlayed);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -587,64 +596,6 @@ void BM_FullSizeWorldRebelsMergeArmies(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullSizeWorldRebelsMergeArmies)->Unit(benchmark::kMicrosecond);
-
-// The days of the full-size game world as the program plays them: the kings' own wars, alliances and
-// truces, coasts, courtiers of every age, the events and the whole broadcast chain (see FullSizeGame).
-// Goals: the month's turn under 8 ms, the other days under 1.8 ms.
-void BM_FullSizeGameDay(benchmark::State& state) {
-  FullSizeWorldDays(state, true, false, false, 0, false, false, true);
-}
-BENCHMARK(BM_FullSizeGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same after 100 more wars between neighbouring independent realms. Goal: the other days under 2.5 ms.
-void BM_FullSizeGameAtWar(benchmark::State& state) {
-  FullSizeWorldDays(state, true, false, false, 100, false, false, true);
-}
-BENCHMARK(BM_FullSizeGameAtWar)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The game world made as played (goal: under 100 ms) and written as a saved game (goal: under 100 ms).
-void BM_FullSizeGameLoad(benchmark::State& state) {
-  if (FullSizeGameMissing(state)) return;
-  WorldTablesFolder folder(VORDANE_BENCH_GAME);
-  StartUpTables tables(VORDANE_BENCH_GAME);
-  for (auto _ : state) {
-    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
-    state.PauseTiming();
-    state.counters["countries"] = double(game->CountryCount());
-    game.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_FullSizeGameLoad)->Unit(benchmark::kMillisecond);
-
-void BM_FullSizeGameSave(benchmark::State& state) {
-  if (FullSizeGameMissing(state)) return;
-  WorldTablesFolder folder(VORDANE_BENCH_GAME);
-  StartUpTables tables(VORDANE_BENCH_GAME);
-  FullSizeGame game(true, false, false, false, true);
-  SaveRepeatedly(state);
-}
-BENCHMARK(BM_FullSizeGameSave)->Unit(benchmark::kMillisecond);
-
-// The process's resident set after 100 days of the game world as played (goal: under 64 MB); the time is
-// the hundred days'.
-void BM_FullSizeGameResident(benchmark::State& state) {
-  if (FullSizeGameMissing(state)) return;
-  WorldTablesFolder folder(VORDANE_BENCH_GAME);
-  StartUpTables tables(VORDANE_BENCH_GAME);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
-    state.ResumeTiming();
-    for (int day = 0; day < 100; ++day) game->Day();
-    state.PauseTiming();
-    state.counters["resident_mb"] = ResidentMegabytes();
-    state.counters["characters"] = double(Globals().GetLivingCharacters().size());
-    game.reset();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_FullSizeGameResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same day as BM_FullSizeWorldDay with every country computer-played.
 void BM_FullSizeWorldComputerPlayersDay(benchmark::State& state) { FullSizeWorldDays(state, true); }
@@ -919,3 +870,66 @@ static void BM_GotoSearchByRealmNameFullSizeWorld(benchmark::State& state) {
   state.counters["found"] = CGotoBox::FindTarget(name.c_str()).has_value() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_GotoSearchByRealmNameFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// Last: the program's own slot filling leaves the game world's slots filled for the benchmarks after it.
+namespace {
+
+// The days of the full-size game world as the program plays them: the kings' own wars, alliances and
+// truces, coasts, courtiers of every age, the events and the whole broadcast chain (see FullSizeGame).
+// Goals: the month's turn under 8 ms, the other days under 1.8 ms.
+void BM_FullSizeGameDay(benchmark::State& state) {
+  FullSizeWorldDays(state, true, false, false, 0, false, false, true);
+}
+BENCHMARK(BM_FullSizeGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same after 100 more wars between neighbouring independent realms. Goal: the other days under 2.5 ms.
+void BM_FullSizeGameAtWar(benchmark::State& state) {
+  FullSizeWorldDays(state, true, false, false, 100, false, false, true);
+}
+BENCHMARK(BM_FullSizeGameAtWar)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game world made as played (goal: under 100 ms) and written as a saved game (goal: under 100 ms).
+void BM_FullSizeGameLoad(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  for (auto _ : state) {
+    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeGameLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FullSizeGameSave(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  FullSizeGame game(true, false, false, false, true);
+  SaveRepeatedly(state);
+}
+BENCHMARK(BM_FullSizeGameSave)->Unit(benchmark::kMillisecond);
+
+// The process's resident set after 100 days of the game world as played (goal: under 64 MB); the time is
+// the hundred days'.
+void BM_FullSizeGameResident(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
+    state.ResumeTiming();
+    for (int day = 0; day < 100; ++day) game->Day();
+    state.PauseTiming();
+    state.counters["resident_mb"] = ResidentMegabytes();
+    state.counters["characters"] = double(Globals().GetLivingCharacters().size());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeGameResident)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -5,7 +5,8 @@
 #   scripts/bench.sh [REPETITIONS]     (default 5)
 # VORDANE_BUILD=<folder> names the build (default build-bench: cmake -B build-bench -DVORDANE_BENCH=ON
 # -DVORDANE_TESTS=OFF -DCMAKE_BUILD_TYPE=Release, then the target bench_world); VORDANE_BENCH_CORE the
-# core (default 1); VORDANE_BENCH_JSON=<file> keeps google benchmark's JSON output.
+# core (default 1); VORDANE_BENCH_JSON=<file> keeps google benchmark's JSON output (the old world's in
+# <file>.old).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions="${1:-5}"
@@ -17,17 +18,21 @@ if [ ! -x "$program" ]; then
   exit 1
 fi
 json="${VORDANE_BENCH_JSON:-$(mktemp)}"
-filter='^BM_FullSize(World(Day|ComputerPlayersDay|ComputerPlayersAtWar|Load|Save)|Game(Day|AtWar|Load|Save|Resident))(/|$)'
-taskset -c "$core" "$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
-  --benchmark_out="$json" --benchmark_out_format=json >/dev/null
-python3 - "$json" <<'EOF'
+# The old world and the game world each in a process of its own: the game world's slots, filled as the
+# program fills them, would stay filled for the old world's benchmarks.
+taskset -c "$core" "$program" --benchmark_filter='^BM_FullSizeWorld(Day|ComputerPlayersDay|ComputerPlayersAtWar|Load|Save)(/|$)' \
+  --benchmark_repetitions="$repetitions" --benchmark_out="$json.old" --benchmark_out_format=json >/dev/null
+taskset -c "$core" "$program" --benchmark_filter='^BM_FullSizeGame(Day|AtWar|Load|Save|Resident)(/|$)' \
+  --benchmark_repetitions="$repetitions" --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+python3 - "$json.old" "$json" <<'EOF'
 import json, statistics, sys
 
 runs = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("run_type") != "iteration" or b.get("error_occurred"):
-        continue
-    runs.setdefault(b["run_name"].split("/")[0], []).append(b)
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        runs.setdefault(b["run_name"].split("/")[0], []).append(b)
 
 # (figure, benchmark, what is read, goal and its unit); "time" is the benchmark's real time in ms.
 figures = [
