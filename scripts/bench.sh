@@ -17,7 +17,12 @@ if [ ! -x "$program" ]; then
   echo "no $program: build the target bench_world in a Release bench build" >&2
   exit 1
 fi
-json="${VORDANE_BENCH_JSON:-$(mktemp)}"
+if [ -n "${VORDANE_BENCH_JSON:-}" ]; then
+  json="$VORDANE_BENCH_JSON"
+else
+  json="$(mktemp)"
+  trap 'rm -f "$json" "$json.old"' EXIT
+fi
 # The old world and the game world each in a process of its own: the game world's slots, filled as the
 # program fills them, would stay filled for the old world's benchmarks.
 taskset -c "$core" "$program" --benchmark_filter='^BM_FullSizeWorld(Day|ComputerPlayersDay|ComputerPlayersAtWar|Load|Save)(/|$)' \
