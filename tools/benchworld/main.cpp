@@ -11,9 +11,10 @@
 //
 // benchworld --game <fixed tag list> <world folder> makes the same world played as a game goes: the first
 // and the last row are ocean, so the rows beside them are coastal (a duchy or kingdom of ocean alone is
-// no title); each duke holds the first county of his duchy and each king the first duchy of his kingdom,
-// so that every realm has land of its own; the courtiers who are neither rulers nor married are of every
-// age from 16 to 60; and the kings have allies, truces and wars with their neighbours.
+// no title); each duke holds the first county of his duchy (and the second, of three or more) and each
+// king the first duchy of his kingdom, so that every realm has land of its own; the courtiers who are
+// neither rulers nor married are of every age from 16 to 60; and the kings have allies, truces and wars
+// with their neighbours.
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +246,12 @@ public:
       if (!IsSea(county))
         for (int32_t title = county; title; title = LiegeOf(title))
           if (!home_[title]) home_[title] = county;
+    // A duke's second seat: the second land county of a duchy of three or more, so that he keeps vassals.
+    std::map<int32_t, std::vector<int32_t>> land;
+    for (int32_t county = 1; county <= CountyCount; ++county)
+      if (!IsSea(county)) land[DuchyOf(county)].push_back(county);
+    for (const auto& [duchy, counties] : land)
+      if (counties.size() >= 3) second_[duchy] = counties[1];
     // A duchy or kingdom of ocean alone is no title.
     for (int32_t title = FirstDuchy; title < FirstKingdom + KingdomCount; ++title)
       if (!home_[title]) landless_[title] = true;
@@ -254,13 +261,17 @@ public:
   bool Exists(int32_t title) const { return !IsSea(title) && !landless_.count(title); }
 
   // The title whose country holds the title. In the game world a duke holds the first county of his
-  // duchy and a king the first duchy of his kingdom, as the sample's rulers hold their seats, so that
-  // every realm has land of its own; elsewhere every title is its own country.
+  // duchy (and its second, of a duchy of three or more) and a king the first duchy of his kingdom, as the
+  // sample's rulers hold their seats, so that every realm has land of its own and no ruler's demesne is
+  // a single county, which would set every ruler with a landless son revoking a title to give him one;
+  // elsewhere every title is its own country.
   int32_t Owner(int32_t title) const {
     if (!withSea || title >= FirstKingdom) return title;
     const int32_t liege = LiegeOf(title);
     const int32_t seat = title < FirstDuchy ? home_.at(liege) : DuchyOf(home_.at(liege));
-    return seat == title ? Owner(liege) : title;
+    const auto second = second_.find(liege);
+    const bool held = seat == title || (title < FirstDuchy && second != second_.end() && second->second == title);
+    return held ? Owner(liege) : title;
   }
 
   bool IsCountry(int32_t title) const { return Exists(title) && Owner(title) == title; }
@@ -573,7 +584,7 @@ private:
 
   const Sample& sample_;
   std::vector<std::string> tags_;
-  std::map<int32_t, int32_t> home_, ruler_;
+  std::map<int32_t, int32_t> home_, ruler_, second_;
   std::map<int32_t, bool> landless_;
   std::string out_;
   int32_t characterCount_ = 0;
