@@ -11,21 +11,26 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ai/ai_choice_hooks.h"
 #include "ai/ai_country.h"
 #include "ai/ai_object.h"
 #include "ai/ai_walks.h"
 #include "ai/rebel_country.h"
 #include "app/game_hooks.h"
-#include "app/shell_hooks.h"
 #include "app/saved_game_writer.h"
 #include "app/scenario_reader.h"
+#include "app/shell.h"
+#include "app/shell_hooks.h"
 #include "character/character.h"
 #include "character/character_startup.h"
+#include "character/coat_of_arms.h"
 #include "character/relation.h"
 #include "character/title.h"
 #include "character/trait.h"
 #include "core/keyword_table.h"
+#include "core/owning_list.h"
 #include "core/parser.h"
 #include "core/registry.h"
 #include "core/text_database.h"
@@ -37,25 +42,29 @@
 #include "country/day_hooks.h"
 #include "country/globals.h"
 #include "country/relation_drift.h"
-#include "events/event_catalogue.h"
 #include "events/character_receiver.h"
-#include "events/event_router.h"
+#include "events/event_catalogue.h"
 #include "events/event_hooks.h"
+#include "events/event_router.h"
 #include "events/execute_event_event.h"
+#include "events/game_clock.h"
 #include "events/posting.h"
 #include "events/scheduler.h"
 #include "events/simple_event.h"
 #include "events/title_receiver.h"
+#include "events/value_event.h"
 #include "map/map_loading.h"
 #include "map/province.h"
-#include "report/scenario_export.h"
 #include "military/character_requests.h"
 #include "military/combat_receiver.h"
 #include "military/movement_receiver.h"
-#include "military/unit_request_receiver.h"
 #include "military/realm_requests.h"
 #include "military/revoke_title_request.h"
 #include "military/sue_for_peace_request.h"
+#include "military/unit_request_receiver.h"
+#include "platform/timer.h"
+#include "program_slots.h"
+#include "report/scenario_export.h"
 #include "scriptevents/event_manager.h"
 #include "scriptevents/keyword/event_command.h"
 #include "scriptevents/keyword/event_database.h"
@@ -71,9 +80,12 @@ namespace {
 
 // What the game loads once at start-up, before any scenario: the sample world's scenarios folder, the
 // keywords, the texts, the tag table, the map's tables with the province rows, and the traits.
+// With the program's pictures, the coats of arms are loaded too, as the program's start-up loads them:
+// the countries made in play draw their counters from them.
 class StartUpTables {
 public:
-  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD) {
+  explicit StartUpTables(const std::filesystem::path& source = VORDANE_SAMPLE_WORLD, bool programPictures = false)
+      : programPictures_(programPictures) {
     std::filesystem::copy(source / "scenarios", "scenarios", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("scenarios/save games");
     static const bool keywords = (BuildKeywordDictionary(), true);
@@ -86,13 +98,18 @@ public:
     FillCountrySlots();
     FillCharacterSlots();
     FillGlobalSlots();
+    if (programPictures) LoadCoatOfArmsPictures();
   }
   ~StartUpTables() {
+    if (programPictures_) FreeCoatOfArmsPictures();
     FreeTraits();
     FreeMapTables();
   }
   StartUpTables(const StartUpTables&) = delete;
   StartUpTables& operator=(const StartUpTables&) = delete;
+
+private:
+  bool programPictures_;
 };
 
 // The 1066 scenario read as the game reads it, every realm seated with the holder of its title, and the
@@ -188,9 +205,33 @@ public:
   // With events the scenario's event files are read and the event server runs each day.
   // With the keyword database the event-keyword engine's empty database is wired as the game wires it.
   // With rebels REBE is the rebel country, as the game makes it.
+  // As played, the game world is run as the program runs a game: every slot filled by the program's own
+  // filling, every country computer-played, the scenario's events read, the countries in the program's
+  // receiver list, and each day asked of the session receiver, whose clock sends the month's turn, the
+  // year's and the day through the program's whole broadcast chain.
   explicit FullSizeGame(bool computerPlayers = false, bool events = false, bool keywordDatabase = false,
-                        bool rebels = false)
-      : events_(events), keywordDatabase_(keywordDatabase) {
+                        bool rebels = false, bool asPlayed = false)
+      : events_(events || asPlayed), keywordDatabase_(keywordDatabase || asPlayed), asPlayed_(asPlayed) {
+    if (asPlayed) {
+      FillProgramSlots();
+      // No screen here: the interface's part of the chain is left out.
+      EventHooks().screenRoot = nullptr;
+      computerPlayers = rebels = events = keywordDatabase = true;
+      CreateGameClock(15, std::make_unique<NullTimer>());
+      GetGameClock()->SetDate(today);
+      MakeSessionReceiver();
+      countryReceivers_ = std::make_unique<COwningList>();
+      EventHooks().countries = countryReceivers_.get();
+      // What the game object and the front end answer once the game runs.
+      EventHooks().isGameRunning = [] { return true; };
+      EventHooks().gameStarted = [] { return true; };
+      // The map view hands every broadcast to the provinces; its recolouring at the month's turn is drawing.
+      EventHooks().mapView = [](CQZEvent& event) {
+        for (int32_t id = 0; id < ProvinceRowCount; ++id)
+          if (CProvince* province = GetProvince(id); province && province->HandleEvent(event) == 3) return 3;
+        return 0;
+      };
+    }
     CountryHooks().makeComputerCountry = nullptr;
     if (keywordDatabase) {
       FillKeywordEngineSlots();
@@ -223,7 +264,7 @@ public:
     GameHooks().loadProvinces();
     SetCountyCultures();
     ResetIdRegistries(NullObjectId, 0);
-    EventHooks().today = [this] { return today; };
+    if (!asPlayed) EventHooks().today = [this] { return today; };
     GameHooks().country = nullptr;
     FillCountrySlots();
     // The crusade (under way: the world has no block of its own) and the papacy, as the game makes them.
@@ -243,12 +284,28 @@ public:
     hooks.choosePope();
     // The courtiers' appointments and the births reach the characters, as in the game.
     FillCharacterReceiverSlots();
-    Broadcast(_CQZEVT_GAME_STARTED_);
+    if (asPlayed) {
+      RunEvent(std::make_unique<CSimpleEvent>(_CQZEVT_GAME_STARTED_, BroadcastObjectId));
+      GetScheduler().Drain();
+    } else {
+      Broadcast(_CQZEVT_GAME_STARTED_);
+    }
   }
   ~FullSizeGame() {
     // The computer players end with the game, as at its end.
     if (const auto& release = GameHooks().releaseComputerPlayers) release();
     GetScheduler().Clear();
+    if (asPlayed_) {
+      // The countries go with the tables below, not with the list.
+      countryReceivers_->RemoveAll();
+      EventHooks().countries = nullptr;
+      countryReceivers_.reset();
+      FreeSessionReceiver();
+      DestroyGameClock();
+      EventHooks().isGameRunning = nullptr;
+      EventHooks().gameStarted = nullptr;
+      EventHooks().mapView = nullptr;
+    }
     EventHooks().characterReceiver = nullptr;
     EventHooks().characters = nullptr;
     GameHooks().deleteTitleReceiver();
@@ -278,9 +335,16 @@ public:
   }
 
   void Day() {
-    today.AddDays(1);
-    Broadcast(_CQZEVT_TIMER_DAY_);
-    if (today.day == 0) Broadcast(_CQZEVT_TIMER_MONTH_);
+    if (asPlayed_) {
+      auto date = std::make_unique<CValueEvent>(_CQZEVT_TIMER_DATE_, SessionReceiverId);
+      date->GetData().value = 1;
+      RunEvent(std::move(date));
+      today = *GetGameClock()->GetDate();
+    } else {
+      today.AddDays(1);
+      Broadcast(_CQZEVT_TIMER_DAY_);
+      if (today.day == 0) Broadcast(_CQZEVT_TIMER_MONTH_);
+    }
     // What the day posted runs, the computer players' thinking and the fired events among it; the
     // frame's end then lets the network copies go.
     GetScheduler().Drain();
@@ -310,8 +374,10 @@ private:
   }
 
   std::unique_ptr<CEventRouter> router_;
+  std::unique_ptr<COwningList> countryReceivers_;
   bool events_;
   bool keywordDatabase_;
+  bool asPlayed_;
 };
 
 // The global phases and every country's day of the sample world, with a month's turn every 30 days.
@@ -369,6 +435,21 @@ bool FullSizeWorldMissing(benchmark::State& state) {
   return true;
 }
 
+bool FullSizeGameMissing(benchmark::State& state) {
+  if (std::filesystem::exists(std::filesystem::path(VORDANE_BENCH_GAME) / "scenarios" / "bench_world.qzg"))
+    return false;
+  state.SkipWithError("no full-size game world: build the target bench_game_files in a Release bench build");
+  return true;
+}
+
+// The resident set of the process now, in megabytes.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Up to n wars, each between two independent realms whose provinces touch by land, declared both ways
 // before the first day; answers how many were set up.
 int32_t SetUpBorderWars(int32_t n) {
@@ -392,15 +473,17 @@ int32_t SetUpBorderWars(int32_t n) {
 // One day of the full-size world, as the mean of 40 days from the start (a month's turn among them).
 // With wars, that many wars between neighbouring realms are set up before the first day. Without choices
 // the computer players' realm choices (marriages, alliances, titles, budget, armies...) are left unmade.
+// As played, the game world is played as the program plays it (see FullSizeGame).
 void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool events = false, bool keywordDatabase = false,
-                       int32_t wars = 0, bool rebels = false, bool withoutChoices = false) {
-  if (FullSizeWorldMissing(state)) return;
-  WorldTablesFolder folder(VORDANE_BENCH_WORLD);
-  StartUpTables tables(VORDANE_BENCH_WORLD);
+                       int32_t wars = 0, bool rebels = false, bool withoutChoices = false, bool asPlayed = false) {
+  if (asPlayed ? FullSizeGameMissing(state) : FullSizeWorldMissing(state)) return;
+  const std::filesystem::path world = asPlayed ? VORDANE_BENCH_GAME : VORDANE_BENCH_WORLD;
+  WorldTablesFolder folder(world);
+  StartUpTables tables(world, asPlayed);
   double monthTurns = 0, otherDays = 0, slowestMonthTurn = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase, rebels);
+    auto game = std::make_unique<FullSizeGame>(computerPlayers, events, keywordDatabase, rebels, asPlayed);
     if (wars > 0) state.counters["wars"] = double(SetUpBorderWars(wars));
     if (withoutChoices) {
       const auto addEffect = AIChoiceHooks().issueAddProvinceEffect;
@@ -417,6 +500,20 @@ void FullSizeWorldDays(benchmark::State& state, bool computerPlayers, bool event
     }
     state.PauseTiming();
     state.counters["countries"] = double(game->CountryCount());
+    // What shows whether the world plays like a game: the realms' levies, the realms at war, the
+    // coastal provinces and the living characters after the days.
+    double levies = 0, atWar = 0, coastal = 0;
+    for (uint32_t id = 1; id < CountryTagCount; ++id)
+      if (CCountry* country = Countries[id]; country && IsRealCountry(id)) {
+        levies += country->realmLevies;
+        atWar += country->atWar != 0;
+      }
+    for (int32_t id = 1; id <= MaxProvinceId; ++id)
+      if (CProvince* province = GetProvince(id)) coastal += province->IsCoastal();
+    state.counters["levies"] = levies;
+    state.counters["at_war"] = atWar;
+    state.counters["coastal"] = coastal;
+    state.counters["characters"] = double(Globals().GetLivingCharacters().size());
     game.reset();
     state.ResumeTiming();
   }
@@ -773,3 +870,66 @@ static void BM_GotoSearchByRealmNameFullSizeWorld(benchmark::State& state) {
   state.counters["found"] = CGotoBox::FindTarget(name.c_str()).has_value() ? 1.0 : 0.0;
 }
 BENCHMARK(BM_GotoSearchByRealmNameFullSizeWorld)->Unit(benchmark::kMicrosecond);
+
+// Last: the program's own slot filling leaves the game world's slots filled for the benchmarks after it.
+namespace {
+
+// The days of the full-size game world as the program plays them: the kings' own wars, alliances and
+// truces, coasts, courtiers of every age, the events and the whole broadcast chain (see FullSizeGame).
+// Goals: the month's turn under 8 ms, the other days under 1.8 ms.
+void BM_FullSizeGameDay(benchmark::State& state) {
+  FullSizeWorldDays(state, true, false, false, 0, false, false, true);
+}
+BENCHMARK(BM_FullSizeGameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same after 100 more wars between neighbouring independent realms. Goal: the other days under 2.5 ms.
+void BM_FullSizeGameAtWar(benchmark::State& state) {
+  FullSizeWorldDays(state, true, false, false, 100, false, false, true);
+}
+BENCHMARK(BM_FullSizeGameAtWar)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game world made as played (goal: under 100 ms) and written as a saved game (goal: under 100 ms).
+void BM_FullSizeGameLoad(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  for (auto _ : state) {
+    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
+    state.PauseTiming();
+    state.counters["countries"] = double(game->CountryCount());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeGameLoad)->Unit(benchmark::kMillisecond);
+
+void BM_FullSizeGameSave(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  FullSizeGame game(true, false, false, false, true);
+  SaveRepeatedly(state);
+}
+BENCHMARK(BM_FullSizeGameSave)->Unit(benchmark::kMillisecond);
+
+// The process's resident set after 100 days of the game world as played (goal: under 64 MB); the time is
+// the hundred days'.
+void BM_FullSizeGameResident(benchmark::State& state) {
+  if (FullSizeGameMissing(state)) return;
+  WorldTablesFolder folder(VORDANE_BENCH_GAME);
+  StartUpTables tables(VORDANE_BENCH_GAME, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto game = std::make_unique<FullSizeGame>(true, false, false, false, true);
+    state.ResumeTiming();
+    for (int day = 0; day < 100; ++day) game->Day();
+    state.PauseTiming();
+    state.counters["resident_mb"] = ResidentMegabytes();
+    state.counters["characters"] = double(Globals().GetLivingCharacters().size());
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullSizeGameResident)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -8,6 +8,13 @@
 // its religion and culture, and the sample's province blocks in turn. Writes db\province.csv, the map
 // tables, scenarios\bench_world.qzg and the export's conversion tables; a map that fails the map checks
 // writes nothing and fails.
+//
+// benchworld --game <fixed tag list> <world folder> makes the same world played as a game goes: the first
+// and the last row are ocean, so the rows beside them are coastal (a duchy or kingdom of ocean alone is
+// no title); each duke holds the first county of his duchy (and the second, of three or more) and each
+// king the first duchy of his kingdom, so that every realm has land of its own; the courtiers who are
+// neither rulers nor married are of every age from 16 to 60; and the kings have allies, truces and wars
+// with their neighbours.
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +47,14 @@ constexpr const char* Eol = "\r\n";
 // --- The map ---
 
 int32_t CountyAt(int32_t row, int32_t column) { return 1 + row * Columns + column; }
+
+// Whether the world has its ocean rows (the game world); set once by main.
+bool withSea = false;
+
+bool IsSea(int32_t county) {
+  const int32_t row = (county - 1) / Columns;
+  return withSea && county >= 1 && county <= CountyCount && (row == 0 || row == Rows - 1);
+}
 
 CMapPoint SeedOf(int32_t county) {
   const int32_t row = (county - 1) / Columns, column = (county - 1) % Columns;
@@ -228,8 +243,43 @@ class WorldWriter {
 public:
   WorldWriter(const Sample& sample, std::vector<std::string> tags) : sample_(sample), tags_(std::move(tags)) {
     for (int32_t county = 1; county <= CountyCount; ++county)
-      for (int32_t title = county; title; title = LiegeOf(title))
-        if (!home_[title]) home_[title] = county;
+      if (!IsSea(county))
+        for (int32_t title = county; title; title = LiegeOf(title))
+          if (!home_[title]) home_[title] = county;
+    // A duke's second seat: the second land county of a duchy of three or more, so that he keeps vassals.
+    std::map<int32_t, std::vector<int32_t>> land;
+    for (int32_t county = 1; county <= CountyCount; ++county)
+      if (!IsSea(county)) land[DuchyOf(county)].push_back(county);
+    for (const auto& [duchy, counties] : land)
+      if (counties.size() >= 3) second_[duchy] = counties[1];
+    // A duchy or kingdom of ocean alone is no title.
+    for (int32_t title = FirstDuchy; title < FirstKingdom + KingdomCount; ++title)
+      if (!home_[title]) landless_[title] = true;
+  }
+
+  // Whether the title is written at all: no ocean county, no title of ocean alone.
+  bool Exists(int32_t title) const { return !IsSea(title) && !landless_.count(title); }
+
+  // The title whose country holds the title. In the game world a duke holds the first county of his
+  // duchy (and its second, of a duchy of three or more) and a king the first duchy of his kingdom, as the
+  // sample's rulers hold their seats, so that every realm has land of its own and no ruler's demesne is
+  // a single county, which would set every ruler with a landless son revoking a title to give him one;
+  // elsewhere every title is its own country.
+  int32_t Owner(int32_t title) const {
+    if (!withSea || title >= FirstKingdom) return title;
+    const int32_t liege = LiegeOf(title);
+    const int32_t seat = title < FirstDuchy ? home_.at(liege) : DuchyOf(home_.at(liege));
+    const auto second = second_.find(liege);
+    const bool held = seat == title || (title < FirstDuchy && second != second_.end() && second->second == title);
+    return held ? Owner(liege) : title;
+  }
+
+  bool IsCountry(int32_t title) const { return Exists(title) && Owner(title) == title; }
+
+  // The capital of a country: its seat in the game world, else a county's own province alone.
+  int32_t CapitalOf(int32_t country) const {
+    if (withSea) return home_.at(country);
+    return country <= CountyCount ? country : 0;
   }
 
   const Realm& RealmOf(int32_t title) const {
@@ -247,13 +297,21 @@ public:
         out += std::to_string(id) + ";PROV" + std::to_string(id) + ";-;-;-;0;river;-;none;0.0;;;;;;" + Zeros(20) + Eol;
         continue;
       }
+      if (IsSea(id)) {
+        out += std::to_string(id) + ";PROV" + std::to_string(id) + ";Sea " + std::to_string(id) +
+               ";region_sea;-;0;ocean;-;none;0.0;;;;;;" + Zeros(20) + Eol;
+        continue;
+      }
+      int32_t port = 0;
+      for (int32_t next : NeighboursOf(id))
+        if (IsSea(next) && !port) port = next;
       const CMapPoint town = SeedOf(id);
       const int32_t duchy = DuchyOf(id);
       const std::string culture = Unquoted(RealmOf(id).culture);
-      out += std::to_string(id) + ";PROV" + std::to_string(id) + ";County " + std::to_string(id) + ";-;-;0;" +
-             LandTerrains[id % std::size(LandTerrains)] + ";Temperate;" + culture + ";" + std::to_string(2 + id % 5) +
-             ".0;" + tags_[duchy] + ";" + tags_[KingdomOf(duchy)] + ";;;;" + std::to_string(town.x) + ";" +
-             std::to_string(town.y) + ";" + Zeros(18) + Eol;
+      out += std::to_string(id) + ";PROV" + std::to_string(id) + ";County " + std::to_string(id) + ";-;-;" +
+             std::to_string(port) + ";" + LandTerrains[id % std::size(LandTerrains)] + ";Temperate;" + culture + ";" +
+             std::to_string(2 + id % 5) + ".0;" + tags_[duchy] + ";" + tags_[KingdomOf(duchy)] + ";;;;" +
+             std::to_string(town.x) + ";" + std::to_string(town.y) + ";" + Zeros(18) + Eol;
     }
     return out;
   }
@@ -268,35 +326,47 @@ public:
     Line("    endyear = 1453");
     Line("    id = { type = 4712 id = 13 }");
     std::vector<int32_t> capitals(CountryTagCount, 0), owners(ProvinceRowCount, 0);
-    for (int32_t county = 1; county <= CountyCount; ++county) capitals[county] = owners[county] = county;
+    for (int32_t county = 1; county <= CountyCount; ++county)
+      if (!IsSea(county)) owners[county] = Owner(county);
+    for (int32_t country = 1; country < FirstKingdom + KingdomCount; ++country)
+      if (IsCountry(country)) capitals[country] = CapitalOf(country);
     NumberArray("capital", capitals);
     NumberArray("province", owners);
     Line("}");
     Line("");
+
+    // Every country's people first (their ids are needed by the relations and the wars), then the rest
+    // in the sample's order: the global data, the provinces, relations, characters and titles, the
+    // dynasties, the countries.
+    int32_t nextId = 1;
+    std::string characters;
+    std::vector<std::string> relations;
+    for (int32_t country = 1; country <= FirstKingdom + KingdomCount - 1; ++country)
+      if (IsCountry(country)) characters += Family(country, nextId, relations);
+    for (int32_t title = 1; title < FirstKingdom + KingdomCount; ++title)
+      if (Exists(title)) ruler_[title] = ruler_[Owner(title)];
+    std::vector<std::string> wars;
+    if (withSea) KingsAffairs(relations, wars);
     Line("globaldata = {");
     Line("    startdate = { year = 1066 month = january day = 0 }");
     Line("    enddate = { year = 1453 month = january day = 0 }");
+    for (const std::string& line : wars) Line(line);
     Line("}");
     Line("");
-    for (int32_t county = 1; county <= CountyCount; ++county) Province(county);
-
-    // Every country's people first (their ids are needed by the relations), then the rest in the
-    // sample's order: relations, characters and titles, the dynasties, the countries.
-    int32_t nextId = 1;
-    std::string characters;
-    std::vector<std::string> marriages;
-    for (int32_t country = 1; country <= FirstKingdom + KingdomCount - 1; ++country)
-      characters += Family(country, nextId, marriages);
+    for (int32_t county = 1; county <= CountyCount; ++county)
+      if (!IsSea(county)) Province(county);
     Line("relations = {");
-    for (const std::string& line : marriages) Line(line);
+    for (const std::string& line : relations) Line(line);
     Line("}");
     Line("");
     out_ += characters;
-    for (int32_t title = 1; title <= FirstKingdom + KingdomCount - 1; ++title) Title(title);
+    for (int32_t title = 1; title <= FirstKingdom + KingdomCount - 1; ++title)
+      if (Exists(title)) Title(title);
     Line("");
     Line("include = \"db\\dynasties.txt\"");
     Line("");
-    for (int32_t country = 1; country <= FirstKingdom + KingdomCount - 1; ++country) Country(country);
+    for (int32_t country = 1; country <= FirstKingdom + KingdomCount - 1; ++country)
+      if (IsCountry(country)) Country(country);
     Line("");
     Line("include = \"db\\events.txt\"");
     characterCount_ = nextId - 1;
@@ -360,13 +430,27 @@ private:
       return it == ids.end() ? 0 : it->second;
     };
     ruler_[country] = mapped(FirstId(*realm.family.front()));
+    std::vector<int32_t> married;  // sample ids
+    for (const std::string& line : sample_.marriages) {
+      const size_t secondary = line.find("secondary");
+      if (line.find("enddate") != std::string::npos) continue;
+      married.push_back(HandleId(line.substr(0, secondary)));
+      if (secondary != std::string::npos) married.push_back(HandleId(line.substr(secondary)));
+    }
     std::string text;
     for (const Block* block : realm.family) {
+      const int32_t sampleId = FirstId(*block);
+      // In the game world the unmarried courtiers are of every marriageable age.
+      const bool single = withSea && block != realm.family.front() &&
+                          std::find(married.begin(), married.end(), sampleId) == married.end();
       text += std::string("character = {") + Eol;
       for (const std::string& line : block->lines) {
         const std::string key = KeyOf(line);
         std::string copy = line;
-        if (key == "id") {
+        if (key == "date" && single) {
+          const int32_t age = 16 + mapped(sampleId) * 7 % 45;
+          copy = "    date = { year = " + std::to_string(1066 - age) + " month = march day = 3 }";
+        } else if (key == "id") {
           copy = "    id = " + Handle(mapped(HandleId(line)));
         } else if (key == "tag") {
           copy = "    tag = " + tags_[country];
@@ -395,6 +479,54 @@ private:
     return text;
   }
 
+  // The kings' dealings with the kingdoms beside theirs, each pair at most once: every fifth king at war
+  // with a neighbour (the wars of the global data), two in five allied with one and one in five under a
+  // truce with one.
+  void KingsAffairs(std::vector<std::string>& relations, std::vector<std::string>& wars) const {
+    std::map<int32_t, std::vector<int32_t>> beside;  // kingdom -> the kingdoms its land touches
+    for (int32_t county = 1; county <= CountyCount; ++county) {
+      if (IsSea(county)) continue;
+      const int32_t ours = KingdomOfTitle(county);
+      for (int32_t next : NeighboursOf(county)) {
+        const int32_t theirs = IsSea(next) ? ours : KingdomOfTitle(next);
+        auto& list = beside[ours];
+        if (theirs != ours && std::find(list.begin(), list.end(), theirs) == list.end()) list.push_back(theirs);
+      }
+    }
+    std::vector<std::pair<int32_t, int32_t>> taken;
+    auto free = [&](int32_t a, int32_t b) {
+      return std::find(taken.begin(), taken.end(), std::make_pair(std::min(a, b), std::max(a, b))) == taken.end();
+    };
+    auto pair = [&](int32_t a, int32_t b) {
+      return "primary = " + Handle(ruler_.at(a)) + " secondary = " + Handle(ruler_.at(b));
+    };
+    int32_t warId = 1;
+    for (int32_t kingdom = FirstKingdom; kingdom < FirstKingdom + KingdomCount; ++kingdom) {
+      if (!Exists(kingdom)) continue;
+      const int32_t kind = (kingdom - FirstKingdom) % 5;
+      for (int32_t other : beside[kingdom]) {
+        if (!free(kingdom, other)) continue;
+        taken.emplace_back(std::min(kingdom, other), std::max(kingdom, other));
+        if (kind == 0) {
+          wars.push_back("    war = {");
+          wars.push_back("        id = { type = 4712 id = " + std::to_string(warId++) + " }");
+          wars.push_back("        type = 0");
+          wars.push_back("        startdate = { year = 1065 month = september day = 11 }");
+          wars.push_back("        attacker = " + Handle(ruler_.at(kingdom)));
+          wars.push_back("        defender = " + Handle(ruler_.at(other)));
+          wars.push_back("    }");
+        } else if (kind == 1 || kind == 3) {
+          relations.push_back("    alliance = { " + pair(kingdom, other) +
+                              " startdate = { year = 1063 month = april day = 15 } }");
+        } else if (kind == 2) {
+          relations.push_back("    truce = { " + pair(kingdom, other) +
+                              " startdate = { year = 1065 month = july day = 0 } }");
+        }
+        break;
+      }
+    }
+  }
+
   static int32_t FirstId(const Block& block) {
     for (const std::string& line : block.lines)
       if (KeyOf(line) == "id") return HandleId(line);
@@ -409,7 +541,7 @@ private:
     Line("title = {");
     Line("    tag = " + tags_[title]);
     Line(std::string("    tier = ") + TierName(title));
-    Line("    liege = " + (LiegeOf(title) ? tags_[LiegeOf(title)] : std::string("----")));
+    Line("    liege = " + (LiegeOf(title) && Exists(LiegeOf(title)) ? tags_[LiegeOf(title)] : std::string("----")));
     Line("    holder = { character = " + Handle(ruler_[title]) +
          " startdate = { year = 1062 month = april day = 27 } }");
     Line("}");
@@ -423,15 +555,15 @@ private:
       if (key == "tag") {
         Line("    tag = " + tags_[country]);
       } else if (key == "capital") {
-        Line("    capital = " + std::to_string(country <= CountyCount ? country : 0));
+        Line("    capital = " + std::to_string(CapitalOf(country)));
       } else if (key == "tier") {
         Line(std::string("    tier = ") + TierName(country));
       } else if (key == "ruler") {
         Line("    ruler = { character = " + Handle(ruler_[country]) +
              " startdate = { year = 1062 month = april day = 27 } }");
       } else if (key == "controlledprovinces") {
-        Line(country <= CountyCount ? "    controlledprovinces = { " + std::to_string(country) + " }"
-                                    : std::string("    controlledprovinces = { }"));
+        Line(CapitalOf(country) ? "    controlledprovinces = { " + std::to_string(CapitalOf(country)) + " }"
+                                : std::string("    controlledprovinces = { }"));
       } else if (key == "relation") {
         Line("    relation = {");
         for (int32_t i = 0; i < CountryTagCount; i += 40) {
@@ -452,7 +584,8 @@ private:
 
   const Sample& sample_;
   std::vector<std::string> tags_;
-  std::map<int32_t, int32_t> home_, ruler_;
+  std::map<int32_t, int32_t> home_, ruler_, second_;
+  std::map<int32_t, bool> landless_;
   std::string out_;
   int32_t characterCount_ = 0;
 };
@@ -511,8 +644,13 @@ bool WriteQz2Tables(const std::filesystem::path& root, const std::vector<std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--game") {
+    withSea = true;
+    ++argv;
+    --argc;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: benchworld <fixed tag list> <world folder>\n");
+    std::fprintf(stderr, "usage: benchworld [--game] <fixed tag list> <world folder>\n");
     return 2;
   }
   const std::filesystem::path root = argv[2];
@@ -533,9 +671,15 @@ int main(int argc, char** argv) {
   }
   WorldWriter world(sample, tags);
   csv = world.ProvinceTable(csv);
+  int32_t sea = 0, countries = 0;
+  for (int32_t county = 1; county <= CountyCount; ++county) sea += IsSea(county);
+  for (int32_t title = 1; title < FirstKingdom + KingdomCount; ++title) countries += world.IsCountry(title);
 
   CMapDescription description;
-  for (int32_t county = 1; county <= CountyCount; ++county) description.neighbours[county] = NeighboursOf(county);
+  for (int32_t county = 1; county <= CountyCount; ++county) {
+    description.neighbours[county] = NeighboursOf(county);
+    if (IsSea(county)) description.seeds.push_back({county, SeedOf(county)});
+  }
   const std::vector<CMapProvinceRow> rows = ParseProvinceRows(csv);
   const CGeneratedMap map = GenerateMap(description, rows);
   if (!WriteMapTables(root / "map", map, description, rows, "benchworld", 20)) return 1;
@@ -543,7 +687,7 @@ int main(int argc, char** argv) {
   ok = WriteFile(root / "scenarios" / "bench_world.qzg", world.Scenario(), "benchworld") && ok;
   ok = WriteQz2Tables(root, tags) && ok;
   if (ok)
-    std::printf("benchworld: %d counties, %d countries, %d characters\n", CountyCount, FirstKingdom + KingdomCount - 1,
+    std::printf("benchworld: %d counties, %d countries, %d characters\n", CountyCount - sea, countries,
                 world.CharacterCount());
   return ok ? 0 : 1;
 }
