@@ -90,6 +90,22 @@ TEST_F(Logs, LongMessagesAreCutToTheBox) {
   EXPECT_EQ(NullPlatformMessageBox().LastText().size(), 1023u);
 }
 
+// A test's temporary folder is the game folder while it lives: a log opened there ends with it, and the
+// next folder's lines land in the next folder's log, whatever test wrote first.
+TEST(LogsInTemporaryFolders, EachFolderGetsItsOwnLines) {
+  {
+    TempDir first;
+    LogDebug("%s", "first\n");
+    LogHistory("%s", "first");
+  }
+  TempDir second;
+  LogDebug("%s", "second\n");
+  LogHistory("%s", "second");
+  CloseLogs();
+  EXPECT_EQ(second.Read("savedebug.txt"), "second\r\n");
+  EXPECT_EQ(second.Read("history.txt"), "second\r\r\n");
+}
+
 TEST(LogsDeathTest, AbortEndsTheProcessWithCodeThree) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
