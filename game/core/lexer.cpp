@@ -388,7 +388,7 @@ bool CLexer::WriteText(const char* text) { return WriteText(text, std::strlen(te
 
 bool CLexer::WriteText(const char* text, size_t length) {
   if (!file_ || writeFailed_) return false;
-  if (!writeBuffer_) writeBuffer_ = std::make_unique<char[]>(kWriteSize);
+  if (!writeBuffer_) writeBuffer_ = std::make_unique_for_overwrite<char[]>(kWriteSize);
   if (writeEnd_ + 2 * length <= kWriteSize) {
     // Most texts are short tokens with room to spare.
     for (size_t i = 0; i < length; ++i) {

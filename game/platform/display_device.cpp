@@ -36,7 +36,10 @@ CDisplaySurface::CDisplaySurface(IWindow* window, const DisplayPixelFormat& form
       bytesPerPixel_(bytesPerPixel),
       pitch_((width * bytesPerPixel + 7) & ~7),
       caps_(caps),
-      memory_(new uint8_t[size_t(pitch_) * size_t(height)]()) {}
+      memory_(std::make_unique_for_overwrite<uint8_t[]>(size_t(pitch_) * size_t(height))) {
+  // A new surface is black; one memset, where an unoptimised build value-initialises byte by byte.
+  std::memset(memory_.get(), 0, size_t(pitch_) * size_t(height));
+}
 
 CDisplaySurface::~CDisplaySurface() = default;
 
