@@ -119,7 +119,7 @@ protected:
 TEST_F(TutorialGame, TheGameMakesTheTutorialWithTheDefaultScript) {
   ASSERT_NE(tut, nullptr);
   EXPECT_EQ(tut->GetCountryId(), SWED);
-  EXPECT_EQ(tut->steps.size(), 18u);
+  EXPECT_EQ(tut->steps.size(), 25u);
   EXPECT_EQ(tut->steps.front()->command, TUT_STOP_TIME);
 }
 
@@ -351,7 +351,7 @@ TEST_F(TutorialGame, SetStartStepSkipsTheStepsBegunAndIsClampedToTheScript) {
   const struct {
     int32_t n, counter;
     size_t left;
-  } cases[] = {{5, 5, 14}, {0, 0, 18}, {1, 1, 18}, {18, 18, 1}, {100, 18, 1}, {-3, 0, 18}};
+  } cases[] = {{5, 5, 21}, {0, 0, 25}, {1, 1, 25}, {25, 25, 1}, {100, 25, 1}, {-3, 0, 25}};
   for (const auto& c : cases) {
     tut->steps.clear();
     tut->stepCounter = 0;
@@ -377,7 +377,7 @@ TEST_F(TutorialGame, ChapterOneSavedAtItsFifthStepResumesThere) {
   tut = dynamic_cast<CTutorialInterface*>(GetMainInterface());
   ASSERT_NE(tut, nullptr);
   EXPECT_EQ(tut->stepCounter, 5);
-  ASSERT_EQ(tut->steps.size(), 14u);
+  ASSERT_EQ(tut->steps.size(), 21u);
   EXPECT_EQ(tut->steps.front()->command, TUT_CENTER_MAP);
   game->clockHeld = 0;
   Tick();
