@@ -167,6 +167,34 @@ TEST_F(TutorialScript, EveryWaitForThePlayerInTheShippedScriptsIsToldByAMessage)
   }
 }
 
+// Every message of the shipped scripts has its row in the text file, whole: the key, a text for each of
+// the ten languages and the closing "x" (a ';' inside a text would cut it and shift the languages).
+TEST_F(TutorialScript, EveryMessageOfTheShippedScriptsHasItsTextWholeInEveryLanguage) {
+  const std::string file = dir.Read("config/text.csv");
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < file.size();) {
+    const size_t end = std::min(file.find('\n', at), file.size());
+    std::string row = file.substr(at, end - at);
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    rows.push_back(row);
+    at = end + 1;
+  }
+  for (const char* script : kScripts) {
+    std::string name = script;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    TutorialQueue queue;
+    ASSERT_TRUE(LoadTutorialScript(name.c_str(), queue)) << script;
+    for (const auto& step : queue)
+      for (const std::string& key : Items(step->keys)) {
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(key + ";", 0) == 0; });
+        ASSERT_NE(row, rows.end()) << script << ": " << key;
+        EXPECT_EQ(std::count(row->begin(), row->end(), ';'), 11) << *row;
+        EXPECT_EQ(row->back(), 'x') << *row;
+      }
+  }
+}
+
 TEST_F(TutorialScript, DamagedCopiesOfTheScriptsAreReadWithinBounds) {
   NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
   CRandom random;
