@@ -384,6 +384,32 @@ TEST_F(TutorialGame, ChapterOneSavedAtItsFifthStepResumesThere) {
   EXPECT_EQ(tut->stepCounter, 6);
 }
 
+// Each chapter as the chapter screen starts it, from the game's start (the capital selected, its land panel
+// showing), read by a player who closes every box and does nothing else: a chapter that teaches the
+// player's doing waits for it, one that shows the world at work ends by itself.
+TEST_F(TutorialGame, ChaptersThatTeachTheMapOrArmiesWaitForThePlayerFromTheStart) {
+  const struct {
+    int chapter;
+    bool waits;
+  } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    game.reset();
+    GetScheduler().Clear();
+    game = std::make_unique<CGame>(("tutorial\\Chapter" + std::to_string(c.chapter) + ".qzg").c_str());
+    tut = dynamic_cast<CTutorialInterface*>(GetMainInterface());
+    ASSERT_NE(tut, nullptr);
+    GetScheduler().Drain();
+    ASSERT_EQ(CMapCamera::GetSelectedProvince(), 151);
+    for (int frame = 0; frame < 60 && game->gameOverCode == 0; ++frame) {
+      Frame();
+      CloseMessagePopupsAsEnter();
+      GetScheduler().Drain();
+    }
+    EXPECT_EQ(game->gameOverCode == 0, c.waits) << "stopped at step " << tut->stepCounter;
+  }
+}
+
 TEST_F(TutorialGame, DamagedCopiesOfTheScriptsRunWithinBounds) {
   NullPlatformMessageBox().SetAnswer(MessageBoxAnswer::Ignore);
   game->clockHeld = 0;
