@@ -13,6 +13,7 @@
 
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
+#include "character/character.h"
 #include "events/event_catalogue.h"
 #include "events/posting.h"
 #include "events/simple_event.h"
@@ -23,6 +24,7 @@
 #include "main_interface_game.h"
 #include "map/map_hooks.h"
 #include "map/map_view.h"
+#include "military/unit.h"
 #include "ui/info_overlay.h"
 #include "ui/interface_buttons.h"
 #include "ui/message_system.h"
@@ -386,7 +388,8 @@ TEST_F(TutorialGame, ChapterOneSavedAtItsFifthStepResumesThere) {
 
 // Each chapter as the chapter screen starts it, from the game's start (the capital selected, its land panel
 // showing), read by a player who closes every box and does nothing else: a chapter that teaches the
-// player's doing waits for it, one that shows the world at work ends by itself.
+// player's doing waits for it, one that shows the world at work ends by itself. Sweden's army is led by
+// one of Sweden's own.
 TEST_F(TutorialGame, ChaptersThatTeachTheMapOrArmiesWaitForThePlayerFromTheStart) {
   const struct {
     int chapter;
@@ -401,6 +404,10 @@ TEST_F(TutorialGame, ChaptersThatTeachTheMapOrArmiesWaitForThePlayerFromTheStart
     ASSERT_NE(tut, nullptr);
     GetScheduler().Drain();
     ASSERT_EQ(CMapCamera::GetSelectedProvince(), 151);
+    const auto* army = tut->GetUnits().GetHeadNode();
+    ASSERT_NE(army, nullptr);
+    EXPECT_NE(army->element->GetCommander()->GetId(), AnonymousSoldierId);
+    EXPECT_EQ(army->element->GetCommander()->GetCountry(), tut);
     for (int frame = 0; frame < 60 && game->gameOverCode == 0; ++frame) {
       Frame();
       CloseMessagePopupsAsEnter();
