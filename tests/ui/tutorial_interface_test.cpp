@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
 #include "character/character.h"
@@ -167,6 +168,30 @@ TEST_F(TutorialGame, ShowMessageHoldsTheQueueUntilItsOwnBoxClosesThenUnpauses) {
   EXPECT_EQ(tut->currentStep, nullptr);
   Tick();
   EXPECT_EQ(tut->stepCounter, 2);
+}
+
+// The tutorial's window and its message box stand in its column at the left; a box of the game opened
+// meanwhile, before or after them, stands beside them and hides neither.
+TEST_F(TutorialGame, OrdinaryBoxesOpenBesideTheTutorialsOwn) {
+  const CShellHooks kept = ShellHooks();
+  ShellHooks().gameExists = [] { return true; };
+  ShellHooks().isTutorialScenario = IsTutorialScenario;
+  auto* before = new CMessageBox("before", 100000);
+  Script("AddMessage;0;0;0;TUT1_WELCOME\r\nShowMessage;0;0;0;TUT1_MAP\r\n");
+  Tick();
+  Tick();
+  auto* after = new CMessageBox("after", 100000);
+  ASSERT_EQ(tut->messages.size(), 1u);
+  ASSERT_NE(tut->openMessage, nullptr);
+  for (CWindow* own : {static_cast<CWindow*>(tut->messages[0]), tut->openMessage}) {
+    EXPECT_EQ(own->GetX(), CWindow::TutorialPlace.x);
+    EXPECT_EQ(own->GetY(), CWindow::TutorialPlace.y);
+    for (CWindow* ordinary : {static_cast<CWindow*>(before), static_cast<CWindow*>(after)})
+      EXPECT_LE(own->GetX() + own->GetWidth(), ordinary->GetX());
+  }
+  Close(before);
+  Close(after);
+  ShellHooks() = kept;
 }
 
 TEST_F(TutorialGame, AMessageTypeShowingNoBoxNeitherPausesNorWaits) {
