@@ -20,7 +20,6 @@ constexpr CPoint kCascadeStart{300, 100};
 constexpr int32_t kCascadeStep = 8;
 constexpr int32_t kCascadeRightmost = 600;
 constexpr int32_t kCascadeLowest = 500;
-constexpr CPoint kTutorialPlace{8, 50};
 // A positioned window keeps clear of the left-hand column's width at the right and the top bar.
 constexpr int32_t kTopBar = 32;
 
@@ -105,8 +104,8 @@ void CWindow::Create(CPoint* position, int32_t width, int32_t height, int32_t ti
   } else {
     Placement& placement = WindowPlacement();
     const CShellHooks& hooks = ShellHooks();
-    const CPoint at =
-        AskHook(hooks.gameExists) && AskHook(hooks.isTutorialScenario) ? kTutorialPlace : placement.cascade;
+    CPoint at = placement.cascade;
+    if (AskHook(hooks.gameExists) && AskHook(hooks.isTutorialScenario)) at.x = std::max(at.x, TutorialColumnRight);
     x_ = at.x;
     y_ = at.y;
     placement.cascade.x += kCascadeStep;

@@ -79,6 +79,12 @@ inline constexpr int32_t LeftColumnWidth = 244;
 
 class CWindow : public CDrawable {
 public:
+  // In a tutorial game the tutorial's own windows stand in a column at the left, from this point and at
+  // most this wide; every other window opens right of it, so that none hides what the tutorial says.
+  static constexpr CPoint TutorialPlace{8, 50};
+  static constexpr int32_t TutorialColumnWidth = 384;
+  static constexpr int32_t TutorialColumnRight = 400;
+
   // A subclass calls Create once it knows its size.
   CWindow();
   // A given position is first kept on the screen: x at most screen width - 244 and the window inside
@@ -100,8 +106,8 @@ public:
   virtual const char* SecondRolloverText(const CPoint& point);
 
   // Sizes and frames the window; may run again on a live window, which then gets new children and a
-  // new surface. Without a position the window opens at the cascade point (or at (8, 50) in the
-  // tutorial) and the cascade point moves on.
+  // new surface. Without a position the window opens at the cascade point (in a tutorial game kept
+  // right of the tutorial's column) and the cascade point moves on.
   void Create(CPoint* position, int32_t width, int32_t height, int32_t tileSize);
   // Edges included.
   bool HitTest(int32_t x, int32_t y) const;

@@ -101,8 +101,21 @@ bool CInfoArrow::PlaceForButton() {
   const CInterfaceButtons* buttons = main ? main->GetButtons() : nullptr;
   InterfaceButton* button = buttons && button_ != 0 ? buttons->GetButton(button_) : nullptr;
   if (!button) return false;
-  const CPoint at = button->GetScreenPosition();
-  const int32_t width = button->GetWidth(), height = button->GetHeight();
+  CPoint at = button->GetScreenPosition();
+  int32_t width = button->GetWidth(), height = button->GetHeight();
+  // A button whose picture is mostly clear round its face (the map-mode tabs, each a picture of the whole
+  // strip) is aimed at by the face alone, the part that takes a click.
+  int32_t left = at.x + width, top = at.y + height, right = at.x - 1, bottom = at.y - 1;
+  for (int32_t y = at.y; y < at.y + height; ++y)
+    for (int32_t x = at.x; x < at.x + width; ++x)
+      if (button->HitTest(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (left <= right && ((right + 1 - left) * 2 < width || (bottom + 1 - top) * 2 < height)) {
+    at = {left, top};
+    width = right + 1 - left, height = bottom + 1 - top;
+  }
   target_ = {at.x + width / 2, at.y + height / 2};
   arrow_ = {at.x + width, at.y - height};
   if (arrow_.y < 0) arrow_.y = at.y + height;

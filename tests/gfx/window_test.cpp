@@ -164,16 +164,22 @@ TEST_P(Window, CascadeAndPlacement) {
   EXPECT_EQ(CWindow(nullptr, 100, 450, 16).GetY(), 50);
   EXPECT_EQ(CWindow(nullptr, 100, 90, 16).GetY(), 108);
 
-  // The tutorial opens every window at (8, 50) and the cascade still moves on.
+  // The tutorial's column at the left is its own: there the others open at the cascade point kept right
+  // of it, and the cascade still moves on.
   ResetWindowPlacement();
   ShellHooks().gameExists = [] { return true; };
   ShellHooks().isTutorialScenario = [] { return true; };
-  CWindow tutorial(nullptr, 100, 100, 16);
-  EXPECT_EQ(tutorial.GetX(), 8);
-  EXPECT_EQ(tutorial.GetY(), 50);
-  EXPECT_EQ(GetCascadePoint().x, 308);
+  for (const int wantX : {CWindow::TutorialColumnRight, CWindow::TutorialColumnRight}) {
+    CWindow ordinary(nullptr, 100, 100, 16);
+    EXPECT_EQ(ordinary.GetX(), wantX);
+    EXPECT_GE(ordinary.GetX(), CWindow::TutorialPlace.x + CWindow::TutorialColumnWidth);
+  }
+  EXPECT_EQ(GetCascadePoint().x, 316);
+  for (int i = 0; i < 12; ++i) CWindow(nullptr, 48, 48, 16);
+  EXPECT_EQ(CWindow(nullptr, 100, 100, 16).GetX(), 412) << "past the column the cascade point stands";
   ShellHooks() = CShellHooks{};
 
+  const CPoint cascade = GetCascadePoint();
   const struct {
     int x, y, width, height;
     int wantX, wantY;
@@ -190,7 +196,7 @@ TEST_P(Window, CascadeAndPlacement) {
     EXPECT_EQ(window.GetY(), g.wantY) << g.y;
     EXPECT_EQ(at.x, g.wantX) << "the point takes the adjusted place";
   }
-  EXPECT_EQ(GetCascadePoint().x, 308) << "positioned windows leave the cascade alone";
+  EXPECT_EQ(GetCascadePoint().x, cascade.x) << "positioned windows leave the cascade alone";
 }
 
 TEST_P(Window, OverlappingWindowsWriteEachPixelOnce) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -172,6 +173,39 @@ TEST_F(InfoOverlayTest, AProvinceArrowIsKeptOnTheScreenAndAButtonArrowEndsWithIt
                                                                              : at.x - zoomOut->GetWidth());
   zoomOut->state = 1;  // held down
   EXPECT_EQ(Offer(*arrow), 1) << "pressing the button ends it";
+}
+
+// The five map-mode tabs are pictures of the whole strip, each opaque only where its own tab stands: an
+// arrow at one of them points at that tab, not at the strip's middle or its end.
+TEST_F(InfoOverlayTest, AnArrowAtAMapModeTabPointsAtThatTabAlone) {
+  CMainInterface* mi = GetMainInterface();
+  mi->LayoutButtons();
+  const auto tabCentreX = [](InterfaceButton& tab) {
+    const CPoint at = tab.GetScreenPosition();
+    int32_t left = -1, right = -1;
+    for (int32_t x = at.x; x < at.x + tab.GetWidth(); ++x)
+      if (tab.HitTest(x, at.y + tab.GetHeight() / 2)) {
+        if (left < 0) left = x;
+        right = x;
+      }
+    return (left + right) / 2;
+  };
+  for (int32_t id = 17; id <= 21; ++id) {
+    SCOPED_TRACE(id);
+    InterfaceButton* tab = mi->GetButtons()->GetButton(id);
+    ASSERT_NE(tab, nullptr);
+    tab->state = 0;
+    auto arrow = CInfoArrow::ForButton(id);
+    Offer(*arrow);
+    const CPoint target = arrow->GetTarget(), head = arrow->GetArrowPosition();
+    int32_t nearest = 0, best = 1 << 30;
+    for (int32_t other = 17; other <= 21; ++other) {
+      InterfaceButton& button = *mi->GetButtons()->GetButton(other);
+      EXPECT_EQ(button.HitTest(target.x, target.y), other == id) << "the target lies on tab " << other;
+      if (std::abs(head.x - tabCentreX(button)) < best) best = std::abs(head.x - tabCentreX(button)), nearest = other;
+    }
+    EXPECT_EQ(nearest, id) << "the arrowhead stands by its own tab";
+  }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/game.h"
 #include "app/game_hooks.h"
 #include "app/saved_game_writer.h"
+#include "character/character.h"
 #include "events/event_catalogue.h"
 #include "events/posting.h"
 #include "events/simple_event.h"
@@ -23,6 +25,7 @@
 #include "main_interface_game.h"
 #include "map/map_hooks.h"
 #include "map/map_view.h"
+#include "military/unit.h"
 #include "ui/info_overlay.h"
 #include "ui/interface_buttons.h"
 #include "ui/message_system.h"
@@ -119,7 +122,7 @@ protected:
 TEST_F(TutorialGame, TheGameMakesTheTutorialWithTheDefaultScript) {
   ASSERT_NE(tut, nullptr);
   EXPECT_EQ(tut->GetCountryId(), SWED);
-  EXPECT_EQ(tut->steps.size(), 18u);
+  EXPECT_EQ(tut->steps.size(), 25u);
   EXPECT_EQ(tut->steps.front()->command, TUT_STOP_TIME);
 }
 
@@ -165,6 +168,30 @@ TEST_F(TutorialGame, ShowMessageHoldsTheQueueUntilItsOwnBoxClosesThenUnpauses) {
   EXPECT_EQ(tut->currentStep, nullptr);
   Tick();
   EXPECT_EQ(tut->stepCounter, 2);
+}
+
+// The tutorial's window and its message box stand in its column at the left; a box of the game opened
+// meanwhile, before or after them, stands beside them and hides neither.
+TEST_F(TutorialGame, OrdinaryBoxesOpenBesideTheTutorialsOwn) {
+  const CShellHooks kept = ShellHooks();
+  ShellHooks().gameExists = [] { return true; };
+  ShellHooks().isTutorialScenario = IsTutorialScenario;
+  auto* before = new CMessageBox("before", 100000);
+  Script("AddMessage;0;0;0;TUT1_WELCOME\r\nShowMessage;0;0;0;TUT1_MAP\r\n");
+  Tick();
+  Tick();
+  auto* after = new CMessageBox("after", 100000);
+  ASSERT_EQ(tut->messages.size(), 1u);
+  ASSERT_NE(tut->openMessage, nullptr);
+  for (CWindow* own : {static_cast<CWindow*>(tut->messages[0]), tut->openMessage}) {
+    EXPECT_EQ(own->GetX(), CWindow::TutorialPlace.x);
+    EXPECT_EQ(own->GetY(), CWindow::TutorialPlace.y);
+    for (CWindow* ordinary : {static_cast<CWindow*>(before), static_cast<CWindow*>(after)})
+      EXPECT_LE(own->GetX() + own->GetWidth(), ordinary->GetX());
+  }
+  Close(before);
+  Close(after);
+  ShellHooks() = kept;
 }
 
 TEST_F(TutorialGame, AMessageTypeShowingNoBoxNeitherPausesNorWaits) {
@@ -351,7 +378,7 @@ TEST_F(TutorialGame, SetStartStepSkipsTheStepsBegunAndIsClampedToTheScript) {
   const struct {
     int32_t n, counter;
     size_t left;
-  } cases[] = {{5, 5, 14}, {0, 0, 18}, {1, 1, 18}, {18, 18, 1}, {100, 18, 1}, {-3, 0, 18}};
+  } cases[] = {{5, 5, 21}, {0, 0, 25}, {1, 1, 25}, {25, 25, 1}, {100, 25, 1}, {-3, 0, 25}};
   for (const auto& c : cases) {
     tut->steps.clear();
     tut->stepCounter = 0;
@@ -377,11 +404,42 @@ TEST_F(TutorialGame, ChapterOneSavedAtItsFifthStepResumesThere) {
   tut = dynamic_cast<CTutorialInterface*>(GetMainInterface());
   ASSERT_NE(tut, nullptr);
   EXPECT_EQ(tut->stepCounter, 5);
-  ASSERT_EQ(tut->steps.size(), 14u);
+  ASSERT_EQ(tut->steps.size(), 21u);
   EXPECT_EQ(tut->steps.front()->command, TUT_CENTER_MAP);
   game->clockHeld = 0;
   Tick();
   EXPECT_EQ(tut->stepCounter, 6);
+}
+
+// Each chapter as the chapter screen starts it, from the game's start (the capital selected, its land panel
+// showing), read by a player who closes every box and does nothing else: a chapter that teaches the
+// player's doing waits for it, one that shows the world at work ends by itself. Sweden's army is led by
+// one of Sweden's own.
+TEST_F(TutorialGame, ChaptersThatTeachTheMapOrArmiesWaitForThePlayerFromTheStart) {
+  const struct {
+    int chapter;
+    bool waits;
+  } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {6, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chapter);
+    game.reset();
+    GetScheduler().Clear();
+    game = std::make_unique<CGame>(("tutorial\\Chapter" + std::to_string(c.chapter) + ".qzg").c_str());
+    tut = dynamic_cast<CTutorialInterface*>(GetMainInterface());
+    ASSERT_NE(tut, nullptr);
+    GetScheduler().Drain();
+    ASSERT_EQ(CMapCamera::GetSelectedProvince(), 151);
+    const auto* army = tut->GetUnits().GetHeadNode();
+    ASSERT_NE(army, nullptr);
+    EXPECT_NE(army->element->GetCommander()->GetId(), AnonymousSoldierId);
+    EXPECT_EQ(army->element->GetCommander()->GetCountry(), tut);
+    for (int frame = 0; frame < 60 && game->gameOverCode == 0; ++frame) {
+      Frame();
+      CloseMessagePopupsAsEnter();
+      GetScheduler().Drain();
+    }
+    EXPECT_EQ(game->gameOverCode == 0, c.waits) << "stopped at step " << tut->stepCounter;
+  }
 }
 
 TEST_F(TutorialGame, DamagedCopiesOfTheScriptsRunWithinBounds) {

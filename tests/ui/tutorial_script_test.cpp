@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,13 @@ TEST_F(TutorialScript, EmptyMissingAndUnsafeFilesGiveNoSteps) {
 TEST_F(TutorialScript, TheDefaultScriptIsChapterOneAndEveryChapterEndsTheTutorial) {
   TutorialQueue byDefault;
   ASSERT_TRUE(LoadTutorialScript("", byDefault));
-  EXPECT_EQ(byDefault.size(), 18u);
+  EXPECT_EQ(byDefault.size(), 25u);
   EXPECT_EQ(byDefault.front()->command, TUT_STOP_TIME);
   EXPECT_EQ(byDefault[5]->command, TUT_ADD_ARROWS_PID);
   EXPECT_EQ(Items(byDefault[5]->values), std::vector<int32_t>{152});
   EXPECT_EQ(Items(byDefault[8]->values), std::vector<int32_t>{1});
-  EXPECT_EQ(byDefault[13]->command, TUT_WAIT_FOR_SCROLL);
-  EXPECT_EQ(byDefault[13]->valueA, 3);
+  EXPECT_EQ(byDefault[16]->command, TUT_WAIT_FOR_SCROLL);
+  EXPECT_EQ(byDefault[16]->valueA, 3);
   for (int k = 1; k <= 6; ++k) {
     const std::string name = "tutorial\\chapter" + std::to_string(k) + ".csv";
     TutorialQueue queue;
@@ -140,6 +141,57 @@ TEST_F(TutorialScript, TheDefaultScriptIsChapterOneAndEveryChapterEndsTheTutoria
       ASSERT_EQ(queue.size(), byDefault.size());
       for (size_t i = 0; i < queue.size(); ++i) EXPECT_EQ(queue[i]->command, byDefault[i]->command) << i;
     }
+  }
+}
+
+// A step that waits for the player's own doing is useless unless he is told what to do: each one needs a
+// message shown or opened since the one before. Waits that the world ends (a war, a province held, a
+// panel that the selection before it opens) need no words of their own.
+TEST_F(TutorialScript, EveryWaitForThePlayerInTheShippedScriptsIsToldByAMessage) {
+  const std::vector<int32_t> playerWaits = {
+      TUT_IS_PROVINCE_SELECTED, TUT_IS_BUTTON_PRESS, TUT_WAIT_FOR_SCROLL, TUT_ARMY_SELECTED, TUT_ARMY_IN,
+      TUT_FLEET_SELECTED,       TUT_FLEET_IN};
+  for (const char* script : kScripts) {
+    std::string name = script;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    TutorialQueue queue;
+    ASSERT_TRUE(LoadTutorialScript(name.c_str(), queue)) << script;
+    bool told = false;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      const int32_t command = queue[i]->command;
+      if (command == TUT_SHOW_MESSAGE || command == TUT_ADD_MESSAGE) told = true;
+      if (std::find(playerWaits.begin(), playerWaits.end(), command) == playerWaits.end()) continue;
+      EXPECT_TRUE(told) << script << ": step " << i + 1 << " (command " << command << ") waits untold";
+      told = false;
+    }
+  }
+}
+
+// Every message of the shipped scripts has its row in the text file, whole: the key, a text for each of
+// the ten languages and the closing "x" (a ';' inside a text would cut it and shift the languages).
+TEST_F(TutorialScript, EveryMessageOfTheShippedScriptsHasItsTextWholeInEveryLanguage) {
+  const std::string file = dir.Read("config/text.csv");
+  std::vector<std::string> rows;
+  for (size_t at = 0; at < file.size();) {
+    const size_t end = std::min(file.find('\n', at), file.size());
+    std::string row = file.substr(at, end - at);
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    rows.push_back(row);
+    at = end + 1;
+  }
+  for (const char* script : kScripts) {
+    std::string name = script;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    TutorialQueue queue;
+    ASSERT_TRUE(LoadTutorialScript(name.c_str(), queue)) << script;
+    for (const auto& step : queue)
+      for (const std::string& key : Items(step->keys)) {
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(key + ";", 0) == 0; });
+        ASSERT_NE(row, rows.end()) << script << ": " << key;
+        EXPECT_EQ(std::count(row->begin(), row->end(), ';'), 11) << *row;
+        EXPECT_EQ(row->back(), 'x') << *row;
+      }
   }
 }
 

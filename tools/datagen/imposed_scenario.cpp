@@ -91,14 +91,15 @@ bool MakeTutorialChapters(const std::filesystem::path& root) {
     text.erase(at, end + 1 - at);
   }
   const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  // Every chapter begins with one army of Swedish militia in Uppland.
+  // Every chapter begins with one army of Swedish militia in Uppland, led by the king's eldest son,
+  // Stenkil.
   const std::string army = "    unit = {" + eol + "        id = { type = 4712 id = 16 }" + eol +
                            "        name = \"Army of Uppland\"" + eol + "        location = 151" + eol +
                            "        division = {" + eol + "            id = { type = 4712 id = 17 }" + eol +
                            "            name = \"Levy of Uppland\"" + eol + "            location = 151" + eol +
-                           "            culture = swedish" + eol + "            home = 151" + eol +
-                           "            strength = { militia = 1000 }" + eol + "            morale = 1.000" + eol +
-                           "        }" + eol + "    }" + eol;
+                           "            leader = { type = 10 id = 100 }" + eol + "            culture = swedish" + eol +
+                           "            home = 151" + eol + "            strength = { militia = 1000 }" + eol +
+                           "            morale = 1.000" + eol + "        }" + eol + "    }" + eol;
   const std::string owned = "    controlledprovinces = { 151 152 153 154 155 }" + eol;
   if (!ReplaceOnce(text, owned, owned + army)) return false;
   // The chapter's name, and the script it runs (none: db\tutorial.csv, chapter 1's steps).

@@ -81,7 +81,8 @@ void CTutorialWindow::Layout() {
   };
   bodyTop_ = height(title) + 52;
   const int32_t bottom = height(body) + 36 + bodyTop_;
-  Create(nullptr, WindowWidth, bottom / 16 * 16 + 16, 16);
+  CPoint place = TutorialPlace;
+  Create(&place, WindowWidth, bottom / 16 * 16 + 16, 16);
   for (int32_t i = 0; i < Sections; ++i) GetSection(i)->SetTarget(GetSurface());
   title.SetPosition((WindowWidth - ColumnSize) / 2, TitleTop);
   title.Draw(0);
@@ -194,6 +195,8 @@ bool CTutorialInterface::ShowMessage(CTutorialStep& step) {
   CMessageSystem::Send2(MessageType, GetCountryId(), "", name.c_str(), description.c_str(), &box);
   // Set to show no box, the message is a line of the log and nothing waits for it.
   if (!box) return true;
+  // The tutorial's column, where the other boxes of the game do not open.
+  box->SetPosition(CWindow::TutorialPlace.x, CWindow::TutorialPlace.y);
   openMessage = box;
   auto pause = std::make_unique<CValueEvent>(_CQZEVT_PAUSE_, BroadcastObjectId);
   pause->GetData().value = LocalPlayerNumber();

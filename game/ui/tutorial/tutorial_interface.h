@@ -18,7 +18,7 @@ class CTutorialInterface;
 // windows are closed), it leaves the tutorial's list as it goes.
 class CTutorialWindow : public CGroupTextWindow {
 public:
-  static constexpr int32_t WindowWidth = 384;
+  static constexpr int32_t WindowWidth = CWindow::TutorialColumnWidth;
   static constexpr int32_t ColumnSize = 320;
   static constexpr int32_t TitleTop = 32;
 
@@ -44,7 +44,7 @@ private:
 // its queue empty it is the plain main interface, but for the buttons it still holds disabled.
 class CTutorialInterface : public CMainInterface {
 public:
-  static constexpr uint32_t MessageType = 0;  // "TUTORIAL"
+  static constexpr uint32_t MessageType = 0;         // "TUTORIAL"
   static constexpr int32_t ScriptScreenWidth = 800;  // AddArrowsPos gives points of an 800-wide screen
 
   CTutorialInterface();
