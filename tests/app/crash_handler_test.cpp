@@ -137,6 +137,7 @@ TEST(CrashLog, EachCrashLeavesItsRecordAndEndsWith255) {
   };
   const std::regex header(R"(^######## EXCEPTION: 0x([0-9A-F]{8}) at address: 0x[0-9A-F]{8,16}: [^\n]*\n)");
   const std::regex date(R"(\n\d\d/\d\d/\d\d \d\d:\d\d:\d\d\n)");
+  const std::regex frame(R"(\n[^\n(\[]+(\([^\n)]*\))?\[0x[0-9a-f]+\]\n)");
   for (const auto& c : cases) {
     TempDir dir;
     const CChild child = RunCrashingChild(c.kind, dir.Path());
@@ -148,7 +149,9 @@ TEST(CrashLog, EachCrashLeavesItsRecordAndEndsWith255) {
       EXPECT_EQ(m.str(1), "00000006");
     }
     EXPECT_TRUE(std::regex_search(child.log, date)) << child.log;
-    EXPECT_NE(child.log.find(")[0x"), std::string::npos) << "no frames: " << child.log;
+    // A frame reads "program(symbol+offset)[0x...]", or "program[0x...]" where the program is linked
+    // without its symbols in the dynamic table (the sanitizer build's static test programs).
+    EXPECT_TRUE(std::regex_search(child.log, frame)) << "no frames: " << child.log;
     EXPECT_TRUE(EndsWith(child.log, "\n\n")) << child.log;
     // The null platform's box is the text on stderr.
     EXPECT_NE(child.err.find("Fatal Error!\n*** Unhandled Exception Detected!\n   Address: 0x"), std::string::npos)
